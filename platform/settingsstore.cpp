@@ -1,0 +1,256 @@
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace platform {
+
+namespace {
+
+QString quote(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        if (ch == QLatin1Char('\n')) {
+            out += QLatin1String("\\n");
+            continue;
+        }
+        out += ch;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// Reads a quoted string starting at pos (on the opening quote); returns the
+// index after the closing quote, or -1.
+qsizetype unquote(const QString &line, qsizetype pos, QString &out)
+{
+    if (pos >= line.size() || line.at(pos) != QLatin1Char('"'))
+        return -1;
+    out.clear();
+    for (qsizetype i = pos + 1; i < line.size(); ++i) {
+        const QChar ch = line.at(i);
+        if (ch == QLatin1Char('\\') && i + 1 < line.size()) {
+            const QChar next = line.at(++i);
+            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+        } else if (ch == QLatin1Char('"')) {
+            return i + 1;
+        } else {
+            out += ch;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+QString SettingsKey::configRoot()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty())
+        return xdg;
+    return QDir::homePath() + QLatin1String("/.config");
+}
+
+QString SettingsKey::fileForKey(const QString &keyPath)
+{
+    QStringList parts = QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.isEmpty() && parts.first().compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0)
+        parts.removeFirst();
+    // Keep a key inside the config root whatever its text says.
+    parts.removeAll(QLatin1String(".."));
+    parts.removeAll(QLatin1String("."));
+    if (parts.isEmpty())
+        parts << QLatin1String("settings");
+    return configRoot() + QLatin1Char('/') + parts.join(QLatin1Char('/')) + QLatin1String(".reg");
+}
+
+SettingsKey::SettingsKey(const QString &keyPath, bool create) : m_fileName(fileForKey(keyPath))
+{
+    const QFileInfo info(m_fileName);
+    if (info.exists()) {
+        m_open = info.isFile();
+    } else if (create) {
+        m_open = QDir().mkpath(info.absolutePath()) && QFileInfo(info.absolutePath()).isWritable();
+    }
+    if (m_open)
+        load();
+}
+
+void SettingsKey::load()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        QString name;
+        qsizetype pos = unquote(line, 0, name);
+        if (pos < 0 || pos >= line.size() || line.at(pos) != QLatin1Char('='))
+            continue;
+        const QString rest = line.mid(pos + 1);
+        Value value;
+        if (rest.startsWith(QLatin1String("dword:"))) {
+            bool ok = false;
+            const quint32 v = rest.mid(6).toUInt(&ok, 16);
+            if (!ok)
+                continue;
+            value = {Type::Integer, QVariant::fromValue(qint32(v))};
+        } else if (rest.startsWith(QLatin1String("hex:"))) {
+            QByteArray bytes;
+            bool ok = true;
+            const QString body = rest.mid(4).trimmed();
+            if (!body.isEmpty()) {
+                for (const QString &part : body.split(QLatin1Char(','))) {
+                    const uint b = part.trimmed().toUInt(&ok, 16);
+                    ok = ok && b <= 255;
+                    if (!ok)
+                        break;
+                    bytes.append(char(b));
+                }
+            }
+            if (!ok)
+                continue;
+            value = {Type::Binary, QVariant(bytes)};
+        } else {
+            QString text;
+            if (unquote(rest, 0, text) < 0)
+                continue;
+            value = {Type::String, QVariant(text)};
+        }
+        if (!m_values.contains(name))
+            m_order.append(name);
+        m_values.insert(name, value);
+    }
+}
+
+bool SettingsKey::save()
+{
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QByteArray out;
+    for (const QString &name : std::as_const(m_order)) {
+        const Value &value = m_values[name];
+        QString line = quote(name) + QLatin1Char('=');
+        switch (value.type) {
+        case Type::Integer:
+            line += QStringLiteral("dword:%1").arg(quint32(value.data.value<qint32>()), 8, 16, QLatin1Char('0'));
+            break;
+        case Type::String:
+            line += quote(value.data.toString());
+            break;
+        case Type::Binary: {
+            QStringList bytes;
+            for (char c : value.data.toByteArray())
+                bytes << QStringLiteral("%1").arg(uint(uchar(c)), 2, 16, QLatin1Char('0'));
+            line += QLatin1String("hex:") + bytes.join(QLatin1Char(','));
+            break;
+        }
+        }
+        out += line.toUtf8() + '\n';
+    }
+    file.write(out);
+    return file.commit();
+}
+
+bool SettingsKey::valueExists(const QString &name) const
+{
+    return m_values.contains(name);
+}
+
+std::optional<SettingsKey::Type> SettingsKey::valueType(const QString &name) const
+{
+    const auto it = m_values.constFind(name);
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return it->type;
+}
+
+std::optional<std::int32_t> SettingsKey::readInteger(const QString &name) const
+{
+    const auto it = m_values.constFind(name);
+    if (it == m_values.constEnd() || it->type != Type::Integer)
+        return std::nullopt;
+    return it->data.value<qint32>();
+}
+
+std::optional<QString> SettingsKey::readString(const QString &name) const
+{
+    const auto it = m_values.constFind(name);
+    if (it == m_values.constEnd() || it->type != Type::String)
+        return std::nullopt;
+    return it->data.toString();
+}
+
+std::optional<QByteArray> SettingsKey::readBinary(const QString &name) const
+{
+    const auto it = m_values.constFind(name);
+    if (it == m_values.constEnd() || it->type != Type::Binary)
+        return std::nullopt;
+    return it->data.toByteArray();
+}
+
+bool SettingsKey::writeInteger(const QString &name, std::int32_t value)
+{
+    if (!m_open)
+        return false;
+    if (!m_values.contains(name))
+        m_order.append(name);
+    m_values.insert(name, {Type::Integer, QVariant::fromValue(qint32(value))});
+    return save();
+}
+
+bool SettingsKey::writeString(const QString &name, const QString &value)
+{
+    if (!m_open)
+        return false;
+    if (!m_values.contains(name))
+        m_order.append(name);
+    m_values.insert(name, {Type::String, QVariant(value)});
+    return save();
+}
+
+bool SettingsKey::writeBinary(const QString &name, const QByteArray &value)
+{
+    if (!m_open)
+        return false;
+    if (!m_values.contains(name))
+        m_order.append(name);
+    m_values.insert(name, {Type::Binary, QVariant(value)});
+    return save();
+}
+
+bool SettingsKey::deleteValue(const QString &name)
+{
+    if (!m_open || !m_values.remove(name))
+        return false;
+    m_order.removeAll(name);
+    return save();
+}
+
+QStringList SettingsKey::valueNames() const
+{
+    return m_order;
+}
+
+std::int32_t ReadRegistryInteger(SettingsKey &key, const QString &name, std::int32_t def)
+{
+    if (const auto value = key.readInteger(name))
+        return *value;
+    key.writeInteger(name, def);
+    return def;
+}
+
+} // namespace platform
