@@ -1,0 +1,22 @@
+#pragma once
+
+// Values shared by every part of Gridwright. Each subsystem keeps its own
+// types in its own headers; only what several of them need lives here.
+
+#include <cstdint>
+
+// An empty square, and a letter still to be found in a word pattern; users
+// see it as '?'.
+constexpr char EmptyLetter = 7;
+
+// The longest word in lists, slots, patterns, fills and anagrams.
+constexpr int MaxWordLength = 50;
+
+// Directions, in arguments and in stored bytes.
+constexpr int DirDown = 0;
+constexpr int DirAcross = 1;
+
+// Colours are Windows colour values ($00BBGGRR).
+using TColor = std::uint32_t;
+constexpr TColor clNone = 0x1FFFFFFF;    // no colour
+constexpr TColor clDefault = 0x20000000; // the grid's default
