@@ -18,5 +18,22 @@ constexpr int DirAcross = 1;
 
 // Colours are Windows colour values ($00BBGGRR).
 using TColor = std::uint32_t;
-constexpr TColor clNone = 0x1FFFFFFF;    // no colour
+constexpr TColor clNone = 0x1FFFFFFF; // no colour
 constexpr TColor clDefault = 0x20000000; // the grid's default
+
+// A drawing rectangle as the painters compute it: Right and Bottom are the
+// edges, not the last pixel inside (unlike QRect), and y may grow upwards
+// while printing.
+struct TRect
+{
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    TRect translated(std::int32_t dx, std::int32_t dy) const
+    {
+        return { Left + dx, Top + dy, Right + dx, Bottom + dy };
+    }
+    bool operator==(const TRect &) const = default;
+};

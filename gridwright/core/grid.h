@@ -1,0 +1,224 @@
+#pragma once
+
+#include "cwtypes.h"
+#include "square.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QFont>
+#include <QList>
+#include <QPair>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TClueDatabase;
+class THistList;
+class TWordList;
+
+// The values are stored in puzzle files.
+enum TSymmetry : std::uint8_t {
+    syNone = 0,
+    syNormal = 1, // half turn
+    syDual = 2, // quarter turn; square grids only
+    syLeftRight = 3,
+    syTopBottom = 4,
+};
+
+enum TNumbering : std::uint8_t {
+    nmNormal = 0, // word starts
+    nmSequential = 1, // every letter square
+    nmByLetter = 2, // code number of the letter
+    nmNone = 3,
+};
+
+enum TClueNumbering : std::uint8_t {
+    cnNormal = 0,
+    cnFirstLetter = 1,
+    cnPosition = 2,
+    cnRandom = 3,
+};
+
+enum TGridView : std::uint8_t {
+    vmEdit = 0,
+    vmPuzzle = 1,
+    vmSolution = 2,
+};
+
+enum TLabelStyle : std::uint8_t {
+    lsNumbers = 0,
+    lsAlphabet = 1,
+    lsRoman = 2,
+};
+
+enum TBlockType : std::uint8_t {
+    btBlock = 0,
+    btClueBlock = 1,
+};
+
+struct TFillSettings
+{
+    std::int32_t MinScore = 0;
+    std::uint8_t Optimisation = 0;
+    std::uint8_t WeakThemeOnly = 0;
+    std::uint8_t Pangrammatic = 0;
+};
+
+// Layout of the printed clue lists.
+struct TClueFormat
+{
+    std::int32_t NumberSpacing = 0; // hundredths of a millimetre
+    std::int32_t ClueSpacing = 0;
+    std::uint8_t BoldNumbers = 0;
+    std::uint8_t RightAligned = 0;
+    std::uint8_t WithPeriod = 0;
+    std::uint8_t HeadingStyle = 0; // 1 bold, 2 italic, 4 underlined
+    std::uint8_t CentredHeadings = 0;
+    std::uint8_t SolutionLengths = 0;
+};
+
+// How the model tells whatever shows it that something changed. The model
+// never paints; the grid control implements this and repaints.
+class TGridObserver
+{
+public:
+    virtual ~TGridObserver() = default;
+    virtual void squareChanged(TSquare &square) { }
+    // The cursor square or the typing direction changed.
+    virtual void cursorMoved(QPoint pos) { }
+    virtual void statusText(const QString &text) { }
+};
+
+class TGrid;
+using TSquareAction = void (TGrid::*)(TSquare &square);
+
+// One puzzle: its squares, clue squares, clues and settings. A square is
+// addressed by 1-based column and row (a QPoint: x the column, y the row);
+// squares are held row-major, index = (col - 1) + (row - 1) * Cols, and the
+// array keeps its size for the grid's whole life.
+class TGrid
+{
+public:
+    TGrid(int cols, int rows, const QString &fileName);
+    ~TGrid();
+    TGrid(const TGrid &) = delete;
+    TGrid &operator=(const TGrid &) = delete;
+
+    QString FileName;
+    std::int32_t CellSize = 0;
+    TSymmetry Symmetry = syNone;
+    QPoint SelAnchor { 0, 0 }; // column 0: no anchor
+    bool PuzzleView = false;
+    bool MouseIsDown = false;
+    std::int32_t MouseX = 0;
+    std::int32_t MouseY = 0;
+    std::uint8_t MouseShift = 0;
+    std::int32_t LetterSize = 75;
+    std::int32_t LineWidthRatio = 4;
+    std::int32_t NumberSize = 24;
+    std::int32_t BarWidthRatio = 20;
+    // Names of the word lists this puzzle uses, each with its list (owned by
+    // the main window, never by the grid).
+    QList<QPair<QString, TWordList *>> PuzzleLists;
+    bool UseAllLists = false;
+    bool WarpMouse = false;
+    TSquareAction PrimaryAction = nullptr;
+    TSquareAction SecondaryAction = nullptr;
+    TColor ClueSquareColor = clNone;
+    std::int32_t RtfFontIndex = -1;
+    TBlockType DefaultBlockType = btBlock;
+    QByteArray RtfCharset;
+    QPoint CursorPos { 1, 1 };
+    std::int32_t LetterBaseline = 0;
+    // Clue squares plus continuation arrows plus pictures with an arrow;
+    // arrows are drawn only while it is above 0.
+    std::int32_t ArrowCount = 0;
+    std::int32_t ClueOrderSeed = 0;
+    bool ThickBorder = false;
+    TFillSettings FillSettings;
+    QByteArray FillBaseList;
+    QByteArray FillThemeList;
+    QByteArray Title;
+    QByteArray Author;
+    QByteArray Copyright;
+    QByteArray Description;
+    QByteArray Alphabet;
+    bool HashedBlocks = false;
+    bool SolutionView = false;
+    QByteArray CodeTable; // at most 255 letters
+    TColor LineColor = 0;
+    QByteArray DefaultList;
+    QByteArrayList FontNames;
+    QByteArray RtfFontTable;
+    QFont ClueFont;
+    TColor BlockColor = 0;
+    bool ClueSquareColored = false;
+    bool DrawingOnScreen = true;
+    bool DrawAllSquares = false;
+    bool Selecting = false;
+    bool Across = true;
+    std::int32_t Cols = 0;
+    std::int32_t Rows = 0;
+    bool NoBars = false;
+    bool NoBlocks = false;
+    TNumbering Numbering = nmNormal;
+    std::int32_t SolutionSquareSize = 700;
+    std::int32_t PuzzleSquareSize = 700;
+    std::int32_t Zoom = 100;
+    std::int32_t LineWidth = 0;
+    std::int32_t BarWidth = 0;
+    bool SideLabels = false;
+    TLabelStyle ColLabelStyle = lsNumbers;
+    TLabelStyle RowLabelStyle = lsNumbers;
+    TRect OriginRect;
+    std::unique_ptr<THistList> History;
+    std::vector<std::unique_ptr<TSquare>> Squares;
+    bool Busy = false;
+    std::int32_t YScale = 1;
+    bool RoomForNumbers = false;
+    TClueFormat ClueFormat;
+    QByteArray AcrossHeading;
+    QByteArray DownHeading;
+    TClueNumbering ClueNumbering = cnNormal;
+    char AcrossLetter = 0;
+    char DownLetter = 0;
+    QByteArray LinkedClueText;
+    bool Modified = false;
+    TClueDatabase *ClueDatabase = nullptr; // shared through the main window
+    QByteArray FillInText = "%u letter word(s)";
+
+    TGridObserver *Observer = nullptr;
+
+    // No range check: for positions already known to lie in the grid.
+    TSquare *SquareAt(int col, int row) const;
+    TSquare *SquareAt(QPoint pos) const { return SquareAt(pos.x(), pos.y()); }
+    TSquare *CursorSquare() const { return SquareAt(CursorPos); }
+
+    // For positions that come from outside (files, commands, peers): null
+    // when the position is not in the grid.
+    bool Contains(int col, int row) const;
+    bool Contains(QPoint pos) const { return Contains(pos.x(), pos.y()); }
+    TSquare *CheckedSquareAt(int col, int row) const;
+    TSquare *CheckedSquareAt(QPoint pos) const { return CheckedSquareAt(pos.x(), pos.y()); }
+
+    TClueSquare *ConvertToClueSquare(TSquare *square);
+    TSquare *ConvertToSquare(TSquare *square);
+    void ClearLetterAndClues(TSquare &square);
+    void SetClueSquareColor(TColor color);
+    void ToggleDirection();
+    void ForEachSquare(TSquareAction action);
+    void ForEachSelected(TSquareAction action);
+
+    // Observer notifications; harmless when nothing observes the grid.
+    void notifySquareChanged(TSquare &square);
+    void notifyCursorMoved();
+    void notifyStatusText(const QString &text);
+
+private:
+    // Puts replacement into the place of the square at its position and
+    // frees the old one.
+    void replaceSquare(std::unique_ptr<TSquare> replacement);
+};
