@@ -1,0 +1,81 @@
+#include "generationrun.h"
+
+#include "letterloom1.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+class SystemRandom : public RandomSource
+{
+public:
+    SystemRandom() : m_generator(QRandomGenerator::securelySeeded()) { }
+    float next() override
+    {
+        // generateDouble() may round up to 1.0f when narrowed; keep it below.
+        const float r = float(m_generator.generateDouble());
+        return r < 1.0f ? r : 0.0f;
+    }
+
+private:
+    QRandomGenerator m_generator;
+};
+
+} // namespace
+
+std::unique_ptr<RandomSource> makeSystemRandom()
+{
+    return std::make_unique<SystemRandom>();
+}
+
+void RunContext::showWordCount(int puzzleWordCount) const
+{
+    if (setProgress)
+        setProgress(QStringLiteral("Word Count = ") + QString::number(puzzleWordCount));
+}
+
+bool RunContext::shouldEnd(int puzzleWordCount) const
+{
+    return puzzleWordCount >= maxWordCount || (stopRequested && stopRequested());
+}
+
+int PickRandomWord(Letterloom1 &list, const RunContext &run, int range)
+{
+    range = qMin(range, list.WordList.count());
+    if (range <= 0 || !run.random)
+        return -1;
+
+    // A range whose words are all placed would make the draw loop for ever.
+    bool anyFree = false;
+    for (int k = 0; k < range && !anyFree; ++k)
+        anyFree = !list.WordPlaced.value(list.WordList.itemData(k));
+    if (!anyFree)
+        return -1;
+
+    int tries = 0;
+    for (;;) {
+        const float r = run.random->next();
+        int k = qBound(0, int(float(range) * r), range - 1);
+        int index = list.WordList.itemData(k);
+        ++tries;
+        if (tries > 50 && list.WordPlaced.value(index)) {
+            // Past the tries a draw takes what it gets; a placed word gives
+            // way to the next free one, so the draw always ends.
+            while (list.WordPlaced.value(index)) {
+                k = (k + 1) % range;
+                index = list.WordList.itemData(k);
+            }
+        }
+        bool again = list.WordUsed.value(index) != 0;
+        list.WordUsed[index] = -1;
+        if (list.Words.value(index).size() < 2)
+            again = true;
+        run.pumpEvents();
+        if (list.WordPlaced.value(index))
+            again = true;
+        else if (tries > 50)
+            again = false;
+        if (!again)
+            return index;
+    }
+}

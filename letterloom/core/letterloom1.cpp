@@ -1,0 +1,286 @@
+#include "letterloom1.h"
+
+#include "llround.h"
+#include "platform/messagebox.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Letterloom");
+
+// Run-time style error numbers for the file failures a list routine meets.
+int errorNumber(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return 70; // Permission denied
+    case QFileDevice::OpenError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        return 75; // Path/File access error
+    default:
+        return 57; // Device I/O error
+    }
+}
+
+void reportFileError(const QString &label, const QFileDevice &file, const QString &what)
+{
+    Letterloom1::ReportError(label, errorNumber(file.error()),
+                             what + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+}
+
+} // namespace
+
+Letterloom1::Letterloom1(QObject *parent) : QObject(parent) { }
+
+Letterloom1::~Letterloom1() = default;
+
+bool Letterloom1::LoadWordList(QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (ListPath.isEmpty())
+        return fail(tr("No word list is named."));
+    if (QFileInfo(ListPath).isDir())
+        return fail(tr("%1 is a folder, not a word list.").arg(ListPath));
+
+    // Read everything first, so a list that cannot be read leaves the one
+    // loaded before untouched.
+    QFile probe(ListPath);
+    QIODevice::OpenMode mode = QIODevice::ReadWrite;
+    if (!probe.open(mode)) {
+        mode = QIODevice::ReadOnly;
+        if (!QFileInfo::exists(ListPath) || !probe.open(mode))
+            return fail(tr("%1 cannot be opened: %2").arg(ListPath, probe.errorString()));
+    }
+    const QByteArray data = probe.readAll();
+    if (probe.error() != QFileDevice::NoError)
+        return fail(tr("%1 cannot be read: %2").arg(ListPath, probe.errorString()));
+    probe.close();
+
+    const int count = WordRecord::recordCount(data.size());
+    if (count > MaxRecords)
+        return fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
+                        .arg(ListPath)
+                        .arg(MaxRecords));
+
+    QStringList words(count + 1);
+    QStringList definitions(count + 1);
+    QList<SortedBox::Entry> lengthEntries;
+    QList<SortedBox::Entry> boxEntries;
+    for (int n = 1; n <= count; ++n) {
+        const WordRecord rec = WordRecord::decode(
+            QByteArrayView(data)
+                .sliced(WordRecord::offsetOf(n))
+                .first(qMin<qsizetype>(WordRecord::Size, data.size() - WordRecord::offsetOf(n))));
+        if (rec.isDeleted())
+            continue;
+        words[n - 1] = rec.Word;
+        definitions[n - 1] = rec.Definition;
+        boxEntries.append({ paddedWord(rec.Word), n });
+        lengthEntries.append({ lengthKey(rec.Word), n - 1 });
+    }
+
+    if (ListFile.isOpen())
+        ListFile.close();
+    ListFile.setFileName(ListPath);
+    if (!ListFile.open(mode))
+        return fail(tr("%1 cannot be opened: %2").arg(ListPath, ListFile.errorString()));
+
+    WordCount = count;
+    Words = std::move(words);
+    Definitions = std::move(definitions);
+    WordUsed = QList<std::int16_t>(count + 1, 0);
+    WordPlaced = QList<std::int16_t>(count + 1, 0);
+    DatabaseBox.assign(std::move(boxEntries));
+    if (!DatabaseBox.isEmpty())
+        DatabaseBox.setCurrentIndex(0);
+    WordList.assign(std::move(lengthEntries));
+    emit listLoaded();
+    return true;
+}
+
+bool Letterloom1::compactList(const QString &path, const QString &backupName, const QString &label)
+{
+    CloseAllFiles();
+
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        reportFileError(label, source, tr("Cannot open %1").arg(path));
+        return false;
+    }
+    const QByteArray data = source.readAll();
+    const bool readOk = source.error() == QFileDevice::NoError;
+    source.close();
+    if (!readOk) {
+        reportFileError(label, source, tr("Cannot read %1").arg(path));
+        return false;
+    }
+
+    // The backup is a whole copy of the list as it was, made before the list
+    // changes. When the list itself is the backup file, it stays its own
+    // backup until the compacted list has been written.
+    const QFileInfo listInfo(path);
+    const QFileInfo backupInfo(backupName);
+    if (!backupInfo.exists() || listInfo.canonicalFilePath() != backupInfo.canonicalFilePath()) {
+        QSaveFile backup(backupName);
+        if (!backup.open(QIODevice::WriteOnly) || backup.write(data) != data.size()
+            || !backup.commit()) {
+            reportFileError(label, backup, tr("Cannot write the backup %1").arg(backupName));
+            return false;
+        }
+    }
+
+    const int count = WordRecord::recordCount(data.size());
+    QByteArray compacted;
+    compacted.reserve(data.size());
+    for (int n = 1; n <= count; ++n) {
+        const qint64 offset = WordRecord::offsetOf(n);
+        QByteArray record = data.mid(offset, WordRecord::Size);
+        if (record.size() < WordRecord::Size)
+            record = WordRecord::decode(record).encode();
+        if (!WordRecord::isDeletedAt(record))
+            compacted += record;
+    }
+
+    // Written beside the list and renamed into place, so a failure or a
+    // crash leaves the old list whole.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly) || target.write(compacted) != compacted.size()
+        || !target.commit()) {
+        reportFileError(label, target, tr("Cannot write %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool Letterloom1::SaveDatabase()
+{
+    if (ListPath.isEmpty())
+        return false;
+    const bool ok = compactList(ListPath, QString::fromLatin1(BackupName),
+                                QStringLiteral("Letterloom1 - SaveDatabase"));
+    QString error;
+    if (!LoadWordList(&error))
+        ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), 75, error);
+    return ok;
+}
+
+bool Letterloom1::SaveDestFile()
+{
+    const bool ok = compactList(DestPath, QString::fromLatin1(DestBackupName),
+                                QStringLiteral("CustomWordListEditor - SaveDestFile"));
+    if (!ListPath.isEmpty()) {
+        QString error;
+        if (!LoadWordList(&error))
+            ReportError(QStringLiteral("CustomWordListEditor - SaveDestFile"), 75, error);
+    }
+    return ok;
+}
+
+void Letterloom1::CloseWordList(const QString &path, QFile &file)
+{
+    if (!path.isEmpty())
+        file.close();
+}
+
+void Letterloom1::CloseAllFiles()
+{
+    ListFile.close();
+    DestFile.close();
+}
+
+void Letterloom1::RememberWordList()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Letloom"));
+    settings.beginGroup(QStringLiteral("Files"));
+    settings.setValue(QStringLiteral("Words"), ListPath);
+    settings.endGroup();
+    settings.sync();
+}
+
+bool Letterloom1::WriteRecord(QFile &file, int n, const WordRecord &rec)
+{
+    const QByteArray bytes = rec.encode();
+    return n >= 1 && file.seek(WordRecord::offsetOf(n)) && file.write(bytes) == bytes.size()
+        && file.flush();
+}
+
+bool Letterloom1::DeleteFileIfPresent(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    platform::messageBox(nullptr, file.errorString(), AppTitle, QMessageBox::Critical);
+    return false;
+}
+
+QString Letterloom1::errorReportText(const QString &label, int number, const QString &description)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("ERROR") + crlf + crlf + QStringLiteral("Module: ") + label + crlf
+        + QStringLiteral("Error Number: ") + QString::number(number) + crlf
+        + QStringLiteral("Description: ") + description;
+}
+
+void Letterloom1::ReportError(const QString &label, int number, const QString &description)
+{
+    platform::messageBox(nullptr, errorReportText(label, number, description), AppTitle,
+                         QMessageBox::Critical);
+}
+
+int Letterloom1::FindWordInBox(const QString &word, SortedBox &box)
+{
+    const QString key = trimSpaces(word);
+    int low = 0;
+    int high = box.count() - 1;
+    while (high >= low) {
+        const int mid = int(letterloom::roundHalfEven((low + high) / 2.0));
+        const int cmp = key.compare(trimSpaces(box.text(mid)), Qt::CaseInsensitive);
+        if (cmp > 0) {
+            low = mid + 1;
+        } else if (cmp < 0) {
+            high = mid - 1;
+        } else {
+            box.setCurrentIndex(mid);
+            return mid;
+        }
+    }
+    return -1;
+}
+
+QString Letterloom1::lengthKey(const QString &word)
+{
+    return QString(QChar(char16_t(90 - word.size())));
+}
+
+QString Letterloom1::paddedWord(const QString &word)
+{
+    return word.leftJustified(WordRecord::WordLength, QLatin1Char(' '));
+}
+
+void Letterloom1::ClearResults()
+{
+    PuzzleArray.clear();
+    PuzzleWordCount = 0;
+    DefinitionOrder.clear();
+    WordOrder.clear();
+    AnswerNumber.clear();
+}
+
+void Letterloom1::ClearWordFlags()
+{
+    for (int i = 0; i < WordCount && i < WordUsed.size(); ++i) {
+        WordUsed[i] = 0;
+        WordPlaced[i] = 0;
+    }
+}

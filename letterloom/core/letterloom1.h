@@ -1,0 +1,112 @@
+#pragma once
+
+#include "sortedbox.h"
+#include "wordrecord.h"
+
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// One cell of a generated crossword or word search. The first index of
+// PuzzleArray is the column of a crossword but the printed line of a word
+// search.
+struct PuzzleCell
+{
+    QChar Letter = QLatin1Char(' ');
+    std::int16_t InDownWord = 0;
+    std::int16_t InAcrossWord = 0;
+    std::int16_t AcrossWord = -1; // index into Words, -1 for none
+    std::int16_t DownWord = -1;
+    QString ClueNumber;
+};
+
+// The program-wide state of Letterloom: the open word list and its file, the
+// words and definitions in memory, the generators' per-word flags and
+// results, and the destination list of the transfer editor; with the list
+// routines every window shares. One instance lives for the whole run.
+class Letterloom1 : public QObject
+{
+    Q_OBJECT
+
+public:
+    // WordCount is a 16-bit count.
+    static constexpr int MaxRecords = 32767;
+    static constexpr const char *BackupName = "DATABASE.BAK";
+    static constexpr const char *DestBackupName = "DESTFILE.BAK";
+
+    explicit Letterloom1(QObject *parent = nullptr);
+    ~Letterloom1() override;
+
+    // Loads the list named by ListPath; a path that does not exist becomes an
+    // empty list. On failure returns false with the reason in *error and
+    // leaves the previous list, arrays and boxes as they were.
+    bool LoadWordList(QString *error = nullptr);
+    // Compacts the current list (drops deleted records), keeping the file as
+    // it was in "DATABASE.BAK" in the current directory, then reloads it.
+    // A failing step is reported and leaves the list file unchanged.
+    bool SaveDatabase();
+    // The same for the transfer editor's destination list with
+    // "DESTFILE.BAK"; afterwards the current list is reloaded.
+    bool SaveDestFile();
+    void CloseWordList(const QString &path, QFile &file);
+    void CloseAllFiles();
+    // Writes ListPath to the settings (application "Letloom", section
+    // "Files", key "Words"); nothing reads it back.
+    void RememberWordList();
+
+    // Writes rec at record number n (from 1) of file.
+    static bool WriteRecord(QFile &file, int n, const WordRecord &rec);
+
+    static bool DeleteFileIfPresent(const QString &path);
+    static QString errorReportText(const QString &label, int number, const QString &description);
+    static void ReportError(const QString &label, int number, const QString &description);
+    // Binary search of a sorted box for word (surrounding spaces ignored,
+    // letter case ignored); selects and returns the entry, or -1.
+    static int FindWordInBox(const QString &word, SortedBox &box);
+
+    // The length key of a word in WordList: the character 90 - length, so
+    // that the box, read from the start, yields the longest words first.
+    static QString lengthKey(const QString &word);
+    // A word as the word-list editor's box shows it: padded to 11 characters.
+    static QString paddedWord(const QString &word);
+
+    // Withdraws the results of the last generation, so nothing stale is shown.
+    void ClearResults();
+    // Clears WordUsed and WordPlaced for the indexes 0..WordCount - 1.
+    void ClearWordFlags();
+
+    QString ListPath;
+    QFile ListFile;
+    QString DestPath;
+    QFile DestFile;
+    int WordCount = 0;
+    // Index n - 1 holds record n; the last element is spare.
+    QStringList Words;
+    QStringList Definitions;
+    QList<std::int16_t> WordUsed;
+    QList<std::int16_t> WordPlaced;
+
+    // Length-ordering list: item data = index into Words of a live word.
+    SortedBox WordList;
+    // Word box of the word-list editor: padded word, item data = record number.
+    SortedBox DatabaseBox;
+
+    // Results of the generators, read by the sheets.
+    QList<QList<PuzzleCell>> PuzzleArray;
+    int PuzzleWordCount = 0;
+    QList<std::int16_t> DefinitionOrder;
+    QList<std::int16_t> WordOrder;
+    QList<std::int16_t> AnswerNumber;
+    bool ShowKey = false;
+
+signals:
+    // A list was (re)loaded: the windows refresh labels and boxes.
+    void listLoaded();
+
+private:
+    bool compactList(const QString &path, const QString &backupName, const QString &label);
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+enum class PuzzleType { WordSearch, Crossword, Match, Quiz, List };
+
+// How the crossword picture shows the background picture.
+enum class BackgroundMode { Tile, UpperLeft, Center };
+
+// What choosing a puzzle type does to the main window's controls. A value
+// left empty leaves the control as it is.
+struct TypeOptions
+{
+    // The background frame and everything in it.
+    bool backgroundEnabled = false;
+    bool allowOrphansEnabled = false;
+    // Caption of the check box; choosing the type also checks it.
+    std::optional<QString> allowOrphansCaption;
+    std::optional<QString> arrayDimText;
+    // ArrayDim and MaxCellsLabel.
+    bool arrayDimEnabled = false;
+    // MaxWordCount, WCFrame and MaxWordsLabel.
+    bool wordCountEnabled = false;
+    bool createEnabled = false;
+    QString createCaption;
+    bool showPuzzleEnabled = false;
+    QString showPuzzleCaption;
+    bool showKeyEnabled = false;
+};
+
+TypeOptions typeOptions(PuzzleType type);
+
+// The options of the main window that the generators and the crossword
+// picture read.
+struct PuzzleOptions
+{
+    PuzzleType type = PuzzleType::Crossword;
+    bool allowOrphans = true;
+    int maxWordCount = 1;
+    int arrayDim = 25;
+    BackgroundMode backgroundMode = BackgroundMode::Center;
+    QColor backgroundColor = QColor(64, 64, 64);
+    QImage backgroundPicture;
+    QString title;
+};
+
+// The number at the start of text as the generators read it ("12abc" is 12,
+// "" and "abc" are 0).
+double leadingNumber(const QString &text);
+
+// MaxWordCount after validation: above wordCount it becomes wordCount, then
+// below 1 it becomes "1"; any other text stays as typed.
+QString validateMaxWordCount(const QString &text, int wordCount);
+
+// Cells across (and down) of a grid: a whole number from 1 to MaxArrayDim,
+// which keeps the crossword's 2 x N x N within 16 bits.
+constexpr int MaxArrayDim = 127;
+std::optional<int> parseArrayDim(const QString &text);
+QString arrayDimError();
+
+// Covers the whole of picture with copies of tile at its own size, from the
+// top left corner.
+void Tilepaper(QPainter &picture, const QSize &pictureSize, const QImage &tile);

@@ -1,0 +1,75 @@
+#include "wordrecord.h"
+
+#include "llround.h"
+#include "platform/codepage.h"
+
+namespace {
+
+QByteArray fixedField(const QString &text, int length)
+{
+    QByteArray bytes = QByteArray::fromStdString(platform::defaultCodePage().fromQString(text));
+    bytes.truncate(length);
+    bytes.append(length - bytes.size(), ' ');
+    return bytes;
+}
+
+QByteArray paddedRecord(QByteArrayView bytes)
+{
+    QByteArray record(bytes.first(qMin<qsizetype>(bytes.size(), WordRecord::Size)).toByteArray());
+    if (record.size() < WordRecord::Size - 2)
+        record.append(WordRecord::Size - 2 - record.size(), ' ');
+    if (record.size() < WordRecord::Size)
+        record.append(WordRecord::Size - record.size(), '\0');
+    return record;
+}
+
+} // namespace
+
+QByteArray WordRecord::encode() const
+{
+    QByteArray out = fixedField(Word, WordLength) + fixedField(Definition, DefinitionLength);
+    const auto flag = static_cast<std::uint16_t>(Deleted);
+    out.append(char(flag & 0xff));
+    out.append(char(flag >> 8));
+    return out;
+}
+
+WordRecord WordRecord::decode(QByteArrayView bytes)
+{
+    const QByteArray record = paddedRecord(bytes);
+    const platform::CodePage &cp = platform::defaultCodePage();
+    WordRecord r;
+    r.Word = trimSpaces(cp.toQString(record.first(WordLength)));
+    r.Definition = trimSpaces(cp.toQString(record.sliced(WordLength, DefinitionLength)));
+    r.Deleted
+        = std::int16_t(std::uint8_t(record[Size - 2]) | (std::uint8_t(record[Size - 1]) << 8));
+    return r;
+}
+
+bool WordRecord::isDeletedAt(QByteArrayView bytes)
+{
+    if (bytes.size() < Size)
+        return false;
+    return std::uint8_t(bytes[Size - 2]) == 0xff && std::uint8_t(bytes[Size - 1]) == 0xff;
+}
+
+int WordRecord::recordCount(qint64 fileSize)
+{
+    return int(letterloom::roundHalfEven(double(fileSize) / Size));
+}
+
+int WordRecord::nextRecordNumber(qint64 fileSize)
+{
+    return int(letterloom::roundHalfEven(double(fileSize) / Size + 1));
+}
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.sliced(begin, end - begin);
+}

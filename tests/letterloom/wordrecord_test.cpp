@@ -1,0 +1,117 @@
+#include "letterloom/core/llround.h"
+#include "letterloom/core/wordrecord.h"
+
+#include <QList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray field(const char *text, int length)
+{
+    QByteArray b(text);
+    b.append(length - b.size(), ' ');
+    return b;
+}
+
+TEST(WordRecordCodec, EncodesFixedFields)
+{
+    struct Case
+    {
+        const char *name;
+        QString word;
+        QString definition;
+        QByteArray wordBytes;
+        QByteArray definitionBytes;
+    };
+    const QString longDef = QString(130, QLatin1Char('d'));
+    const QList<Case> cases = {
+        { "padding", QStringLiteral("CAT"), QStringLiteral("a small pet"), field("CAT", 11),
+          field("a small pet", 120) },
+        { "word cut to 11", QStringLiteral("ABCDEFGHIJKLMN"), QString(), QByteArray("ABCDEFGHIJK"),
+          field("", 120) },
+        { "definition cut to 120", QStringLiteral("X"), longDef, field("X", 11),
+          QByteArray(120, 'd') },
+        { "code page 1252", QString::fromUtf8("CAFÉ"), QString::fromUtf8("€5 – naïve"),
+          field("CAF\xC9", 11),
+          field("\x80"
+                "5 \x96 na\xEFve",
+                120) },
+        { "multi-line definition", QStringLiteral("TWO"), QStringLiteral("line one\r\nline two"),
+          field("TWO", 11), field("line one\r\nline two", 120) },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = WordRecord { c.word, c.definition, WordRecord::Live }.encode();
+        ASSERT_EQ(bytes.size(), WordRecord::Size);
+        EXPECT_EQ(bytes.first(11), c.wordBytes);
+        EXPECT_EQ(bytes.sliced(11, 120), c.definitionBytes);
+        EXPECT_EQ(bytes.sliced(131), QByteArray(2, '\0'));
+
+        const WordRecord back = WordRecord::decode(bytes);
+        EXPECT_EQ(back.Word, c.word.left(11));
+        EXPECT_EQ(back.Definition, c.definition.left(120));
+        EXPECT_FALSE(back.isDeleted());
+    }
+}
+
+TEST(WordRecordCodec, DeletedFlagIsLittleEndianMinusOne)
+{
+    WordRecord r { QStringLiteral("DOG"), QStringLiteral("barks"), WordRecord::DeletedFlag };
+    const QByteArray bytes = r.encode();
+    EXPECT_EQ(bytes.sliced(131), QByteArray("\xFF\xFF", 2));
+    EXPECT_TRUE(WordRecord::decode(bytes).isDeleted());
+    EXPECT_TRUE(WordRecord::isDeletedAt(bytes));
+}
+
+TEST(WordRecordCodec, DecodeTrimsSpacesOnlyAndPadsShortRecords)
+{
+    QByteArray bytes = field("  OWL", 11) + field("\tnight bird\r\n ", 120) + QByteArray(2, '\0');
+    WordRecord r = WordRecord::decode(bytes);
+    EXPECT_EQ(r.Word, QStringLiteral("OWL"));
+    EXPECT_EQ(r.Definition, QStringLiteral("\tnight bird\r\n"));
+
+    // A last record the file holds only in part: the rest reads as spaces
+    // and a live flag.
+    r = WordRecord::decode(QByteArray("EMU        flight", 17));
+    EXPECT_EQ(r.Word, QStringLiteral("EMU"));
+    EXPECT_EQ(r.Definition, QStringLiteral("flight"));
+    EXPECT_FALSE(r.isDeleted());
+}
+
+TEST(WordRecordCodec, RecordCountRoundsHalfToEven)
+{
+    const struct
+    {
+        qint64 size;
+        int count;
+        int next;
+    } cases[] = {
+        { 0, 0, 1 },
+        { 133 * 5, 5, 6 },
+        { 133 * 5 + 60, 5, 6 }, // 5.45
+        { 133 * 5 + 70, 6, 7 }, // 5.53 rounds up, never truncated
+        { 66, 0, 1 }, // 0.496
+        { 67, 1, 2 }, // 0.504
+        { 199, 1, 2 }, // 1.496
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(WordRecord::recordCount(c.size), c.count);
+        EXPECT_EQ(WordRecord::nextRecordNumber(c.size), c.next);
+    }
+}
+
+TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour)
+{
+    const struct
+    {
+        double value;
+        long long expected;
+    } cases[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 },  { 3.5, 4 },
+                  { 2.4, 2 }, { 2.6, 3 }, { -0.5, 0 }, { -1.5, -2 } };
+    for (const auto &c : cases)
+        EXPECT_EQ(letterloom::roundHalfEven(c.value), c.expected) << c.value;
+}
+
+} // namespace
