@@ -1,0 +1,415 @@
+#include "crossword.h"
+
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace letterloom {
+
+int roundHalfEven(double value)
+{
+    // The default floating-point rounding mode sends an exact half to the
+    // even neighbour.
+    return int(std::nearbyint(value));
+}
+
+CrosswordGenerator::CrosswordGenerator(CrosswordWords &words, GenerationContext &context,
+                                       const CrosswordSettings &settings)
+    : m_words(words), m_context(context), m_settings(settings), N(std::max(0, settings.size))
+{
+}
+
+int CrosswordGenerator::centreLine(int N)
+{
+    return roundHalfEven(N / 2.0) + N % 2;
+}
+
+// C, C + 1, C - 1, C + 2, C - 2, ...
+int CrosswordGenerator::lineOrderA(int N, int p)
+{
+    const int C = centreLine(N);
+    return p % 2 ? C - (p - 1) / 2 : C + p / 2;
+}
+
+// C, C, C - 1, C + 1, C - 2, C + 2, ...
+int CrosswordGenerator::lineOrderB(int N, int p)
+{
+    const int C = centreLine(N);
+    return p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2;
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::string CrosswordGenerator::gridWord(int W) const
+{
+    // Byte by byte, so that a letter whose capital is two characters keeps
+    // the word's length.
+    return platform::defaultCodePage().upper(trimmed(m_words.Words[W]));
+}
+
+bool CrosswordGenerator::isGridWord(int W) const
+{
+    if (W < 0 || W >= int(m_words.Words.size()) || W >= int(m_words.Definitions.size()))
+        return false;
+    const std::string_view word = trimmed(m_words.Words[W]);
+    // A blank inside a word would leave an empty cell in the middle of it.
+    return !word.empty() && word.find(' ') == std::string_view::npos
+        && !trimmed(m_words.Definitions[W]).empty();
+}
+
+void CrosswordGenerator::InitializeArray()
+{
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x)
+            PuzzleArray.at(x, y) = PuzzleCell();
+    }
+}
+
+void CrosswordGenerator::InitializePuzLines()
+{
+    for (int i = 0; i < N; ++i) {
+        DownLines[i] = std::string(N, ' ');
+        AcrossLines[i] = std::string(N, ' ');
+    }
+}
+
+void CrosswordGenerator::RefreshLines()
+{
+    const platform::CodePage &codePage = platform::defaultCodePage();
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const char letter = char(codePage.upper(PuzzleArray.at(x, y).Letter));
+            DownLines[x][y] = letter;
+            AcrossLines[y][x] = letter;
+        }
+    }
+}
+
+const std::string &CrosswordGenerator::line(bool across, int l) const
+{
+    return across ? AcrossLines[l] : DownLines[l];
+}
+
+// Cell J of line l: of row l when across, of column l when down.
+PuzzleCell &CrosswordGenerator::cell(bool across, int l, int J)
+{
+    return across ? PuzzleArray.at(J, l) : PuzzleArray.at(l, J);
+}
+
+int CrosswordGenerator::CheckMatch(const std::string &Word, const std::string &Mask,
+                                   const std::string &Side1, const std::string &Side2)
+{
+    int Count = 0;
+    for (size_t i = 0; i < Word.size(); ++i) {
+        if (Mask[i] == ' ') {
+            if (Side1[i] != ' ' || Side2[i] != ' ')
+                return -1;
+        } else if (Mask[i] == Word[i]) {
+            ++Count;
+        } else {
+            return -1;
+        }
+    }
+    return Count;
+}
+
+void CrosswordGenerator::DownPass(int W)
+{
+    pass(W, false);
+}
+
+void CrosswordGenerator::AcrossPass(int W)
+{
+    pass(W, true);
+}
+
+void CrosswordGenerator::pass(int W, bool across)
+{
+    const std::string Word = gridWord(W);
+    const int Len = int(Word.size());
+    const std::string blanks(Len, ' ');
+    for (int p = 1; p <= N; ++p) {
+        const int L = lineOrderA(N, p);
+        const int l = L - 1;
+        // The test is on the line number, not on the word's extent along the
+        // line, so it keeps whole words off the last Len lines.
+        if (L + Len > N)
+            continue;
+        const std::string &text = line(across, l);
+        for (int k = 1; k <= Len && k <= L; ++k) {
+            const char letter = Word[k - 1];
+            for (size_t hit = text.find(letter); hit != std::string::npos;
+                 hit = text.find(letter, hit + 1)) {
+                const int P = int(hit) + 1;
+                if (P < k)
+                    continue;
+                const int S = P - k;
+                bool Bad = S + Len > N;
+                for (int J = S - 1; !Bad && J <= S + Len; ++J) {
+                    if (J < 0 || J >= N)
+                        continue;
+                    const PuzzleCell &c = cell(across, l, J);
+                    // Any word along the line would be joined or overlapped;
+                    // a crossing word just before or after would be extended.
+                    Bad = across ? c.InAcrossWord : c.InDownWord;
+                    if (!Bad && (J == S - 1 || J == S + Len))
+                        Bad = across ? c.InDownWord : c.InAcrossWord;
+                }
+                if (Bad)
+                    continue;
+                const std::string Mask = text.substr(S, Len);
+                const std::string Side1 = l == 0 ? blanks : line(across, l - 1).substr(S, Len);
+                const std::string Side2 = l + 1 == N ? blanks : line(across, l + 1).substr(S, Len);
+                const int Score = CheckMatch(Word, Mask, Side1, Side2);
+                if (Score > FitScore[W]) {
+                    FitScore[W] = Score;
+                    FitRow[W] = across ? l : S;
+                    FitColumn[W] = across ? S : l;
+                    FitAcross[W] = across ? 1 : 0;
+                }
+            }
+        }
+    }
+}
+
+void CrosswordGenerator::FitWordAnywhere(int W)
+{
+    const int Len = int(gridWord(W).size());
+    if (Len == 0)
+        return;
+    int Best = 2 * N * N;
+    fitAnywhere(W, false, Best);
+    const int Saved = FitScore[W];
+    FitScore[W] = 0;
+    // Best is kept: an across place must be nearer than the down place.
+    fitAnywhere(W, true, Best);
+    if (Saved > FitScore[W])
+        FitScore[W] = Saved;
+}
+
+// The place of a run of blanks that touches no letter, nearest the centre
+// within the first line of the order that has one.
+void CrosswordGenerator::fitAnywhere(int W, bool across, int &Best)
+{
+    const int Len = int(gridWord(W).size());
+    const std::string Blank(Len, ' ');
+    const double half = N / 2.0;
+    for (int p = 1; p <= N && FitScore[W] == 0; ++p) {
+        const int L = across ? lineOrderB(N, p) : lineOrderA(N, p);
+        const int l = L - 1;
+        const std::string &text = line(across, l);
+        for (size_t hit = text.find(Blank); hit != std::string::npos;
+             hit = text.find(Blank, hit + 1)) {
+            const int P = int(hit) + 1;
+            const int S = P - 1;
+            const double along = half - (P + Len / 2.0);
+            const double D = along * along + (half - L) * (half - L);
+            if (!(D < Best))
+                continue;
+            bool Bad = (S >= 1 && cell(across, l, S - 1).Letter != ' ')
+                || (S + Len < N && cell(across, l, S + Len).Letter != ' ');
+            if (!Bad && l >= 1)
+                Bad = line(across, l - 1).compare(S, Len, Blank) != 0;
+            if (!Bad && l + 1 < N)
+                Bad = line(across, l + 1).compare(S, Len, Blank) != 0;
+            if (Bad)
+                continue;
+            FitScore[W] = 1;
+            FitRow[W] = across ? l : S;
+            FitColumn[W] = across ? S : l;
+            FitAcross[W] = across ? 1 : 0;
+            Best = roundHalfEven(D);
+        }
+    }
+}
+
+void CrosswordGenerator::placeWord(int W)
+{
+    const std::string_view word = trimmed(m_words.Words[W]);
+    const int X = FitColumn[W];
+    const int Y = FitRow[W];
+    const bool across = FitAcross[W] == 1;
+    m_toggle = across ? 0 : 1;
+    if (across)
+        PuzzleArray.at(X, Y).AcrossWord = W;
+    else
+        PuzzleArray.at(X, Y).DownWord = W;
+    // The letters go in as the list stores them; only comparisons ignore case.
+    for (int k = 0; k < int(word.size()); ++k) {
+        PuzzleCell &c = across ? PuzzleArray.at(X + k, Y) : PuzzleArray.at(X, Y + k);
+        c.Letter = word[k];
+        (across ? c.InAcrossWord : c.InDownWord) = true;
+    }
+    m_words.WordPlaced[W] = true;
+    ++PuzzleWordCount;
+    m_context.setProgress(QStringLiteral("Word Count = %1").arg(PuzzleWordCount));
+    RefreshLines();
+}
+
+// Both passes, the one across the last word's direction first; the word goes
+// in where it found the most crossings.
+void CrosswordGenerator::tryCrossing(int W)
+{
+    if (m_words.WordPlaced[W])
+        return;
+    if (m_toggle == 0) {
+        DownPass(W);
+        AcrossPass(W);
+    } else {
+        AcrossPass(W);
+        DownPass(W);
+    }
+    if (FitScore[W] > 0)
+        placeWord(W);
+}
+
+// The first word is drawn among the longer words; one that cannot stand in
+// the grid is drawn again from a widening range, and when the draws give
+// none, the longest word that fits is taken.
+bool CrosswordGenerator::placeFirstWord(int &Range)
+{
+    const int entries = int(m_words.lengthOrder.size());
+    for (int tries = 0; tries < entries; ++tries) {
+        const int W = m_context.PickRandomWord(Range);
+        Range = std::min(Range + 1, entries);
+        if (W < 0)
+            break;
+        if (!isGridWord(W))
+            continue;
+        FitWordAnywhere(W);
+        if (FitScore[W] > 0) {
+            placeWord(W);
+            return true;
+        }
+    }
+    for (int W : m_words.lengthOrder) {
+        if (!isGridWord(W) || m_words.WordPlaced[W])
+            continue;
+        FitWordAnywhere(W);
+        if (FitScore[W] > 0) {
+            placeWord(W);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CrosswordGenerator::startRun()
+{
+    const int WordCount = int(m_words.Words.size());
+    AcrossLines.assign(N + 1, std::string());
+    DownLines.assign(N + 1, std::string());
+    PuzzleArray = PuzzleGrid(N);
+    FitScore.assign(WordCount + 1, 0);
+    FitColumn.assign(WordCount + 1, 0);
+    FitRow.assign(WordCount + 1, 0);
+    FitAcross.assign(WordCount + 1, 0);
+    m_words.WordUsed.assign(WordCount + 1, false);
+    m_words.WordPlaced.assign(WordCount + 1, false);
+    PuzzleWordCount = 0;
+    m_toggle = 0;
+
+    Extent = GridExtent();
+    InitializeArray();
+    InitializePuzLines();
+    RefreshLines();
+}
+
+bool CrosswordGenerator::CreateCrossword()
+{
+    startRun();
+    const int WordCount = int(m_words.Words.size());
+    const int entries = int(m_words.lengthOrder.size());
+    const int maxWords = m_settings.maxWordCount;
+    int Range = std::min(roundHalfEven(WordCount / 2.0), entries);
+    if (!placeFirstWord(Range)) {
+        CenterPuzzle();
+        return false;
+    }
+
+    bool Stop = false;
+    const int draws = roundHalfEven(WordCount / 2.0);
+    for (int i = 1; i <= draws; ++i) {
+        const int W = m_context.PickRandomWord(Range);
+        if (W < 0)
+            break;
+        if (Range - 2 < WordCount)
+            Range = std::min(Range + 1, entries);
+        if (isGridWord(W))
+            tryCrossing(W);
+        if (PuzzleWordCount >= maxWords || m_context.stopRequested()) {
+            Stop = true;
+            break;
+        }
+    }
+
+    int Previous = 0;
+    while (PuzzleWordCount < maxWords && PuzzleWordCount > Previous && !Stop) {
+        Previous = PuzzleWordCount;
+        for (int W : m_words.lengthOrder) {
+            if (isGridWord(W) && !m_words.WordPlaced[W]) {
+                tryCrossing(W);
+                if (PuzzleWordCount >= maxWords)
+                    Stop = true;
+            }
+            m_context.processEvents();
+            if (m_context.stopRequested())
+                Stop = true;
+            if (Stop)
+                break;
+        }
+        if (PuzzleWordCount >= maxWords || PuzzleWordCount != Previous || Stop
+            || !m_settings.allowOrphans)
+            continue;
+        // Nothing crosses any more: one word apart, then crossing again.
+        for (int W : m_words.lengthOrder) {
+            if (isGridWord(W) && !m_words.WordPlaced[W]) {
+                FitWordAnywhere(W);
+                if (FitScore[W] > 0)
+                    placeWord(W);
+            }
+            m_context.processEvents();
+            if (m_context.stopRequested())
+                Stop = true;
+            if (Stop || PuzzleWordCount > Previous)
+                break;
+        }
+    }
+
+    m_context.setProgress(QStringLiteral("Centering Puzzle"));
+    CenterPuzzle();
+    return true;
+}
+
+void CrosswordGenerator::CenterPuzzle()
+{
+    GridExtent &e = Extent;
+    e = GridExtent();
+    int Number = 1;
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            PuzzleCell &c = PuzzleArray.at(x, y);
+            if (c.Letter != ' ') {
+                e.MinColumn = e.MinColumn < 0 ? x : std::min(e.MinColumn, x);
+                e.MaxColumn = std::max(e.MaxColumn, x);
+                e.MinRow = e.MinRow < 0 ? y : e.MinRow;
+                e.MaxRow = y;
+            }
+            if (c.AcrossWord >= 0 || c.DownWord >= 0)
+                c.ClueNumber = QString::number(Number++);
+        }
+    }
+}
+
+} // namespace letterloom
