@@ -1,28 +1,29 @@
 #include "crossword.h"
 
+#include "letterloom1.h"
+#include "llround.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
-#include <cmath>
 
-namespace letterloom {
+using letterloom::roundHalfEven;
 
-int roundHalfEven(double value)
+namespace {
+
+// One byte per character, so that the grid never sees a case mapping that
+// changes a word's length.
+unsigned char upperByte(QChar ch)
 {
-    // The default floating-point rounding mode sends an exact half to the
-    // even neighbour.
-    return int(std::nearbyint(value));
+    const platform::CodePage &codePage = platform::defaultCodePage();
+    unsigned char byte;
+    return codePage.fromUnicode(ch.unicode(), byte) ? codePage.upper(byte) : '?';
 }
 
-CrosswordGenerator::CrosswordGenerator(CrosswordWords &words, GenerationContext &context,
-                                       const CrosswordSettings &settings)
-    : m_words(words), m_context(context), m_settings(settings), N(std::max(0, settings.size))
-{
-}
+} // namespace
 
 int CrosswordGenerator::centreLine(int N)
 {
-    return roundHalfEven(N / 2.0) + N % 2;
+    return int(roundHalfEven(N / 2.0)) + N % 2;
 }
 
 // C, C + 1, C - 1, C + 2, C - 2, ...
@@ -39,40 +40,36 @@ int CrosswordGenerator::lineOrderB(int N, int p)
     return p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2;
 }
 
-namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-} // namespace
-
 std::string CrosswordGenerator::gridWord(int W) const
 {
-    // Byte by byte, so that a letter whose capital is two characters keeps
-    // the word's length.
-    return platform::defaultCodePage().upper(trimmed(m_words.Words[W]));
+    const QString word = trimSpaces(m_list->Words.value(W));
+    std::string bytes;
+    bytes.reserve(size_t(word.size()));
+    for (QChar ch : word)
+        bytes.push_back(char(upperByte(ch)));
+    return bytes;
 }
 
 bool CrosswordGenerator::isGridWord(int W) const
 {
-    if (W < 0 || W >= int(m_words.Words.size()) || W >= int(m_words.Definitions.size()))
+    if (W < 0 || W >= m_list->Words.size())
         return false;
-    const std::string_view word = trimmed(m_words.Words[W]);
+    const QString word = trimSpaces(m_list->Words.at(W));
     // A blank inside a word would leave an empty cell in the middle of it.
-    return !word.empty() && word.find(' ') == std::string_view::npos
-        && !trimmed(m_words.Definitions[W]).empty();
+    return !word.isEmpty() && !word.contains(QLatin1Char(' '))
+        && !trimSpaces(m_list->Definitions.value(W)).isEmpty();
+}
+
+bool CrosswordGenerator::placed(int W) const
+{
+    return m_list->WordPlaced.value(W) != 0;
 }
 
 void CrosswordGenerator::InitializeArray()
 {
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x)
-            PuzzleArray.at(x, y) = PuzzleCell();
+    for (int x = 0; x < N; ++x) {
+        for (int y = 0; y < N; ++y)
+            m_list->PuzzleArray[x][y] = PuzzleCell();
     }
 }
 
@@ -86,10 +83,9 @@ void CrosswordGenerator::InitializePuzLines()
 
 void CrosswordGenerator::RefreshLines()
 {
-    const platform::CodePage &codePage = platform::defaultCodePage();
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
-            const char letter = char(codePage.upper(PuzzleArray.at(x, y).Letter));
+            const char letter = char(upperByte(m_list->PuzzleArray[x][y].Letter));
             DownLines[x][y] = letter;
             AcrossLines[y][x] = letter;
         }
@@ -104,7 +100,7 @@ const std::string &CrosswordGenerator::line(bool across, int l) const
 // Cell J of line l: of row l when across, of column l when down.
 PuzzleCell &CrosswordGenerator::cell(bool across, int l, int J)
 {
-    return across ? PuzzleArray.at(J, l) : PuzzleArray.at(l, J);
+    return across ? m_list->PuzzleArray[J][l] : m_list->PuzzleArray[l][J];
 }
 
 int CrosswordGenerator::CheckMatch(const std::string &Word, const std::string &Mask,
@@ -229,31 +225,31 @@ void CrosswordGenerator::fitAnywhere(int W, bool across, int &Best)
             FitRow[W] = across ? l : S;
             FitColumn[W] = across ? S : l;
             FitAcross[W] = across ? 1 : 0;
-            Best = roundHalfEven(D);
+            Best = int(roundHalfEven(D));
         }
     }
 }
 
 void CrosswordGenerator::placeWord(int W)
 {
-    const std::string_view word = trimmed(m_words.Words[W]);
+    const QString word = trimSpaces(m_list->Words.at(W));
     const int X = FitColumn[W];
     const int Y = FitRow[W];
     const bool across = FitAcross[W] == 1;
     m_toggle = across ? 0 : 1;
     if (across)
-        PuzzleArray.at(X, Y).AcrossWord = W;
+        m_list->PuzzleArray[X][Y].AcrossWord = std::int16_t(W);
     else
-        PuzzleArray.at(X, Y).DownWord = W;
+        m_list->PuzzleArray[X][Y].DownWord = std::int16_t(W);
     // The letters go in as the list stores them; only comparisons ignore case.
     for (int k = 0; k < int(word.size()); ++k) {
-        PuzzleCell &c = across ? PuzzleArray.at(X + k, Y) : PuzzleArray.at(X, Y + k);
-        c.Letter = word[k];
-        (across ? c.InAcrossWord : c.InDownWord) = true;
+        PuzzleCell &c = across ? m_list->PuzzleArray[X + k][Y] : m_list->PuzzleArray[X][Y + k];
+        c.Letter = word.at(k);
+        (across ? c.InAcrossWord : c.InDownWord) = -1;
     }
-    m_words.WordPlaced[W] = true;
-    ++PuzzleWordCount;
-    m_context.setProgress(QStringLiteral("Word Count = %1").arg(PuzzleWordCount));
+    m_list->WordPlaced[W] = -1;
+    ++m_list->PuzzleWordCount;
+    m_run->showWordCount(m_list->PuzzleWordCount);
     RefreshLines();
 }
 
@@ -261,7 +257,7 @@ void CrosswordGenerator::placeWord(int W)
 // in where it found the most crossings.
 void CrosswordGenerator::tryCrossing(int W)
 {
-    if (m_words.WordPlaced[W])
+    if (placed(W))
         return;
     if (m_toggle == 0) {
         DownPass(W);
@@ -279,9 +275,9 @@ void CrosswordGenerator::tryCrossing(int W)
 // none, the longest word that fits is taken.
 bool CrosswordGenerator::placeFirstWord(int &Range)
 {
-    const int entries = int(m_words.lengthOrder.size());
+    const int entries = m_list->WordList.count();
     for (int tries = 0; tries < entries; ++tries) {
-        const int W = m_context.PickRandomWord(Range);
+        const int W = PickRandomWord(*m_list, *m_run, Range);
         Range = std::min(Range + 1, entries);
         if (W < 0)
             break;
@@ -293,8 +289,9 @@ bool CrosswordGenerator::placeFirstWord(int &Range)
             return true;
         }
     }
-    for (int W : m_words.lengthOrder) {
-        if (!isGridWord(W) || m_words.WordPlaced[W])
+    for (const SortedBox::Entry &entry : m_list->WordList.entries()) {
+        const int W = entry.data;
+        if (!isGridWord(W) || placed(W))
             continue;
         FitWordAnywhere(W);
         if (FitScore[W] > 0) {
@@ -305,89 +302,95 @@ bool CrosswordGenerator::placeFirstWord(int &Range)
     return false;
 }
 
-void CrosswordGenerator::startRun()
+void CrosswordGenerator::startRun(Letterloom1 &list, RunContext &run)
 {
-    const int WordCount = int(m_words.Words.size());
+    m_list = &list;
+    m_run = &run;
+    N = std::max(0, run.arrayDim);
+    const int WordCount = list.WordCount;
     AcrossLines.assign(N + 1, std::string());
     DownLines.assign(N + 1, std::string());
-    PuzzleArray = PuzzleGrid(N);
+    list.PuzzleArray = QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
+    list.PuzzleWordCount = 0;
     FitScore.assign(WordCount + 1, 0);
     FitColumn.assign(WordCount + 1, 0);
     FitRow.assign(WordCount + 1, 0);
     FitAcross.assign(WordCount + 1, 0);
-    m_words.WordUsed.assign(WordCount + 1, false);
-    m_words.WordPlaced.assign(WordCount + 1, false);
-    PuzzleWordCount = 0;
+    list.WordUsed = QList<std::int16_t>(WordCount + 1, 0);
+    list.WordPlaced = QList<std::int16_t>(WordCount + 1, 0);
     m_toggle = 0;
-
     Extent = GridExtent();
+
     InitializeArray();
     InitializePuzLines();
     RefreshLines();
 }
 
-bool CrosswordGenerator::CreateCrossword()
+bool CrosswordGenerator::CreateCrossword(Letterloom1 &list, RunContext &run)
 {
-    startRun();
-    const int WordCount = int(m_words.Words.size());
-    const int entries = int(m_words.lengthOrder.size());
-    const int maxWords = m_settings.maxWordCount;
-    int Range = std::min(roundHalfEven(WordCount / 2.0), entries);
+    startRun(list, run);
+    const int WordCount = list.WordCount;
+    const int entries = list.WordList.count();
+    int Range = std::min(int(roundHalfEven(WordCount / 2.0)), entries);
     if (!placeFirstWord(Range)) {
         CenterPuzzle();
         return false;
     }
 
     bool Stop = false;
-    const int draws = roundHalfEven(WordCount / 2.0);
+    const int draws = int(roundHalfEven(WordCount / 2.0));
     for (int i = 1; i <= draws; ++i) {
-        const int W = m_context.PickRandomWord(Range);
+        const int W = PickRandomWord(list, run, Range);
         if (W < 0)
             break;
         if (Range - 2 < WordCount)
             Range = std::min(Range + 1, entries);
         if (isGridWord(W))
             tryCrossing(W);
-        if (PuzzleWordCount >= maxWords || m_context.stopRequested()) {
+        if (run.shouldEnd(list.PuzzleWordCount)) {
             Stop = true;
             break;
         }
     }
 
+    const int maxWords = run.maxWordCount;
     int Previous = 0;
-    while (PuzzleWordCount < maxWords && PuzzleWordCount > Previous && !Stop) {
-        Previous = PuzzleWordCount;
-        for (int W : m_words.lengthOrder) {
-            if (isGridWord(W) && !m_words.WordPlaced[W]) {
+    while (list.PuzzleWordCount < maxWords && list.PuzzleWordCount > Previous && !Stop) {
+        Previous = list.PuzzleWordCount;
+        for (const SortedBox::Entry &entry : list.WordList.entries()) {
+            const int W = entry.data;
+            if (isGridWord(W) && !placed(W)) {
                 tryCrossing(W);
-                if (PuzzleWordCount >= maxWords)
+                if (list.PuzzleWordCount >= maxWords)
                     Stop = true;
             }
-            m_context.processEvents();
-            if (m_context.stopRequested())
+            run.pumpEvents();
+            if (run.stopRequested && run.stopRequested())
                 Stop = true;
             if (Stop)
                 break;
         }
-        if (PuzzleWordCount >= maxWords || PuzzleWordCount != Previous || Stop
-            || !m_settings.allowOrphans)
+        if (list.PuzzleWordCount >= maxWords || list.PuzzleWordCount != Previous || Stop
+            || !run.allowOrphans)
             continue;
         // Nothing crosses any more: one word apart, then crossing again.
-        for (int W : m_words.lengthOrder) {
-            if (isGridWord(W) && !m_words.WordPlaced[W]) {
+        for (const SortedBox::Entry &entry : list.WordList.entries()) {
+            const int W = entry.data;
+            if (isGridWord(W) && !placed(W)) {
                 FitWordAnywhere(W);
                 if (FitScore[W] > 0)
                     placeWord(W);
             }
-            m_context.processEvents();
-            if (m_context.stopRequested())
+            run.pumpEvents();
+            if (run.stopRequested && run.stopRequested())
                 Stop = true;
-            if (Stop || PuzzleWordCount > Previous)
+            if (Stop || list.PuzzleWordCount > Previous)
                 break;
         }
     }
 
-    m_context.setProgress(QStringLiteral("Centering Puzzle"));
+    if (run.setProgress)
+        run.setProgress(QStringLiteral("Centering Puzzle"));
     CenterPuzzle();
     return true;
 }
@@ -399,7 +402,7 @@ void CrosswordGenerator::CenterPuzzle()
     int Number = 1;
     for (int y = 0; y < N; ++y) {
         for (int x = 0; x < N; ++x) {
-            PuzzleCell &c = PuzzleArray.at(x, y);
+            PuzzleCell &c = m_list->PuzzleArray[x][y];
             if (c.Letter != ' ') {
                 e.MinColumn = e.MinColumn < 0 ? x : std::min(e.MinColumn, x);
                 e.MaxColumn = std::max(e.MaxColumn, x);
@@ -412,4 +415,16 @@ void CrosswordGenerator::CenterPuzzle()
     }
 }
 
-} // namespace letterloom
+GeneratorSpec crosswordSpec(CrosswordGenerator &gen)
+{
+    GeneratorSpec spec;
+    spec.minimumWords = 4;
+    spec.tooFewMessage = QStringLiteral(
+        "Your word list has less than 4 words. You must select a word list with at least 4 "
+        "words to create a puzzle.");
+    spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
+    spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
+    spec.disablesBackground = true;
+    spec.work = [&gen](Letterloom1 &list, RunContext &run) { gen.CreateCrossword(list, run); };
+    return spec;
+}

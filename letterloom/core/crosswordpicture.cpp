@@ -1,11 +1,16 @@
 #include "crosswordpicture.h"
 
+#include "letterloom1.h"
+#include "llround.h"
 #include "platform/codepage.h"
+#include "puzzleoptions.h"
 
 #include <QFont>
 #include <QPainter>
 
-namespace letterloom {
+#include <cmath>
+
+using letterloom::roundHalfEven;
 
 namespace {
 
@@ -23,23 +28,38 @@ QFont fontOfPoints(const QString &family, int points, bool bold, QFont::StyleHin
     return font;
 }
 
-void drawBackground(QPainter &painter, const CrosswordBackground &background)
+double dotsPerInch(int dotsPerMeter)
 {
-    painter.fillRect(QRect(0, 0, PictureTwips, PictureTwips), background.color);
-    if (background.picture.isNull())
+    return dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
+}
+
+void drawBackground(QPainter &painter, const PuzzleOptions &options)
+{
+    painter.fillRect(QRect(0, 0, PictureTwips, PictureTwips), options.backgroundColor);
+    const QImage &picture = options.backgroundPicture;
+    if (picture.isNull())
         return;
-    const QSizeF size = twipsSize(background.picture);
-    switch (background.mode) {
-    case BackgroundMode::Tile:
-        Tilepaper(painter, background.picture);
+    const QSizeF size = twipsSize(picture);
+    switch (options.backgroundMode) {
+    case BackgroundMode::Tile: {
+        // Tiles at their own size: in the picture's pixels for the tiling.
+        painter.save();
+        const double sx = TwipsPerInch / dotsPerInch(picture.dotsPerMeterX());
+        const double sy = TwipsPerInch / dotsPerInch(picture.dotsPerMeterY());
+        painter.scale(sx, sy);
+        Tilepaper(painter,
+                  QSize(int(std::ceil(PictureTwips / sx)), int(std::ceil(PictureTwips / sy))),
+                  picture);
+        painter.restore();
         break;
+    }
     case BackgroundMode::UpperLeft:
-        painter.drawImage(QRectF(QPointF(0, 0), size), background.picture);
+        painter.drawImage(QRectF(QPointF(0, 0), size), picture);
         break;
     case BackgroundMode::Center: {
         const QPointF corner(roundHalfEven((PictureTwips - size.width()) / 2),
                              roundHalfEven((PictureTwips - size.height()) / 2));
-        painter.drawImage(QRectF(corner, size), background.picture);
+        painter.drawImage(QRectF(corner, size), picture);
         break;
     }
     }
@@ -49,39 +69,26 @@ void drawBackground(QPainter &painter, const CrosswordBackground &background)
 
 QSizeF twipsSize(const QImage &image)
 {
-    const auto twips = [](int pixels, int dotsPerMeter) {
-        const double dpi = dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
-        return double(roundHalfEven(pixels * TwipsPerInch / dpi));
-    };
-    return QSizeF(twips(image.width(), image.dotsPerMeterX()),
-                  twips(image.height(), image.dotsPerMeterY()));
+    return QSizeF(
+        roundHalfEven(image.width() * TwipsPerInch / dotsPerInch(image.dotsPerMeterX())),
+        roundHalfEven(image.height() * TwipsPerInch / dotsPerInch(image.dotsPerMeterY())));
 }
 
-void Tilepaper(QPainter &painter, const QImage &tile)
-{
-    const QSizeF size = twipsSize(tile);
-    if (size.width() < 1 || size.height() < 1)
-        return;
-    for (double X = 0; X <= PictureTwips; X += size.width()) {
-        for (double Y = 0; Y <= PictureTwips; Y += size.height())
-            painter.drawImage(QRectF(QPointF(X, Y), size), tile);
-    }
-}
-
-void MakeCPPicture(QPainter &painter, const PuzzleGrid &grid, const GridExtent &extent, bool Key,
-                   const CrosswordBackground &background)
+void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
+                   const GridExtent &extent, bool Key, const PuzzleOptions &options)
 {
     painter.save();
-    drawBackground(painter, background);
+    drawBackground(painter, options);
     painter.setFont(
         Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
             : fontOfPoints(QStringLiteral("MS Serif"), ClueNumberPointSize, false, QFont::Serif));
     // A grid without letters, or one the extent does not belong to, leaves
-    // just the background.
-    const bool inside = extent.MinColumn >= 0 && extent.MinRow >= 0
-        && extent.MaxColumn < grid.size() && extent.MaxRow < grid.size()
-        && extent.MinColumn <= extent.MaxColumn && extent.MinRow <= extent.MaxRow;
-    if (!inside) {
+    // the background alone.
+    const auto holds = [&](int x, int y) {
+        return x >= 0 && x < PuzzleArray.size() && y >= 0 && y < PuzzleArray.at(x).size();
+    };
+    if (extent.isEmpty() || extent.MinColumn > extent.MaxColumn || extent.MinRow > extent.MaxRow
+        || !holds(extent.MinColumn, extent.MinRow) || !holds(extent.MaxColumn, extent.MaxRow)) {
         painter.restore();
         return;
     }
@@ -94,30 +101,34 @@ void MakeCPPicture(QPainter &painter, const PuzzleGrid &grid, const GridExtent &
     int RowPad = 0;
     // The drawn area is square, the shorter side of the grid centred in it.
     if (Cols > Rows) {
-        RowPad = roundHalfEven((Cols - Rows) / 2.0);
+        RowPad = int(roundHalfEven((Cols - Rows) / 2.0));
         Rows = Cols;
     } else {
-        ColPad = roundHalfEven((Rows - Cols) / 2.0);
+        ColPad = int(roundHalfEven((Rows - Cols) / 2.0));
         Cols = Rows;
     }
-    const int Cell = roundHalfEven(double(GridTwips) / Cols);
+    const int Cell = int(roundHalfEven(double(GridTwips) / Cols));
+    const platform::CodePage &codePage = platform::defaultCodePage();
 
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c) {
             if (c < ColPad || r < RowPad || c > ColPad + width || r > RowPad + height)
                 continue;
             const PuzzleCell &cell
-                = grid.at(c + extent.MinColumn - ColPad, r + extent.MinRow - RowPad);
-            if (cell.Letter == ' ')
+                = PuzzleArray.at(c + extent.MinColumn - ColPad).at(r + extent.MinRow - RowPad);
+            if (cell.Letter == QLatin1Char(' '))
                 continue;
             const QRect box(c * Cell, r * Cell, Cell, Cell);
-            painter.setPen(QPen(background.color, OutlineTwips));
+            painter.setPen(QPen(options.backgroundColor, OutlineTwips));
             painter.setBrush(Qt::white);
             painter.drawRect(box);
             painter.setPen(Qt::black);
             if (Key) {
-                const platform::CodePage &codePage = platform::defaultCodePage();
-                const QChar letter(codePage.toUnicode(codePage.upper(cell.Letter)));
+                // In capitals of the list's code page, as the grid compares.
+                unsigned char byte;
+                QChar letter = cell.Letter;
+                if (codePage.fromUnicode(letter.unicode(), byte))
+                    letter = QChar(codePage.toUnicode(codePage.upper(byte)));
                 painter.drawText(box, Qt::AlignCenter, QString(letter));
             } else if (cell.AcrossWord >= 0 || cell.DownWord >= 0) {
                 painter.drawText(box.adjusted(30, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop,
@@ -128,19 +139,17 @@ void MakeCPPicture(QPainter &painter, const PuzzleGrid &grid, const GridExtent &
     painter.restore();
 }
 
-QImage crosswordImage(const PuzzleGrid &grid, const GridExtent &extent, bool Key,
-                      const CrosswordBackground &background, int dotsPerInch)
+QImage crosswordImage(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent,
+                      bool Key, const PuzzleOptions &options, int dotsPerInch)
 {
-    const int side = roundHalfEven(double(PictureTwips) * dotsPerInch / TwipsPerInch);
+    const int side = int(roundHalfEven(double(PictureTwips) * dotsPerInch / TwipsPerInch));
     QImage image(side, side, QImage::Format_RGB32);
-    const int dotsPerMeter = roundHalfEven(dotsPerInch / 0.0254);
+    const int dotsPerMeter = int(roundHalfEven(dotsPerInch / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(double(dotsPerInch) / TwipsPerInch, double(dotsPerInch) / TwipsPerInch);
-    MakeCPPicture(painter, grid, extent, Key, background);
+    MakeCPPicture(painter, PuzzleArray, extent, Key, options);
     return image;
 }
-
-} // namespace letterloom

@@ -2,12 +2,12 @@
 
 #include "crossword.h"
 
-#include <QColor>
 #include <QImage>
+#include <QList>
 
 class QPainter;
-
-namespace letterloom {
+struct PuzzleCell;
+struct PuzzleOptions;
 
 // The crossword picture is 6 inches square; the cells share 6 x 1400 twips of
 // it, drawn from its top left corner.
@@ -17,23 +17,12 @@ constexpr int GridTwips = 8400;
 // cell; the title page's wipe uses the same number as its stripe width.
 constexpr int ClueNumberPointSize = 10;
 
-enum class BackgroundMode { Tile, UpperLeft, Center };
-
-struct CrosswordBackground
-{
-    QColor color = QColor(64, 64, 64);
-    QImage picture; // none when null
-    BackgroundMode mode = BackgroundMode::Center;
-};
-
 // Draws the picture of a generated grid in twips (the painter maps twips to
 // its device): the letters for the key, else the clue numbers. Cells that
-// hold a letter are white boxes; the background shows everywhere else.
-void MakeCPPicture(QPainter &painter, const PuzzleGrid &grid, const GridExtent &extent, bool Key,
-                   const CrosswordBackground &background);
-
-// Covers the picture with copies of the background picture at its own size.
-void Tilepaper(QPainter &painter, const QImage &tile);
+// hold a letter are white boxes; the background colour and picture of the
+// options show everywhere else.
+void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
+                   const GridExtent &extent, bool Key, const PuzzleOptions &options);
 
 // The size of a picture in twips, from its own resolution (96 dpi when it
 // names none).
@@ -41,7 +30,5 @@ QSizeF twipsSize(const QImage &image);
 
 // The picture as an image at the given resolution, for the screen and the
 // preview.
-QImage crosswordImage(const PuzzleGrid &grid, const GridExtent &extent, bool Key,
-                      const CrosswordBackground &background, int dotsPerInch = 96);
-
-} // namespace letterloom
+QImage crosswordImage(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent,
+                      bool Key, const PuzzleOptions &options, int dotsPerInch = 96);

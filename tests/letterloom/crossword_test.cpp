@@ -1,24 +1,8 @@
 #include "crosswordfixture.h"
 
-#include "platform/codepage.h"
-
 #include <gtest/gtest.h>
 
-using letterloom::CrosswordGenerator;
-using letterloom::CrosswordSettings;
-using letterloom::PuzzleCell;
-using namespace crosswordtest;
-
 namespace {
-
-CrosswordSettings settingsOf(int size, int maxWords = 1000, bool orphans = true)
-{
-    CrosswordSettings settings;
-    settings.size = size;
-    settings.maxWordCount = maxWords;
-    settings.allowOrphans = orphans;
-    return settings;
-}
 
 struct Placement
 {
@@ -40,36 +24,40 @@ Placement recorded(const CrosswordGenerator &gen, int W)
     return { gen.FitScore[W], gen.FitColumn[W], gen.FitRow[W], gen.FitAcross[W] };
 }
 
+QString capitals(QString text)
+{
+    for (QChar &ch : text)
+        ch = ch.toUpper();
+    return text;
+}
+
 // The grid read as a solver reads it: every run of two or more letters along
 // a row or column is exactly one placed word, starting where its index is
 // recorded; every letter belongs to a word; each placed word stands once.
-void expectSoundGrid(const CrosswordGenerator &gen, const CrosswordWords &words)
+void expectSoundGrid(CrosswordFixture &f)
 {
-    const PuzzleGrid &grid = gen.PuzzleArray;
-    const int N = grid.size();
+    const int N = f.run.arrayDim;
     int starts = 0;
     for (bool across : { true, false }) {
         for (int l = 0; l < N; ++l) {
+            const auto at = [&](int j) -> PuzzleCell & { return across ? f.at(j, l) : f.at(l, j); };
             for (int i = 0; i < N;) {
-                const auto at = [&](int j) -> const PuzzleCell & {
-                    return across ? grid.at(j, l) : grid.at(l, j);
-                };
-                if (at(i).Letter == ' ') {
+                if (at(i).Letter == QLatin1Char(' ')) {
                     EXPECT_EQ(across ? at(i).AcrossWord : at(i).DownWord, -1);
                     ++i;
                     continue;
                 }
                 int end = i;
-                std::string run;
-                while (end < N && at(end).Letter != ' ')
+                QString run;
+                while (end < N && at(end).Letter != QLatin1Char(' '))
                     run += at(end++).Letter;
                 const int W = across ? at(i).AcrossWord : at(i).DownWord;
                 if (run.size() >= 2) {
                     SCOPED_TRACE(testing::Message() << (across ? "row " : "column ") << l
-                                                    << " from " << i << ": " << run);
+                                                    << " from " << i << ": " << run.toStdString());
                     ASSERT_GE(W, 0) << "letters touch outside a word";
-                    EXPECT_EQ(platform::defaultCodePage().upper(run), gen.gridWord(W));
-                    EXPECT_TRUE(words.WordPlaced[W]);
+                    EXPECT_EQ(capitals(run), capitals(f.list.Words.at(W)));
+                    EXPECT_TRUE(f.list.WordPlaced.at(W));
                     for (int j = i; j < end; ++j)
                         EXPECT_TRUE(across ? at(j).InAcrossWord : at(j).InDownWord);
                     for (int j = i + 1; j < end; ++j)
@@ -82,23 +70,23 @@ void expectSoundGrid(const CrosswordGenerator &gen, const CrosswordWords &words)
             }
         }
     }
-    EXPECT_EQ(starts, gen.PuzzleWordCount);
-    EXPECT_EQ(std::count(words.WordPlaced.begin(), words.WordPlaced.end(), true),
-              gen.PuzzleWordCount);
+    EXPECT_EQ(starts, f.list.PuzzleWordCount);
+    EXPECT_EQ(f.list.WordCount - f.list.WordPlaced.first(f.list.WordCount).count(0),
+              f.list.PuzzleWordCount);
 }
 
 // The letters of placed word W read from its start cell.
-std::string placedText(const CrosswordGenerator &gen, int W)
+QString placedText(CrosswordFixture &f, int W)
 {
-    const PuzzleGrid &grid = gen.PuzzleArray;
-    for (int y = 0; y < grid.size(); ++y) {
-        for (int x = 0; x < grid.size(); ++x) {
-            const bool across = grid.at(x, y).AcrossWord == W;
-            if (!across && grid.at(x, y).DownWord != W)
+    const int N = f.run.arrayDim;
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            const bool across = f.at(x, y).AcrossWord == W;
+            if (!across && f.at(x, y).DownWord != W)
                 continue;
-            std::string text;
-            for (int k = 0; k < int(gen.gridWord(W).size()); ++k)
-                text += across ? grid.at(x + k, y).Letter : grid.at(x, y + k).Letter;
+            QString text;
+            for (int k = 0; k < f.list.Words.at(W).size(); ++k)
+                text += across ? f.at(x + k, y).Letter : f.at(x, y + k).Letter;
             return text;
         }
     }
@@ -168,37 +156,31 @@ TEST(CrosswordFirstWord, GoesNearTheCentreOfAnEmptyGrid)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.word << " on " << c.N << " x " << c.N);
-        CrosswordWords words = makeWords({ c.word });
-        ScriptedRun run(words);
-        CrosswordGenerator gen(words, run, settingsOf(c.N));
-        gen.startRun();
-        gen.FitWordAnywhere(0);
-        EXPECT_EQ(recorded(gen, 0), c.expected);
+        CrosswordFixture f({ c.word }, c.N);
+        f.start();
+        f.gen.FitWordAnywhere(0);
+        EXPECT_EQ(recorded(f.gen, 0), c.expected);
     }
 }
 
 TEST(CrosswordFirstWord, ARunPlacesOnlyAWordThatFits)
 {
     // The draws offer a word too long for the grid, one with a blank inside
-    // and one without a clue before one that can stand.
-    CrosswordWords words = makeWords({ "ELEPHANTS", "ICE CAP", "OTTER=", "MOLE", "BAT", "CAT" });
-    ScriptedRun run(words);
-    run.script = { 0, 1, 2, 3 };
-    CrosswordGenerator gen(words, run, settingsOf(6, 1));
-    EXPECT_TRUE(gen.CreateCrossword());
-    EXPECT_EQ(gen.PuzzleWordCount, 1);
-    EXPECT_TRUE(words.WordPlaced[3]);
-    for (int W : { 0, 1, 2 })
-        EXPECT_FALSE(words.WordPlaced[W]) << words.Words[W];
-    expectSoundGrid(gen, words);
+    // and one without a clue before one that can stand (length order:
+    // ELEPHANTS, ICE CAP, OTTER, MOLE, BAT, CAT; the range widens by one
+    // after each draw, from 3).
+    CrosswordFixture f({ "ELEPHANTS", "ICE CAP", "OTTER=", "MOLE", "BAT", "CAT" }, 6, 1);
+    f.random.script = { 0.0f, 0.3f, 0.5f, 0.55f };
+    EXPECT_TRUE(f.create());
+    EXPECT_EQ(f.list.PuzzleWordCount, 1);
+    EXPECT_TRUE(f.list.WordPlaced[3]);
+    expectSoundGrid(f);
 
     // When no word of the list fits, the run says so and the grid stays empty.
-    CrosswordWords tooLong = makeWords({ "ELEPHANTS", "GIRAFFES", "ICE CAP", "OTTERS=" });
-    ScriptedRun run2(tooLong);
-    CrosswordGenerator gen2(tooLong, run2, settingsOf(6));
-    EXPECT_FALSE(gen2.CreateCrossword());
-    EXPECT_EQ(gen2.PuzzleWordCount, 0);
-    EXPECT_TRUE(gen2.Extent.isEmpty());
+    CrosswordFixture none({ "ELEPHANTS", "GIRAFFES", "ICE CAP", "OTTERS=" }, 6);
+    EXPECT_FALSE(none.create());
+    EXPECT_EQ(none.list.PuzzleWordCount, 0);
+    EXPECT_TRUE(none.gen.Extent.isEmpty());
 }
 
 // Each case is a hand-laid grid and a word tried by one pass; each runs as
@@ -207,14 +189,14 @@ TEST(CrosswordPasses, RefuseExtendingAWordOrLyingBesideAParallelOne)
 {
     struct Laid
     {
-        std::string word;
+        QString word;
         int x, y;
         bool across;
     };
     const struct
     {
         const char *what;
-        std::vector<Laid> grid;
+        QList<Laid> grid;
         const char *word;
         bool across;
         Placement expected;
@@ -260,58 +242,50 @@ TEST(CrosswordPasses, RefuseExtendingAWordOrLyingBesideAParallelOne)
         for (bool transposed : { false, true }) {
             SCOPED_TRACE(testing::Message()
                          << c.word << ": " << c.what << (transposed ? " (transposed)" : ""));
-            std::vector<std::string> list;
+            QStringList list;
             for (const Laid &laid : c.grid)
-                list.push_back(laid.word);
-            list.push_back(c.word);
-            CrosswordWords words = makeWords(list);
-            ScriptedRun run(words);
-            CrosswordGenerator gen(words, run, settingsOf(9));
-            gen.startRun();
-            for (int i = 0; i < int(c.grid.size()); ++i) {
+                list << laid.word;
+            list << QString::fromLatin1(c.word);
+            CrosswordFixture f(list, 9);
+            f.start();
+            for (int i = 0; i < c.grid.size(); ++i) {
                 const Laid &laid = c.grid[i];
-                layWord(gen.PuzzleArray, i, laid.word, transposed ? laid.y : laid.x,
-                        transposed ? laid.x : laid.y, laid.across != transposed);
+                f.lay(i, transposed ? laid.y : laid.x, transposed ? laid.x : laid.y,
+                      laid.across != transposed);
             }
-            gen.RefreshLines();
+            f.gen.RefreshLines();
             const int W = int(c.grid.size());
-            const bool across = c.across != transposed;
-            across ? gen.AcrossPass(W) : gen.DownPass(W);
+            c.across != transposed ? f.gen.AcrossPass(W) : f.gen.DownPass(W);
             Placement expected = c.expected;
             if (transposed && expected.score > 0) {
                 std::swap(expected.column, expected.row);
                 expected.across = 1 - expected.across;
             }
-            EXPECT_EQ(recorded(gen, W), expected);
+            EXPECT_EQ(recorded(f.gen, W), expected);
         }
     }
 }
 
 TEST(CrosswordNumbering, ReadingOrderWithOneNumberPerStartSquare)
 {
-    CrosswordWords words = makeWords({ "CAT", "COW", "TEN", "WREN" });
-    ScriptedRun run(words);
-    CrosswordGenerator gen(words, run, settingsOf(9));
-    gen.startRun();
-    // C A T        row 2, columns 3..5
-    // O   E
-    // W R E N      row 4 ... (TEN down from the T, COW down from the C)
-    layWord(gen.PuzzleArray, 0, "CAT", 3, 2, true);
-    layWord(gen.PuzzleArray, 1, "COW", 3, 2, false);
-    layWord(gen.PuzzleArray, 2, "TEN", 5, 2, false);
-    layWord(gen.PuzzleArray, 3, "WREN", 3, 4, true);
-    gen.CenterPuzzle();
+    // Row 2: C A T, with COW down from the C and TEN down from the T; row 4:
+    // W R E N, from the W of COW through the N of TEN.
+    CrosswordFixture f({ "CAT", "COW", "TEN", "WREN" }, 9);
+    f.start();
+    f.lay(0, 3, 2, true);
+    f.lay(1, 3, 2, false);
+    f.lay(2, 5, 2, false);
+    f.lay(3, 3, 4, true);
+    f.gen.CenterPuzzle();
 
-    const auto number = [&](int x, int y) { return gen.PuzzleArray.at(x, y).ClueNumber; };
-    EXPECT_EQ(number(3, 2), "1"); // CAT and COW share one number
-    EXPECT_EQ(number(5, 2), "2");
-    EXPECT_EQ(number(3, 4), "3");
-    EXPECT_EQ(number(4, 2), "");
-    EXPECT_EQ(number(6, 4), "");
-    EXPECT_EQ(gen.Extent.MinColumn, 3);
-    EXPECT_EQ(gen.Extent.MaxColumn, 6);
-    EXPECT_EQ(gen.Extent.MinRow, 2);
-    EXPECT_EQ(gen.Extent.MaxRow, 4);
+    EXPECT_EQ(f.at(3, 2).ClueNumber, "1"); // CAT and COW share one number
+    EXPECT_EQ(f.at(5, 2).ClueNumber, "2");
+    EXPECT_EQ(f.at(3, 4).ClueNumber, "3");
+    EXPECT_EQ(f.at(4, 2).ClueNumber, "");
+    EXPECT_EQ(f.at(6, 4).ClueNumber, "");
+    const GridExtent &e = f.gen.Extent;
+    EXPECT_EQ((std::vector<int> { e.MinColumn, e.MinRow, e.MaxColumn, e.MaxRow }),
+              (std::vector<int> { 3, 2, 6, 4 }));
 }
 
 TEST(CrosswordRun, RoundsPlaceCrossingWordsAndOrphansOnlyWhenAllowed)
@@ -319,95 +293,80 @@ TEST(CrosswordRun, RoundsPlaceCrossingWordsAndOrphansOnlyWhenAllowed)
     // FIG shares no letter with the others.
     for (bool orphans : { false, true }) {
         SCOPED_TRACE(orphans ? "orphans allowed" : "no orphans");
-        CrosswordWords words = makeWords({ "CASTLE", "STONE", "TOWER", "FIG" });
-        ScriptedRun run(words);
-        run.script = { 0 };
-        CrosswordGenerator gen(words, run, settingsOf(15, 1000, orphans));
-        ASSERT_TRUE(gen.CreateCrossword());
-        EXPECT_TRUE(words.WordPlaced[1] && words.WordPlaced[2]);
-        EXPECT_EQ(bool(words.WordPlaced[3]), orphans);
-        expectSoundGrid(gen, words);
-        if (orphans) {
-            // Apart from the others: nothing before, after or alongside it.
-            const PuzzleGrid &grid = gen.PuzzleArray;
-            int x = -1, y = -1;
-            for (int j = 0; j < 15 && x < 0; ++j)
-                for (int i = 0; i < 15; ++i)
-                    if (grid.at(i, j).AcrossWord == 3 || grid.at(i, j).DownWord == 3) {
-                        x = i;
-                        y = j;
-                        break;
-                    }
-            ASSERT_GE(x, 0);
-            const bool across = grid.at(x, y).AcrossWord == 3;
-            for (int k = -1; k <= 3; ++k)
-                for (int side = -1; side <= 1; ++side) {
-                    const int cx = across ? x + k : x + side;
-                    const int cy = across ? y + side : y + k;
-                    const bool inWord = side == 0 && k >= 0 && k < 3;
-                    if (inWord || cx < 0 || cy < 0 || cx >= 15 || cy >= 15)
-                        continue;
-                    EXPECT_EQ(grid.at(cx, cy).Letter, ' ') << "next to FIG at " << cx << "," << cy;
-                }
+        CrosswordFixture f({ "CASTLE", "STONE", "TOWER", "FIG" }, 15, 1000, orphans);
+        f.random.script = { 0.0f }; // CASTLE first
+        ASSERT_TRUE(f.create());
+        EXPECT_TRUE(f.list.WordPlaced[1] && f.list.WordPlaced[2]);
+        EXPECT_EQ(bool(f.list.WordPlaced[3]), orphans);
+        expectSoundGrid(f);
+        EXPECT_EQ(f.progress.back(), "Centering Puzzle");
+        EXPECT_TRUE(f.progress.contains(QStringLiteral("Word Count = 1")));
+        if (!orphans)
+            continue;
+        // Apart from the others: nothing before, after or alongside it.
+        int x = -1, y = -1;
+        for (int i = 0; i < 15 * 15 && x < 0; ++i) {
+            if (f.at(i % 15, i / 15).AcrossWord == 3 || f.at(i % 15, i / 15).DownWord == 3)
+                x = i % 15, y = i / 15;
         }
-        EXPECT_EQ(run.progress.back(), "Centering Puzzle");
-        EXPECT_TRUE(run.progress.contains(QStringLiteral("Word Count = 1")));
+        ASSERT_GE(x, 0);
+        const bool across = f.at(x, y).AcrossWord == 3;
+        for (int k = -1; k <= 3; ++k) {
+            for (int side = -1; side <= 1; ++side) {
+                const int cx = across ? x + k : x + side;
+                const int cy = across ? y + side : y + k;
+                const bool inWord = side == 0 && k >= 0 && k < 3;
+                if (!inWord && cx >= 0 && cy >= 0 && cx < 15 && cy < 15) {
+                    EXPECT_EQ(f.at(cx, cy).Letter, QLatin1Char(' ')) << cx << "," << cy;
+                }
+            }
+        }
     }
 }
 
 TEST(CrosswordRun, MaximumIsCheckedAfterEachDraw)
 {
     // The first word stands before any check, so a maximum of 1 still gets a
-    // second word when the first draw of the random round crosses it.
-    CrosswordWords words = makeWords({ "CASTLE", "STONE", "TOWER", "TEN", "NET" });
-    ScriptedRun run(words);
-    run.script = { 0, 1 };
-    CrosswordGenerator gen(words, run, settingsOf(15, 1));
-    ASSERT_TRUE(gen.CreateCrossword());
-    EXPECT_EQ(gen.PuzzleWordCount, 2);
-    expectSoundGrid(gen, words);
+    // second word when the first draw of the random round crosses it: CASTLE
+    // (first of the range 2), then STONE (second of the range 3).
+    CrosswordFixture one({ "CASTLE", "STONE", "TOWER", "TEN", "NET" }, 15, 1);
+    one.random.script = { 0.0f, 0.4f };
+    ASSERT_TRUE(one.create());
+    EXPECT_EQ(one.list.PuzzleWordCount, 2);
+    expectSoundGrid(one);
 
-    CrosswordWords more = makeWords({ "CASTLE", "STONE", "TOWER", "TEN", "NET" });
-    ScriptedRun run2(more);
-    CrosswordGenerator gen2(more, run2, settingsOf(15, 3));
-    ASSERT_TRUE(gen2.CreateCrossword());
-    EXPECT_EQ(gen2.PuzzleWordCount, 3);
+    CrosswordFixture three({ "CASTLE", "STONE", "TOWER", "TEN", "NET" }, 15, 3);
+    ASSERT_TRUE(three.create());
+    EXPECT_EQ(three.list.PuzzleWordCount, 3);
 }
 
 TEST(CrosswordRun, StopEndsTheRunWithWhatStands)
 {
-    CrosswordWords words = makeWords({ "CASTLE", "STONE", "TOWER", "TEN", "NET", "SENT", "LANE" });
-    ScriptedRun run(words);
-    run.stopAfterPlacements = 2;
-    CrosswordGenerator gen(words, run, settingsOf(15));
-    ASSERT_TRUE(gen.CreateCrossword());
-    EXPECT_EQ(gen.PuzzleWordCount, 2);
-    expectSoundGrid(gen, words);
+    CrosswordFixture f({ "CASTLE", "STONE", "TOWER", "TEN", "NET", "SENT", "LANE" }, 15);
+    f.stopAfterPlacements = 2;
+    ASSERT_TRUE(f.create());
+    EXPECT_EQ(f.list.PuzzleWordCount, 2);
+    expectSoundGrid(f);
 }
 
 TEST(CrosswordRun, LettersKeepTheirCaseAndCompareAsCapitals)
 {
-    // é and É (bytes E9 and C9) cross; ß has no one-byte capital and stays
-    // one cell.
-    CrosswordWords words = makeWords({ "caf\xe9", "\xc9T\xc9",
-                                       "stra\xdf"
-                                       "e",
-                                       "x\xdfx" });
-    ScriptedRun run(words);
-    run.script = { 0, 1, 2, 3 };
-    CrosswordGenerator gen(words, run, settingsOf(11, 1000, false));
-    ASSERT_TRUE(gen.CreateCrossword());
-    EXPECT_TRUE(words.WordPlaced[1]);
-    EXPECT_TRUE(words.WordPlaced[2]);
-    expectSoundGrid(gen, words);
+    // é and É cross; ß has no capital of one character and stays one cell.
+    // Length order: straße, café, ÉTÉ, xßx; café is drawn first.
+    CrosswordFixture f({ "café", "ÉTÉ", "straße", "xßx" }, 11, 1000, false);
+    f.random.script = { 0.6f };
+    ASSERT_TRUE(f.create());
+    EXPECT_TRUE(f.list.WordPlaced[1]);
+    EXPECT_TRUE(f.list.WordPlaced[2]);
+    expectSoundGrid(f);
     // The grid keeps the stored case where no other word crosses.
-    EXPECT_EQ(placedText(gen, 0).substr(0, 3), "caf");
-    EXPECT_EQ(placedText(gen, 1)[1], 'T');
+    EXPECT_EQ(placedText(f, 0).left(3), "caf");
+    EXPECT_EQ(placedText(f, 1).at(1), QLatin1Char('T'));
 }
 
 TEST(CrosswordRun, SeededRunsKeepEveryWordReadableAndApart)
 {
-    const std::vector<std::string> list = {
+    const QStringList list = {
         "APPLE",   "BANANA", "CHERRY", "DATE",    "ELDER",  "FIG",   "GRAPE",    "HAZEL",  "IRIS",
         "JUNIPER", "KALE",   "LEMON",  "MANGO",   "NUTMEG", "OLIVE", "PEACH",    "QUINCE", "RADISH",
         "SPINACH", "TOMATO", "UGLI",   "VANILLA", "WALNUT", "YAM",   "ZUCCHINI", "ONION",  "CARROT",
@@ -418,12 +377,10 @@ TEST(CrosswordRun, SeededRunsKeepEveryWordReadableAndApart)
             for (quint32 seed = 1; seed <= 12; ++seed) {
                 SCOPED_TRACE(testing::Message()
                              << "N " << N << " seed " << seed << (orphans ? " orphans" : ""));
-                CrosswordWords words = makeWords(list);
-                ScriptedRun run(words, seed);
-                CrosswordGenerator gen(words, run, settingsOf(N, 1000, orphans));
-                ASSERT_TRUE(gen.CreateCrossword());
-                EXPECT_GE(gen.PuzzleWordCount, 2);
-                expectSoundGrid(gen, words);
+                CrosswordFixture f(list, N, 1000, orphans, seed);
+                ASSERT_TRUE(f.create());
+                EXPECT_GE(f.list.PuzzleWordCount, 2);
+                expectSoundGrid(f);
             }
         }
     }

@@ -1,95 +1,83 @@
 #pragma once
 
 #include "letterloom/core/crossword.h"
+#include "letterloom/core/letterloom1.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include <algorithm>
-#include <deque>
-#include <string>
-#include <vector>
-
-namespace crosswordtest {
-
-using letterloom::CrosswordWords;
-using letterloom::PuzzleGrid;
-
-// Each word gets a definition unless it is given as "WORD=" (no clue).
-inline CrosswordWords makeWords(const std::vector<std::string> &entries)
-{
-    CrosswordWords words;
-    for (const std::string &entry : entries) {
-        const size_t eq = entry.find('=');
-        words.Words.push_back(entry.substr(0, eq));
-        words.Definitions.push_back(eq == std::string::npos ? "a clue" : entry.substr(eq + 1));
-    }
-    for (int i = 0; i < int(words.Words.size()); ++i)
-        words.lengthOrder.push_back(i);
-    std::stable_sort(words.lengthOrder.begin(), words.lengthOrder.end(),
-                     [&](int a, int b) { return words.Words[a].size() > words.Words[b].size(); });
-    words.WordUsed.assign(words.Words.size() + 1, false);
-    words.WordPlaced.assign(words.Words.size() + 1, false);
-    return words;
-}
-
-// Answers the draws from a script first, then from a seeded generator the
-// way a run draws: among the first range entries of the length order,
-// avoiding drawn and one-letter words for a while and placed words always.
-class ScriptedRun : public letterloom::GenerationContext
+// Hands out the scripted numbers first, then numbers of a seeded generator.
+class SeededRandom : public RandomSource
 {
 public:
-    ScriptedRun(CrosswordWords &words, quint32 seed = 1) : m_words(words), m_random(seed) { }
-
-    std::deque<int> script;
-    int stopAfterPlacements = -1;
-    QStringList progress;
-    int pumps = 0;
-
-    int PickRandomWord(int range) override
+    explicit SeededRandom(quint32 seed) : m_generator(seed) { }
+    QList<float> script;
+    float next() override
     {
-        if (!script.empty()) {
-            const int W = script.front();
-            script.pop_front();
-            m_words.WordUsed[W] = true;
-            return W;
-        }
-        range = std::min(range, int(m_words.lengthOrder.size()));
-        if (range <= 0)
-            return -1;
-        for (int tries = 1;; ++tries) {
-            const int index = m_words.lengthOrder[m_random.bounded(range)];
-            const bool again = m_words.WordUsed[index] || m_words.Words[index].size() < 2;
-            m_words.WordUsed[index] = true;
-            if (!m_words.WordPlaced[index] && (!again || tries > 50))
-                return index;
-            if (tries > 1000)
-                return -1;
-        }
+        if (!script.isEmpty())
+            return script.takeFirst();
+        const float r = float(m_generator.generateDouble());
+        return r < 1.0f ? r : 0.0f;
     }
-    bool stopRequested() override
-    {
-        return stopAfterPlacements >= 0 && placements() >= stopAfterPlacements;
-    }
-    void setProgress(const QString &text) override { progress << text; }
-    void processEvents() override { ++pumps; }
-
-    int placements() const { return int(progress.filter(QStringLiteral("Word Count = ")).size()); }
 
 private:
-    CrosswordWords &m_words;
-    QRandomGenerator m_random;
+    QRandomGenerator m_generator;
 };
 
-// Lays a word into a grid the way a placement does, for hand-made fixtures.
-inline void layWord(PuzzleGrid &grid, int W, const std::string &word, int x, int y, bool across)
+// A loaded list, a run over it and the generator. Each entry is a word with
+// a clue, or "WORD=" for a word without one.
+struct CrosswordFixture
 {
-    (across ? grid.at(x, y).AcrossWord : grid.at(x, y).DownWord) = W;
-    for (int k = 0; k < int(word.size()); ++k) {
-        letterloom::PuzzleCell &cell = across ? grid.at(x + k, y) : grid.at(x, y + k);
-        cell.Letter = word[k];
-        (across ? cell.InAcrossWord : cell.InDownWord) = true;
-    }
-}
+    Letterloom1 list;
+    SeededRandom random;
+    RunContext run;
+    CrosswordGenerator gen;
+    QStringList progress;
+    int stopAfterPlacements = -1;
 
-} // namespace crosswordtest
+    CrosswordFixture(const QStringList &entries, int N, int maxWords = 1000, bool orphans = true,
+                     quint32 seed = 1)
+        : random(seed)
+    {
+        QList<SortedBox::Entry> lengthEntries;
+        for (const QString &entry : entries) {
+            const QString word = entry.section(QLatin1Char('='), 0, 0);
+            lengthEntries.append({ Letterloom1::lengthKey(word), int(list.Words.size()) });
+            list.Words << word;
+            list.Definitions << (entry.contains(QLatin1Char('=')) ? QString()
+                                                                  : QStringLiteral("a clue"));
+        }
+        list.WordCount = int(entries.size());
+        list.Words << QString();
+        list.Definitions << QString();
+        list.WordUsed = QList<std::int16_t>(entries.size() + 1, 0);
+        list.WordPlaced = QList<std::int16_t>(entries.size() + 1, 0);
+        list.WordList.assign(lengthEntries);
+
+        run.random = &random;
+        run.arrayDim = N;
+        run.maxWordCount = maxWords;
+        run.allowOrphans = orphans;
+        run.processEvents = [] {};
+        run.setProgress = [this](const QString &text) { progress << text; };
+        run.stopRequested
+            = [this] { return stopAfterPlacements >= 0 && placements() >= stopAfterPlacements; };
+    }
+
+    bool create() { return gen.CreateCrossword(list, run); }
+    void start() { gen.startRun(list, run); }
+    PuzzleCell &at(int x, int y) { return list.PuzzleArray[x][y]; }
+    int placements() const { return int(progress.filter(QStringLiteral("Word Count = ")).size()); }
+
+    // Lays word W into the grid the way a placement does, for hand-made grids.
+    void lay(int W, int x, int y, bool across)
+    {
+        const QString word = list.Words.at(W);
+        (across ? at(x, y).AcrossWord : at(x, y).DownWord) = std::int16_t(W);
+        for (int k = 0; k < word.size(); ++k) {
+            PuzzleCell &c = across ? at(x + k, y) : at(x, y + k);
+            c.Letter = word.at(k);
+            (across ? c.InAcrossWord : c.InDownWord) = -1;
+        }
+    }
+};

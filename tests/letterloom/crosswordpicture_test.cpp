@@ -1,49 +1,46 @@
 #include "crosswordfixture.h"
 
 #include "letterloom/core/crosswordpicture.h"
+#include "letterloom/core/puzzleoptions.h"
 
 #include <gtest/gtest.h>
-
-using namespace letterloom;
-using namespace crosswordtest;
 
 namespace {
 
 const QColor Background(0, 128, 0);
 
-struct Picture
+PuzzleOptions optionsOf(QImage picture = {}, BackgroundMode mode = BackgroundMode::Center)
 {
-    CrosswordWords words;
-    ScriptedRun run { words };
-    CrosswordGenerator gen { words, run, CrosswordSettings { 9, 100, true } };
+    PuzzleOptions options;
+    options.backgroundColor = Background;
+    options.backgroundPicture = picture;
+    options.backgroundMode = mode;
+    return options;
+}
 
-    explicit Picture(const std::vector<std::string> &list) : words(makeWords(list))
-    {
-        gen.startRun();
-    }
+QImage render(CrosswordFixture &f, bool key, const PuzzleOptions &options = optionsOf())
+{
+    f.gen.CenterPuzzle();
+    return crosswordImage(f.list.PuzzleArray, f.gen.Extent, key, options);
+}
 
-    QImage render(bool key, const CrosswordBackground &background = { Background, {}, {} })
-    {
-        gen.CenterPuzzle();
-        return crosswordImage(gen.PuzzleArray, gen.Extent, key, background);
-    }
-};
-
-// A cell of the drawn square area at 96 dpi: its rectangle in pixels.
+// A cell of the drawn square area at 96 dpi, less its outline.
 QRect cellRect(int c, int r, int cells)
 {
     const double side = double(GridTwips) / cells / 15;
     return QRectF(c * side, r * side, side, side).toAlignedRect().adjusted(2, 2, -2, -2);
 }
 
+// Text is black; the background and the boxes are not.
 bool hasInk(const QImage &image, const QRect &rect)
 {
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (qMax(qMax(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y))),
-                     qBlue(image.pixel(x, y)))
-                < 90)
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qMax(qMax(qRed(p), qGreen(p)), qBlue(p)) < 90)
                 return true;
+        }
+    }
     return false;
 }
 
@@ -59,10 +56,11 @@ TEST(CrosswordPicture, LetterCellsAreWhiteBoxesOnTheBackground)
     // C A T
     // O . .
     // W . .
-    Picture p({ "CAT", "COW" });
-    layWord(p.gen.PuzzleArray, 0, "CAT", 2, 2, true);
-    layWord(p.gen.PuzzleArray, 1, "COW", 2, 2, false);
-    const QImage puzzle = p.render(false);
+    CrosswordFixture f({ "CAT", "COW" }, 9);
+    f.start();
+    f.lay(0, 2, 2, true);
+    f.lay(1, 2, 2, false);
+    const QImage puzzle = render(f, false);
     ASSERT_EQ(puzzle.size(), QSize(576, 576)); // 6 inches at 96 dpi
 
     const QRect corner = cellRect(0, 0, 3);
@@ -75,7 +73,7 @@ TEST(CrosswordPicture, LetterCellsAreWhiteBoxesOnTheBackground)
     EXPECT_EQ(centreOf(puzzle, cellRect(2, 2, 3)), Background);
     EXPECT_EQ(puzzle.pixelColor(570, 570), Background); // past the 8400 twips of cells
 
-    const QImage key = p.render(true);
+    const QImage key = render(f, true);
     EXPECT_TRUE(hasInk(key, cellRect(1, 0, 3))); // the letter A
     EXPECT_FALSE(hasInk(key, cellRect(1, 1, 3))); // empty cell
     EXPECT_EQ(key.pixelColor(cellRect(0, 2, 3).topLeft() + QPoint(3, 3)), QColor(Qt::white));
@@ -84,9 +82,10 @@ TEST(CrosswordPicture, LetterCellsAreWhiteBoxesOnTheBackground)
 TEST(CrosswordPicture, TheShorterSideIsCentredInASquare)
 {
     // One across word: 3 columns, 1 row, so one margin row above it.
-    Picture p({ "CAT" });
-    layWord(p.gen.PuzzleArray, 0, "CAT", 4, 6, true);
-    const QImage image = p.render(true);
+    CrosswordFixture f({ "CAT" }, 9);
+    f.start();
+    f.lay(0, 4, 6, true);
+    const QImage image = render(f, true);
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(centreOf(image, cellRect(c, 0, 3)), Background) << c;
         EXPECT_TRUE(hasInk(image, cellRect(c, 1, 3))) << c;
@@ -111,8 +110,9 @@ TEST(CrosswordPicture, BackgroundPictureModes)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.mode));
-        Picture p({ "CAT" }); // nothing laid: the background alone
-        const QImage image = p.render(false, { Background, tile, c.mode });
+        CrosswordFixture f({ "CAT" }, 9); // nothing laid: the background alone
+        f.start();
+        const QImage image = render(f, false, optionsOf(tile, c.mode));
         EXPECT_EQ(image.pixelColor(5, 5), c.corner);
         EXPECT_EQ(image.pixelColor(288, 288), c.centre);
         EXPECT_EQ(image.pixelColor(572, 572), c.farCorner);
