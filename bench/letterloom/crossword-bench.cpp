@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cstdio>
@@ -64,6 +65,9 @@ int main(int argc, char **argv)
 
     Letterloom1 list;
     list.ListPath = parser.value(QStringLiteral("list"));
+    // Loading a missing list would create it empty.
+    if (!QFileInfo::exists(list.ListPath))
+        return fail(QStringLiteral("%1 does not exist").arg(list.ListPath));
     QString error;
     if (!list.LoadWordList(&error))
         return fail(error);
