@@ -8,14 +8,13 @@
 
 TMyRichEdit::TMyRichEdit(QWidget *parent) : QTextEdit(parent) { }
 
-std::string TMyRichEdit::GetRtf() const
+QByteArray TMyRichEdit::GetRtf() const
 {
-    return platform::writeRtf(*document()).toStdString();
+    return platform::writeRtf(*document());
 }
 
-void TMyRichEdit::SetRtf(const std::string &rtf)
+void TMyRichEdit::SetRtf(const QByteArray &bytes)
 {
-    const QByteArray bytes = QByteArray::fromStdString(rtf);
     if (!LoadIntoSelection) {
         // Loading replaces the text, so there is nothing to undo back to.
         document()->setUndoRedoEnabled(false);

@@ -1,4 +1,7 @@
 #include "gridwright/core/myrichedit.h"
+#include "gridwright/core/textutils.h"
+#include "platform/codepage.h"
+#include "platform/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,7 +24,7 @@ TEST(TMyRichEdit, SetRtfTakesRichOrPlainTextAndReplacesEverything)
     const struct
     {
         const char *name;
-        std::string input;
+        QByteArray input;
         QString text;
     } cases[] = {
         { "plain text in code page 1252 with Windows line ends", "caf\xe9\r\nline 2",
@@ -83,4 +86,27 @@ TEST(TMyRichEdit, LoadIntoSelectionGathersTextsInOneLine)
     edit.setTextCursor(c);
     edit.SetRtf("1st");
     EXPECT_EQ(edit.toPlainText(), "1st clue. Second. third");
+}
+
+// What the editor writes must be what the rich-text helpers make of the same
+// bytes, since the clue lists mix the two.
+TEST(TMyRichEdit, TextEscapesMatchTheRichTextHelpers)
+{
+    const char *const samples[] = {
+        "plain {braces} and back\\slash",
+        "\x91quoted\x92 \x93twice\x94 \x95 \x96 \x97",
+        "caf\xe9 \x80 \xa0 \xff \x85",
+    };
+    for (const char *sample : samples) {
+        std::string escaped;
+        for (const char c : std::string(sample)) {
+            if (c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        QByteArray ours;
+        platform::appendRtfText(ours, platform::CodePage(1252).toQString(std::string_view(sample)),
+                                platform::CodePage(1252));
+        EXPECT_EQ(ours.toStdString(), EncodeRtfText(EscapeRtfBraces(escaped))) << sample;
+    }
 }
