@@ -154,6 +154,9 @@ public:
     QByteArrayList FontNames;
     QByteArray RtfFontTable;
     QFont ClueFont;
+    // What a Windows font carries besides what QFont holds.
+    TColor ClueFontColor = 0;
+    std::int32_t ClueFontCharSet = 0;
     TColor BlockColor = 0;
     bool ClueSquareColored = false;
     bool DrawingOnScreen = true;
@@ -211,6 +214,10 @@ public:
     void ToggleDirection();
     void ForEachSquare(TSquareAction action);
     void ForEachSelected(TSquareAction action);
+
+    // Rebuilds RtfFontTable and RtfFontIndex; call after every change of
+    // FontNames or of the clue font's name.
+    void FontNamesChange();
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);
