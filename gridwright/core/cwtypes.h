@@ -37,3 +37,10 @@ struct TRect
     }
     bool operator==(const TRect &) const = default;
 };
+
+// Whether a puzzle window is filling, or holds a fill that waits for a decision.
+enum TFillState : std::uint8_t {
+    flIdle = 0,
+    flFilling = 1,
+    flFinished = 2,
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "cwtypes.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TCWWin;
+}
+
+class QMdiSubWindow;
+class TGrid;
+class TGridControl;
+
+// A puzzle window: one child window of the main frame showing one puzzle.
+// Its menus take the place of the main window's Words menu while it is the
+// active window.
+class TCWWin : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    ~TCWWin() override;
+
+    // A new, empty and hidden puzzle window in the main window. The caller
+    // fills the grid, then fits the main window and shows this one.
+    static TCWWin *Create(int cols, int rows);
+    // Places a newly made window, hidden, among the main window's children.
+    static TCWWin *addToMainWindow(TCWWin *window);
+
+    std::unique_ptr<Ui::TCWWin> ui;
+    std::unique_ptr<TGrid> Grid;
+    TGridControl *GridControl = nullptr;
+    int Margin = 15; // pixels between the client edge and the grid
+    TFillState FillState = flIdle;
+    int FillSeconds = 0;
+    QString FillCaption;
+
+    QMdiSubWindow *subWindow() const;
+    QList<QMenu *> mergedMenus() const;
+
+    // Sets the screen size of a square and places the grid in the window.
+    void SetCellSize(int cellSize);
+
+    void FitMainWindow();
+    void Show();
+
+    // Whether the window may close: refused while filling; a modified
+    // puzzle offers to save. Adds a saved puzzle to the recent files.
+    bool CLoseQuery();
+
+    // Save of this puzzle; true when it was written. False when the user
+    // cancelled or the save failed (and was reported).
+    virtual bool FileSaveClick();
+
+    void Font1Click();
+
+protected:
+    TCWWin(int cols, int rows);
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void DoClose();
+
+    bool m_closeAgreed = false;
+    friend class TMain;
+};

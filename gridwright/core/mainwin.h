@@ -1,0 +1,126 @@
+#pragma once
+
+#include "installdi.h"
+#include "mainsettings.h"
+
+#include <QMainWindow>
+#include <QMap>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TMain;
+}
+namespace platform {
+class SettingsKey;
+}
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class TCWWin;
+class TTemplate;
+class TWordList;
+
+// The main frame: one child window per open puzzle. It also holds the
+// program's settings, which every part of the program reads from here.
+class TMain : public QMainWindow, public TMainSettings
+{
+    Q_OBJECT
+
+public:
+    explicit TMain(QWidget *parent = nullptr);
+    ~TMain() override;
+
+    std::unique_ptr<Ui::TMain> ui;
+    QLabel *StatusPanel0 = nullptr; // cursor position of the active puzzle
+    QLabel *StatusPanel1 = nullptr; // hints and fill messages
+
+    QString ProgramDir;
+    bool SettingsFailed = false;
+    QMap<QString, TWordList *> WordLists;
+    QMap<QString, TTemplate *> Templates;
+    QStringList LookupLists;
+    int NewWidth = 0;
+    int NewHeight = 0;
+    QString OpenTemplate;
+    int UntitledCount = 0;
+
+    // The splash window, freed once the frame is shown.
+    QWidget *Splash = nullptr;
+    // The program's arguments (without the program name).
+    QStringList CommandLine;
+    // Asks the first-run spelling question.
+    std::function<TInstallDi::Choice(QWidget *)> askSpelling = &TInstallDi::ask;
+
+    // The settings key, or null (after telling the user) when it can neither
+    // be opened nor created.
+    std::unique_ptr<platform::SettingsKey> OpenSettingsKey();
+
+    void LoadWordLists();
+    void LoadTemplates();
+    void ShowPuzzleControls(bool show);
+    void WMAfterCreate();
+    void FirstRunSetup();
+    // Rewrites the Default list's scores for the spelling chosen at the
+    // first run.
+    void SetDefaultListSpelling(bool american);
+
+    // Opens a puzzle or template file into window, or into a new window
+    // when window is null. Throws when the file cannot be opened.
+    void OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // A new puzzle at the default size. Throws when it cannot be made.
+    void NewFromDefaultTemplate(TCWWin *&window);
+
+    void AddRecentFile(const QString &fileName);
+    void RemoveRecentFile(const QString &fileName);
+
+    QMdiArea *mdiArea() const;
+    // Puts the menus of the active puzzle window in place of the Words menu.
+    void mergeMenus(QMdiSubWindow *active);
+    // The client width the menu bar needs to show every menu.
+    int menuBarWidth() const;
+    // Height of the menu bar, tool bar and status bar together.
+    int chromeHeight() const;
+    QList<TCWWin *> PuzzleWindows() const;
+    TCWWin *ActivePuzzle() const;
+
+    void ApplyFont(const QFont &font);
+
+    void Close1Click();
+    void Exit1Click();
+    void DoTile();
+    void Tiletoptobottom1Click();
+    void DoCascade();
+    void About1Click();
+    void ContentstF11Click();
+    void Keyboard1Click();
+    void Mouse1Click();
+    void DoChangeDirec();
+    void Printersetup1Click();
+    void FileMenuClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void DoCreate();
+    void DoDestroy();
+    void updateWindowMenu();
+    // Items 2 to 16 of the File menu: Save to Statistics, separators included.
+    QList<QAction *> puzzleFileItems() const;
+
+    QList<QMenu *> m_mergedMenus;
+    QList<QAction *> m_windowListActions;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_afterCreateDone = false;
+    bool m_destroyed = false;
+};
+
+extern TMain *Main;
+extern TColor CursorColor;
+extern bool CluesByDirection;
