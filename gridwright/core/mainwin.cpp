@@ -10,6 +10,7 @@
 #include "ui_mainwin.h"
 
 #include "gridwright/clues/editdi.h"
+#include "gridwright/words/wordlist.h"
 
 #include "platform/abort.h"
 #include "platform/datadirs.h"
@@ -148,9 +149,16 @@ void TMain::DoCreate()
 
 void TMain::LoadWordLists()
 {
-    // The word-list store is not part of this build yet, so no list is
-    // loaded and the program runs without word lists.
-    WordLists.clear();
+    WordLists = LoadWordListFolder(ListDir);
+}
+
+TWordList *TMain::FindWordList(const QString &name) const
+{
+    for (const auto &list : WordLists) {
+        if (list->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            return list.get();
+    }
+    return nullptr;
 }
 
 void TMain::LoadTemplates()
@@ -233,7 +241,7 @@ void TMain::FirstRunSetup()
         return;
     }
     const bool british = choice == TInstallDi::British;
-    if (WordLists.contains(QStringLiteral("Default")))
+    if (FindWordList(QStringLiteral("Default")))
         SetDefaultListSpelling(!british);
     if (const auto key = OpenSettingsKey()) {
         key->writeInteger(QStringLiteral("Use Count"), 1);

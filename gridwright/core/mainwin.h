@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TMain;
@@ -41,7 +42,8 @@ public:
 
     QString ProgramDir;
     bool SettingsFailed = false;
-    QMap<QString, TWordList *> WordLists;
+    // One list per ".LST" file of ListDir, in name order ignoring case.
+    std::vector<std::unique_ptr<TWordList>> WordLists;
     QMap<QString, TTemplate *> Templates;
     QStringList LookupLists;
     int NewWidth = 0;
@@ -61,6 +63,8 @@ public:
     std::unique_ptr<platform::SettingsKey> OpenSettingsKey();
 
     void LoadWordLists();
+    // The list of that name, letter case ignored, or null.
+    TWordList *FindWordList(const QString &name) const;
     void LoadTemplates();
     void ShowPuzzleControls(bool show);
     void WMAfterCreate();

@@ -5,6 +5,7 @@
 #include "gridwright/core/gridcontrol.h"
 #include "gridwright/core/mainwin.h"
 #include "gridwright/core/windowfit.h"
+#include "gridwright/words/wordlist.h"
 
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
@@ -170,6 +171,26 @@ TEST_F(MainWindowTest, LaterStartsUseTheDefaultSizeAndAskNothing)
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Cols, 40);
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Rows, 12);
+}
+
+TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
+{
+    const QString lists = home.file("lists");
+    QDir().mkpath(lists);
+    TWordList::CreateEmptyList(lists + "/Default.LST", "Default words", 0);
+    TWordList::CreateEmptyList(lists + "/Themes.lst", "Theme words", 0);
+    writeWholeFile(lists + "/notes.txt", "not a list");
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeString("List Dir", lists);
+    settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+    settings.writeString("Template Dir", home.path());
+    settings.writeString("Def Template", "Default");
+    settings.writeString("No Clue text", "No Clue");
+    create();
+    ASSERT_EQ(main->WordLists.size(), 2u);
+    EXPECT_EQ(main->WordLists[0]->GetName(), "Default");
+    EXPECT_EQ(main->FindWordList("themes"), main->WordLists[1].get());
+    EXPECT_EQ(main->FindWordList("Other"), nullptr);
 }
 
 TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
