@@ -40,24 +40,15 @@ int CrosswordGenerator::lineOrderB(int N, int p)
     return p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2;
 }
 
-std::string CrosswordGenerator::gridWord(int W) const
+const std::string &CrosswordGenerator::gridWord(int W) const
 {
-    const QString word = trimSpaces(m_list->Words.value(W));
-    std::string bytes;
-    bytes.reserve(size_t(word.size()));
-    for (QChar ch : word)
-        bytes.push_back(char(upperByte(ch)));
-    return bytes;
+    static const std::string none;
+    return W >= 0 && W < int(m_gridWords.size()) ? m_gridWords[W] : none;
 }
 
 bool CrosswordGenerator::isGridWord(int W) const
 {
-    if (W < 0 || W >= m_list->Words.size())
-        return false;
-    const QString word = trimSpaces(m_list->Words.at(W));
-    // A blank inside a word would leave an empty cell in the middle of it.
-    return !word.isEmpty() && !word.contains(QLatin1Char(' '))
-        && !trimSpaces(m_list->Definitions.value(W)).isEmpty();
+    return W >= 0 && W < int(m_eligible.size()) && m_eligible[W];
 }
 
 bool CrosswordGenerator::placed(int W) const
@@ -83,11 +74,16 @@ void CrosswordGenerator::InitializePuzLines()
 
 void CrosswordGenerator::RefreshLines()
 {
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x) {
-            const char letter = char(upperByte(m_list->PuzzleArray[x][y].Letter));
+    const QList<QList<PuzzleCell>> &grid = m_list->PuzzleArray;
+    for (int x = 0; x < N; ++x) {
+        const QList<PuzzleCell> &column = grid.at(x);
+        for (int y = 0; y < N; ++y) {
+            const PuzzleCell &c = column.at(y);
+            const char letter = char(upperByte(c.Letter));
             DownLines[x][y] = letter;
             AcrossLines[y][x] = letter;
+            m_inWord[x + size_t(y) * N]
+                = (c.InAcrossWord ? InAcross : 0) | (c.InDownWord ? InDown : 0);
         }
     }
 }
@@ -97,14 +93,8 @@ const std::string &CrosswordGenerator::line(bool across, int l) const
     return across ? AcrossLines[l] : DownLines[l];
 }
 
-// Cell J of line l: of row l when across, of column l when down.
-PuzzleCell &CrosswordGenerator::cell(bool across, int l, int J)
-{
-    return across ? m_list->PuzzleArray[J][l] : m_list->PuzzleArray[l][J];
-}
-
-int CrosswordGenerator::CheckMatch(const std::string &Word, const std::string &Mask,
-                                   const std::string &Side1, const std::string &Side2)
+int CrosswordGenerator::CheckMatch(std::string_view Word, std::string_view Mask,
+                                   std::string_view Side1, std::string_view Side2)
 {
     int Count = 0;
     for (size_t i = 0; i < Word.size(); ++i) {
@@ -132,11 +122,11 @@ void CrosswordGenerator::AcrossPass(int W)
 
 void CrosswordGenerator::pass(int W, bool across)
 {
-    const std::string Word = gridWord(W);
+    const std::string &Word = gridWord(W);
     const int Len = int(Word.size());
     const std::string blanks(Len, ' ');
     for (int p = 1; p <= N; ++p) {
-        const int L = lineOrderA(N, p);
+        const int L = p % 2 ? C - (p - 1) / 2 : C + p / 2; // order A
         const int l = L - 1;
         // The test is on the line number, not on the word's extent along the
         // line, so it keeps whole words off the last Len lines.
@@ -151,22 +141,27 @@ void CrosswordGenerator::pass(int W, bool across)
                 if (P < k)
                     continue;
                 const int S = P - k;
+                // The hit itself inside a word along the line makes the
+                // position Bad below; settle that first, it is the common case.
+                if (inWord(across, l, P - 1, across))
+                    continue;
                 bool Bad = S + Len > N;
                 for (int J = S - 1; !Bad && J <= S + Len; ++J) {
                     if (J < 0 || J >= N)
                         continue;
-                    const PuzzleCell &c = cell(across, l, J);
                     // Any word along the line would be joined or overlapped;
                     // a crossing word just before or after would be extended.
-                    Bad = across ? c.InAcrossWord : c.InDownWord;
+                    Bad = inWord(across, l, J, across);
                     if (!Bad && (J == S - 1 || J == S + Len))
-                        Bad = across ? c.InDownWord : c.InAcrossWord;
+                        Bad = inWord(across, l, J, !across);
                 }
                 if (Bad)
                     continue;
-                const std::string Mask = text.substr(S, Len);
-                const std::string Side1 = l == 0 ? blanks : line(across, l - 1).substr(S, Len);
-                const std::string Side2 = l + 1 == N ? blanks : line(across, l + 1).substr(S, Len);
+                const std::string_view Mask = std::string_view(text).substr(S, Len);
+                const std::string_view Side1
+                    = l == 0 ? blanks : std::string_view(line(across, l - 1)).substr(S, Len);
+                const std::string_view Side2
+                    = l + 1 == N ? blanks : std::string_view(line(across, l + 1)).substr(S, Len);
                 const int Score = CheckMatch(Word, Mask, Side1, Side2);
                 if (Score > FitScore[W]) {
                     FitScore[W] = Score;
@@ -202,7 +197,8 @@ void CrosswordGenerator::fitAnywhere(int W, bool across, int &Best)
     const std::string Blank(Len, ' ');
     const double half = N / 2.0;
     for (int p = 1; p <= N && FitScore[W] == 0; ++p) {
-        const int L = across ? lineOrderB(N, p) : lineOrderA(N, p);
+        const int L = !across ? (p % 2 ? C - (p - 1) / 2 : C + p / 2) // order A
+                              : (p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2); // order B
         const int l = L - 1;
         const std::string &text = line(across, l);
         for (size_t hit = text.find(Blank); hit != std::string::npos;
@@ -213,8 +209,7 @@ void CrosswordGenerator::fitAnywhere(int W, bool across, int &Best)
             const double D = along * along + (half - L) * (half - L);
             if (!(D < Best))
                 continue;
-            bool Bad = (S >= 1 && cell(across, l, S - 1).Letter != ' ')
-                || (S + Len < N && cell(across, l, S + Len).Letter != ' ');
+            bool Bad = (S >= 1 && text[S - 1] != ' ') || (S + Len < N && text[S + Len] != ' ');
             if (!Bad && l >= 1)
                 Bad = line(across, l - 1).compare(S, Len, Blank) != 0;
             if (!Bad && l + 1 < N)
@@ -307,7 +302,19 @@ void CrosswordGenerator::startRun(Letterloom1 &list, RunContext &run)
     m_list = &list;
     m_run = &run;
     N = std::max(0, run.arrayDim);
+    C = centreLine(N);
     const int WordCount = list.WordCount;
+    m_gridWords.assign(WordCount + 1, std::string());
+    m_eligible.assign(WordCount + 1, false);
+    for (int W = 0; W < WordCount && W < list.Words.size(); ++W) {
+        const QString word = trimSpaces(list.Words.at(W));
+        for (QChar ch : word)
+            m_gridWords[W].push_back(char(upperByte(ch)));
+        // A blank inside a word would leave an empty cell in the middle of it.
+        m_eligible[W] = !word.isEmpty() && !word.contains(QLatin1Char(' '))
+            && !trimSpaces(list.Definitions.value(W)).isEmpty();
+    }
+    m_inWord.assign(size_t(N) * N, 0);
     AcrossLines.assign(N + 1, std::string());
     DownLines.assign(N + 1, std::string());
     list.PuzzleArray = QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));

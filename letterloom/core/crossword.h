@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Letterloom1;
@@ -49,12 +50,12 @@ public:
     // Crossings of a word laid over Mask (the cells it would take) between
     // the parallel lines Side1 and Side2, or -1 when it cannot stand there.
     // All four are in capitals and of the word's length.
-    static int CheckMatch(const std::string &Word, const std::string &Mask,
-                          const std::string &Side1, const std::string &Side2);
+    static int CheckMatch(std::string_view Word, std::string_view Mask, std::string_view Side1,
+                          std::string_view Side2);
 
     // Word W as the grid compares it: one upper-cased byte of the list's code
     // page per character, without surrounding spaces.
-    std::string gridWord(int W) const;
+    const std::string &gridWord(int W) const;
     // A word can go into the grid when it has a clue and no blank inside.
     bool isGridWord(int W) const;
 
@@ -83,12 +84,27 @@ private:
     bool placed(int W) const;
     // Line l (from 0) of the search copies; l = N is the empty entry.
     const std::string &line(bool across, int l) const;
-    PuzzleCell &cell(bool across, int l, int J);
+    // Whether cell J of line l belongs to a word across or down; cell J of
+    // line l is cell (J, l) of a row, (l, J) of a column.
+    bool inWord(bool across, int l, int J, bool acrossWord) const
+    {
+        const size_t index = across ? J + size_t(l) * N : l + size_t(J) * N;
+        return m_inWord[index] & (acrossWord ? InAcross : InDown);
+    }
+
+    enum : unsigned char { InAcross = 1, InDown = 2 };
 
     Letterloom1 *m_list = nullptr;
     RunContext *m_run = nullptr;
     int N = 0;
+    int C = 0; // the centre line
     int m_toggle = 0;
+    // Per word of the run: the word as the grid compares it, and whether it
+    // may go into the grid at all.
+    std::vector<std::string> m_gridWords;
+    std::vector<bool> m_eligible;
+    // Per cell (x + y * N): the word flags, copied with the search lines.
+    std::vector<unsigned char> m_inWord;
 };
 
 // The crossword as the main window's generation run calls it; the picture is
