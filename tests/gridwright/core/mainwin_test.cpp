@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,18 @@ TEST_F(MainWindowTest, LaterStartsUseTheDefaultSizeAndAskNothing)
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Cols, 40);
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Rows, 12);
+}
+
+TEST_F(MainWindowTest, SavedWindowSizeIsKeptOnTheScreen)
+{
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeInteger("Window Width", 100000);
+    settings.writeInteger("Window Height", -20);
+    create();
+    const QSize screen = main->screen()->availableGeometry().size();
+    EXPECT_LE(main->width(), screen.width());
+    EXPECT_GT(main->height(), 0);
+    EXPECT_LE(main->height(), screen.height());
 }
 
 TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
