@@ -1,0 +1,735 @@
+#include "autofill.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int NoMinimum = 250; // starting bound of every lowest-priority search
+constexpr int TooLong = 255; // cell length of an unfillable word over MaxWordLength
+} // namespace
+
+// The search state of one slot's visit; the search keeps these on the heap so
+// that a grid of any size cannot exhaust the thread's stack.
+struct TAutoFill::Frame
+{
+    FillSlot *S = nullptr;
+    int batchNo = 0;
+    int deferred = 0;
+    int k = 0;
+    int runEnd = 0; // theme search: end of the run of equal scores already rated
+    bool placed = false;
+    std::array<std::int64_t, MaxCandidates> ratings {};
+};
+
+TAutoFill::TAutoFill(const FillGrid &Grid, FillWordSource *BaseList, int MinScore,
+                     FillWordSource *ThemeList, FillRandom &random, FillSink *sink)
+    : MinScore(MinScore), m_grid(Grid), BaseList(BaseList), ThemeList(ThemeList), m_random(random),
+      m_sink(sink), Cells(size_t(Grid.Cols * Grid.Rows)),
+      m_preview(size_t(Grid.Cols * Grid.Rows), 0)
+{
+}
+
+TAutoFill::~TAutoFill() = default;
+
+void TAutoFill::SetupSlots()
+{
+    ResultCode = frOK;
+    m_theme = Optimisation == foThemeWords && !WeakThemeOnly;
+    const FillGrid &g = m_grid;
+
+    // The fill starts from the incomplete word at the cursor, in the typing
+    // direction when that one can be filled.
+    const int cc = g.CursorCol, cr = g.CursorRow;
+    auto fillable = [&](bool across) {
+        if (!g.inside(cc, cr))
+            return false;
+        const std::string w = g.GetWord(cc, cr, across);
+        return w.size() >= 2 && w.find(EmptyLetter) != std::string::npos;
+    };
+    bool across = g.Across;
+    if (!fillable(across)) {
+        across = !across;
+        if (!fillable(across)) {
+            ResultCode = frNoSlot;
+            return;
+        }
+    }
+    int startCol, startRow;
+    g.WordStart(cc, cr, across, startCol, startRow);
+
+    // The cell table, column by column.
+    int setCount = 0;
+    for (int c = 1; c <= g.Cols; ++c) {
+        for (int r = 1; r <= g.Rows; ++r) {
+            if (!g.isOpen(c, r))
+                continue;
+            const int i = g.index(c, r);
+            FillCell &fc = cell(i);
+            for (bool a : { true, false }) {
+                const std::string w = g.GetWord(c, r, a);
+                const int len = int(w.size());
+                const int blanks = int(std::count(w.begin(), w.end(), EmptyLetter));
+                int &length = a ? fc.AcrossLength : fc.DownLength;
+                length = len;
+                if (blanks == 0) {
+                    if (len >= 2 && len <= MaxWordLength && g.StartsWord(c, r, a))
+                        m_complete.emplace_back(i, a);
+                    continue;
+                }
+                if (len > MaxWordLength) {
+                    length = TooLong;
+                    continue;
+                }
+                (a ? fc.AcrossUnknowns : fc.DownUnknowns) = blanks;
+                CandidateSet *&set = a ? fc.AcrossSet : fc.DownSet;
+                if (g.StartsWord(c, r, a)) {
+                    m_sets.push_back(std::make_unique<CandidateSet>());
+                    set = m_sets.back().get();
+                    ++setCount;
+                } else if (len > 1) {
+                    int sc, sr;
+                    g.WordStart(c, r, a, sc, sr);
+                    const FillCell &first = cell(g.index(sc, sr));
+                    set = a ? first.AcrossSet : first.DownSet;
+                }
+            }
+        }
+    }
+    if (setCount == 0) {
+        ResultCode = frNothingToFill;
+        return;
+    }
+
+    if (!BuildSlots(startCol, startRow, across, true)) {
+        if (ResultCode != frTooLong)
+            ResultCode = frNoFit;
+        return;
+    }
+
+    // A word already complete in the grid is never used again.
+    for (const auto &[i, a] : m_complete) {
+        const int c = i % g.Cols + 1, r = i / g.Cols + 1;
+        const std::string w = g.GetWord(c, r, a);
+        TAutoWordList *list = Lists[w.size()].get();
+        if (!list)
+            continue;
+        CandidateSet lookup;
+        if (list->FindCandidates(lookup, FillPattern::fromString(w), 0))
+            list->MarkInGrid(lookup.Candidates[0]);
+    }
+
+    // Fill depth first from the most constrained slot.
+    int best = 0, minimum = NoMinimum;
+    for (int p = 0; p < SlotCount(); ++p) {
+        if (Slots[size_t(p)]->Priority < minimum) {
+            minimum = Slots[size_t(p)]->Priority;
+            best = p;
+        }
+    }
+    const FillSlot &front = *Slots[size_t(best)];
+    if (!BuildSlots(front.Col, front.Row, front.Across, false)) {
+        if (ResultCode != frTooLong)
+            ResultCode = frNoFit;
+        return;
+    }
+
+    if (Pangram)
+        SetLetterBonuses();
+}
+
+bool TAutoFill::BuildSlots(int Col, int Row, bool Across, bool First)
+{
+    Slots.clear();
+    m_slotStore.clear();
+    for (FillCell &fc : Cells)
+        fc.AcrossSlot = fc.DownSlot = nullptr;
+    std::vector<std::uint8_t> visited(Cells.size(), 0);
+
+    // Depth first over the crossings, each slot's squares in order.
+    struct Walk
+    {
+        FillSlot *slot;
+        int i;
+    };
+    std::vector<Walk> walks;
+    if (!addSlot(Col, Row, Across, First, visited))
+        return false;
+    walks.push_back({ Slots.back(), 0 });
+    while (!walks.empty()) {
+        Walk &w = walks.back();
+        if (w.i >= w.slot->Length) {
+            walks.pop_back();
+            continue;
+        }
+        const int sq = w.slot->Cells[size_t(w.i++)];
+        const bool crossAcross = !w.slot->Across;
+        const FillCell &fc = cell(sq);
+        const int len = crossAcross ? fc.AcrossLength : fc.DownLength;
+        const int unknowns = crossAcross ? fc.AcrossUnknowns : fc.DownUnknowns;
+        if (!((len >= 2 && unknowns > 0) || len == TooLong))
+            continue;
+        int sc, sr;
+        m_grid.WordStart(sq % m_grid.Cols + 1, sq / m_grid.Cols + 1, crossAcross, sc, sr);
+        if (visited[size_t(m_grid.index(sc, sr))] & (crossAcross ? 1 : 2))
+            continue;
+        if (!addSlot(sc, sr, crossAcross, First, visited))
+            return false;
+        walks.push_back({ Slots.back(), 0 });
+    }
+    return true;
+}
+
+bool TAutoFill::addSlot(int col, int row, bool across, bool first,
+                        std::vector<std::uint8_t> &visited)
+{
+    const int start = m_grid.index(col, row);
+    FillCell &fc = cell(start);
+    const int len = across ? fc.AcrossLength : fc.DownLength;
+    if (len == TooLong) {
+        ResultCode = frTooLong;
+        if (m_sink)
+            m_sink->moveCursor(col, row);
+        return false;
+    }
+
+    m_slotStore.push_back(std::make_unique<FillSlot>());
+    FillSlot &slot = *m_slotStore.back();
+    slot.Col = col;
+    slot.Row = row;
+    slot.Across = across;
+    slot.Length = len;
+    slot.Pattern = FillPattern::fromString(m_grid.GetWord(col, row, across));
+    visited[size_t(start)] |= across ? 1 : 2;
+    const int step = across ? 1 : m_grid.Cols;
+    for (int i = 0; i < len; ++i) {
+        const int sq = start + i * step;
+        FillCell &c = cell(sq);
+        (across ? c.AcrossSlot : c.DownSlot) = &slot;
+        slot.Cells[size_t(i)] = sq;
+        if (first && m_grid.Letters[size_t(sq)] == EmptyLetter && m_preview[size_t(sq)] == 0) {
+            m_preview[size_t(sq)] = EmptyLetter;
+            if (m_sink)
+                m_sink->selectSquare(sq % m_grid.Cols + 1, sq / m_grid.Cols + 1);
+        }
+    }
+    slot.Pos = SlotCount();
+    Slots.push_back(&slot);
+
+    TAutoWordList *list = listFor(len, first);
+    if (!list)
+        return false;
+    CandidateSet *set = across ? fc.AcrossSet : fc.DownSet;
+    set->Col = col;
+    set->Row = row;
+    set->Slot = &slot;
+    slot.Set = set;
+    slot.List = list;
+    if ((across ? fc.AcrossUnknowns : fc.DownUnknowns) == len) {
+        slot.Priority = 65 - len;
+    } else {
+        if (!list->FindCandidates(*set, slot.Pattern, 0)) {
+            if (m_sink)
+                m_sink->moveCursor(col, row);
+            return false;
+        }
+        slot.Priority = set->Count;
+    }
+    return true;
+}
+
+TAutoWordList *TAutoFill::listFor(int length, bool first)
+{
+    std::unique_ptr<TAutoWordList> &list = Lists[size_t(length)];
+    if (!list) {
+        if (Optimisation == foThemeWords && ThemeList)
+            list = std::make_unique<TThemeWOrdList>(length, *BaseList, *ThemeList, MinScore,
+                                                    m_random);
+        else if (Optimisation == foStrong || Optimisation == foThemeWords
+                 || (Optimisation == foNone && Pangram))
+            list = std::make_unique<TOptWordList>(length, *BaseList, MinScore, true, m_random);
+        else
+            list = std::make_unique<TAutoWordList>(length, *BaseList, MinScore, true, m_random);
+        list->Sorted = Optimisation != foNone;
+        if (first && Pangram)
+            list->CountLetters(LetterBonus);
+    }
+    return list->Count > 0 ? list.get() : nullptr;
+}
+
+void TAutoFill::putWord(const FillSlot &slot, const char *word)
+{
+    for (int i = 0; i < slot.Length; ++i)
+        m_grid.Letters[size_t(slot.Cells[size_t(i)])] = word[i];
+}
+
+void TAutoFill::RefreshPattern(FillSlot &slot)
+{
+    readPattern(slot, slot.Pattern);
+}
+
+int TAutoFill::readPattern(const FillSlot &slot, FillPattern &pattern) const
+{
+    int blanks = 0;
+    pattern.Length = slot.Length;
+    for (int i = 0; i < slot.Length; ++i) {
+        const char c = m_grid.Letters[size_t(slot.Cells[size_t(i)])];
+        pattern.Letters[size_t(i)] = c;
+        blanks += c == EmptyLetter;
+    }
+    return blanks;
+}
+
+bool TAutoFill::crosses(const FillSlot &a, const FillSlot &b)
+{
+    if (a.Across == b.Across)
+        return false;
+    const FillSlot &ac = a.Across ? a : b;
+    const FillSlot &dn = a.Across ? b : a;
+    return dn.Col >= ac.Col && dn.Col < ac.Col + ac.Length && ac.Row >= dn.Row
+        && ac.Row < dn.Row + dn.Length;
+}
+
+void TAutoFill::untouchCrossings(const FillSlot &slot, int depth)
+{
+    for (CandidateSet *set : slot.CrossSets) {
+        if (set && set->Slot && set->Slot->Pos > depth && set->Slot->Across != slot.Across)
+            lowerTouched(*set->Slot);
+    }
+}
+
+void TAutoFill::promote(int depth)
+{
+    int best = -1, minimum = NoMinimum;
+    for (int p = depth + 1; p < SlotCount(); ++p) {
+        const FillSlot &s = *Slots[size_t(p)];
+        if (s.Touched > 0 && s.Priority < minimum) {
+            minimum = s.Priority;
+            best = p;
+        }
+    }
+    if (best < 0)
+        return;
+    FillSlot *moved = Slots[size_t(best)];
+    for (int p = best; p > depth + 1; --p) {
+        Slots[size_t(p)] = Slots[size_t(p - 1)];
+        Slots[size_t(p)]->Pos = p;
+    }
+    Slots[size_t(depth + 1)] = moved;
+    moved->Pos = depth + 1;
+}
+
+int TAutoFill::CombineRating(int n, int Sum, int Tight, int Threshold)
+{
+    int rating;
+    if (n == 0)
+        rating = 100;
+    else if (n <= 2)
+        rating = Threshold;
+    else if (n <= 4)
+        rating = Sum - Tight > 0 ? Sum - Tight : Sum;
+    else {
+        if (Tight > 2)
+            Sum = Threshold - 1;
+        rating = 2 * Sum / n - Tight;
+    }
+    return rating == 0 ? 1 : rating;
+}
+
+int TAutoFill::RateWord(const FillPattern &OldPattern, int Length, const char *Word, int Col,
+                        int Row, bool Across, int Depth, int Threshold)
+{
+    CrossSets.fill(nullptr);
+    FillSlot &S = *slotAt(Col, Row, Across);
+    putWord(S, Word);
+    int Sum = 0, n = 0, Tight = 0;
+    FillPattern cross;
+    for (int i = 0; i < Length; ++i) {
+        if (OldPattern.Letters[size_t(i)] == Word[i])
+            continue;
+        const FillCell &fc = cell(S.Cells[size_t(i)]);
+        FillSlot *X = Across ? fc.DownSlot : fc.AcrossSlot;
+        if (!X)
+            continue; // no crossing word of two or more letters
+        readPattern(*X, cross);
+        CandidateSet *set = X->Set;
+        CrossSets[size_t(i)] = set;
+        if (!X->List->FindCandidates(*set, cross, 0)
+            || (X->List == S.List && set->Candidates[0] == S.Word)) {
+            FailPos = i + 1;
+            return 0;
+        }
+        ++n;
+        FailPos = -1;
+        Sum += set->Count / 10 + 1;
+        if (set->Count < 4)
+            ++Tight;
+    }
+    const int rating = CombineRating(n, Sum, Tight, Threshold);
+    if (rating >= Threshold) {
+        for (CandidateSet *set : CrossSets) {
+            if (!set || set->Count >= MaxCandidates)
+                continue;
+            FillSlot *X = set->Slot;
+            if (X && X->Pos > Depth && X->Across != Across) {
+                X->Priority = set->Count;
+                ++X->Touched;
+            }
+        }
+        promote(Depth);
+    }
+    return rating;
+}
+
+std::int64_t TAutoFill::RateThemeWord(const FillPattern &OldPattern, int Length, const char *Word,
+                                      int Col, int Row, bool Across, int Depth)
+{
+    FillSlot &S = *slotAt(Col, Row, Across);
+    putWord(S, Word);
+    std::int64_t themeCrossings = 0, themeSum = 0, matchSum = 0;
+    FillPattern cross;
+    for (int i = 0; i < Length; ++i) {
+        if (OldPattern.Letters[size_t(i)] == Word[i])
+            continue;
+        const FillCell &fc = cell(S.Cells[size_t(i)]);
+        const FillSlot *X = Across ? fc.DownSlot : fc.AcrossSlot;
+        if (!X)
+            continue;
+        readPattern(*X, cross);
+        std::int64_t themeScore = 0;
+        const int matches = X->List->CountMatches(cross, themeScore);
+        const CandidateSet &set = *X->Set;
+        if (matches == 0 || (X->List == S.List && set.Count > 0 && set.Candidates[0] == S.Word))
+            return 0;
+        if (themeScore > 0)
+            ++themeCrossings;
+        themeSum += themeScore;
+        matchSum += matches;
+    }
+    return 1000000 * themeCrossings + 10 * themeSum + matchSum + 1;
+}
+
+void TAutoFill::PlaceWord(const char *Word, int Length, int Col, int Row, bool Across, int Depth)
+{
+    if (Length > 0)
+        putWord(*slotAt(Col, Row, Across), Word);
+    if (Depth != LastDrawnDepth) {
+        // The display follows one placement behind, once per change of depth.
+        if (m_drawPending) {
+            const int start = m_grid.index(m_drawCol, m_drawRow);
+            const int step = m_drawAcross ? 1 : m_grid.Cols;
+            for (size_t i = 0; i < m_drawLetters.size(); ++i) {
+                char &shown = m_preview[size_t(start) + i * size_t(step)];
+                if (shown != 0)
+                    shown = m_drawLetters[i];
+            }
+            if (m_sink)
+                m_sink->drawTryWord(m_drawCol, m_drawRow, m_drawAcross, m_drawLetters);
+        }
+        if (Pangram)
+            UpdateLetterBonuses();
+        LastDrawnDepth = Depth;
+    }
+    m_drawPending = Length > 0;
+    m_drawCol = Col;
+    m_drawRow = Row;
+    m_drawAcross = Across;
+    m_drawLetters.assign(Word, size_t(std::max(Length, 0)));
+}
+
+void TAutoFill::SetLetterBonuses()
+{
+    std::array<bool, 256> present {};
+    for (size_t i = 0; i < m_grid.Letters.size(); ++i) {
+        if (m_grid.Open[i] && m_grid.Letters[i] != EmptyLetter)
+            present[std::uint8_t(m_grid.Letters[i])] = true;
+    }
+    for (char c : m_grid.Alphabet) {
+        if (!present[std::uint8_t(c)] && LetterBonus[std::uint8_t(c)] == 0) {
+            ResultCode = frNoPangram;
+            return;
+        }
+    }
+    std::int64_t total = 0;
+    for (int count : LetterBonus)
+        total += count;
+    // Rare letters earn more.
+    for (int &bonus : LetterBonus) {
+        const std::int64_t f = total > 0 ? std::int64_t(bonus) * 300 / total : 0;
+        bonus = (f > 17 || bonus == 0) ? 0 : f < 2 ? 2 : 1;
+    }
+    AppliedBonus = LetterBonus;
+    for (auto &list : Lists) {
+        if (!list)
+            continue;
+        if (Optimisation == foNone)
+            list->ClearScores();
+        list->ApplyAlphabet(AppliedBonus, m_grid.Alphabet);
+        list->Rescored = true;
+    }
+}
+
+void TAutoFill::UpdateLetterBonuses()
+{
+    std::array<bool, 256> shown {};
+    for (size_t i = 0; i < m_grid.Letters.size(); ++i) {
+        if (!m_grid.Open[i])
+            continue;
+        const char c = m_preview[i] != 0 ? m_preview[i] : m_grid.Letters[i];
+        if (c != EmptyLetter)
+            shown[std::uint8_t(c)] = true;
+    }
+    std::array<int, 256> change {};
+    bool changed = false;
+    for (int c = 0; c < 256; ++c) {
+        const int bonus = shown[size_t(c)] ? 0 : LetterBonus[size_t(c)];
+        change[size_t(c)] = bonus - AppliedBonus[size_t(c)];
+        changed |= change[size_t(c)] != 0;
+        AppliedBonus[size_t(c)] = bonus;
+    }
+    if (!changed)
+        return;
+    for (auto &list : Lists) {
+        if (list)
+            list->AddLetterBonuses(change);
+    }
+}
+
+bool TAutoFill::PangramComplete() const
+{
+    std::array<bool, 256> present {};
+    for (size_t i = 0; i < m_grid.Letters.size(); ++i) {
+        if (m_grid.Open[i] && m_grid.Letters[i] != EmptyLetter)
+            present[std::uint8_t(m_grid.Letters[i])] = true;
+    }
+    return std::all_of(m_grid.Alphabet.begin(), m_grid.Alphabet.end(),
+                       [&](char c) { return present[std::uint8_t(c)]; });
+}
+
+int TAutoFill::SumScores(int &ThemeCount, int &WordCount) const
+{
+    int sum = 0;
+    for (const auto &list : Lists) {
+        if (list)
+            sum += list->SumUsedScores(ThemeCount, WordCount);
+    }
+    return sum;
+}
+
+bool TAutoFill::Search(int Depth)
+{
+    return runSearch(Depth, m_theme);
+}
+
+bool TAutoFill::FillWords(int Depth)
+{
+    return runSearch(Depth, false);
+}
+
+bool TAutoFill::FillThemeWords(int Depth)
+{
+    return runSearch(Depth, true);
+}
+
+bool TAutoFill::walkWords(Frame &f, int depth)
+{
+    FillSlot &S = *f.S;
+    CandidateSet &set = *S.Set;
+    TAutoWordList &list = *S.List;
+    while (f.k < set.Count) {
+        const int k = f.k;
+        const int rec = set.Candidates[size_t(k)];
+        // The letter that just failed fails again.
+        if (FailPos > 0 && FailPos <= S.Length && k > 0
+            && list.Word(rec)[FailPos - 1]
+                == list.Word(set.Candidates[size_t(k - 1)])[FailPos - 1]) {
+            ++f.k;
+            continue;
+        }
+        if (!list.Available(rec)) {
+            ++f.k;
+            continue;
+        }
+        S.Word = rec;
+        list.SetInUse(rec, true);
+        const bool canDefer = k < set.Count - 2 - f.deferred;
+        const int rating = RateWord(S.Pattern, S.Length, list.Word(rec), S.Col, S.Row, S.Across,
+                                    depth, canDefer ? Threshold : 1);
+        if (rating == 0) {
+            list.SetInUse(rec, false);
+            ++f.k;
+            continue;
+        }
+        if (rating < Threshold && canDefer) {
+            // Weak candidates wait at the end of the batch.
+            list.SetInUse(rec, false);
+            const int end = set.Count - 1 - f.deferred;
+            std::rotate(set.Candidates.begin() + k, set.Candidates.begin() + k + 1,
+                        set.Candidates.begin() + end + 1);
+            ++f.deferred;
+            continue;
+        }
+        S.CrossSets = CrossSets;
+        f.placed = true;
+        PlaceWord(list.Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
+        return true;
+    }
+    return false;
+}
+
+bool TAutoFill::walkTheme(Frame &f, int depth)
+{
+    FillSlot &S = *f.S;
+    CandidateSet &set = *S.Set;
+    TAutoWordList &list = *S.List;
+    auto &ratings = f.ratings;
+    while (f.k < set.Count) {
+        const int k = f.k;
+        if (k >= f.runEnd) {
+            // Rate the whole run of equal scores, then try it best first.
+            const int score = list.Score(set.Candidates[size_t(k)]);
+            int end = k;
+            while (end < set.Count && list.Score(set.Candidates[size_t(end)]) == score)
+                ++end;
+            f.runEnd = end;
+            std::fill(ratings.begin() + k, ratings.begin() + end, 0);
+            for (int i = k; i < end && StopState.load(std::memory_order_relaxed) == 0; ++i) {
+                const int rec = set.Candidates[size_t(i)];
+                if (!list.Available(rec))
+                    continue;
+                if (FailPos > 0 && FailPos <= S.Length && k > 0
+                    && list.Word(rec)[FailPos - 1]
+                        == list.Word(set.Candidates[size_t(k - 1)])[FailPos - 1])
+                    continue;
+                S.Word = rec;
+                list.SetInUse(rec, true);
+                ratings[size_t(i)] = RateThemeWord(S.Pattern, S.Length, list.Word(rec), S.Col,
+                                                   S.Row, S.Across, depth);
+                list.SetInUse(rec, false);
+            }
+            for (int i = k; i < end; ++i) {
+                int best = i;
+                for (int j = i + 1; j < end; ++j) {
+                    if (ratings[size_t(j)] > ratings[size_t(best)])
+                        best = j;
+                }
+                if (ratings[size_t(best)] <= 0)
+                    break;
+                std::swap(ratings[size_t(i)], ratings[size_t(best)]);
+                std::swap(set.Candidates[size_t(i)], set.Candidates[size_t(best)]);
+            }
+        }
+        const int rec = set.Candidates[size_t(k)];
+        if (ratings[size_t(k)] == 0 || !list.Available(rec)) {
+            ++f.k;
+            continue;
+        }
+        S.Word = rec;
+        list.SetInUse(rec, true);
+        if (RateWord(S.Pattern, S.Length, list.Word(rec), S.Col, S.Row, S.Across, depth, 1) == 0) {
+            list.SetInUse(rec, false);
+            ++f.k;
+            continue;
+        }
+        S.CrossSets = CrossSets;
+        f.placed = true;
+        PlaceWord(list.Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
+        return true;
+    }
+    return false;
+}
+
+bool TAutoFill::runSearch(int Depth, bool theme)
+{
+    if (Depth >= SlotCount())
+        return true;
+    m_frames.resize(size_t(SlotCount() - Depth));
+    enum Step { Enter, NextBatch, Walk, Failed, Exhausted };
+    Step step = Enter;
+    int d = Depth;
+    for (;;) {
+        Frame &f = m_frames[size_t(d - Depth)];
+        FillSlot &S = f.S ? *f.S : *Slots[size_t(d)];
+        switch (step) {
+        case Enter:
+            f = Frame();
+            f.S = Slots[size_t(d)];
+            f.S->CrossSets.fill(nullptr);
+            RefreshPattern(*f.S);
+            step = NextBatch;
+            break;
+        case NextBatch:
+            if (!S.List->FindCandidates(*S.Set, S.Pattern, f.batchNo)) {
+                step = Exhausted;
+                break;
+            }
+            ++f.batchNo;
+            FailPos = -1;
+            f.k = 0;
+            f.runEnd = 0;
+            step = Walk;
+            break;
+        case Walk: {
+            if (!(theme ? walkTheme(f, d) : walkWords(f, d))) {
+                step = NextBatch;
+                break;
+            }
+            const int stop = StopState.load(std::memory_order_relaxed);
+            if (stop == 2) {
+                step = Exhausted;
+                break;
+            }
+            if (stop == 1)
+                return false; // the words placed so far stay, marked as used
+            BackjumpTarget = 0;
+            if (d == SlotCount() - 1) {
+                if (!Pangram || PangramComplete())
+                    return true;
+                step = Failed;
+                break;
+            }
+            ++d;
+            step = Enter;
+            break;
+        }
+        case Failed: {
+            // The word placed at this depth led nowhere.
+            const int stop = StopState.load(std::memory_order_relaxed);
+            if (stop == 1)
+                return false;
+            S.List->SetInUse(S.Word, false);
+            if (stop == 2) {
+                step = Exhausted;
+                break;
+            }
+            untouchCrossings(S, d);
+            if (d > 0 && BackjumpTarget != 0 && !crosses(*Slots[size_t(BackjumpTarget)], S)) {
+                // Nothing this slot can change helps the exhausted slot.
+                PlaceWord(S.Pattern.Letters.data(), S.Length, S.Col, S.Row, S.Across, d);
+                FailPos = -1;
+                lowerTouched(S);
+                if (d == Depth)
+                    return false;
+                --d;
+                break;
+            }
+            FailPos = -1;
+            BackjumpTarget = 0;
+            ++f.k;
+            step = Walk;
+            break;
+        }
+        case Exhausted:
+            if (f.placed)
+                PlaceWord(S.Pattern.Letters.data(), S.Length, S.Col, S.Row, S.Across, d);
+            else
+                putWord(S, S.Pattern.Letters.data());
+            lowerTouched(S);
+            BackjumpTarget = d;
+            FailPos = -1;
+            if (d == Depth)
+                return false;
+            --d;
+            step = Failed;
+            break;
+        }
+    }
+}

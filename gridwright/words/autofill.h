@@ -1,0 +1,163 @@
+#pragma once
+
+// The automatic fill's search: it collects the incomplete words connected to
+// the word at the cursor, loads a candidate list per length and fills the
+// slots depth first, most constrained first. It runs without any widget; the
+// thread that drives it passes a stop state and receives its placements.
+
+#include "fillgrid.h"
+#include "fillwordlist.h"
+
+#include <atomic>
+#include <memory>
+
+// The stored byte values of a puzzle's fill optimisation.
+enum TFillOptimisation : std::uint8_t { foWeak = 0, foStrong = 1, foThemeWords = 2, foNone = 3 };
+enum TFillState : std::uint8_t { flIdle = 0, flFilling = 1, flFinished = 2 };
+enum TFillResult : std::uint8_t {
+    frOK = 0,
+    frNothingToFill = 1,
+    frTooLong = 2,
+    frNoFit = 3,
+    frNoSlot = 4,
+    frNoPangram = 5,
+};
+
+constexpr int DefaultFillThreshold = 5;
+
+// What the fill hands to the user interface.
+class FillSink
+{
+public:
+    virtual ~FillSink() = default;
+    virtual void moveCursor(int col, int row) { }
+    // A square of the fill region, shown as selected while the fill runs.
+    virtual void selectSquare(int col, int row) { }
+    // The letters of a tentative placement.
+    virtual void drawTryWord(int col, int row, bool across, const std::string &letters) { }
+};
+
+struct FillSlot
+{
+    int Col = 0;
+    int Row = 0;
+    bool Across = true;
+    int Length = 0;
+    int Priority = 0;
+    int Touched = 0;
+    int Pos = 0; // position in the filling order
+    std::array<CandidateSet *, MaxWordLength> CrossSets {};
+    int Word = -1; // record being tried or accepted
+    FillPattern Pattern;
+    std::array<int, MaxWordLength> Cells {}; // square indexes
+    CandidateSet *Set = nullptr;
+    TAutoWordList *List = nullptr;
+};
+
+struct FillCell
+{
+    int DownLength = 0;
+    int AcrossLength = 0;
+    int DownUnknowns = 0;
+    int AcrossUnknowns = 0;
+    CandidateSet *AcrossSet = nullptr;
+    CandidateSet *DownSet = nullptr;
+    FillSlot *AcrossSlot = nullptr;
+    FillSlot *DownSlot = nullptr;
+};
+
+class TAutoFill
+{
+public:
+    // The lists are read only while SetupSlots runs.
+    TAutoFill(const FillGrid &Grid, FillWordSource *BaseList, int MinScore,
+              FillWordSource *ThemeList, FillRandom &random, FillSink *sink = nullptr);
+    virtual ~TAutoFill();
+    TAutoFill(const TAutoFill &) = delete;
+    TAutoFill &operator=(const TAutoFill &) = delete;
+
+    TFillOptimisation Optimisation = foWeak;
+    bool WeakThemeOnly = false;
+    bool Pangram = false;
+    int MinScore = 0;
+    int Threshold = DefaultFillThreshold;
+    // Written by the user interface: 0 run, 1 stop and keep, 2 cancel.
+    std::atomic<int> StopState { 0 };
+    TFillResult ResultCode = frOK;
+
+    void SetupSlots();
+    // Fills Slots[Depth] and all later slots; true when every slot is filled.
+    bool Search(int Depth = 0);
+    bool FillWords(int Depth);
+    bool FillThemeWords(int Depth);
+    int RateWord(const FillPattern &OldPattern, int Length, const char *Word, int Col, int Row,
+                 bool Across, int Depth, int Threshold);
+    std::int64_t RateThemeWord(const FillPattern &OldPattern, int Length, const char *Word, int Col,
+                               int Row, bool Across, int Depth);
+    virtual void PlaceWord(const char *Word, int Length, int Col, int Row, bool Across, int Depth);
+    bool PangramComplete() const;
+    // Sum of the list scores of the words placed; also counts the theme words
+    // among them and the words themselves (for the mean after a stop).
+    int SumScores(int &ThemeCount, int &WordCount) const;
+
+    // The rating of a word from its crossings: n crossings queried, Sum of
+    // (batch size div 10 + 1), Tight crossings with fewer than 4 candidates.
+    static int CombineRating(int n, int Sum, int Tight, int Threshold);
+
+    const FillGrid &Grid() const { return m_grid; }
+    int SlotCount() const { return int(Slots.size()); }
+    const FillSlot &SlotAt(int pos) const { return *Slots[size_t(pos)]; }
+    TAutoWordList *ListFor(int length) const { return Lists[size_t(length)].get(); }
+    int FailPos = -1;
+    int BackjumpTarget = 0;
+
+private:
+    struct Frame;
+
+    FillCell &cell(int i) { return Cells[size_t(i)]; }
+    FillSlot *slotAt(int col, int row, bool across)
+    {
+        const FillCell &c = Cells[size_t(m_grid.index(col, row))];
+        return across ? c.AcrossSlot : c.DownSlot;
+    }
+    bool BuildSlots(int Col, int Row, bool Across, bool First);
+    bool addSlot(int col, int row, bool across, bool first, std::vector<std::uint8_t> &visited);
+    TAutoWordList *listFor(int length, bool first);
+    void putWord(const FillSlot &slot, const char *word);
+    void RefreshPattern(FillSlot &slot);
+    // The current letters of the crossing slot; its count of empty squares.
+    int readPattern(const FillSlot &slot, FillPattern &pattern) const;
+    void SetLetterBonuses();
+    void UpdateLetterBonuses();
+    static bool crosses(const FillSlot &a, const FillSlot &b);
+    void lowerTouched(FillSlot &slot) { slot.Touched = std::max(0, slot.Touched - 1); }
+    void untouchCrossings(const FillSlot &slot, int depth);
+    void promote(int depth);
+    bool runSearch(int Depth, bool theme);
+    bool walkWords(Frame &f, int depth);
+    bool walkTheme(Frame &f, int depth);
+
+    FillGrid m_grid;
+    FillWordSource *BaseList;
+    FillWordSource *ThemeList;
+    FillRandom &m_random;
+    FillSink *m_sink;
+
+    std::vector<FillCell> Cells;
+    std::vector<std::unique_ptr<CandidateSet>> m_sets;
+    std::vector<std::unique_ptr<FillSlot>> m_slotStore;
+    std::vector<FillSlot *> Slots;
+    std::array<std::unique_ptr<TAutoWordList>, MaxWordLength + 1> Lists;
+    std::array<CandidateSet *, MaxWordLength> CrossSets {};
+    std::vector<std::pair<int, int>> m_complete; // complete words: square index, across
+    bool m_theme = false;
+    int LastDrawnDepth = 0;
+    std::vector<char> m_preview; // the letter each square shows; 0 outside the fill region
+    bool m_drawPending = false;
+    int m_drawCol = 0, m_drawRow = 0;
+    bool m_drawAcross = true;
+    std::string m_drawLetters;
+    std::array<int, 256> LetterBonus {};
+    std::array<int, 256> AppliedBonus {};
+    std::vector<Frame> m_frames;
+};
