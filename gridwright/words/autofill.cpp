@@ -674,6 +674,7 @@ bool TAutoFill::runSearch(int Depth, bool theme)
             }
             const int stop = StopState.load(std::memory_order_relaxed);
             if (stop == 2) {
+                S.List->SetInUse(S.Word, false);
                 step = Exhausted;
                 break;
             }
