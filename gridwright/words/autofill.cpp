@@ -33,6 +33,18 @@ TAutoFill::~TAutoFill() = default;
 void TAutoFill::SetupSlots()
 {
     ResultCode = frOK;
+    setupSlots();
+    // Everything the fill needs from the list files is loaded by now.
+    if (BaseList)
+        BaseList->CloseList();
+    if (ThemeList)
+        ThemeList->CloseList();
+    if (ResultCode == frOK && Pangram)
+        SetLetterBonuses();
+}
+
+void TAutoFill::setupSlots()
+{
     m_theme = Optimisation == foThemeWords && !WeakThemeOnly;
     const FillGrid &g = m_grid;
 
@@ -125,15 +137,13 @@ void TAutoFill::SetupSlots()
             best = p;
         }
     }
-    const FillSlot &front = *Slots[size_t(best)];
-    if (!BuildSlots(front.Col, front.Row, front.Across, false)) {
+    const int col = Slots[size_t(best)]->Col, row = Slots[size_t(best)]->Row;
+    const bool frontAcross = Slots[size_t(best)]->Across;
+    if (!BuildSlots(col, row, frontAcross, false)) {
         if (ResultCode != frTooLong)
             ResultCode = frNoFit;
         return;
     }
-
-    if (Pangram)
-        SetLetterBonuses();
 }
 
 bool TAutoFill::BuildSlots(int Col, int Row, bool Across, bool First)

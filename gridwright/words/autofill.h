@@ -125,6 +125,7 @@ private:
     TAutoWordList *listFor(int length, bool first);
     void putWord(const FillSlot &slot, const char *word);
     void RefreshPattern(FillSlot &slot);
+    void setupSlots();
     // The current letters of the crossing slot; its count of empty squares.
     int readPattern(const FillSlot &slot, FillPattern &pattern) const;
     void SetLetterBonuses();

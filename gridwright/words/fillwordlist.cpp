@@ -11,6 +11,14 @@ FillPattern FillPattern::fromString(std::string_view word)
     return p;
 }
 
+std::string WordListFillSource::LoadWordLen(int length, int minScore)
+{
+    std::string records;
+    if (m_reader)
+        m_reader->LoadWordLen(length, minScore, records);
+    return records;
+}
+
 int SeededFillRandom::Random(int bound)
 {
     if (bound <= 0)

@@ -5,10 +5,12 @@
 // hand out candidates for a slot's pattern in batches.
 
 #include "gridwright/core/cwtypes.h"
+#include "wordlist.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -59,6 +61,22 @@ class FillWordSource
 public:
     virtual ~FillWordSource() = default;
     virtual std::string LoadWordLen(int length, int minScore) = 0;
+    // The fill has loaded everything it needs.
+    virtual void CloseList() { }
+};
+
+// A word list file as the fill reads it: one reader, open from creation
+// until the fill closes it. Throws WordListError when the file cannot be
+// opened.
+class WordListFillSource : public FillWordSource
+{
+public:
+    explicit WordListFillSource(TWordList &list) : m_reader(list.OpenRead()) { }
+    std::string LoadWordLen(int length, int minScore) override;
+    void CloseList() override { m_reader.reset(); }
+
+private:
+    std::optional<WordListReader> m_reader;
 };
 
 // The fill's random numbers, injected so that a fill can be replayed.

@@ -57,7 +57,7 @@ TEST(AutoFillSetup, StartSlotAndResultCodes)
         int col, row;
         bool across;
         TFillResult result;
-        int slots;
+        int slotCount;
         std::pair<int, int> cursor; // where the fill moved the cursor
     } cases[] = {
         { "complete across word inside an incomplete down word",
@@ -94,7 +94,7 @@ TEST(AutoFillSetup, StartSlotAndResultCodes)
         EXPECT_EQ(int(fill.ResultCode), int(c.result)) << c.name;
         EXPECT_EQ(sink.cursor, c.cursor) << c.name;
         if (c.result == frOK)
-            EXPECT_EQ(fill.SlotCount(), c.slots) << c.name;
+            EXPECT_EQ(fill.SlotCount(), c.slotCount) << c.name;
     }
 }
 
