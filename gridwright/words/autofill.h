@@ -13,7 +13,6 @@
 
 // The stored byte values of a puzzle's fill optimisation.
 enum TFillOptimisation : std::uint8_t { foWeak = 0, foStrong = 1, foThemeWords = 2, foNone = 3 };
-enum TFillState : std::uint8_t { flIdle = 0, flFilling = 1, flFinished = 2 };
 enum TFillResult : std::uint8_t {
     frOK = 0,
     frNothingToFill = 1,
