@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QPoint>
+
+#include <functional>
+#include <memory>
+
+class QListWidget;
+class TGrid;
+class TSquare;
+
+namespace Ui {
+class TLinkWordsDi;
+}
+
+// The Link Clues dialog: the user picks the lights of one clue, in order, and
+// the dialog chains them with link records.
+class TLinkWordsDi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // How the dialog reads the grid's words: the letters of the word starting
+    // at a square (links not followed), and the square at which the count of
+    // word-start squares in row-major order reaches n (null past the end).
+    using WordReader = std::function<QByteArray(QPoint start, bool across)>;
+    using SquareFinder = std::function<TSquare *(int n)>;
+
+    TLinkWordsDi(WordReader wordOf, SquareFinder numberedSquare, QWidget *parent = nullptr);
+    ~TLinkWordsDi() override;
+
+    void LoadGrid(TGrid &grid);
+    void SetLinks(bool selectNewSet);
+    void UpdateLinkPreview();
+    void IncludeBtnClick();
+    void ExcludeBtnClick();
+    void MoveSelected(QListWidget *listBox, QListWidget *destination);
+    int GetFirstSelection(QListWidget *listBox) const;
+    void SetItem(QListWidget *listBox, int index);
+    void SetButtons();
+    void ChangeOrder(int tag);
+    void UpdateFormatting();
+    void HelpBtnClick();
+
+    std::unique_ptr<Ui::TLinkWordsDi> ui;
+    TGrid *Grid = nullptr;
+    char AcrossLetter = 0;
+    char DownLetter = 0;
+    QByteArray LinkedWord;
+    bool LinksSet = false;
+
+private:
+    WordReader m_wordOf;
+    SquareFinder m_numberedSquare;
+};
+
+// The puzzle's Link Clues command. Returns whether links were made.
+bool LinkClues(TGrid &grid, TLinkWordsDi::WordReader wordOf,
+               TLinkWordsDi::SquareFinder numberedSquare, QWidget *parent = nullptr);
