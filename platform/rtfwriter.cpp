@@ -59,42 +59,6 @@ const char *familyWord(QFont::StyleHint hint)
     }
 }
 
-// The font name of a table entry: its text outside control words and groups,
-// up to the ';'.
-QByteArray entryName(const QByteArray &entry)
-{
-    QByteArray name;
-    int depth = 0;
-    for (qsizetype i = 0; i < entry.size(); ++i) {
-        const char c = entry[i];
-        if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            --depth;
-        } else if (c == '\\') {
-            const qsizetype start = i;
-            if (i + 1 < entry.size() && std::isalpha(static_cast<unsigned char>(entry[i + 1]))) {
-                ++i;
-                while (i + 1 < entry.size()
-                       && (std::isalnum(static_cast<unsigned char>(entry[i + 1]))
-                           || entry[i + 1] == '-'))
-                    ++i;
-                if (i + 1 < entry.size() && entry[i + 1] == ' ')
-                    ++i;
-            } else {
-                i += (i + 1 < entry.size() && entry[i + 1] == '\'') ? 3 : 1;
-                if (depth == 0)
-                    name += entry.mid(start, i - start + 1);
-            }
-        } else if (depth == 0) {
-            if (c == ';')
-                break;
-            name += c;
-        }
-    }
-    return name.trimmed();
-}
-
 class Writer
 {
 public:
@@ -126,11 +90,10 @@ FontKey Writer::fontOf(const QTextCharFormat &format) const
         ? format.property(RtfCharSetProperty).toInt()
         : 0;
     const QByteArray entry = format.property(RtfFontEntryProperty).toByteArray();
-    CodePage cp(CodePage::fromCharSet(charSet));
-    QByteArray name;
-    appendRtfText(name, family, cp);
-    if (!entry.isEmpty() && entryName('\\' + entry) == name)
+    if (!entry.isEmpty() && rtfFontEntryIs(entry, family, charSet))
         return { entry, charSet };
+    QByteArray name;
+    appendRtfText(name, family, CodePage(CodePage::fromCharSet(charSet)));
     return { QByteArray(familyWord(font.styleHint())) + "\\fcharset" + QByteArray::number(charSet)
                  + ' ' + name + ';',
              charSet };
@@ -293,6 +256,50 @@ QByteArray Writer::run()
 }
 
 } // namespace
+
+bool rtfFontEntryIs(const QByteArray &entry, const QString &family, int charSet)
+{
+    // The name is the text outside control words and groups, up to the ';'.
+    QByteArray name;
+    int entryCharSet = 0;
+    int depth = 0;
+    const QByteArray e = '\\' + entry;
+    for (qsizetype i = 0; i < e.size(); ++i) {
+        const char c = e[i];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            --depth;
+        } else if (c == '\\') {
+            const qsizetype start = i;
+            if (i + 1 < e.size() && std::isalpha(static_cast<unsigned char>(e[i + 1]))) {
+                ++i;
+                while (i + 1 < e.size() && std::isalpha(static_cast<unsigned char>(e[i + 1])))
+                    ++i;
+                const QByteArray word = e.mid(start + 1, i - start);
+                const qsizetype digits = i + 1;
+                while (i + 1 < e.size()
+                       && (std::isdigit(static_cast<unsigned char>(e[i + 1])) || e[i + 1] == '-'))
+                    ++i;
+                if (depth == 0 && word == "fcharset")
+                    entryCharSet = e.mid(digits, i + 1 - digits).toInt();
+                if (i + 1 < e.size() && e[i + 1] == ' ')
+                    ++i;
+            } else {
+                i += (i + 1 < e.size() && e[i + 1] == '\'') ? 3 : 1;
+                if (depth == 0)
+                    name += e.mid(start, i - start + 1);
+            }
+        } else if (depth == 0) {
+            if (c == ';')
+                break;
+            name += c;
+        }
+    }
+    QByteArray wanted;
+    appendRtfText(wanted, family, CodePage(CodePage::fromCharSet(charSet)));
+    return name.trimmed() == wanted && entryCharSet == charSet;
+}
 
 QByteArray writeRtf(const QTextDocument &document)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringView>
 
 class QTextDocument;
@@ -20,6 +21,10 @@ QByteArray writeRtf(const QTextDocument &document);
 // line breaks as control words, bytes 145 to 151 of the code page by their
 // names ("\endash "), other bytes from 128 up as \'hh, and characters the code
 // page lacks as \uN followed by '?' for readers without Unicode.
+// Whether a font table entry, as kept without its font number
+// ("fswiss\fcharset0 Arial;"), names this font in this character set.
+bool rtfFontEntryIs(const QByteArray &entry, const QString &family, int charSet);
+
 void appendRtfText(QByteArray &out, QStringView text, const CodePage &codePage);
 
 } // namespace platform

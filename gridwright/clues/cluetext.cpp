@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/rtfformat.h"
+#include "platform/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -34,6 +35,14 @@ QTextCharFormat clueCharFormat(const TGrid &grid)
     if (color.isValid())
         format.setForeground(color);
     format.setProperty(platform::RtfCharSetProperty, grid.ClueFontCharSet);
+    // Text typed in the clue font is written with the puzzle's own entry for
+    // that font, so storing it adds no second entry for the same font.
+    for (const QByteArray &entry : grid.FontNames) {
+        if (platform::rtfFontEntryIs(entry, grid.ClueFont.family(), grid.ClueFontCharSet)) {
+            format.setProperty(platform::RtfFontEntryProperty, entry);
+            break;
+        }
+    }
     return format;
 }
 

@@ -312,3 +312,26 @@ TEST_F(ClueTextTest, LoadingIntoTheSelectionGathersClues)
     EXPECT_EQ(edit.toPlainText().toStdString(), "First. Second (why). ");
     EXPECT_EQ(edit.document()->blockCount(), 1);
 }
+
+// A clue body as an older rich-edit control left it in existing puzzles.
+TEST_F(ClueTextTest, OlderBodiesLoadWithTheirFormatting)
+{
+    grid.FontNames = { "fswiss\\fcharset0 Arial;", "froman\\fprq2\\fcharset204 Times CYR;" };
+    grid.FontNamesChange();
+    TClue clue;
+    clue.PlainText = false;
+    clue.Text
+        = "{\r\n{\\colortbl ;\\red0\\green0\\blue255;}\r\n\\viewkind4\\uc1\\pard\\lang2057\\f0"
+          "\\fs20 Old \\b bold\\b0  and \\cf1 blue\\cf0 , \\f1\\'c6\\'e8\\f0 \\up6 up\\up0 "
+          "\\par\r\n}";
+    TMyRichEdit edit;
+    LoadClueText(clue, edit, grid, "why");
+    EXPECT_EQ(describe(edit),
+              "[Arial 20]Old [Arial 20 b]bold[Arial 20] and [Arial 20 #0000ff]blue[Arial 20], "
+              "[Times CYR 20]\xD0\x96\xD0\xB8[Arial 20 sup]up[Arial 20] (why)");
+    // Stored again, both fonts keep their places in the puzzle's table.
+    TClue again;
+    StoreClueText(again, edit, grid);
+    EXPECT_EQ(grid.FontNames.size(), 2);
+    EXPECT_TRUE(again.Text.contains("\\f1 \\'c6\\'e8")) << again.Text.constData();
+}
