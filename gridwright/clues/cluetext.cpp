@@ -52,7 +52,12 @@ void applyClueFont(TMyRichEdit &edit, const TGrid &grid, bool defaultToo)
 {
     if (defaultToo)
         edit.document()->setDefaultFont(grid.ClueFont);
-    edit.setCurrentCharFormat(clueCharFormat(grid));
+    const QTextCharFormat format = clueCharFormat(grid);
+    // An empty editor's only line mark takes the font too, or a clue of empty
+    // lines would count as formatted.
+    if (edit.document()->isEmpty())
+        QTextCursor(edit.document()).setBlockCharFormat(format);
+    edit.setCurrentCharFormat(format);
 }
 
 bool isLetter(char c)
@@ -120,40 +125,45 @@ TCharFormat ContentCharFormat(const TMyRichEdit &edit)
     const QTextDocument &doc = *edit.document();
     const QColor defaultColor = edit.palette().color(QPalette::Text);
     bool first = true;
+    // Text made only of empty lines has the format of its first line mark.
+    QList<QTextCharFormat> formats;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
-            const QFont font = f.font().resolve(doc.defaultFont());
-            TCharFormat here;
-            here.Bold = font.weight() >= QFont::DemiBold;
-            here.Italic = font.italic();
-            here.Underline = font.underline();
-            here.StrikeOut = font.strikeOut();
-            here.Offset = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
-                : f.verticalAlignment() == QTextCharFormat::AlignSubScript           ? -1
-                                                                                     : 0;
-            here.FaceName = font.family();
-            here.Height = qRound(font.pointSizeF() * 20);
-            here.Color = rgbOf(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
-                                                                           : defaultColor);
-            if (first) {
-                result = here;
-                first = false;
-                continue;
-            }
-            auto same = [&result](bool equal, unsigned bit) {
-                if (!equal)
-                    result.Mask &= ~bit;
-            };
-            same(here.Bold == result.Bold, TCharFormat::cfmBold);
-            same(here.Italic == result.Italic, TCharFormat::cfmItalic);
-            same(here.Underline == result.Underline, TCharFormat::cfmUnderline);
-            same(here.StrikeOut == result.StrikeOut, TCharFormat::cfmStrikeOut);
-            same(here.Offset == result.Offset, TCharFormat::cfmOffset);
-            same(here.FaceName == result.FaceName, TCharFormat::cfmFace);
-            same(here.Height == result.Height, TCharFormat::cfmSize);
-            same(here.Color == result.Color, TCharFormat::cfmColor);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            formats.append(it.fragment().charFormat());
+    }
+    if (formats.isEmpty())
+        formats.append(doc.begin().charFormat());
+    for (const QTextCharFormat &f : formats) {
+        const QFont font = f.font().resolve(doc.defaultFont());
+        TCharFormat here;
+        here.Bold = font.weight() >= QFont::DemiBold;
+        here.Italic = font.italic();
+        here.Underline = font.underline();
+        here.StrikeOut = font.strikeOut();
+        here.Offset = f.verticalAlignment() == QTextCharFormat::AlignSuperScript ? 1
+            : f.verticalAlignment() == QTextCharFormat::AlignSubScript           ? -1
+                                                                                 : 0;
+        here.FaceName = font.family();
+        here.Height = qRound(font.pointSizeF() * 20);
+        here.Color = rgbOf(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                                       : defaultColor);
+        if (first) {
+            result = here;
+            first = false;
+            continue;
         }
+        auto same = [&result](bool equal, unsigned bit) {
+            if (!equal)
+                result.Mask &= ~bit;
+        };
+        same(here.Bold == result.Bold, TCharFormat::cfmBold);
+        same(here.Italic == result.Italic, TCharFormat::cfmItalic);
+        same(here.Underline == result.Underline, TCharFormat::cfmUnderline);
+        same(here.StrikeOut == result.StrikeOut, TCharFormat::cfmStrikeOut);
+        same(here.Offset == result.Offset, TCharFormat::cfmOffset);
+        same(here.FaceName == result.FaceName, TCharFormat::cfmFace);
+        same(here.Height == result.Height, TCharFormat::cfmSize);
+        same(here.Color == result.Color, TCharFormat::cfmColor);
     }
     return result;
 }

@@ -111,6 +111,7 @@ TEST_F(ClueTextTest, PlainOrRichByTheFormatOfTheWholeText)
           false },
         { "a character the code page lacks", QString::fromUtf8("Жар-птица"), 0, 0, nullptr, false },
         { "two paragraphs in the clue font", "Line one\nline two", 0, 0, nullptr, true },
+        { "only an empty line", "\n", 0, 0, nullptr, true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
