@@ -1,0 +1,156 @@
+#include "textwordfile.h"
+
+#include "wordlist.h"
+
+#include "gridwright/core/cwtypes.h"
+#include "gridwright/core/textutils.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+bool isControl(char16_t ch)
+{
+    return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+}
+
+bool isAscii(std::string_view line)
+{
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+[[noreturn]] void fileError(const QString &what, const QFile &file)
+{
+    throw WordListError(QStringLiteral("%1 \"%2\": %3")
+                            .arg(what, file.fileName(), file.errorString())
+                            .toStdString());
+}
+
+} // namespace
+
+TextWordFile::TextWordFile(const QString &FileName, const platform::CodePage &CodePage)
+    : m_fileName(FileName), m_codePage(CodePage)
+{
+}
+
+bool TextWordFile::lineToBytes(std::string_view line, std::string &bytes, Counts &counts) const
+{
+    bytes.clear();
+    if (m_utf8 && !isAscii(line)) {
+        const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
+        for (QChar ch : text) {
+            unsigned char byte;
+            if (isControl(ch.unicode())) {
+                ++counts.Control;
+                return false;
+            }
+            if (ch.isSurrogate() || !m_codePage.fromUnicode(ch.unicode(), byte)) {
+                ++counts.Unstorable;
+                return false;
+            }
+            bytes += char(byte);
+        }
+        return true;
+    }
+    for (char c : line) {
+        if (isControl(m_codePage.toUnicode(static_cast<unsigned char>(c)))) {
+            ++counts.Control;
+            return false;
+        }
+    }
+    bytes.assign(line);
+    return true;
+}
+
+std::string TextWordFile::StoredWord(std::string_view Line, Counts &Counts) const
+{
+    if (!Line.empty() && Line.back() == '\r')
+        Line.remove_suffix(1);
+    std::string word;
+    if (!lineToBytes(Line, word, Counts))
+        return {};
+    StripWordPunctuation(word);
+    if (word.empty())
+        return {};
+    if (word.size() > size_t(MaxWordLength)) {
+        ++Counts.TooLong;
+        return {};
+    }
+    // Case is mapped one character at a time in the list's code page, so a
+    // letter whose capital the code page lacks stays as it is.
+    for (char &c : word)
+        c = char(m_codePage.upper(static_cast<unsigned char>(c)));
+    ++Counts.Words;
+    return word;
+}
+
+void TextWordFile::detectEncoding()
+{
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        fileError(QStringLiteral("Cannot open file"), file);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fileError(QStringLiteral("Cannot read file"), file);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    // decode() is lazy: only turning its result into a string decodes.
+    QString text = decoder.decode(data);
+    // A sequence cut off by the end of the file is no UTF-8 either.
+    text = decoder.decode(QByteArrayView("\n"));
+    m_utf8 = data.startsWith("\xEF\xBB\xBF") || !decoder.hasError();
+    m_detected = true;
+}
+
+TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::string_view)> &OnWord,
+                                             const std::function<void()> &EveryHundredLines)
+{
+    if (!m_detected)
+        detectEncoding();
+    QFile file(m_fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        fileError(QStringLiteral("Cannot open file"), file);
+    Counts counts;
+    std::string pending;
+    bool first = true;
+    auto handleLine = [&](std::string_view line) {
+        if (first) {
+            first = false;
+            if (line.starts_with("\xEF\xBB\xBF"))
+                line.remove_prefix(3);
+        }
+        ++counts.Lines;
+        const std::string word = StoredWord(line, counts);
+        if (!word.empty())
+            OnWord(word);
+        if (counts.Lines % 100 == 0 && EveryHundredLines)
+            EveryHundredLines();
+    };
+    std::string chunk(1 << 16, '\0');
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), qint64(chunk.size()));
+        if (n < 0)
+            fileError(QStringLiteral("Cannot read file"), file);
+        if (n == 0)
+            break;
+        std::string_view data(chunk.data(), size_t(n));
+        size_t eol;
+        while ((eol = data.find('\n')) != std::string_view::npos) {
+            if (pending.empty()) {
+                handleLine(data.substr(0, eol));
+            } else {
+                pending.append(data.substr(0, eol));
+                handleLine(pending);
+                pending.clear();
+            }
+            data.remove_prefix(eol + 1);
+        }
+        pending.append(data);
+    }
+    if (!pending.empty())
+        handleLine(pending);
+    return counts;
+}

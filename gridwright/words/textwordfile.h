@@ -1,0 +1,55 @@
+#pragma once
+
+// A plain-text word list that users bring: one word per line, in UTF-8 or,
+// when the file is not valid UTF-8, in the word list's code page. Each line
+// becomes the word the list would store, or is skipped when the list cannot
+// store it.
+
+#include "platform/codepage.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TextWordFile
+{
+public:
+    // What one pass over the file met.
+    struct Counts
+    {
+        int Lines = 0; // every line, blank ones included
+        int Words = 0; // lines that gave a word
+        int TooLong = 0; // more than the longest word a list holds
+        int Unstorable = 0; // characters outside the code page
+        int Control = 0; // tabs and other control characters
+
+        int Skipped() const { return TooLong + Unstorable + Control; }
+    };
+
+    TextWordFile(const QString &FileName, const platform::CodePage &CodePage);
+
+    // Reads the whole file once and hands every stored word (upper case, in
+    // the code page) to OnWord; EveryHundredLines runs after each hundred
+    // lines and may throw to stop. Throws WordListError when the file cannot
+    // be read.
+    Counts ReadWords(const std::function<void(std::string_view)> &OnWord,
+                     const std::function<void()> &EveryHundredLines = {});
+
+    // The word a line stores, or empty with the reason counted in Counts.
+    std::string StoredWord(std::string_view Line, Counts &Counts) const;
+
+    const QString &FileName() const { return m_fileName; }
+
+private:
+    bool lineToBytes(std::string_view line, std::string &bytes, Counts &counts) const;
+    void detectEncoding();
+
+    QString m_fileName;
+    const platform::CodePage &m_codePage;
+    // Decided once, by the whole file: a file that is not valid UTF-8 is
+    // read in the code page throughout.
+    bool m_utf8 = true;
+    bool m_detected = false;
+};
