@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    wamerican wbritish scowl wordnet-base
+    wamerican wbritish wamerican-insane scowl wordnet-base
     libwmf-bin imagemagick unrtf poppler-utils xvfb xauth
 )
 

@@ -30,6 +30,7 @@ struct RewriteCounts
     int DuplicateCount = 0; // incoming words the list already had
     int RemovedCount = 0;
     int SkippedCount = 0; // text lines that hold no word the list can store
+    int ReadCount = 0; // words read from a text file, repeats included
 };
 
 // The counters an operation uses; the progress window greys the others.

@@ -166,6 +166,7 @@ TEST(TextImportTest, WordsTheListHas)
             = AddTextFile(list, textPath, c.setEqual, 5, c.equalTo, c.changeBy, c.adjustOnly);
         EXPECT_EQ(contents(list), c.expected);
         EXPECT_EQ(counts.DuplicateCount, c.duplicates);
+        EXPECT_EQ(counts.ReadCount, 3);
     }
 }
 
