@@ -11,6 +11,7 @@
 
 #include "gridwright/clues/editdi.h"
 #include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistrewrite.h"
 
 #include "platform/abort.h"
 #include "platform/datadirs.h"
@@ -141,6 +142,10 @@ void TMain::DoCreate()
            std::clamp(WindowHeight, 100, std::max(100, screenSize.height())));
     enterPuzzleDir(PuzzleDir, ProgramDir);
 
+    // The shipped Default list comes into the list folder on the first run,
+    // before the spelling question rescores it.
+    if (UseCount == 0)
+        platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.LST"));
     LoadWordLists();
     LoadTemplates();
 
@@ -168,10 +173,17 @@ void TMain::LoadTemplates()
     Templates.clear();
 }
 
-void TMain::SetDefaultListSpelling(bool)
+void TMain::SetDefaultListSpelling(bool american)
 {
-    // The spelling scores belong to the word-list store; without it there
-    // is no Default list to rewrite.
+    TWordList *list = FindWordList(QStringLiteral("Default"));
+    if (!list)
+        return;
+    try {
+        SetSpellingScores(*list, american);
+    } catch (const std::exception &e) {
+        // The list stays as it was; the program goes on without the change.
+        platform::errorMessage(this, QString::fromStdString(e.what()));
+    }
 }
 
 void TMain::WMAfterCreate()

@@ -1,4 +1,5 @@
 #include "testutil.h"
+#include "bench/gridwright/listbuilder.h"
 
 #include "gridwright/core/cwwin.h"
 #include "gridwright/core/grid.h"
@@ -7,6 +8,7 @@
 #include "gridwright/core/windowfit.h"
 #include "gridwright/words/wordlist.h"
 
+#include "platform/datadirs.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 
@@ -158,6 +160,58 @@ TEST_F(MainWindowTest, NoPuzzleSwitchSkipsPuzzleAndFirstRunQuestion)
     EXPECT_FALSE(action("Close1")->isVisible());
     EXPECT_TRUE(action("Exit1")->isVisible());
     EXPECT_EQ(key().readInteger("Use Count"), 0);
+}
+
+// The first-run answer rescores the Default list of the list folder: the
+// chosen spelling's words rise, the other's fall.
+TEST_F(MainWindowTest, SpellingAnswerRescoresTheDefaultList)
+{
+    const struct
+    {
+        TInstallDi::Choice answer;
+        std::vector<int> scores; // of the words stored at 2, 3, 19, 49 and 50
+    } cases[] = {
+        { TInstallDi::American, { 25, 50, 2, 3, 50 } },
+        { TInstallDi::British, { 2, 3, 25, 50, 50 } },
+        { TInstallDi::Cancelled, { 2, 3, 19, 49, 50 } },
+    };
+    const ScoredWords stored = { { "AX", 2 }, { "COLOR", 3 }, { "AXE", 19 }, { "COLOUR", 49 }, { "CAT", 50 } };
+    const QString path = platform::userDataDir("gridwright") + "/Default.LST";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+        ASSERT_TRUE(writeWholeFile(path, buildWordListFile(stored)));
+        create();
+        spellingAnswer = c.answer;
+        start({});
+        std::map<std::string, int> scores;
+        WordListReader reader = main->FindWordList("Default")->OpenRead();
+        for (int L = 1; L <= 6; ++L)
+            reader.ReadWordLen(
+                L, 0, [&](std::string_view w) { scores[std::string(w.substr(0, L))] = w[L]; },
+                WordShape::Scored, 0, 0);
+        for (size_t i = 0; i < stored.size(); ++i)
+            EXPECT_EQ(scores[stored[i].first], c.scores[i]) << stored[i].first;
+        main.reset();
+    }
+}
+
+// The Default list the build made comes into the list folder on the first
+// run, and only then.
+TEST_F(MainWindowTest, FirstRunCopiesTheShippedDefaultList)
+{
+    const QString shipped = platform::sharedDataDir("gridwright") + "/Default.LST";
+    ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
+    const QString copy = platform::userDataDir("gridwright") + "/Default.LST";
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    create();
+    EXPECT_FALSE(QFile::exists(copy));
+    main.reset();
+    QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+    create();
+    ASSERT_NE(main->FindWordList("Default"), nullptr);
+    EXPECT_EQ(readWholeFile(copy), readWholeFile(shipped));
+    EXPECT_GT(main->FindWordList("Default")->WordCount(), 100000);
 }
 
 TEST_F(MainWindowTest, LaterStartsUseTheDefaultSizeAndAskNothing)
