@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class TClueDatabase;
 class THistList;
 class TWordList;
@@ -90,6 +91,8 @@ public:
     // The cursor square or the typing direction changed.
     virtual void cursorMoved(QPoint pos) { }
     virtual void statusText(const QString &text) { }
+    // The cell size, and with it every square's rectangle, changed.
+    virtual void gridResized() { }
 };
 
 class TGrid;
@@ -218,6 +221,59 @@ public:
     // Rebuilds RtfFontTable and RtfFontIndex; call after every change of
     // FontNames or of the clue font's name.
     void FontNamesChange();
+
+    // Word starts, numbering and words (wordstarts.cpp).
+    void UpdateWordStarts(QPoint pos);
+    QPoint WordStart(QPoint pos, bool across) const;
+    QByteArray GetWord(QPoint pos, bool across, bool followLinks) const;
+    void PutWord(bool across, const QByteArray &word, bool redraw);
+    void AutoFind(bool across, bool prefixSearch);
+    void ResetPuzzleLists();
+    QByteArray ClueNumberText(int index) const;
+    TSquare *NumberedSquare(int n) const;
+    int ClueCount(bool across) const;
+    int BlockCount() const;
+    void NewCode();
+
+    // Square edits, each recorded in the history first (squareedit.cpp).
+    void RecordState(TSquare &square);
+    void RecordEmptyState(TSquare &square);
+    void SetSquareContent(char content, TSquare &square);
+    void MakeBlock(TSquare &square);
+    void ClearSquare(TSquare &square);
+    void MakeClueSquare(TSquare &square);
+    void MakeVoid(TSquare &square);
+    void ToggleLeftBar(TSquare &square);
+    void ToggleTopBar(TSquare &square);
+    void MoveCursor(QPoint pos);
+    void UpdateStatus();
+    void SelectWord(bool across, bool followLinks);
+    void DeselectSquare(TSquare &square);
+    void ClearSelection();
+    bool EditLocked() const;
+    void Undo();
+
+    // Geometry (gridgeometry.cpp) and painting over any QPainter
+    // (gridpaint.cpp).
+    void SetMetrics(int cellSize);
+    void ComputeSquareRect(TSquare &square);
+    void AdjustSquareRect(TSquare &square);
+    void SetSizeRatios(const std::int32_t ratios[4]);
+    int LetterHeight(QPainter &canvas) const;
+    void Paint(QPainter &canvas, bool fillIdle, bool hasFocus);
+    void DrawLines(QPainter &canvas);
+    void DrawSquares(QPainter &canvas);
+    void DrawClueArrows(QPainter &canvas);
+    void DrawNumbers(QPainter &canvas);
+    void DrawCursor(bool show, QPainter &canvas);
+    void RedrawNeighbours(int col, int row);
+    void RedrawSquareOrNeighbours(QPoint pos);
+    bool HasBorderVoids() const;
+    void SetCellSize(int cellSize);
+    QFont GetGridFont() const { return GridFont; }
+    void SetGridFont(const QFont &font);
+    QFont GridFont; // the letter font; its height follows the cell size
+    TColor GridFontColor = 0;
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QPainter;
 class TClue;
 class TGrid;
 
@@ -120,6 +121,15 @@ public:
 
     void CopyAttributes(const TSquare &source);
 
+    // Painters over any canvas, in the grid's current units (squarepaint.cpp).
+    virtual void Draw(int cellSize, int baseline, QPainter &canvas);
+    virtual void Redraw(int cellSize, QPainter &canvas);
+    void DrawLeftBar(int cellSize, QPainter &canvas) const;
+    void DrawTopBar(int cellSize, QPainter &canvas) const;
+    void DrawNumber(QPainter &canvas, const QByteArray &text) const;
+    void DrawContinuationArrow(int cellSize, QPainter &canvas, bool across) const;
+    void DrawPreviewLetter(int cellSize, int baseline, QPainter &canvas, char letter);
+
 protected:
     void setFlag(std::uint8_t flag, bool value);
 
@@ -143,4 +153,7 @@ public:
     std::int32_t RightOffset = 0;
 
     void SetClueLines(const QByteArrayList &lines) { AClueLines = lines; }
+
+    void Draw(int cellSize, int baseline, QPainter &canvas) override;
+    void Redraw(int cellSize, QPainter &canvas) override;
 };

@@ -1,0 +1,18 @@
+#include "gridhost.h"
+
+namespace {
+TGridHost defaultHost;
+TGridHost *installedHost = nullptr;
+} // namespace
+
+TGridHost &gridHost()
+{
+    return installedHost ? *installedHost : defaultHost;
+}
+
+TGridHost *setGridHost(TGridHost *host)
+{
+    TGridHost *previous = installedHost;
+    installedHost = host;
+    return previous;
+}
