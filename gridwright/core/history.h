@@ -4,13 +4,15 @@
 #include <vector>
 
 class TGrid;
+class TSquare;
 
 // One recorded square state: its position, the state it had before the
 // change, and whether it closes an operation.
 struct HistoryEntry
 {
-    std::uint8_t Col = 0;
-    std::uint8_t Row = 0;
+    // Wide enough for any grid a file can hold.
+    std::uint16_t Col = 0;
+    std::uint16_t Row = 0;
     std::uint8_t Code = 0;
     std::uint8_t EndOp = 0;
 };
@@ -40,6 +42,9 @@ public:
     std::int32_t Count() const { return std::int32_t(Entries.size()); }
 
     void AddEntry(int col, int row, std::uint8_t code);
+    void AddTopBarToggle(const TSquare &square);
+    void AddLeftBarToggle(const TSquare &square);
     void SetEndOp(bool value);
     bool GetEndOp() const;
+    void Undo(TGrid &grid);
 };

@@ -95,7 +95,6 @@ TEST(GridModel, StoredEnumerationValues)
     EXPECT_EQ(int(btClueBlock), 1);
     EXPECT_EQ(int(atLeftDown), 12);
     EXPECT_STREQ(ArrowTypeNames[atRightDown], "Right Down");
-    EXPECT_EQ(sizeof(HistoryEntry), 4u);
 }
 
 TEST(GridModel, CheckedAccessorRejectsPositionsOutsideTheGrid)
