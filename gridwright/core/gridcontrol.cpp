@@ -1,13 +1,20 @@
 #include "gridcontrol.h"
 
+#include "colors.h"
+#include "gridhost.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 TGridControl::TGridControl(TGrid *grid, QWidget *parent)
-    : QWidget(parent), m_grid(grid), m_gridFont(QStringLiteral("Arial"))
+    : QWidget(parent), m_grid(grid), m_shownCursor(grid->CursorPos)
 {
-    m_grid->Observer = this;
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_grid->Observer = this;
+    gridResized();
 }
 
 TGridControl::~TGridControl()
@@ -16,32 +23,67 @@ TGridControl::~TGridControl()
         m_grid->Observer = nullptr;
 }
 
-void TGridControl::SetGridFont(const QFont &font)
+void TGridControl::setFillIdle(bool idle)
 {
-    m_gridFont = font;
-    update();
+    if (m_fillIdle == idle)
+        return;
+    m_fillIdle = idle;
+    update(cellArea(m_grid->CursorPos));
 }
 
-void TGridControl::SetCellSize(int cellSize)
+QSize TGridControl::sizeHint() const
 {
-    m_grid->CellSize = cellSize;
-    resize(m_grid->Cols * cellSize + 1, m_grid->Rows * cellSize + 1);
+    return QSize(m_grid->Cols * m_grid->CellSize + 1, m_grid->Rows * m_grid->CellSize + 1);
 }
 
-void TGridControl::squareChanged(TSquare &)
+QRect TGridControl::cellArea(QPoint pos) const
 {
-    update();
+    const int a = m_grid->CellSize;
+    const int margin = std::max(m_grid->LineWidth, m_grid->BarWidth) / 2 + 1;
+    return QRect((pos.x() - 1) * a, (pos.y() - 1) * a, a, a)
+        .adjusted(-margin, -margin, margin, margin);
 }
 
-void TGridControl::cursorMoved(QPoint)
+void TGridControl::squareChanged(TSquare &square)
 {
+    update(cellArea(QPoint(square.Col, square.Row)));
+}
+
+void TGridControl::cursorMoved(QPoint pos)
+{
+    update(cellArea(m_shownCursor));
+    update(cellArea(pos));
+    m_shownCursor = pos;
+}
+
+void TGridControl::statusText(const QString &text)
+{
+    emit statusChanged(text);
+}
+
+void TGridControl::gridResized()
+{
+    resize(sizeHint());
     update();
 }
 
 void TGridControl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().base());
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(event->rect(), toQColor(gridHost().WindowColor()));
+    painter.setClipRegion(event->region());
+    m_grid->Paint(painter, m_fillIdle, hasFocus());
+}
+
+void TGridControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // A selected cursor square shows the cursor only while focused.
+    update(cellArea(m_grid->CursorPos));
+}
+
+void TGridControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update(cellArea(m_grid->CursorPos));
 }

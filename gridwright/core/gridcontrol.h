@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
-// The on-screen control of a puzzle's grid. It shows the grid's area and
-// keeps the letter font; the model tells it what changed.
+// The on-screen control of a puzzle's grid: paints the grid through its
+// painters and repaints only the cells the model reports as changed.
 class TGridControl : public QWidget, public TGridObserver
 {
     Q_OBJECT
@@ -17,19 +17,35 @@ public:
 
     TGrid *Grid() const { return m_grid; }
 
-    QFont GetGridFont() const { return m_gridFont; }
-    void SetGridFont(const QFont &font);
+    QFont GetGridFont() const { return m_grid->GetGridFont(); }
+    void SetGridFont(const QFont &font) { m_grid->SetGridFont(font); }
 
     // The size of one square in pixels; the control takes the grid's size.
-    void SetCellSize(int cellSize);
+    void SetCellSize(int cellSize) { m_grid->SetCellSize(cellSize); }
+
+    // Whether the puzzle window's fill is idle; the cursor shows only then.
+    void setFillIdle(bool idle);
+
+    QSize sizeHint() const override;
 
     void squareChanged(TSquare &square) override;
     void cursorMoved(QPoint pos) override;
+    void statusText(const QString &text) override;
+    void gridResized() override;
+
+signals:
+    void statusChanged(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // The cell with its lines, bars and a cursor that may reach into it.
+    QRect cellArea(QPoint pos) const;
+
     TGrid *m_grid;
-    QFont m_gridFont;
+    QPoint m_shownCursor;
+    bool m_fillIdle = true;
 };

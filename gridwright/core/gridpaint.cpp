@@ -1,0 +1,200 @@
+#include "grid.h"
+
+#include "cluearrows.h"
+#include "gridcanvas.h"
+#include "gridhost.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+using namespace gridcanvas;
+
+int TGrid::LetterHeight(QPainter &canvas) const
+{
+    return canvas.fontMetrics().height();
+}
+
+void TGrid::Paint(QPainter &canvas, bool fillIdle, bool hasFocus)
+{
+    canvas.setFont(GridFont);
+    DrawLines(canvas);
+    DrawSquares(canvas);
+    if (ArrowCount > 0 && !SolutionView)
+        DrawClueArrows(canvas);
+    if (PuzzleView)
+        DrawNumbers(canvas);
+    if (fillIdle && (!CursorSquare()->Selected || hasFocus))
+        DrawCursor(true, canvas);
+}
+
+void TGrid::DrawLines(QPainter &canvas)
+{
+    const int a = CellSize;
+    const int lw = LineWidth;
+    const int y = YScale;
+    auto open = [this](int col, int row) {
+        const TSquare *s = CheckedSquareAt(col, row);
+        return s && s->IsOpen();
+    };
+    // Runs of edges beside at least one open square, one rectangle per run:
+    // voids and covered squares show no lines between or around them.
+    auto drawRuns = [&](int lines, int length, auto edgeShown, auto fill) {
+        for (int i = 0; i <= lines; ++i) {
+            int j = 1;
+            while (j <= length) {
+                if (!edgeShown(i, j)) {
+                    ++j;
+                    continue;
+                }
+                int k = j;
+                while (k <= length && edgeShown(i, k))
+                    ++k;
+                fill(i, j, k);
+                j = k;
+            }
+        }
+    };
+    drawRuns(
+        Cols, Rows, [&](int i, int j) { return open(i, j) || open(i + 1, j); },
+        [&](int i, int j, int k) {
+            fillRect(canvas, i * a - lw / 2, ((j - 1) * a - lw / 2) * y, i * a + (lw + 1) / 2,
+                     ((k - 1) * a + (lw + 1) / 2) * y, LineColor);
+        });
+    drawRuns(
+        Rows, Cols, [&](int i, int j) { return open(j, i) || open(j, i + 1); },
+        [&](int i, int j, int k) {
+            fillRect(canvas, (j - 1) * a - lw / 2, (i * a - lw / 2) * y, (k - 1) * a + (lw + 1) / 2,
+                     (i * a + (lw + 1) / 2) * y, LineColor);
+        });
+}
+
+void TGrid::DrawSquares(QPainter &canvas)
+{
+    const int a = CellSize;
+    if (a <= 0)
+        return;
+    canvas.save();
+    canvas.setPen(toQColor(LineColor));
+    canvas.setBrush(HashedBlocks && BlockColor != 0 ? Qt::DiagCrossPattern : Qt::SolidPattern);
+    LetterBaseline = LetterHeight(canvas);
+    int firstCol = 1, lastCol = Cols, firstRow = 1, lastRow = Rows;
+    // Only the squares the caller asked to repaint; a flipped y axis has no
+    // simple row range, so everything is drawn there.
+    if (!DrawAllSquares && canvas.hasClipping() && YScale > 0) {
+        const QRect clip = canvas.clipBoundingRect().toAlignedRect();
+        firstCol = std::max(clip.left() / a + 1, 1);
+        lastCol = std::min((clip.left() + clip.width() - 2) / a + 1, Cols);
+        firstRow = std::max(clip.top() / a + 1, 1);
+        lastRow = std::min((clip.top() + clip.height() - 2) / a + 1, Rows);
+    }
+    for (int col = firstCol; col <= lastCol; ++col) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            SquareAt(col, row)->Draw(a, LetterBaseline, canvas);
+    }
+    canvas.restore();
+}
+
+void TGrid::DrawClueArrows(QPainter &canvas)
+{
+    if (CellSize <= 0)
+        return;
+    canvas.save();
+    QPen pen(toQColor(LineColor));
+    pen.setWidth(LineWidth);
+    canvas.setPen(pen);
+    canvas.setBrush(toQColor(LineColor));
+    for (const auto &s : Squares) {
+        if (s->SquareType == sqClue) {
+            const auto &clue = static_cast<const TClueSquare &>(*s);
+            DrawArrows(canvas, clue, clue.ArrowSet, clue.RightOffset, clue.LeftOffset);
+        } else if (s->Flags & sfAcrossContinues) {
+            s->DrawContinuationArrow(CellSize, canvas, true);
+        } else if (s->Flags & sfDownContinues) {
+            s->DrawContinuationArrow(CellSize, canvas, false);
+        }
+    }
+    canvas.restore();
+}
+
+void TGrid::DrawNumbers(QPainter &canvas)
+{
+    if (Numbering == nmNone || CellSize <= 0)
+        return;
+    canvas.save();
+    QFont font = canvas.font();
+    font.setPixelSize(fontPixels(NumberSize * CellSize / 100));
+    canvas.setFont(font);
+    int counter = 0;
+    for (const auto &s : Squares) {
+        int number = 0;
+        const bool letter = s->SquareType == sqLetter;
+        switch (Numbering) {
+        case nmNormal:
+            if (s->WordStarts != 0 && !s->NoNumber)
+                number = ++counter;
+            break;
+        case nmSequential:
+            if (letter && !s->NoNumber)
+                number = ++counter;
+            break;
+        case nmByLetter:
+            if (letter && s->Letter != EmptyLetter && !s->NoNumber)
+                number = int(CodeTable.indexOf(s->Letter)) + 1;
+            break;
+        case nmNone:
+            break;
+        }
+        // A square blank in the puzzle keeps its place in the count.
+        if (number > 0 && !(PuzzleView && s->BlankInPuzzle))
+            s->DrawNumber(canvas, QByteArray::number(number));
+    }
+    canvas.restore();
+}
+
+void TGrid::DrawCursor(bool show, QPainter &canvas)
+{
+    TSquare &square = *CursorSquare();
+    const int a = CellSize;
+    if (square.SquareType == sqCovered || PuzzleView || SolutionView || a <= 0)
+        return;
+    const TGridHost &host = gridHost();
+    const int c = square.Col;
+    const int r = square.Row;
+    if (show) {
+        if (ArrowCount > 0)
+            DrawClueArrows(canvas);
+        TColor color = host.CursorColor();
+        if (square.SquareType == sqBlock) {
+            color = host.WindowColor();
+        } else if (square.SquareType == sqLetter && square.BackgroundColor == host.CursorColor()) {
+            color = square.TextColor == clDefault ? GridFontColor : square.TextColor;
+        }
+        const int e = a / 8;
+        const int q = a / 4;
+        const int h = (a + 1) / 2;
+        const int m = (LineWidth + 1) / 2;
+        QPolygon box;
+        if (Across) {
+            box << QPoint((c - 1) * a + e, (r - 1) * a + e) << QPoint(c * a - q, (r - 1) * a + e)
+                << QPoint(c * a - m - 1, r * a - h) << QPoint(c * a - q, r * a - e)
+                << QPoint((c - 1) * a + e, r * a - e);
+        } else {
+            box << QPoint((c - 1) * a + e, (r - 1) * a + e) << QPoint(c * a - e, (r - 1) * a + e)
+                << QPoint(c * a - e, r * a - q) << QPoint(c * a - h, r * a - m - 1)
+                << QPoint((c - 1) * a + e, r * a - q);
+        }
+        box << box.first();
+        canvas.save();
+        canvas.setPen(QPen(toQColor(color), 1));
+        canvas.drawPolyline(box);
+        canvas.restore();
+    } else {
+        square.Redraw(a, canvas);
+        // The cursor may have covered the bars on its far edges.
+        if (TSquare *right = CheckedSquareAt(c + 1, r); right && right->LeftBar)
+            right->DrawLeftBar(a, canvas);
+        if (TSquare *below = CheckedSquareAt(c, r + 1); below && below->TopBar)
+            below->DrawTopBar(a, canvas);
+    }
+}
