@@ -9,11 +9,6 @@
 
 namespace gridcanvas {
 
-QColor toQColor(TColor color)
-{
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
 void fillRect(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color)
 {
     const int left = std::min(x1, x2);
@@ -24,7 +19,7 @@ void fillRect(QPainter &canvas, int x1, int y1, int x2, int y2, TColor color)
         return;
     canvas.fillRect(
         QRect(left, top, width, height),
-        QBrush(toQColor(color),
+        QBrush(::toQColor(color),
                canvas.brush().style() == Qt::NoBrush ? Qt::SolidPattern : canvas.brush().style()));
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "cwtypes.h"
-
-#include <QColor>
+#include "colors.h"
 #include <QString>
 
 class QPainter;
@@ -11,8 +9,6 @@ class QPainter;
 // own: rectangles run from their first to their second corner, excluding the
 // far edges, and y may grow upwards when the caller's transform flips it.
 namespace gridcanvas {
-
-QColor toQColor(TColor color);
 
 // Fills the rectangle between two corners in either order with the
 // painter's brush style in color.
