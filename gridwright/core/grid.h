@@ -272,7 +272,7 @@ public:
     void SetCellSize(int cellSize);
     QFont GetGridFont() const { return GridFont; }
     void SetGridFont(const QFont &font);
-    QFont GridFont; // the letter font; its height follows the cell size
+    QFont GridFont { QStringLiteral("Arial") }; // letters; the height follows the cell size
     TColor GridFontColor = 0;
 
     // Observer notifications; harmless when nothing observes the grid.
