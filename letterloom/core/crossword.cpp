@@ -26,18 +26,30 @@ int CrosswordGenerator::centreLine(int N)
     return int(roundHalfEven(N / 2.0)) + N % 2;
 }
 
+namespace {
+
 // C, C + 1, C - 1, C + 2, C - 2, ...
-int CrosswordGenerator::lineOrderA(int N, int p)
+int orderA(int C, int p)
 {
-    const int C = centreLine(N);
     return p % 2 ? C - (p - 1) / 2 : C + p / 2;
 }
 
 // C, C, C - 1, C + 1, C - 2, C + 2, ...
+int orderB(int C, int p)
+{
+    return p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2;
+}
+
+} // namespace
+
+int CrosswordGenerator::lineOrderA(int N, int p)
+{
+    return orderA(centreLine(N), p);
+}
+
 int CrosswordGenerator::lineOrderB(int N, int p)
 {
-    const int C = centreLine(N);
-    return p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2;
+    return orderB(centreLine(N), p);
 }
 
 const std::string &CrosswordGenerator::gridWord(int W) const
@@ -126,7 +138,7 @@ void CrosswordGenerator::pass(int W, bool across)
     const int Len = int(Word.size());
     const std::string blanks(Len, ' ');
     for (int p = 1; p <= N; ++p) {
-        const int L = p % 2 ? C - (p - 1) / 2 : C + p / 2; // order A
+        const int L = orderA(C, p);
         const int l = L - 1;
         // The test is on the line number, not on the word's extent along the
         // line, so it keeps whole words off the last Len lines.
@@ -197,8 +209,7 @@ void CrosswordGenerator::fitAnywhere(int W, bool across, int &Best)
     const std::string Blank(Len, ' ');
     const double half = N / 2.0;
     for (int p = 1; p <= N && FitScore[W] == 0; ++p) {
-        const int L = !across ? (p % 2 ? C - (p - 1) / 2 : C + p / 2) // order A
-                              : (p % 2 ? C - (p - 1) / 2 : C + (p - 2) / 2); // order B
+        const int L = across ? orderB(C, p) : orderA(C, p);
         const int l = L - 1;
         const std::string &text = line(across, l);
         for (size_t hit = text.find(Blank); hit != std::string::npos;
