@@ -41,6 +41,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     Grid = std::make_unique<TGrid>(cols, rows, QString());
     GridControl = new TGridControl(Grid.get(), ui->GridHolder);
     GridControl->move(Margin, Margin);
+    ui->GridHolder->installEventFilter(this);
 
     // The symmetry commands come with grid editing; a quarter turn only
     // ever fits a square grid.

@@ -11,6 +11,7 @@ class TCWWin;
 }
 
 class QMdiSubWindow;
+class QPainter;
 class TGrid;
 class TGridControl;
 
@@ -57,9 +58,15 @@ public:
 
     void Font1Click();
 
+    // The frame round the grid, t wide: the bar width with a thick border,
+    // else the line width (cwwinpaint.cpp).
+    void DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const;
+
 protected:
     TCWWin(int cols, int rows);
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void DoPaint(QPainter &canvas);
 
 private:
     void DoClose();

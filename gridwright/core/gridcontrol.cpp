@@ -47,6 +47,16 @@ QRect TGridControl::cellArea(QPoint pos) const
 void TGridControl::squareChanged(TSquare &square)
 {
     update(cellArea(QPoint(square.Col, square.Row)));
+    // A void on the edge takes the window's frame away, and back.
+    const TGrid &grid = *m_grid;
+    if (parentWidget()
+        && (square.Col == 1 || square.Row == 1 || square.Col == grid.Cols
+            || square.Row == grid.Rows)) {
+        // Only the ring round the grid, not the grid under it.
+        const int m = grid.BarWidth + 1;
+        const QRect inner = geometry();
+        parentWidget()->update(QRegion(inner.adjusted(-m, -m, m, m)) - QRegion(inner));
+    }
 }
 
 void TGridControl::cursorMoved(QPoint pos)
