@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -42,6 +43,10 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     GridControl = new TGridControl(Grid.get(), ui->GridHolder);
     GridControl->move(Margin, Margin);
     ui->GridHolder->installEventFilter(this);
+    connect(GridControl, &TGridControl::statusChanged, this, [](const QString &text) {
+        if (Main && Main->StatusPanel0)
+            Main->StatusPanel0->setText(text);
+    });
 
     // The symmetry commands come with grid editing; a quarter turn only
     // ever fits a square grid.

@@ -25,8 +25,9 @@ struct TAutoFindRequest
 };
 
 // The program around a grid: the settings and shared lists the main window
-// holds, and the word dialogs. The main window installs its own; without one
-// the grid sees the settings' defaults, no word lists and no dialogs.
+// holds, and the word dialogs. Unless another host is installed, the grid
+// reads the main window's settings and lists (their defaults while there is
+// no main window).
 class TGridHost
 {
 public:
