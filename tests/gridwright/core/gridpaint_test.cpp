@@ -293,6 +293,46 @@ TEST(ClueSquarePaint, LinesAreCentredAndFiveFillTheSquare)
     EXPECT_FALSE(dark(image, 60 + 60 / 7 - 3, rule.first));
 }
 
+TEST(GridPaint, HidingTheCursorRedrawsItsSquareAndTheBarsBeside)
+{
+    auto grid = gridFromRows({ "...", "...", "..." });
+    grid->ToggleLeftBar(*grid->SquareAt(3, 2));
+    grid->CursorPos = QPoint(2, 2);
+    QImage image = render(*grid, 40, true);
+    QPainter painter(&image);
+    painter.setFont(grid->GridFont);
+    // Paint over the bar as a cursor might, then hide the cursor.
+    painter.fillRect(QRect(70, 45, 12, 30), Qt::red);
+    grid->DrawCursor(false, painter);
+    painter.end();
+    EXPECT_TRUE(white(image, 55, 45)); // the cursor's top edge is gone
+    EXPECT_TRUE(dark(image, 79, 60)); // the bar is back
+    EXPECT_TRUE(dark(image, 81, 60));
+}
+
+TEST(GridPaint, PreviewLettersDrawOnlyForSquaresInTheFill)
+{
+    auto grid = gridFromRows({ "...", "..." });
+    grid->SetCellSize(40);
+    QImage image(121, 81, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(grid->GridFont);
+    painter.setBrush(QColor(Qt::yellow));
+    painter.setPen(Qt::black);
+    TSquare &outside = *grid->SquareAt(1, 1);
+    TSquare &inside = *grid->SquareAt(2, 1);
+    inside.PreviewLetter = EmptyLetter;
+    outside.DrawPreviewLetter(40, grid->LetterHeight(painter), painter, 'W');
+    inside.DrawPreviewLetter(40, grid->LetterHeight(painter), painter, 'W');
+    painter.end();
+    EXPECT_EQ(outside.PreviewLetter, 0);
+    EXPECT_EQ(inside.PreviewLetter, 'W');
+    EXPECT_TRUE(white(image, 5, 5));
+    EXPECT_EQ(image.pixel(45, 5), qRgb(255, 255, 0));
+    EXPECT_GE(darkRows(image, QRect(44, 4, 32, 32)).first, 0);
+}
+
 // Records which squares the model asks to repaint.
 struct RepaintLog : TGridObserver
 {
