@@ -104,6 +104,23 @@ void TGrid::MakeClueSquare(TSquare &square)
     RedrawSquareOrNeighbours(pos);
 }
 
+// One edge of a void's rectangle: off a bar, onto the cell edge beside
+// another void or the grid's edge (the neighbour's rectangle meets it there,
+// so no gap shows where no line is drawn), inside the line otherwise.
+static void placeVoidEdge(std::int32_t &edge, bool bar, TSquare *neighbour,
+                          std::int32_t TRect::*neighbourEdge, int inwards, int barInset,
+                          int lineInset)
+{
+    if (bar) {
+        edge += inwards * barInset;
+    } else if (!neighbour || neighbour->SquareType == sqVoid) {
+        if (neighbour)
+            neighbour->Rect.*neighbourEdge = edge;
+    } else {
+        edge += inwards * lineInset;
+    }
+}
+
 void TGrid::MakeVoid(TSquare &square)
 {
     RecordState(square);
@@ -115,8 +132,6 @@ void TGrid::MakeVoid(TSquare &square)
     const int c = square.Col;
     const int r = square.Row;
     if (CellSize > 0) {
-        // The void's rectangle joins those of neighbouring voids, so that no
-        // gap shows where no line is drawn.
         const int a = CellSize;
         const int lw = LineWidth;
         const int bw = BarWidth;
@@ -129,34 +144,10 @@ void TGrid::MakeVoid(TSquare &square)
         TSquare *above = CheckedSquareAt(c, r - 1);
         TSquare *right = CheckedSquareAt(c + 1, r);
         TSquare *below = CheckedSquareAt(c, r + 1);
-        if (square.LeftBar)
-            rect.Left += bw / 2;
-        else if (!left || left->SquareType == sqVoid) {
-            if (left)
-                left->Rect.Right = rect.Left;
-        } else
-            rect.Left += (lw + 1) / 2;
-        if (square.TopBar)
-            rect.Top += bw / 2;
-        else if (!above || above->SquareType == sqVoid) {
-            if (above)
-                above->Rect.Bottom = rect.Top;
-        } else
-            rect.Top += (lw + 1) / 2;
-        if (right && right->LeftBar)
-            rect.Right -= bw / 2;
-        else if (!right || right->SquareType == sqVoid) {
-            if (right)
-                right->Rect.Left = rect.Right;
-        } else
-            rect.Right -= lw / 2;
-        if (below && below->TopBar)
-            rect.Bottom -= bw / 2;
-        else if (!below || below->SquareType == sqVoid) {
-            if (below)
-                below->Rect.Top = rect.Bottom;
-        } else
-            rect.Bottom -= lw / 2;
+        placeVoidEdge(rect.Left, square.LeftBar, left, &TRect::Right, 1, bw / 2, (lw + 1) / 2);
+        placeVoidEdge(rect.Top, square.TopBar, above, &TRect::Bottom, 1, bw / 2, (lw + 1) / 2);
+        placeVoidEdge(rect.Right, right && right->LeftBar, right, &TRect::Left, -1, bw / 2, lw / 2);
+        placeVoidEdge(rect.Bottom, below && below->TopBar, below, &TRect::Top, -1, bw / 2, lw / 2);
         square.Rect = rect;
     }
     UpdateWordStarts(QPoint(c, r));

@@ -98,6 +98,21 @@ TEST(GridMetrics, RectanglesKeepOffBarsAndVoidsMerge)
     EXPECT_EQ(grid->SquareAt(2, 3)->Rect, (TRect { 21, -41, 40, -60 }));
 }
 
+TEST(GridMetrics, AVoidReachesItsNeighbourVoidsAndKeepsOffBars)
+{
+    auto grid = gridFromRows({ "....", "....", "...." });
+    grid->SetMetrics(20); // lw 1, bw 4
+    grid->ToggleLeftBar(*grid->SquareAt(3, 2));
+    grid->MakeVoid(*grid->SquareAt(2, 2));
+    EXPECT_EQ(grid->SquareAt(2, 2)->Rect, (TRect { 21, 21, 38, 40 }));
+    grid->MakeVoid(*grid->SquareAt(2, 3)); // last row: over the outer line's half
+    EXPECT_EQ(grid->SquareAt(2, 3)->Rect, (TRect { 21, 40, 40, 61 }));
+    EXPECT_EQ(grid->SquareAt(2, 2)->Rect.Bottom, 40);
+    grid->MakeVoid(*grid->SquareAt(1, 2)); // first column: to the cell edge
+    EXPECT_EQ(grid->SquareAt(1, 2)->Rect, (TRect { 0, 21, 20, 40 }));
+    EXPECT_EQ(grid->SquareAt(2, 2)->Rect.Left, 20);
+}
+
 TEST(GridMetrics, AdjustingACornerSquareTouchesOnlyNeighboursThatExist)
 {
     auto grid = gridFromRows({ "_...", "....", "..._" });
