@@ -239,6 +239,30 @@ TEST(GridPaint, TheCursorPointsInTheTypingDirection)
     EXPECT_NE(render(*grid, 40, true).pixel(55, 45), red);
 }
 
+TEST(GridPaint, SelectedSquaresTakeTheSelectionColours)
+{
+    auto grid = gridFromRows({ "A#.", "..." });
+    grid->SquareAt(1, 1)->SetSelected(true);
+    grid->SquareAt(2, 1)->SetSelected(true);
+    const QImage image = render(*grid, 40);
+    EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 128)); // "Selected Background"
+    EXPECT_EQ(image.pixel(45, 5), qRgb(128, 0, 0)); // a block: "Selected Foreground"
+    EXPECT_TRUE(white(image, 85, 5));
+}
+
+TEST(GridPaint, AContinuationArrowPointsIntoTheNextSquare)
+{
+    auto grid = gridFromRows({ "...", "...", "..." });
+    grid->SquareAt(2, 1)->SetContinuation(false, true); // the across word turns down
+    // a = 60, the square's Rect starts at (61, 1): the head points down
+    // into (2, 2) from y = 73 to 87 around x = 91.
+    QImage image = render(*grid, 60);
+    EXPECT_TRUE(dark(image, 91, 78));
+    grid->SquareAt(2, 1)->SetContinuation(false, false);
+    image = render(*grid, 60);
+    EXPECT_FALSE(dark(image, 91, 78));
+}
+
 TEST(ClueSquarePaint, StraightArrowsFollowTheirOffsets)
 {
     auto grid = gridFromRows({ "*..", "...", "..." });
