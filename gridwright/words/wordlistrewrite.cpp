@@ -193,9 +193,9 @@ public:
     }
 
 private:
-    void copyWordLen(int L);
-    void writeWordLen(int L, LengthChange &change);
-    void mergeWords(bool isAdd, Words &target, const Words &newList, int L, const ScoreRule &rule,
+    void CopyWordLen(int L);
+    void WriteWordLen(int L, LengthChange &change);
+    void MergeWords(bool isAdd, Words &target, const Words &newList, int L, const ScoreRule &rule,
                     bool adjustOnly);
     void encode(const Words &target, int L);
 
@@ -229,9 +229,9 @@ RewriteCounts Rewrite::Run(const std::function<void()> &prepare, const ChangesFo
                 m_progress->LengthStarted(L);
             Poll();
             if (std::optional<LengthChange> change = changesFor(L))
-                writeWordLen(L, *change);
+                WriteWordLen(L, *change);
             else
-                copyWordLen(L);
+                CopyWordLen(L);
         }
         // A Cancel pressed during the last lengths still counts.
         Poll();
@@ -253,7 +253,7 @@ RewriteCounts Rewrite::Run(const std::function<void()> &prepare, const ChangesFo
     return m_counts;
 }
 
-void Rewrite::copyWordLen(int L)
+void Rewrite::CopyWordLen(int L)
 {
     if (!m_old.Index[L])
         return;
@@ -270,7 +270,7 @@ void Rewrite::copyWordLen(int L)
     m_new.Index[L] = index;
 }
 
-void Rewrite::writeWordLen(int L, LengthChange &change)
+void Rewrite::WriteWordLen(int L, LengthChange &change)
 {
     const bool hasAdded = !change.Added.empty();
     const bool hasRemoved = !change.Removed.empty();
@@ -282,13 +282,13 @@ void Rewrite::writeWordLen(int L, LengthChange &change)
     int addedNow = 0;
     if (hasAdded) {
         sortUnique(change.Added, L);
-        mergeWords(true, target, change.Added, L, change.Rule, change.AdjustOnly);
+        MergeWords(true, target, change.Added, L, change.Rule, change.AdjustOnly);
         addedNow = int(target.size()) - oldCount;
     }
     int removedNow = 0;
     if (hasRemoved) {
         sortUnique(change.Removed, L);
-        mergeWords(false, target, change.Removed, L, change.Rule, false);
+        MergeWords(false, target, change.Removed, L, change.Rule, false);
         removedNow = oldCount + addedNow - int(target.size());
     }
     if (target.empty()) {
@@ -307,7 +307,7 @@ void Rewrite::writeWordLen(int L, LengthChange &change)
     ShowCounts();
 }
 
-void Rewrite::mergeWords(bool isAdd, Words &target, const Words &newList, int L,
+void Rewrite::MergeWords(bool isAdd, Words &target, const Words &newList, int L,
                          const ScoreRule &rule, bool adjustOnly)
 {
     const bool addAbsent = isAdd && !adjustOnly;

@@ -1,32 +1,10 @@
 #include "bench/gridwright/listbuilder.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
+#include "listcontents.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
-
-#include <map>
-
-namespace {
-
-using WordScores = std::map<std::string, int>;
-
-WordScores contents(TWordList &list)
-{
-    WordScores out;
-    WordListReader reader = list.OpenRead();
-    for (int L = 1; L <= MaxWordLength; ++L) {
-        reader.ReadWordLen(
-            L, 0,
-            [&](std::string_view w) {
-                out[std::string(w.substr(0, w.size() - 1))] = static_cast<unsigned char>(w.back());
-            },
-            WordShape::Scored, 0, 0);
-    }
-    return out;
-}
-
-} // namespace
 
 // Which lines of a text file become which stored words, and which are
 // skipped and counted.
@@ -117,7 +95,7 @@ TEST(TextImportTest, LinesBecomeStoredWords)
         WordScores expected;
         for (const std::string &w : c.words)
             expected[w] = 40;
-        EXPECT_EQ(contents(list), expected);
+        EXPECT_EQ(listContents(list), expected);
         EXPECT_EQ(counts.AddedCount, int(expected.size()));
         EXPECT_EQ(counts.SkippedCount, c.skipped);
     }
@@ -164,7 +142,7 @@ TEST(TextImportTest, WordsTheListHas)
         TWordList list(listPath);
         const RewriteCounts counts
             = AddTextFile(list, textPath, c.setEqual, 5, c.equalTo, c.changeBy, c.adjustOnly);
-        EXPECT_EQ(contents(list), c.expected);
+        EXPECT_EQ(listContents(list), c.expected);
         EXPECT_EQ(counts.DuplicateCount, c.duplicates);
         EXPECT_EQ(counts.ReadCount, 3);
     }

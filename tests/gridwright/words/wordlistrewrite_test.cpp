@@ -3,6 +3,7 @@
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "gridwright/words/wordstringlist.h"
+#include "listcontents.h"
 #include "platform/abort.h"
 #include "testutil.h"
 
@@ -15,28 +16,12 @@
 
 namespace {
 
-using WordScores = std::map<std::string, int>;
-
 std::string scored(std::string_view word, int score)
 {
     return std::string(word) + char(score);
 }
 
 // Every word of a list with its score, read back through the list's reader.
-WordScores contents(TWordList &list)
-{
-    WordScores out;
-    WordListReader reader = list.OpenRead();
-    for (int L = 1; L <= MaxWordLength; ++L) {
-        reader.ReadWordLen(
-            L, 0,
-            [&](std::string_view w) {
-                out[std::string(w.substr(0, w.size() - 1))] = static_cast<unsigned char>(w.back());
-            },
-            WordShape::Scored, 0, 0);
-    }
-    return out;
-}
 
 ScoredWords toScoredWords(const WordScores &words)
 {
@@ -233,7 +218,7 @@ TEST_F(RewriteTest, RewriteSemantics)
         TWordList other(makeList(QStringLiteral("OTHER"), c.other));
         TWordList second(makeList(QStringLiteral("SECOND"), c.second));
         const RewriteCounts counts = c.run(list, other, second);
-        EXPECT_EQ(contents(list), c.expected);
+        EXPECT_EQ(listContents(list), c.expected);
         EXPECT_EQ(list.WordCount(), int(c.expected.size()));
         EXPECT_EQ(counts.AddedCount, c.added);
         EXPECT_EQ(counts.DuplicateCount, c.duplicates);
@@ -369,7 +354,7 @@ TEST_F(RewriteTest, CancelAndFailuresLeaveTheListUnchanged)
         EXPECT_TRUE(progress.failed);
         EXPECT_FALSE(progress.finished);
         EXPECT_EQ(list.WordCount(), int(c.words.size()));
-        EXPECT_EQ(contents(list), c.words);
+        EXPECT_EQ(listContents(list), c.words);
     }
 }
 
@@ -519,7 +504,7 @@ TEST_F(RewriteTest, ScoreChangesInPlace)
         const QString path = makeList(QStringLiteral("LIST"), words);
         TWordList list(path);
         c.run(list);
-        EXPECT_EQ(contents(list), expected);
+        EXPECT_EQ(listContents(list), expected);
         // Only score bytes changed: the same file as one built with the new
         // scores.
         EXPECT_EQ(readWholeFile(path), buildWordListFile(toScoredWords(expected), "desc"));
@@ -564,7 +549,7 @@ TEST_F(RewriteTest, ConvertsOldPerLengthFiles)
     const RewriteCounts counts = ConvertOld(newList, home.file(QStringLiteral("OLD.X7")), 30, &p);
     EXPECT_EQ(p.Start.Source, "OLD");
     EXPECT_EQ(counts.AddedCount, 6);
-    EXPECT_EQ(contents(newList),
+    EXPECT_EQ(listContents(newList),
               (WordScores { { "CAT", 30 },
                             { "COT", 30 },
                             { "COE", 30 },
