@@ -257,8 +257,8 @@ void Rewrite::CopyWordLen(int L)
 {
     if (!m_old.Index[L])
         return;
-    const std::string block = m_reader->GetWordBlock(L);
-    if (block.empty())
+    const auto block = m_reader->GetWordBlock(L);
+    if (block.size() == 0)
         checkNotDamaged(m_list);
     LengthIndex index = *m_old.Index[L];
     const qint64 shift = m_out->Pos() - index[0];
@@ -266,7 +266,7 @@ void Rewrite::CopyWordLen(int L)
         fail(QStringLiteral("The word list \"%1\" would grow too large").arg(m_list.GetName()));
     for (qint32 &offset : index)
         offset = qint32(offset + shift);
-    m_out->Write(block);
+    m_out->Write(std::string_view(block.data(), size_t(block.size())));
     m_new.Index[L] = index;
 }
 

@@ -261,7 +261,8 @@ TEST_F(RewriteTest, UnchangedLengthsAreCopiedByteForByte)
     TWordList list(makeList(QStringLiteral("LIST"), words));
     auto block = [](TWordList &l, int L) {
         WordListReader reader = l.OpenRead();
-        return reader.GetWordBlock(L);
+        const auto block = reader.GetWordBlock(L);
+        return std::string(block.data(), size_t(block.size()));
     };
     const std::string before3 = block(list, 3);
     const std::string before6 = block(list, 6);
