@@ -75,25 +75,70 @@ private:
 
 } // namespace
 
+// The selection for at most 128 items scoring 0 to 511, the usual case: the
+// positions holding each score form a bit mask, so every step is a few bit
+// operations. False when a score is out of that range.
+static bool scoreSortSmall(int *items, int count, int limit, const std::vector<int> &scores)
+{
+    constexpr int MaxScore = 511;
+    int values[128];
+    std::uint64_t masks[MaxScore + 1][2]; // only the entries of present scores are set
+    std::uint64_t present[(MaxScore + 1) / 64] = {};
+    bool ordered = true; // already best first: nothing moves
+    for (int i = 0; i < count; ++i) {
+        const int v = scores[size_t(items[i])];
+        if (v < 0 || v > MaxScore)
+            return false;
+        values[i] = v;
+        ordered = ordered && (i == 0 || v <= values[i - 1]);
+        std::uint64_t &bit = present[v >> 6];
+        if (!(bit & (std::uint64_t(1) << (v & 63)))) {
+            bit |= std::uint64_t(1) << (v & 63);
+            masks[v][0] = masks[v][1] = 0;
+        }
+        masks[v][i >> 6] |= std::uint64_t(1) << (i & 63);
+    }
+    if (ordered)
+        return true;
+    auto highest = [&]() {
+        for (int w = (MaxScore + 1) / 64 - 1; w >= 0; --w) {
+            if (present[w])
+                return w * 64 + 63 - std::countl_zero(present[w]);
+        }
+        return -1;
+    };
+    int top = highest();
+    for (int i = 0; i < limit; ++i) {
+        while (!masks[top][0] && !masks[top][1]) {
+            present[top >> 6] &= ~(std::uint64_t(1) << (top & 63));
+            top = highest();
+        }
+        if (top <= 0)
+            return true;
+        const int j = masks[top][0] ? std::countr_zero(masks[top][0])
+                                    : 64 + std::countr_zero(masks[top][1]);
+        masks[top][j >> 6] &= ~(std::uint64_t(1) << (j & 63));
+        if (j != i) {
+            // The item at i takes the place of the best one.
+            std::uint64_t *moved = masks[values[i]];
+            moved[i >> 6] &= ~(std::uint64_t(1) << (i & 63));
+            moved[j >> 6] |= std::uint64_t(1) << (j & 63);
+            values[j] = values[i];
+            std::swap(items[i], items[j]);
+        }
+    }
+    return true;
+}
+
 void ScoreSort(int *items, int count, int limit, const std::vector<int> &scores)
 {
     limit = std::min(limit, count);
     if (limit <= 0)
         return;
-    if (count <= 128) {
-        for (int i = 0; i < limit; ++i) {
-            int best = i;
-            for (int j = i + 1; j < count; ++j) {
-                if (scores[size_t(items[j])] > scores[size_t(items[best])])
-                    best = j;
-            }
-            if (scores[size_t(items[best])] <= 0)
-                return;
-            std::swap(items[i], items[best]);
-        }
+    if (count <= 128 && scoreSortSmall(items, count, limit, scores))
         return;
-    }
-    // Long match lists: the same selection, each step in logarithmic time.
+    // Long match lists (or unusual scores): the same selection, each step in
+    // logarithmic time.
     BestTree tree(items, count, scores);
     for (int i = 0; i < limit; ++i) {
         const int best = tree.best();
@@ -172,6 +217,16 @@ void TAutoWordList::setRecords(const std::string &records, const std::vector<std
             m_theme[size_t(i >> 6)] |= bit;
         updateAvailable(i);
     }
+    m_nonZero.clear();
+    m_nonZeroAt.assign(sets + 1, 0);
+    for (size_t set = 0; set < sets; ++set) {
+        m_nonZeroAt[set] = int(m_nonZero.size());
+        for (int w = 0; w < m_words; ++w) {
+            if (m_letterSets[set * size_t(m_words) + size_t(w)])
+                m_nonZero.push_back(w);
+        }
+    }
+    m_nonZeroAt[sets] = int(m_nonZero.size());
 }
 
 void TAutoWordList::updateAvailable(int rec)
@@ -258,49 +313,73 @@ TAutoWordList::Matcher TAutoWordList::matcher(const FillPattern &Pattern) const
             return m;
         }
         m.sets[m.count++] = m_letterSets.data() + at;
+        const int set = at / m_words;
+        const int *begin = m_nonZero.data() + m_nonZeroAt[size_t(set)];
+        const int *end = m_nonZero.data() + m_nonZeroAt[size_t(set) + 1];
+        if (!m.words || end - begin < m.wordsEnd - m.words) {
+            m.words = begin;
+            m.wordsEnd = end;
+        }
     }
     return m;
 }
 
-template<typename F> int TAutoWordList::scan(const Matcher &m, int from, int to, F &&f) const
+template<typename F>
+bool TAutoWordList::forEachMatchWord(const Matcher &m, int from, int to, F &&f) const
 {
     if (m.none || from >= to)
-        return -1;
+        return true;
     const int firstWord = from >> 6, lastWord = (to - 1) >> 6;
-    for (int w = firstWord; w <= lastWord; ++w) {
+    auto visit = [&](int w) {
         std::uint64_t bits = matchWord(m, w);
         if (w == firstWord)
             bits &= ~std::uint64_t(0) << (from & 63);
         if (w == lastWord && (to & 63))
             bits &= ~(~std::uint64_t(0) << (to & 63));
-        while (bits) {
-            const int rec = (w << 6) + std::countr_zero(bits);
-            if (!f(rec))
-                return rec;
-            bits &= bits - 1;
+        return !bits || f(w, bits);
+    };
+    if (m.words) {
+        for (const int *w = std::lower_bound(m.words, m.wordsEnd, firstWord);
+             w != m.wordsEnd && *w <= lastWord; ++w) {
+            if (!visit(*w))
+                return false;
+        }
+    } else {
+        for (int w = firstWord; w <= lastWord; ++w) {
+            if (!visit(w))
+                return false;
         }
     }
-    return -1;
+    return true;
+}
+
+template<typename F> int TAutoWordList::scan(const Matcher &m, int from, int to, F &&f) const
+{
+    int stoppedAt = -1;
+    forEachMatchWord(m, from, to, [&](int w, std::uint64_t bits) {
+        for (; bits; bits &= bits - 1) {
+            const int rec = (w << 6) + std::countr_zero(bits);
+            if (!f(rec)) {
+                stoppedAt = rec;
+                return false;
+            }
+        }
+        return true;
+    });
+    return stoppedAt;
 }
 
 int TAutoWordList::countMatches(const Matcher &m, int from, int to, std::int64_t *themeSum) const
 {
     int n = 0;
-    if (m.none || from >= to)
-        return 0;
-    const int firstWord = from >> 6, lastWord = (to - 1) >> 6;
-    for (int w = firstWord; w <= lastWord; ++w) {
-        std::uint64_t bits = matchWord(m, w);
-        if (w == firstWord)
-            bits &= ~std::uint64_t(0) << (from & 63);
-        if (w == lastWord && (to & 63))
-            bits &= ~(~std::uint64_t(0) << (to & 63));
+    forEachMatchWord(m, from, to, [&](int w, std::uint64_t bits) {
         n += std::popcount(bits);
         if (themeSum) {
             for (std::uint64_t t = bits & m_theme[size_t(w)]; t; t &= t - 1)
                 *themeSum += Score((w << 6) + std::countr_zero(t));
         }
-    }
+        return true;
+    });
     return n;
 }
 

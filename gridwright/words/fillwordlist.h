@@ -171,6 +171,10 @@ protected:
         const std::uint64_t *sets[MaxWordLength];
         int count = 0;
         bool none = false; // a known letter no record has at that position
+        // The words (64 records each) where the rarest known letter occurs:
+        // only those need looking at.
+        const int *words = nullptr;
+        const int *wordsEnd = nullptr;
     };
     Matcher matcher(const FillPattern &Pattern) const;
     std::uint64_t matchWord(const Matcher &m, int w) const
@@ -183,6 +187,9 @@ protected:
     // Calls f(rec) for every available match in [from, to) in ascending
     // order until f returns false; returns the record it stopped at or -1.
     template<typename F> int scan(const Matcher &m, int from, int to, F &&f) const;
+    // Calls f(word, bits) with the available matches of each 64-record word
+    // in [from, to) that has any, in ascending order, until f returns false.
+    template<typename F> bool forEachMatchWord(const Matcher &m, int from, int to, F &&f) const;
     int countMatches(const Matcher &m, int from, int to, std::int64_t *themeSum) const;
 
     static bool testBit(const std::vector<std::uint64_t> &bits, int i)
@@ -201,6 +208,9 @@ protected:
     std::vector<std::uint64_t> m_theme;
     std::vector<std::uint64_t> m_letterSets;
     std::vector<int> m_letterSetAt; // [position * 256 + letter]: offset in m_letterSets, or -1
+    // For each letter set, the indexes of its non-zero words.
+    std::vector<int> m_nonZero;
+    std::vector<int> m_nonZeroAt; // [set]: start in m_nonZero; one more entry ends the last
 };
 
 // Hands out all matches best score first, in consecutive windows.

@@ -179,18 +179,20 @@ TEST(FillWordList, SortedBatchIsBestFirstAndZeroScoresStay)
 TEST(FillWordList, FastScoreSortMatchesTheRule)
 {
     std::mt19937 gen(7);
-    for (int count : { 5, 120, 129, 300, 2000 }) {
-        for (int limit : { 1, 50, 96, 5000 }) {
-            std::vector<int> scores(static_cast<size_t>(count));
-            for (int &s : scores)
-                s = int(gen() % 6); // many ties and zeroes
-            std::vector<int> items(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i)
-                items[size_t(i)] = (i * 7919) % count;
-            std::vector<int> expected = items;
-            referenceSort(expected, limit, scores);
-            ScoreSort(items.data(), count, limit, scores);
-            EXPECT_EQ(items, expected) << count << " items, limit " << limit;
+    for (int count : { 1, 5, 95, 128, 129, 300, 2000 }) {
+        for (int limit : { 1, 50, 95, 96, 5000 }) {
+            for (std::uint32_t range : { 6u, 301u, 2000u }) { // many ties and zeroes, or few
+                std::vector<int> scores(static_cast<size_t>(count));
+                for (int &s : scores)
+                    s = int(gen() % range);
+                std::vector<int> items(static_cast<size_t>(count));
+                for (int i = 0; i < count; ++i)
+                    items[size_t(i)] = (i * 7919) % count;
+                std::vector<int> expected = items;
+                referenceSort(expected, limit, scores);
+                ScoreSort(items.data(), count, limit, scores);
+                EXPECT_EQ(items, expected) << count << " items, limit " << limit;
+            }
         }
     }
 }

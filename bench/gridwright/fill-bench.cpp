@@ -1,0 +1,202 @@
+// Fills a crossword pattern from word lists, without any window, and says
+// how long it took:
+//   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
+//              [--seed S] [--time-limit SECONDS] PUZZLE
+// PUZZLE is a text grid of '.' (empty), '#' (block) and letters. The fill
+// covers the region connected to the first incomplete word in reading order.
+// Several lists act as one; a word in more than one keeps the first list's
+// score. Prints one line "result=CODE seconds=T words=N mean=M" (CODE is the
+// fill result, "stopped" when the time limit ran out), then the grid.
+
+#include "gridwright/words/autofill.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The words of several lists as one source, first list first.
+class MergedSource : public FillWordSource
+{
+public:
+    std::vector<std::unique_ptr<WordListFillSource>> parts;
+
+    std::string LoadWordLen(int length, int minScore) override
+    {
+        const size_t rec = size_t(length) + 1;
+        std::string merged;
+        for (const auto &part : parts) {
+            const std::string more = part->LoadWordLen(length, minScore);
+            std::string next;
+            size_t a = 0, b = 0;
+            while (a < merged.size() || b < more.size()) {
+                const int c = a == merged.size() ? 1
+                    : b == more.size()           ? -1
+                                       : merged.compare(a, size_t(length), more, b, size_t(length));
+                if (c <= 0) {
+                    next.append(merged, a, rec);
+                    a += rec;
+                    if (c == 0)
+                        b += rec;
+                } else {
+                    next.append(more, b, rec);
+                    b += rec;
+                }
+            }
+            merged.swap(next);
+        }
+        return merged;
+    }
+    void CloseList() override
+    {
+        for (const auto &part : parts)
+            part->CloseList();
+    }
+};
+
+const char *resultName(TFillResult r)
+{
+    static const char *const names[]
+        = { "frOK", "frNothingToFill", "frTooLong", "frNoFit", "frNoSlot", "frNoPangram" };
+    return names[r];
+}
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
+                 "[--opt none|weak|strong] [--seed S] [--time-limit SECONDS] PUZZLE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QStringList listFiles;
+    QString puzzle;
+    int minScore = 0;
+    TFillOptimisation opt = foWeak;
+    std::uint32_t seed = 1;
+    double timeLimit = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        bool ok = true;
+        if (a == "--list" && hasValue) {
+            listFiles << args[++i];
+        } else if (a == "--min-score" && hasValue) {
+            minScore = args[++i].toInt(&ok);
+        } else if (a == "--seed" && hasValue) {
+            seed = args[++i].toUInt(&ok);
+        } else if (a == "--time-limit" && hasValue) {
+            timeLimit = args[++i].toDouble(&ok);
+        } else if (a == "--opt" && hasValue) {
+            const QString o = args[++i];
+            ok = o == "none" || o == "weak" || o == "strong";
+            opt = o == "none" ? foNone : o == "strong" ? foStrong : foWeak;
+        } else if (!a.startsWith("--") && puzzle.isEmpty()) {
+            puzzle = a;
+        } else {
+            return usage();
+        }
+        if (!ok)
+            return usage();
+    }
+    if (listFiles.isEmpty() || puzzle.isEmpty())
+        return usage();
+
+    QFile file(puzzle);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(puzzle));
+        return 1;
+    }
+    FillGrid grid;
+    std::string error;
+    if (!FillGrid::fromText(file.readAll().toStdString(), grid, &error)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(puzzle), error.c_str());
+        return 1;
+    }
+    // Start at the first incomplete word in reading order.
+    bool found = false;
+    for (int r = 1; r <= grid.Rows && !found; ++r) {
+        for (int c = 1; c <= grid.Cols && !found; ++c) {
+            for (bool across : { true, false }) {
+                if (!found && grid.StartsWord(c, r, across)
+                    && grid.GetWord(c, r, across).find(EmptyLetter) != std::string::npos) {
+                    grid.CursorCol = c;
+                    grid.CursorRow = r;
+                    grid.Across = across;
+                    found = true;
+                }
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<TWordList>> lists;
+    MergedSource source;
+    try {
+        for (const QString &name : listFiles) {
+            if (!QFile::exists(name)) {
+                std::fprintf(stderr, "cannot read %s\n", qPrintable(name));
+                return 1;
+            }
+            lists.push_back(std::make_unique<TWordList>(name));
+            source.parts.push_back(std::make_unique<WordListFillSource>(*lists.back()));
+        }
+    } catch (const WordListError &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
+    SeededFillRandom random(seed);
+    TAutoFill fill(grid, &source, minScore, nullptr, random);
+    fill.Optimisation = opt;
+
+    // The time limit stops the search the way the Stop button does.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        if (timeLimit <= 0)
+            return;
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::duration<double>(timeLimit),
+                           [&] { return finished; }))
+            fill.StopState = 1;
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    fill.SetupSlots();
+    bool filled = false;
+    if (fill.ResultCode == frOK)
+        filled = fill.Search(0);
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+
+    const char *result = resultName(fill.ResultCode);
+    if (fill.ResultCode == frOK && !filled)
+        result = fill.StopState != 0 ? "stopped" : resultName(frNoFit);
+    int themes = 0, words = 0;
+    const int sum = fill.SumScores(themes, words);
+    std::printf("result=%s seconds=%.3f words=%d mean=%.2f\n", result, seconds, words,
+                words > 0 ? double(sum) / words : 0.0);
+    std::fputs(fill.Grid().toText().c_str(), stdout);
+    return 0;
+}
