@@ -82,7 +82,7 @@ int main(int argc, char **argv)
         ? parser.value(QStringLiteral("words"))
         : QString::number(list.WordCount);
 
-    CrosswordGenerator gen;
+    auto gen = std::make_shared<CrosswordGenerator>();
     const GeneratorSpec spec = crosswordSpec(gen);
     if (list.WordCount < spec.minimumWords)
         return fail(spec.tooFewMessage);
@@ -96,11 +96,11 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    const bool placed = gen.CreateCrossword(list, run);
+    const bool placed = gen->CreateCrossword(list, run);
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     // Density: the share of the used rectangle's cells that hold a letter.
-    const GridExtent &e = gen.Extent;
+    const GridExtent &e = gen->Extent;
     int letters = 0;
     for (int x = 0; x < *size; ++x)
         for (int y = 0; y < *size; ++y)

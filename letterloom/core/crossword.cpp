@@ -433,7 +433,7 @@ void CrosswordGenerator::CenterPuzzle()
     }
 }
 
-GeneratorSpec crosswordSpec(CrosswordGenerator &gen)
+GeneratorSpec crosswordSpec(std::shared_ptr<CrosswordGenerator> gen)
 {
     GeneratorSpec spec;
     spec.minimumWords = 4;
@@ -443,6 +443,6 @@ GeneratorSpec crosswordSpec(CrosswordGenerator &gen)
     spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
     spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
     spec.disablesBackground = true;
-    spec.work = [&gen](Letterloom1 &list, RunContext &run) { gen.CreateCrossword(list, run); };
+    spec.work = [gen](Letterloom1 &list, RunContext &run) { gen->CreateCrossword(list, run); };
     return spec;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,4 +110,4 @@ private:
 
 // The crossword as the main window's generation run calls it; the picture is
 // drawn from gen after the run.
-GeneratorSpec crosswordSpec(CrosswordGenerator &gen);
+GeneratorSpec crosswordSpec(std::shared_ptr<CrosswordGenerator> gen);
