@@ -400,6 +400,8 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param, qsize
     } else if (word == "uc") {
         g.unicodeSkip = qBound(0, param, 10);
     } else if (word == "u") {
+        if (!hasParam)
+            return;
         text(QChar(char16_t(param < 0 ? param + 65536 : param)));
         m_skipChars = g.unicodeSkip;
     } else if (word == "par" || word == "page" || word == "sect" || word == "row") {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 using namespace platform;
 
@@ -346,6 +347,7 @@ TEST(RtfReader, DamagedInputNeverCrashesOrHangs)
         { "colour index past the table", "{\\rtf1{\\colortbl;}\\cf5\\highlight9 q}", "q" },
         { "control word longer than any real one",
           "{\\rtf1 " + QByteArray(1000, 'a').prepend('\\') + " z}", "z" },
+        { "\\u without a number", "{\\rtf1 a\\u b}", "ab" },
         { "empty", "{\\rtf1}", "" },
     };
     for (const auto &c : cases) {
@@ -409,4 +411,43 @@ TEST(RtfWriter, OutsideReaderSeesTheSameText)
     seen.setHtml(html);
     EXPECT_EQ(u8(seen.toPlainText().trimmed()),
               "Plain and bold café – {naïve} back\\slash\nSecond line");
+}
+
+// Bytes flipped, dropped and repeated at random (fixed seed) in a real
+// document: the reader must come back every time, with no more characters
+// than the input had bytes.
+TEST(RtfReader, MutatedDocumentsAreReadSafely)
+{
+    QTextDocument source;
+    build(source,
+          { { "Mixed ", {} },
+            { "bold", [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); } },
+            { QString::fromUtf8(" Жар {x} \\ – é"), {} },
+            { "\n", {} },
+            { "red", [](QTextCharFormat &f) { f.setForeground(QColor(255, 0, 0)); } } });
+    const QByteArray original = writeRtf(source);
+    const char specials[] = "{}\\'0123456789 ;uf*";
+    std::mt19937 random(20261214);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray rtf = original;
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !rtf.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % rtf.size());
+            switch (random() % 3) {
+            case 0:
+                rtf[at] = specials[random() % (sizeof(specials) - 1)];
+                break;
+            case 1:
+                rtf.remove(at, qsizetype(1 + random() % 4));
+                break;
+            default:
+                rtf.insert(at, rtf.mid(at, qsizetype(1 + random() % 6)));
+                break;
+            }
+        }
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        insertRtf(cursor, rtf);
+        ASSERT_LE(doc.characterCount(), rtf.size() + 1) << rtf.constData();
+    }
 }
