@@ -41,9 +41,8 @@ platform::CodePage clueCodePage(const TGrid &grid)
 
 } // namespace
 
-TLinkWordsDi::TLinkWordsDi(WordReader wordOf, SquareFinder numberedSquare, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TLinkWordsDi>()), m_wordOf(std::move(wordOf)),
-      m_numberedSquare(std::move(numberedSquare))
+TLinkWordsDi::TLinkWordsDi(QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TLinkWordsDi>())
 {
     ui->setupUi(this);
     connect(ui->IncludeBtn, &QPushButton::clicked, this, &TLinkWordsDi::IncludeBtnClick);
@@ -81,7 +80,7 @@ void TLinkWordsDi::LoadGrid(TGrid &grid)
                 const TClue *clue = square->Clue(across);
                 if (clue && clue->Link)
                     return;
-                const QByteArray word = m_wordOf(QPoint(col, row), across);
+                const QByteArray word = grid.GetWord(QPoint(col, row), across, false);
                 ui->Words->addItem(
                     cp.toQString(QByteArray::fromStdString(ShowBlanks(word.toStdString()))) + " ("
                     + QString::number(counter) + cp.toQString(QByteArray(1, letter)) + ")");
@@ -183,7 +182,7 @@ void TLinkWordsDi::UpdateLinkPreview()
     QString number = QString::number(entries.first().number);
     for (qsizetype i = 1; i < entries.size(); ++i) {
         number += "/" + QString::number(entries[i].number);
-        const TSquare *square = m_numberedSquare(entries[i].number);
+        const TSquare *square = Grid->NumberedSquare(entries[i].number);
         if (mixed && square && square->StartsAcross() && square->StartsDown())
             number += entries[i].direction;
     }
@@ -213,7 +212,7 @@ void TLinkWordsDi::SetLinks(bool selectNewSet)
     bool previousAcross = false;
     for (int i = 0; i < ui->LinkWords->count(); ++i) {
         const Entry e = parseEntry(ui->LinkWords->item(i)->text());
-        TSquare *square = m_numberedSquare(e.number);
+        TSquare *square = Grid->NumberedSquare(e.number);
         if (!square)
             continue;
         const bool isAcross = e.direction == across;
@@ -232,7 +231,7 @@ void TLinkWordsDi::SetLinks(bool selectNewSet)
         std::unique_ptr<TClue> &clue = isAcross ? square->AcrossClue : square->DownClue;
         if (!clue) {
             clue = std::make_unique<TClue>();
-            clue->Format = QByteArray::number(m_wordOf(pos, isAcross).size());
+            clue->Format = QByteArray::number(Grid->GetWord(pos, isAcross, false).size());
             clue->PlainText = true;
             square->Flags |= isAcross ? sfAcrossClue : sfDownClue;
         }
@@ -254,15 +253,14 @@ void TLinkWordsDi::SetLinks(bool selectNewSet)
 
 void TLinkWordsDi::HelpBtnClick() { }
 
-bool LinkClues(TGrid &grid, TLinkWordsDi::WordReader wordOf,
-               TLinkWordsDi::SquareFinder numberedSquare, QWidget *parent)
+bool LinkClues(TGrid &grid, QWidget *parent)
 {
     if (grid.ClueNumbering == cnPosition) {
         platform::messageBox(parent, "You can't linke clues when they are numbered by position",
                              "Link Clues", QMessageBox::Critical);
         return false;
     }
-    TLinkWordsDi dialog(std::move(wordOf), std::move(numberedSquare), parent);
+    TLinkWordsDi dialog(parent);
     dialog.LoadGrid(grid);
     dialog.exec();
     return dialog.LinksSet;

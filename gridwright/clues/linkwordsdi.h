@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QPoint>
 
-#include <functional>
 #include <memory>
 
 class QListWidget;
@@ -22,13 +21,7 @@ class TLinkWordsDi : public QDialog
     Q_OBJECT
 
 public:
-    // How the dialog reads the grid's words: the letters of the word starting
-    // at a square (links not followed), and the square at which the count of
-    // word-start squares in row-major order reaches n (null past the end).
-    using WordReader = std::function<QByteArray(QPoint start, bool across)>;
-    using SquareFinder = std::function<TSquare *(int n)>;
-
-    TLinkWordsDi(WordReader wordOf, SquareFinder numberedSquare, QWidget *parent = nullptr);
+    explicit TLinkWordsDi(QWidget *parent = nullptr);
     ~TLinkWordsDi() override;
 
     void LoadGrid(TGrid &grid);
@@ -50,12 +43,7 @@ public:
     char DownLetter = 0;
     QByteArray LinkedWord;
     bool LinksSet = false;
-
-private:
-    WordReader m_wordOf;
-    SquareFinder m_numberedSquare;
 };
 
 // The puzzle's Link Clues command. Returns whether links were made.
-bool LinkClues(TGrid &grid, TLinkWordsDi::WordReader wordOf,
-               TLinkWordsDi::SquareFinder numberedSquare, QWidget *parent = nullptr);
+bool LinkClues(TGrid &grid, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "fontchooser.h"
 #include "grid.h"
 #include "gridcontrol.h"
+#include "gridwright/clues/linkwordsdi.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
 #include "windowfit.h"
@@ -54,6 +55,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     ui->Dual1->setEnabled(cols == rows);
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
+    connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
     setFocusProxy(GridControl);
 }
 

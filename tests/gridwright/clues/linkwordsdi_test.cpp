@@ -36,9 +36,7 @@ bool isLetterAt(const TGrid &g, int col, int row)
 class LinkWordsTest : public ::testing::Test
 {
 protected:
-    LinkWordsTest()
-        : grid(5, 5, QString()), dialog([this](QPoint p, bool across) { return wordAt(p, across); },
-                                        [this](int n) { return numbered(n); })
+    LinkWordsTest() : grid(5, 5, QString())
     {
         grid.AcrossLetter = 'A';
         grid.DownLetter = 'D';
@@ -60,26 +58,6 @@ protected:
                                  && isLetterAt(grid, col, row + 1));
             }
         }
-    }
-
-    // The grid's own word reading and numbering, as small as this grid needs.
-    QByteArray wordAt(QPoint p, bool across) const
-    {
-        QByteArray word;
-        while (isLetterAt(grid, p.x(), p.y())) {
-            word += grid.SquareAt(p)->Letter;
-            p += across ? QPoint(1, 0) : QPoint(0, 1);
-        }
-        return word;
-    }
-
-    TSquare *numbered(int n) const
-    {
-        for (const auto &s : grid.Squares) {
-            if ((s->StartsAcross() || s->StartsDown()) && --n == 0)
-                return s.get();
-        }
-        return nullptr;
     }
 
     void choose(const QString &entry)
@@ -144,8 +122,7 @@ TEST_F(LinkWordsTest, PreviewShowsNumberTextFormatAndWord)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TLinkWordsDi d([this](QPoint p, bool across) { return wordAt(p, across); },
-                       [this](int n) { return numbered(n); });
+        TLinkWordsDi d;
         d.LoadGrid(grid);
         for (const QString &entry : c.chosen) {
             const auto found = child<QListWidget>(d, "Words")->findItems(entry, Qt::MatchExactly);
@@ -272,8 +249,7 @@ TEST_F(LinkWordsTest, PositionNumberingRefusesLinks)
 {
     grid.ClueNumbering = cnPosition;
     platform::ScopedMessageAnswers answers;
-    EXPECT_FALSE(LinkClues(
-        grid, [](QPoint, bool) { return QByteArray(); }, [](int) { return nullptr; }));
+    EXPECT_FALSE(LinkClues(grid));
     ASSERT_EQ(answers.requests().size(), 1);
     EXPECT_EQ(answers.requests()[0].text,
               "You can't linke clues when they are numbered by position");
