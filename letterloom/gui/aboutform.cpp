@@ -1,0 +1,54 @@
+#include "aboutform.h"
+#include "ui_aboutform.h"
+
+#include "platform/messagebox.h"
+#include "titlepictures.h"
+
+#include <QMouseEvent>
+
+namespace {
+constexpr int VersionMajor = 1;
+constexpr int VersionMinor = 0;
+constexpr int VersionRevision = 1;
+} // namespace
+
+AboutForm::AboutForm(QWidget *parent) : QWidget(parent, Qt::Window), ui(new Ui::AboutForm)
+{
+    ui->setupUi(this);
+    QFont name = ui->ProductName->font();
+    name.setPointSize(name.pointSize() * 2);
+    name.setBold(true);
+    ui->ProductName->setFont(name);
+    ui->Image1->setPixmap(QPixmap::fromImage(
+        titlePicture().scaledToWidth(TitlePictureWidth / 2, Qt::SmoothTransformation)));
+    ui->Image1->installEventFilter(this);
+    ui->VersionLabel->setText(versionText());
+}
+
+AboutForm::~AboutForm()
+{
+    delete ui;
+}
+
+QString AboutForm::versionText()
+{
+    return QStringLiteral("Version %1.%2.%3 for Windows 32-bit")
+        .arg(VersionMajor)
+        .arg(VersionMinor)
+        .arg(VersionRevision);
+}
+
+void AboutForm::Image1_Click()
+{
+    platform::messageBox(this, QStringLiteral("Version 2.01"), QStringLiteral("Letterloom"));
+}
+
+bool AboutForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Image1 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Image1_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
