@@ -1,10 +1,9 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
+#include "letterloom/gui/uiforms.h"
 #include "listfixture.h"
 #include "platform/messagebox.h"
-#include "ui_lqm.h"
-#include "ui_pleasewait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

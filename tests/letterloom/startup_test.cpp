@@ -1,10 +1,10 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/aboutform.h"
 #include "letterloom/gui/lqtitlepage.h"
+#include "letterloom/gui/uiforms.h"
 #include "letterloom/gui/welcome.h"
 #include "listfixture.h"
 #include "platform/messagebox.h"
-#include "ui_welcome.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
