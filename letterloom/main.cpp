@@ -1,5 +1,6 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
+#include "letterloom/gui/lqmcrossword.h"
 #include "letterloom/gui/lqtitlepage.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     std::unique_ptr<LQM> mainWindow;
     QObject::connect(&title, &LQTitlePage::finished, [&] {
         mainWindow = std::make_unique<LQM>(list);
+        attachCrossword(*mainWindow);
         QObject::connect(mainWindow.get(), &LQM::programEnded, &app, &QApplication::quit,
                          Qt::QueuedConnection);
         mainWindow->show();
