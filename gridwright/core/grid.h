@@ -128,8 +128,8 @@ public:
     QList<QPair<QString, TWordList *>> PuzzleLists;
     bool UseAllLists = false;
     bool WarpMouse = false;
-    TSquareAction PrimaryAction = nullptr;
-    TSquareAction SecondaryAction = nullptr;
+    TSquareAction PrimaryAction = &TGrid::MakeBlock;
+    TSquareAction SecondaryAction = &TGrid::MakeClueSquare;
     TColor ClueSquareColor = clNone;
     std::int32_t RtfFontIndex = -1;
     TBlockType DefaultBlockType = btBlock;
@@ -252,6 +252,38 @@ public:
     void ClearSelection();
     bool EditLocked() const;
     void Undo();
+
+    // Symmetry and whole-pattern operations (symmetry.cpp).
+    void SetSymmetry(TSymmetry symmetry);
+    // The square's symmetry partners, itself first, each once.
+    QList<QPoint> SquarePartners(QPoint pos) const;
+    // The edges standing for a bar and its partners, each once; an edge is
+    // the left (true) or top (false) bar of a square.
+    QList<QPair<QPoint, bool>> BarPartners(QPoint pos, bool left) const;
+    void ApplySymmetric(TSquare &square, TSquareAction action);
+    void ToggleLeftBarSymmetric(TSquare &square);
+    void ToggleTopBarSymmetric(TSquare &square);
+    void RemoveBlanks();
+    void RemoveAllBlocks();
+    void FillBlocks(int tag);
+    void FlipPattern();
+
+    // Keyboard and mouse editing (gridinput.cpp). MouseShift holds the
+    // modifiers of the last press.
+    bool KeyDown(int key, Qt::KeyboardModifiers shift);
+    void GridKeyPress(const QString &text);
+    void Advance();
+    void SetDirection(bool across);
+    void JumpToWordStart(bool across, bool forward);
+    QPoint CellAt(int x, int y) const;
+    void SelectRange(bool value, QPoint p1, QPoint p2);
+    void SetDefaultBlockType(TBlockType value);
+    void DeleteWord();
+    void ContinueWord(bool across);
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(int x, int y);
+    void MouseUp();
+    void GridDblClick();
 
     // Geometry (gridgeometry.cpp) and painting over any QPainter
     // (gridpaint.cpp).
