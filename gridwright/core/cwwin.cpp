@@ -49,10 +49,9 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
             Main->StatusPanel0->setText(text);
     });
 
-    // The symmetry commands come with grid editing; a quarter turn only
-    // ever fits a square grid.
-    ui->SymMenu->menuAction()->setEnabled(false);
+    // A quarter turn only ever fits a square grid.
     ui->Dual1->setEnabled(cols == rows);
+    connectGridEditing();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });

@@ -10,6 +10,7 @@ namespace Ui {
 class TCWWin;
 }
 
+class QAction;
 class QMdiSubWindow;
 class QPainter;
 class TGrid;
@@ -58,6 +59,10 @@ public:
 
     void Font1Click();
 
+    // Grid menu commands of grid editing (cwwingridedit.cpp).
+    void DoChangeSym(QAction *item);
+    void FillBlocks1Click();
+
     // The frame round the grid, t wide: the bar width with a thick border,
     // else the line width (cwwinpaint.cpp).
     void DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const;
@@ -70,6 +75,7 @@ protected:
 
 private:
     void DoClose();
+    void connectGridEditing();
 
     bool m_closeAgreed = false;
     friend class TMain;

@@ -64,6 +64,7 @@ void TGridControl::cursorMoved(QPoint pos)
     update(cellArea(m_shownCursor));
     update(cellArea(pos));
     m_shownCursor = pos;
+    scrollToCursor();
 }
 
 void TGridControl::statusText(const QString &text)

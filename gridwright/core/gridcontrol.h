@@ -40,10 +40,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    // Keyboard and mouse editing (gridcontrolinput.cpp).
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Tab changes the typing direction instead of the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The cell with its lines, bars and a cursor that may reach into it.
     QRect cellArea(QPoint pos) const;
+    // Scrolls the puzzle window so that the cursor square shows.
+    void scrollToCursor();
 
     TGrid *m_grid;
     QPoint m_shownCursor;
