@@ -286,7 +286,10 @@ TEST(PatternTest, RemoveBlanksMakesEveryEmptySquareVoidInOneUndo)
     EXPECT_EQ(grid->SquareAt(3, 2)->SquareType, sqVoid);
     EXPECT_EQ(grid->SquareAt(3, 1)->SquareType, sqBlock);
     EXPECT_EQ(grid->SquareAt(1, 1)->Letter, 'A');
+    // The first undo shows where the operation was, the second reverts it.
     grid->Undo();
+    grid->Undo();
+    EXPECT_EQ(grid->History->Count(), 0);
     EXPECT_EQ(grid->SquareAt(2, 1)->SquareType, sqLetter);
     EXPECT_EQ(grid->SquareAt(3, 2)->SquareType, sqLetter);
 }
