@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+class TStreamReader;
+class TStreamWriter;
+
 // The record that chains the lights of a clue spread over several words.
 // Columns and rows are 1-based, so 0 marks either end of the chain.
 struct TLink
@@ -28,4 +31,9 @@ public:
     QByteArray Explanation;
     bool PlainText = false;
     std::unique_ptr<TLink> Link;
+
+    // The ClueRecord with its link; link positions must lie in a grid of
+    // cols x rows (0 marks the chain's ends).
+    void ReadFromStream(TStreamReader &in, int cols, int rows);
+    void WriteToStream(TStreamWriter &out) const;
 };

@@ -67,6 +67,9 @@ public:
     // else the line width (cwwinpaint.cpp).
     void DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const;
 
+    // The whole puzzle file: header and body.
+    void WriteToStream(QByteArray &stream) const;
+
 protected:
     TCWWin(int cols, int rows);
     void closeEvent(QCloseEvent *event) override;

@@ -2,6 +2,7 @@
 
 #include "clue.h"
 #include "history.h"
+#include "pasteimage.h"
 
 #include <QRandomGenerator>
 

@@ -18,7 +18,11 @@
 class QPainter;
 class TClueDatabase;
 class THistList;
+class TPasteImage;
+class TStreamReader;
+class TStreamWriter;
 class TWordList;
+struct TPuzzleFileContext;
 
 // The values are stored in puzzle files.
 enum TSymmetry : std::uint8_t {
@@ -195,6 +199,22 @@ public:
     bool Modified = false;
     TClueDatabase *ClueDatabase = nullptr; // shared through the main window
     QByteArray FillInText = "%u letter word(s)";
+
+    // Stored with the puzzle: the letter font's character set, the clue
+    // database file as opened (empty for none), what the stored code table
+    // held after its letters, and the pictures in the grid's own order.
+    std::int32_t GridFontCharSet = 0;
+    QString ClueDatabaseName;
+    QByteArray CodeTableStorage;
+    std::vector<std::unique_ptr<TPasteImage>> Images;
+
+    // The puzzle body (puzzlefile.cpp). ReadFromStream starts after Cols and
+    // Rows; it throws EReadError on a damaged body.
+    void WriteToStream(TStreamWriter &out, const TPuzzleFileContext &context) const;
+    void ReadFromStream(TStreamReader &in, bool readContents, bool skipProperties,
+                        const TPuzzleFileContext &context);
+    // The cursor to the first square that no picture covers.
+    void HomeCursor();
 
     TGridObserver *Observer = nullptr;
 

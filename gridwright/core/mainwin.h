@@ -2,6 +2,7 @@
 
 #include "installdi.h"
 #include "mainsettings.h"
+#include "puzzlefile.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -66,6 +67,8 @@ public:
     // The list of that name, letter case ignored, or null.
     TWordList *FindWordList(const QString &name) const;
     void LoadTemplates();
+    // What the puzzle reader and writer need of the main window.
+    TPuzzleFileContext PuzzleFileContext() const;
     void ShowPuzzleControls(bool show);
     void WMAfterCreate();
     void FirstRunSetup();

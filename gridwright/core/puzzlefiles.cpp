@@ -5,6 +5,9 @@
 #include "cwwin.h"
 #include "grid.h"
 #include "mainwin.h"
+#include "puzzlestream.h"
+
+#include "gridwright/words/wordlist.h"
 
 #include "platform/abort.h"
 #include "platform/messagebox.h"
@@ -27,4 +30,20 @@ bool TCWWin::FileSaveClick()
 {
     platform::errorMessage(this, QStringLiteral("This puzzle cannot be saved."));
     return false;
+}
+
+TPuzzleFileContext TMain::PuzzleFileContext() const
+{
+    TPuzzleFileContext context;
+    for (const auto &list : WordLists)
+        context.WordLists.append({ list->GetName(), list.get() });
+    context.ProgramDir = ProgramDir;
+    return context;
+}
+
+void TCWWin::WriteToStream(QByteArray &stream) const
+{
+    TStreamWriter out(stream);
+    WritePuzzleHeader(out);
+    Grid->WriteToStream(out, Main->PuzzleFileContext());
 }

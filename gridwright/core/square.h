@@ -10,6 +10,8 @@
 class QPainter;
 class TClue;
 class TGrid;
+class TStreamReader;
+class TStreamWriter;
 
 // The values are stored in puzzle files.
 enum TSquareType : std::uint8_t {
@@ -114,6 +116,10 @@ public:
 
     void SetSelected(bool selected);
 
+    // The SquareRecord with its attribute block and clues.
+    void ReadFromStream(TStreamReader &in);
+    void WriteToStream(TStreamWriter &out) const;
+
     char *LetterPtr() { return &Letter; }
 
     // The clue of the word starting here in the given direction, or null.
@@ -151,6 +157,10 @@ public:
     std::uint16_t ArrowSet = 0;
     std::int32_t LeftOffset = 0;
     std::int32_t RightOffset = 0;
+
+    // Only the ClueSquareRecord that follows the square's own record.
+    void ReadFromStream(TStreamReader &in);
+    void WriteToStream(TStreamWriter &out) const;
 
     void SetClueLines(const QByteArrayList &lines) { AClueLines = lines; }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+// Puzzle, backup and template files: a 12-byte header and the body that the
+// grid writes and reads itself.
+
+#include <QFont>
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+
+#include "cwtypes.h"
+
+#include <cstdint>
+
+class QWidget;
+class TStreamReader;
+class TStreamWriter;
+class TWordList;
+
+constexpr std::uint32_t PuzzleFileMagic = 0x01EF44A5;
+constexpr std::int32_t PuzzleFileVersion = 4;
+constexpr int PuzzleFileHeaderSize = 12;
+// Offset of Cols and Rows, which is all a template's size needs.
+constexpr int PuzzleSizeOffset = 12;
+// The grid-properties block after Cols and Rows.
+constexpr int GridPropertiesSize = 48;
+constexpr int MaxFontNameLength = 50;
+constexpr int MaxListNameLength = 50;
+
+// What reading and writing a puzzle needs of the program around it.
+struct TPuzzleFileContext
+{
+    // The main window's word lists, in their order.
+    QList<QPair<QString, TWordList *>> WordLists;
+    // Where clue databases named without a folder lie.
+    QString ProgramDir;
+};
+
+// Writes the header; the body follows from the grid.
+void WritePuzzleHeader(TStreamWriter &out);
+
+// Checks the header and reads Cols and Rows. A wrong magic or too high a
+// version is reported here and ends in the silent abort; a header or size
+// that does not fit the file throws EReadError, before any window is made.
+QSize ReadPuzzleHeader(TStreamReader &in, QWidget *parent);
+
+// FontRecord: name (at most 50 bytes), style, colour, character set, size.
+struct TFontRecord
+{
+    QByteArray Name;
+    std::uint8_t Style = 0; // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+    TColor Color = 0;
+    std::int32_t CharSet = 0;
+    std::int32_t Size = 0;
+
+    static TFontRecord fromFont(const QFont &font, TColor color, std::int32_t charSet);
+    // Name, style and size into font.
+    void applyTo(QFont &font) const;
+    void ReadFromStream(TStreamReader &in);
+    void WriteToStream(TStreamWriter &out) const;
+};
+
+// The screen size of a square in pixels for a printed square size and zoom:
+// worked out in 64 bits and kept between 1 and what a grid of that many
+// squares can show.
+int PuzzleCellSize(int dpi, std::int32_t squareSize, std::int32_t zoom, int cols, int rows);
+
+// The clue-database name a puzzle file names, as a file to open: a bare name
+// lies in programDir, a full path stays as it is. Empty when there is none
+// or when the name is not an absolute or bare ".CDB" file name.
+QString ResolveClueDatabaseName(const QString &stored, const QString &programDir);
+// The name to store: the bare file name for a database in programDir.
+QString StoredClueDatabaseName(const QString &fileName, const QString &programDir);
