@@ -200,10 +200,12 @@ public:
     TClueDatabase *ClueDatabase = nullptr; // shared through the main window
     QByteArray FillInText = "%u letter word(s)";
 
-    // Stored with the puzzle: the letter font's character set, the clue
+    // Stored with the puzzle: the letter font's character set and stored
+    // point size (on screen its height follows the cell size), the clue
     // database file as opened (empty for none), what the stored code table
     // held after its letters, and the pictures in the grid's own order.
     std::int32_t GridFontCharSet = 0;
+    std::int32_t GridFontSize = 0;
     QString ClueDatabaseName;
     QByteArray CodeTableStorage;
     std::vector<std::unique_ptr<TPasteImage>> Images;

@@ -138,7 +138,8 @@ QSize ReadPuzzleHeader(TStreamReader &in, QWidget *parent)
     return QSize(cols, rows);
 }
 
-TFontRecord TFontRecord::fromFont(const QFont &font, TColor color, std::int32_t charSet)
+TFontRecord TFontRecord::fromFont(const QFont &font, TColor color, std::int32_t charSet,
+                                  std::int32_t storedSize)
 {
     TFontRecord record;
     const platform::CodePage codePage(platform::CodePage::fromCharSet(charSet));
@@ -148,10 +149,15 @@ TFontRecord TFontRecord::fromFont(const QFont &font, TColor color, std::int32_t 
         | (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
     record.Color = color;
     record.CharSet = charSet;
-    // A font sized in pixels (the letter font follows the cell size) is
-    // stored in points at the standard screen resolution.
-    record.Size
-        = font.pointSize() > 0 ? font.pointSize() : (std::max(font.pixelSize(), 0) * 72 + 48) / 96;
+    // A font sized in pixels (the letter font follows the cell size) keeps
+    // the size it was stored with, else its size at the standard screen
+    // resolution.
+    if (font.pointSize() > 0)
+        record.Size = font.pointSize();
+    else if (storedSize > 0)
+        record.Size = storedSize;
+    else
+        record.Size = (std::max(font.pixelSize(), 0) * 72 + 48) / 96;
     return record;
 }
 
@@ -390,7 +396,8 @@ void TGrid::WriteToStream(TStreamWriter &out, const TPuzzleFileContext &context)
     writeFillSettings(out, FillSettings);
     out.writeString(DefaultList);
     out.writeString(Alphabet);
-    TFontRecord::fromFont(GridFont, GridFontColor, GridFontCharSet).WriteToStream(out);
+    TFontRecord::fromFont(GridFont, GridFontColor, GridFontCharSet, GridFontSize)
+        .WriteToStream(out);
     TFontRecord::fromFont(ClueFont, ClueFontColor, ClueFontCharSet).WriteToStream(out);
     out.writeBool(UseAllLists);
     if (!UseAllLists) {
@@ -472,12 +479,15 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         readFillSettings(in, FillSettings);
         DefaultList = in.readString();
         Alphabet = in.readString();
+        NewCode();
     }
 
     TFontRecord gridFont, clueFont;
     gridFont.ReadFromStream(in);
     clueFont.ReadFromStream(in);
     GridFontCharSet = gridFont.CharSet;
+    if (!skipProperties)
+        GridFontSize = gridFont.Size;
     ClueFontCharSet = clueFont.CharSet;
     if (!skipProperties) {
         gridFont.applyTo(GridFont);

@@ -54,7 +54,9 @@ struct TFontRecord
     std::int32_t CharSet = 0;
     std::int32_t Size = 0;
 
-    static TFontRecord fromFont(const QFont &font, TColor color, std::int32_t charSet);
+    // storedSize stands for a font sized in pixels.
+    static TFontRecord fromFont(const QFont &font, TColor color, std::int32_t charSet,
+                                std::int32_t storedSize = 0);
     // Name, style and size into font.
     void applyTo(QFont &font) const;
     void ReadFromStream(TStreamReader &in);

@@ -441,6 +441,8 @@ TEST(PuzzleFileFormat, WriteReadWriteKeepsEveryByte)
     const TPuzzleFileContext context = richContext(programDir);
     const QByteArray first = writePuzzle(*grid, context);
     auto back = readPuzzle(first, context);
+    // On screen the letter font is sized by the cell; the stored size stays.
+    back->SetCellSize(PuzzleCellSize(96, back->PuzzleSquareSize, back->Zoom, 7, 6));
     EXPECT_EQ(writePuzzle(*back, context).toHex(), first.toHex());
 
     EXPECT_EQ(back->ArrowCount, grid->ArrowCount);
