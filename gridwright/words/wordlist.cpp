@@ -2,6 +2,7 @@
 
 #include "strings.h"
 
+#include "platform/codepage.h"
 #include "platform/datadirs.h"
 
 #include <QFile>
@@ -333,6 +334,37 @@ WordListInfo TWordList::Info() const
         info.WordCount = 0;
     }
     return info;
+}
+
+qint32 TWordList::CharSet() const
+{
+    return snapshot()->info.CharSet;
+}
+
+qint32 TWordList::WordCount() const
+{
+    const auto s = snapshot();
+    return s->damaged ? 0 : s->info.WordCount;
+}
+
+std::string TWordList::Description() const
+{
+    return snapshot()->info.Description;
+}
+
+const platform::CodePage &TWordList::codePage() const
+{
+    // Building a code page's case tables is slow next to a search; each is
+    // built once.
+    static const platform::CodePage pages[]
+        = { platform::CodePage(1250), platform::CodePage(1251), platform::CodePage(1252),
+            platform::CodePage(1253), platform::CodePage(1254), platform::CodePage(1257) };
+    const int number = platform::CodePage::fromCharSet(CharSet());
+    for (const platform::CodePage &page : pages) {
+        if (page.number() == number)
+            return page;
+    }
+    return platform::defaultCodePage();
 }
 
 bool TWordList::IsDamaged() const

@@ -25,6 +25,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class CodePage;
+}
+
 class QFile;
 class QIODevice;
 class TStrings;
@@ -176,9 +180,12 @@ public:
 
     // The current snapshot; a damaged list shows no lengths and no words.
     WordListInfo Info() const;
-    qint32 CharSet() const { return Info().CharSet; }
-    qint32 WordCount() const { return Info().WordCount; }
-    std::string Description() const { return Info().Description; }
+    qint32 CharSet() const;
+    qint32 WordCount() const;
+    std::string Description() const;
+    // The code page of the list's character set, in which its words are
+    // stored and patterns are upper-cased.
+    const platform::CodePage &codePage() const;
     // The file did not match its own index: it reads as empty and refuses
     // every write.
     bool IsDamaged() const;

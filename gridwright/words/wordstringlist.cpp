@@ -48,7 +48,10 @@ void TWordStringList::SetCapacity(int NewCapacity)
 {
     // Never below the items held: they would be lost.
     m_capacity = std::max(NewCapacity, GetCount());
-    Items.reserve(m_capacity);
+    // The array behind grows geometrically, so that building a list of a
+    // hundred thousand words in steps of 200 does not copy it 500 times.
+    if (size_t(m_capacity) > Items.capacity())
+        Items.reserve(std::max(size_t(m_capacity), Items.capacity() * 3 / 2));
 }
 
 int TWordStringList::Compare(std::string_view Item, std::string_view S) const
