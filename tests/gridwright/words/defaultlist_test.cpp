@@ -1,0 +1,119 @@
+// Checks on the Default word list the build makes from Debian's scowl lists
+// (/usr/share/dict/scowl/, package scowl).
+
+#include "gridwright/words/finder.h"
+#include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordstringlist.h"
+
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString DefaultListPath = QStringLiteral(WP_BINARY_DIR "/share/gridwright/Default.LST");
+
+class DefaultListTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(QFile::exists(DefaultListPath)) << "the build makes the Default list";
+        list = new TWordList(DefaultListPath);
+        // Every word in file order, as text.
+        const platform::CodePage codePage(platform::CodePage::fromCharSet(list->CharSet()));
+        WordListReader reader = list->OpenRead();
+        for (int L = 1; L <= MaxWordLength; ++L) {
+            reader.ReadWordLen(
+                L, 0, [&](std::string_view w) { words->push_back(codePage.toQString(w)); },
+                WordShape::Word, 0, 0);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete list;
+        list = nullptr;
+    }
+
+    static TWordList *list;
+    static std::vector<QString> *words;
+};
+
+TWordList *DefaultListTest::list = nullptr;
+std::vector<QString> *DefaultListTest::words = new std::vector<QString>;
+
+// Words the finder lists, as text.
+std::vector<QString> found(TStrings &strings, const platform::CodePage &codePage)
+{
+    std::vector<QString> out;
+    for (int i = 0; i < strings.Count(); ++i)
+        out.push_back(codePage.toQString(strings.Get(i)));
+    return out;
+}
+
+} // namespace
+
+TEST_F(DefaultListTest, HoldsScoredEnglishWordsOfBothSpellings)
+{
+    EXPECT_GT(list->WordCount(), 300000);
+    EXPECT_EQ(int(words->size()), list->WordCount());
+    const auto has = [](const char *w) {
+        return std::find(words->begin(), words->end(), QLatin1String(w)) != words->end();
+    };
+    for (const char *w : { "CAT", "COLOR", "COLOUR", "CROSSWORD", "DONT" })
+        EXPECT_TRUE(has(w)) << w;
+    // No possessives: their apostrophe would leave words like these.
+    EXPECT_FALSE(has("HAPPINESSS"));
+}
+
+// The finder, run on the whole list, lists exactly the words that a regular
+// expression made from the pattern accepts, in the same order.
+TEST_F(DefaultListTest, PatternSearchAgreesWithARegularExpression)
+{
+    const char *patterns[] = {
+        "C?T",      "???",    "?A?E?", "Q????",  "*",
+        "Q*",       "*ING",   "A*B",   "*CC*C",  "A*B*B",
+        "*?A",      "?*A",    "*Q?Z*", "??*??",  "S*S*S",
+        "UN*ED",    "*ATION", "?X*",   "*Z??Z*", "C*T*",
+        "**E**E**", "*-*-*X", "J?ZZ*", "*É*",    "?????????????????????*",
+        "*Y?Y*Y",
+    };
+    const platform::CodePage codePage(platform::CodePage::fromCharSet(list->CharSet()));
+    FindLimits limits;
+    limits.MaxNum = std::numeric_limits<int>::max();
+    limits.MinFindScore = 0;
+    for (const char *pattern : patterns) {
+        SCOPED_TRACE(pattern);
+        const QString text = QString::fromUtf8(pattern);
+        QString regex;
+        for (QChar c : text) {
+            if (c == QLatin1Char('?') || c == QLatin1Char('-'))
+                regex += QLatin1Char('.');
+            else if (c == QLatin1Char('*'))
+                regex += QStringLiteral(".*");
+            else
+                regex += QRegularExpression::escape(QString(c));
+        }
+        const QRegularExpression re(QRegularExpression::anchoredPattern(regex));
+        std::vector<QString> expected;
+        for (const QString &w : *words) {
+            if (re.match(w).hasMatch())
+                expected.push_back(w);
+        }
+
+        TWordStringList strings;
+        // Room for every word at once: some patterns fit them all.
+        strings.SetCapacity(int(words->size()));
+        TFinder finder(codePage.fromQString(text), *list);
+        if (finder.HasStar)
+            finder.GetPatternMatches(strings, 1, MaxWordLength, limits);
+        else
+            finder.GetFoundWords(strings, limits);
+        EXPECT_EQ(found(strings, codePage), expected);
+    }
+}
