@@ -61,6 +61,7 @@ public:
 
     // Grid menu commands of grid editing (cwwingridedit.cpp).
     void DoChangeSym(QAction *item);
+    void SetPuzzleView(QAction *item);
     void FillBlocks1Click();
 
     // The frame round the grid, t wide: the bar width with a thick border,

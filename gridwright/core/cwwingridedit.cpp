@@ -17,6 +17,14 @@ void TCWWin::connectGridEditing()
         symmetry->addAction(item);
     }
     connect(symmetry, &QActionGroup::triggered, this, &TCWWin::DoChangeSym);
+    auto *view = new QActionGroup(this);
+    for (QAction *item : ui->Viewpuzzle1->actions()) {
+        item->setEnabled(true);
+        item->setCheckable(true);
+        view->addAction(item);
+    }
+    ui->Editview1->setChecked(true);
+    connect(view, &QActionGroup::triggered, this, &TCWWin::SetPuzzleView);
     // A puzzle read from a file brings its own symmetry.
     connect(ui->SymMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction *item : ui->SymMenu->actions())
@@ -41,6 +49,24 @@ void TCWWin::DoChangeSym(QAction *item)
     Grid->SetSymmetry(TSymmetry(item->property("Tag").toInt()));
     item->setChecked(true);
     Grid->Modified = true;
+}
+
+void TCWWin::SetPuzzleView(QAction *item)
+{
+    item->setChecked(true);
+    const auto view = TGridView(item->property("Tag").toInt());
+    Grid->SetView(view);
+    // No editing outside the edit view; back in it, each command the view
+    // switched off is on again.
+    for (QAction *edit : ui->EditMenu->actions()) {
+        if (view != vmEdit && edit->isEnabled() && !edit->isSeparator()) {
+            edit->setEnabled(false);
+            edit->setProperty("offByView", true);
+        } else if (view == vmEdit && edit->property("offByView").toBool()) {
+            edit->setEnabled(true);
+            edit->setProperty("offByView", false);
+        }
+    }
 }
 
 void TCWWin::FillBlocks1Click()

@@ -272,6 +272,9 @@ public:
     void SelectWord(bool across, bool followLinks);
     void DeselectSquare(TSquare &square);
     void ClearSelection();
+    // Switches between editing, the puzzle as printed (numbers, letters only
+    // where visible) and the solution.
+    void SetView(TGridView view);
     bool EditLocked() const;
     void Undo();
 

@@ -238,6 +238,17 @@ void TGrid::ClearSelection()
     notifyCursorMoved();
 }
 
+void TGrid::SetView(TGridView view)
+{
+    PuzzleView = view == vmPuzzle;
+    SolutionView = view == vmSolution;
+    RoomForNumbers = view == vmPuzzle;
+    ClearSelection();
+    // The letter font leaves room for the numbers only in the puzzle view;
+    // this also repaints the whole grid.
+    SetCellSize(CellSize);
+}
+
 bool TGrid::EditLocked() const
 {
     if (!PuzzleView && !SolutionView)
