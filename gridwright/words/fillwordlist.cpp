@@ -383,24 +383,31 @@ int TAutoWordList::countMatches(const Matcher &m, int from, int to, std::int64_t
     return n;
 }
 
+TAutoWordList::Query TAutoWordList::beginQuery(CandidateSet &Set, const FillPattern &Pattern,
+                                               int Continue)
+{
+    Query q { requestKind(Set, Pattern, Continue), 0, 0 };
+    range(Pattern, q.first, q.last);
+    if (q.kind == Reuse && Rescored)
+        ScoreSort(Set.Candidates.data(), Set.Count, Set.Count, m_score);
+    if (q.kind == NewQuery) {
+        q.noMatch = Pattern.Letters[0] != EmptyLetter && q.first == q.last;
+        if (!q.noMatch)
+            q.start = randomStart(Pattern, q.first, q.last);
+    }
+    return q;
+}
+
 bool TAutoWordList::FindCandidates(CandidateSet &Set, const FillPattern &Pattern, int Continue)
 {
-    int first, last;
-    range(Pattern, first, last);
-    const Request kind = requestKind(Set, Pattern, Continue);
-    if (kind == Reuse) {
-        if (Rescored)
-            ScoreSort(Set.Candidates.data(), Set.Count, Set.Count, m_score);
+    const Query q = beginQuery(Set, Pattern, Continue);
+    if (q.kind == Reuse)
         return true;
-    }
-
-    int start, pos;
-    if (kind == NewQuery) {
-        if (Pattern.Letters[0] != EmptyLetter && first == last)
-            return false;
-        start = pos = randomStart(Pattern, first, last);
-    } else {
-        if (Set.Continue == Set.Start || (Set.Continue == last && Set.Start == first))
+    if (q.noMatch)
+        return false;
+    int start = q.start, pos = q.start;
+    if (q.kind == Continuation) {
+        if (Set.Continue == Set.Start || (Set.Continue == q.last && Set.Start == q.first))
             return false;
         start = Set.Start;
         pos = Set.Continue;
@@ -417,10 +424,10 @@ bool TAutoWordList::FindCandidates(CandidateSet &Set, const FillPattern &Pattern
     int stop = -1;
     int end;
     if (pos >= start) {
-        stop = scan(m, pos, last, take);
-        end = last;
-        if (stop < 0 && start != first) {
-            stop = scan(m, first, start, take);
+        stop = scan(m, pos, q.last, take);
+        end = q.last;
+        if (stop < 0 && start != q.first) {
+            stop = scan(m, q.first, start, take);
             end = start;
         }
     } else {
@@ -434,7 +441,7 @@ bool TAutoWordList::FindCandidates(CandidateSet &Set, const FillPattern &Pattern
     Set.Continue = stop >= 0 ? stop : end;
     Set.Start = start;
     Set.Pattern = Pattern;
-    Set.FirstWindow = kind == NewQuery;
+    Set.FirstWindow = q.kind == NewQuery;
     if (Sorted)
         ScoreSort(Set.Candidates.data(), n, n, m_score);
     return true;
@@ -509,26 +516,14 @@ TOptWordList::TOptWordList(int Length, FillWordSource &List, int MinScore, bool 
 
 bool TOptWordList::FindCandidates(CandidateSet &Set, const FillPattern &Pattern, int Continue)
 {
-    int first, last;
-    range(Pattern, first, last);
-    const Request kind = requestKind(Set, Pattern, Continue);
-    if (kind == Reuse) {
-        if (Rescored)
-            ScoreSort(Set.Candidates.data(), Set.Count, Set.Count, m_score);
+    const Query q = beginQuery(Set, Pattern, Continue);
+    if (q.kind == Reuse)
         return true;
-    }
-
-    int start;
-    if (kind == NewQuery) {
+    if (q.kind == NewQuery)
         Set.Continue = -1;
-        if (Pattern.Letters[0] != EmptyLetter && first == last)
-            return false;
-        start = randomStart(Pattern, first, last);
-    } else {
-        if (Set.Start == -1)
-            return false;
-        start = Set.Start;
-    }
+    if (q.noMatch || (q.kind == Continuation && Set.Start == -1))
+        return false;
+    const int start = q.kind == NewQuery ? q.start : Set.Start;
 
     const Matcher m = matcher(Pattern);
     int matches = 0;
@@ -536,12 +531,12 @@ bool TOptWordList::FindCandidates(CandidateSet &Set, const FillPattern &Pattern,
         Order[size_t(matches++)] = rec;
         return true;
     };
-    scan(m, start, last, take);
-    scan(m, first, std::min(start, last), take);
+    scan(m, start, q.last, take);
+    scan(m, q.first, std::min(start, q.last), take);
     if (matches == 0)
         return false;
 
-    const int firstPos = kind == NewQuery ? 0 : Set.Continue + 1;
+    const int firstPos = q.kind == NewQuery ? 0 : Set.Continue + 1;
     const int size = std::min(MaxCandidates, matches - firstPos);
     if (size <= 0)
         return false;

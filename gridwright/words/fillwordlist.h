@@ -163,6 +163,19 @@ protected:
     Request requestKind(const CandidateSet &Set, const FillPattern &Pattern, int Continue) const;
     void range(const FillPattern &Pattern, int &first, int &last) const;
     int randomStart(const FillPattern &Pattern, int first, int last);
+    // The start both searches share: the records that can match (those with
+    // the pattern's first letter, or all), what is asked and, for a new
+    // query, the random record the scan starts at. A reused set is sorted
+    // again when the scores changed. noMatch: a new query whose first letter
+    // no record has.
+    struct Query
+    {
+        Request kind;
+        int first, last;
+        int start = 0;
+        bool noMatch = false;
+    };
+    Query beginQuery(CandidateSet &Set, const FillPattern &Pattern, int Continue);
 
     // A compiled pattern: the bit sets of its known letters (the first one
     // is covered by the first-letter range).
