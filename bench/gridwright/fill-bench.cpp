@@ -2,16 +2,23 @@
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
 //              [--seed S] [--time-limit SECONDS] PUZZLE
-// PUZZLE is a text grid of '.' (empty), '#' (block) and letters. The fill
-// covers the region connected to the first incomplete word in reading order.
+// PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
+// grid of '.' (empty), '#' (block) and letters. The fill covers the region
+// connected to the first incomplete word in reading order.
 // Several lists act as one; a word in more than one keeps the first list's
 // score. Prints one line "result=CODE seconds=T words=N mean=M" (CODE is the
 // fill result, "stopped" when the time limit ran out), then the grid.
 
+#include "gridwright/core/grid.h"
+#include "gridwright/core/puzzlefile.h"
+#include "gridwright/core/puzzlestream.h"
 #include "gridwright/words/autofill.h"
+#include "platform/abort.h"
+#include "platform/messagebox.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <chrono>
@@ -69,6 +76,35 @@ const char *resultName(TFillResult r)
     return names[r];
 }
 
+// A puzzle file as the program opens it. A message that ends the reading
+// becomes the error; one the reader goes on after is printed.
+bool readPuzzleFile(const QByteArray &bytes, FillGrid &grid, std::string &error)
+{
+    QString shown;
+    platform::setMessageHandler([&shown](const platform::MessageRequest &request) {
+        if (!shown.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(shown));
+        shown = request.text;
+        return QMessageBox::Ok;
+    });
+    try {
+        TStreamReader in(bytes);
+        const QSize size = ReadPuzzleHeader(in, nullptr);
+        TGrid puzzle(size.width(), size.height(), QString());
+        puzzle.ReadFromStream(in, true, false, {});
+        grid = FillGrid::fromGrid(puzzle);
+    } catch (const EReadError &) {
+        error = "File is corrupted";
+    } catch (const platform::SilentAbort &) {
+        error = shown.toStdString();
+        shown.clear();
+    }
+    if (!shown.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(shown));
+    platform::setMessageHandler({});
+    return error.empty();
+}
+
 int usage()
 {
     std::fprintf(stderr,
@@ -123,7 +159,11 @@ int main(int argc, char **argv)
     }
     FillGrid grid;
     std::string error;
-    if (!FillGrid::fromText(file.readAll().toStdString(), grid, &error)) {
+    const QByteArray bytes = file.readAll();
+    const bool read = QFileInfo(puzzle).suffix().compare("GW4", Qt::CaseInsensitive) == 0
+        ? readPuzzleFile(bytes, grid, error)
+        : FillGrid::fromText(bytes.toStdString(), grid, &error);
+    if (!read) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(puzzle), error.c_str());
         return 1;
     }
