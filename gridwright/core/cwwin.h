@@ -56,6 +56,11 @@ public:
     // Save of this puzzle; true when it was written. False when the user
     // cancelled or the save failed (and was reported).
     virtual bool FileSaveClick();
+    // Save As: true when the file was written under the chosen name; a
+    // failed save keeps the old name.
+    bool Saveas1Click();
+    // Saves the puzzle as a template; its own name and modified mark stay.
+    void Saveastemplate1Click();
 
     void Font1Click();
 
@@ -79,6 +84,9 @@ protected:
 
 private:
     void DoClose();
+    // Writes the whole puzzle to Grid->FileName, keeping a backup when
+    // asked; throws on failure.
+    void writePuzzleFile();
     void connectGridEditing();
 
     bool m_closeAgreed = false;

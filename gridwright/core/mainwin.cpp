@@ -44,6 +44,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     Main = this;
     ui->setupUi(this);
     CommandLine = QCoreApplication::arguments().mid(1);
+    // Start-up changes the current folder, so file names given relative to
+    // the folder the program was started in are resolved now.
+    for (int i = startsWithoutPuzzle(CommandLine) ? 1 : 0; i < CommandLine.size(); ++i)
+        CommandLine[i] = QDir::current().absoluteFilePath(CommandLine[i]);
 
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setFixedWidth(50);
@@ -91,6 +95,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->FileMenu, &QMenu::aboutToShow, this, &TMain::FileMenuClick);
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
+    connectFileCommands();
 
     DoCreate();
 }
@@ -146,6 +151,10 @@ void TMain::DoCreate()
     // before the spelling question rescores it.
     if (UseCount == 0)
         platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.LST"));
+    // The shipped Default template likewise, and again whenever the folder
+    // has no template left, since new puzzles cannot be made without one.
+    if (UseCount == 0 || platform::filesWithExtension(ProgramDir, QStringLiteral("CTM")).isEmpty())
+        platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.CTM"));
     LoadWordLists();
     LoadTemplates();
 
@@ -164,13 +173,6 @@ TWordList *TMain::FindWordList(const QString &name) const
             return list.get();
     }
     return nullptr;
-}
-
-void TMain::LoadTemplates()
-{
-    // Templates come with the puzzle files; until they can be read, new
-    // puzzles are made at the default size.
-    Templates.clear();
 }
 
 void TMain::SetDefaultListSpelling(bool american)
@@ -300,7 +302,8 @@ void TMain::FileMenuClick()
     // disabled whatever the fill state.
     TCWWin *active = ActivePuzzle();
     const bool idle = !active || active->FillState == flIdle;
-    for (QAction *action : { ui->Close1, ui->Printersetup1 })
+    for (QAction *action :
+         { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1, ui->Printersetup1 })
         action->setEnabled(idle);
 }
 

@@ -3,6 +3,8 @@
 #include "installdi.h"
 #include "mainsettings.h"
 #include "puzzlefile.h"
+#include "puzzlefiles.h"
+#include "template.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -24,7 +26,6 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class TCWWin;
-class TTemplate;
 class TWordList;
 
 // The main frame: one child window per open puzzle. It also holds the
@@ -45,7 +46,7 @@ public:
     bool SettingsFailed = false;
     // One list per ".LST" file of ListDir, in name order ignoring case.
     std::vector<std::unique_ptr<TWordList>> WordLists;
-    QMap<QString, TTemplate *> Templates;
+    TTemplateList Templates;
     QStringList LookupLists;
     int NewWidth = 0;
     int NewHeight = 0;
@@ -58,6 +59,18 @@ public:
     QStringList CommandLine;
     // Asks the first-run spelling question.
     std::function<TInstallDi::Choice(QWidget *)> askSpelling = &TInstallDi::ask;
+    // The Open dialog: false when cancelled; templateName is empty for
+    // "Itself".
+    std::function<bool(QWidget *, QString &fileName, QString &templateName)> askOpenFile
+        = &showOpenDialog;
+    // The Save dialog: the chosen file, empty when cancelled.
+    std::function<QString(QWidget *, const QString &proposed)> askSaveFileName = &showSaveDialog;
+    // The Save as Template dialog: the typed name, empty when cancelled.
+    std::function<QString(QWidget *, const QStringList &names)> askTemplateName
+        = &showTemplateDialog;
+    // Puts a puzzle file's bytes in place of the file of that name; throws
+    // with the file system's message, leaving the old file whole.
+    std::function<void(const QString &, const QByteArray &)> writeFileImage = &writeFileInPlace;
 
     // The settings key, or null (after telling the user) when it can neither
     // be opened nor created.
@@ -77,10 +90,29 @@ public:
     void SetDefaultListSpelling(bool american);
 
     // Opens a puzzle or template file into window, or into a new window
-    // when window is null. Throws when the file cannot be opened.
+    // when window is null. Throws when the file cannot be opened; a window
+    // that could not be read is closed and window is null.
     void OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
-    // A new puzzle at the default size. Throws when it cannot be made.
+    // The same for the whole file in memory.
+    void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
+                    TCWWin *&window);
+    // A new puzzle from the default template at the default size. Throws
+    // when it cannot be made.
     void NewFromDefaultTemplate(TCWWin *&window);
+
+    // File menu commands (puzzlefiles.cpp).
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void DoSave();
+    void Saveas1Click();
+    void Saveastemplate1Click();
+    // What New does once the dialog was answered: a puzzle from the
+    // template at index, of that size; an "Untitled" name.
+    void newFromTemplate(int index, int width, int height, bool saveAsDefault);
+    // What Open does once the dialog was answered, with the template named
+    // by OpenTemplate.
+    void openPuzzle(const QString &fileName);
 
     void AddRecentFile(const QString &fileName);
     void RemoveRecentFile(const QString &fileName);
@@ -116,6 +148,9 @@ protected:
 
 private:
     void DoCreate();
+    void connectFileCommands();
+    // Closes a window that was made for a read that failed.
+    void discardWindow(TCWWin *&window);
     void DoDestroy();
     void updateWindowMenu();
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.

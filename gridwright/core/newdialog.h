@@ -8,7 +8,8 @@ namespace Ui {
 class TNewDialog;
 }
 
-// Lives for the whole run, created at start-up after the main window.
+// "New Crossword": the template and size of a new puzzle. Lives for the
+// whole run, created at start-up after the main window.
 class TNewDialog : public QDialog
 {
     Q_OBJECT
@@ -17,8 +18,26 @@ public:
     explicit TNewDialog(QWidget *parent = nullptr);
     ~TNewDialog() override;
 
-protected:
     std::unique_ptr<Ui::TNewDialog> ui;
+
+    // Fills the list with the main window's templates and proposes the
+    // default template and size; again after Save as template.
+    void DoCreate();
+    // The size of the template clicked.
+    void DoClick();
+    void DoOK();
+    // Deletes the template at row, file and all, after asking; never the
+    // last one.
+    void DeleteTemplate(int row);
+
+    int selectedIndex() const;
+    int newWidth() const;
+    int newHeight() const;
+    bool saveAsDefault() const;
+    void setSaveAsDefault(bool value);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 extern TNewDialog *NewDialog;

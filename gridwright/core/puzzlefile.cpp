@@ -456,7 +456,7 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         in.readString();
         in.readString();
     } else {
-        Symmetry = TSymmetry(in.readEnum(SymmetryCount));
+        SetSymmetry(TSymmetry(in.readEnum(SymmetryCount)));
         LineColor = readColor(in);
         LetterSize = in.readInt32();
         LineWidthRatio = in.readInt32();
@@ -470,7 +470,8 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         SetClueSquareColor(readColor(in));
         BlockColor = readColor(in);
         ThickBorder = in.readBool();
-        DefaultBlockType = TBlockType(in.readEnum(BlockTypeCount));
+        // The square actions of the mouse follow the block type.
+        SetDefaultBlockType(TBlockType(in.readEnum(BlockTypeCount)));
         SideLabels = in.readBool();
         ColLabelStyle = TLabelStyle(in.readEnum(LabelStyleCount));
         RowLabelStyle = TLabelStyle(in.readEnum(LabelStyleCount));
