@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include <QDir>
+
 bool startsWithoutPuzzle(const QStringList &arguments)
 {
     return !arguments.isEmpty() && arguments.first().toUpper() == QStringLiteral("-E");
@@ -16,5 +18,13 @@ ArgumentOpenResult openArgumentsInOrder(const QStringList &arguments,
         }
         ++result.opened;
     }
+    return result;
+}
+
+QStringList absoluteArguments(const QStringList &arguments, const QString &dir)
+{
+    QStringList result = arguments;
+    for (qsizetype i = startsWithoutPuzzle(arguments) ? 1 : 0; i < result.size(); ++i)
+        result[i] = QDir(dir).absoluteFilePath(result[i]);
     return result;
 }

@@ -17,3 +17,7 @@ struct ArgumentOpenResult
 // Opens the arguments in order until one fails; the ones after it are left.
 ArgumentOpenResult openArgumentsInOrder(const QStringList &arguments,
                                         const std::function<bool(const QString &)> &open);
+
+// The file arguments as absolute paths from dir, the folder the program was
+// started in; a leading "-E" stays as it is.
+QStringList absoluteArguments(const QStringList &arguments, const QString &dir);

@@ -43,11 +43,9 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
 {
     Main = this;
     ui->setupUi(this);
-    CommandLine = QCoreApplication::arguments().mid(1);
     // Start-up changes the current folder, so file names given relative to
     // the folder the program was started in are resolved now.
-    for (int i = startsWithoutPuzzle(CommandLine) ? 1 : 0; i < CommandLine.size(); ++i)
-        CommandLine[i] = QDir::current().absoluteFilePath(CommandLine[i]);
+    CommandLine = absoluteArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
 
     StatusPanel0 = new QLabel(this);
     StatusPanel0->setFixedWidth(50);

@@ -26,6 +26,24 @@ TEST(CommandLine, NoPuzzleSwitch)
     }
 }
 
+TEST(CommandLine, FileArgumentsAreResolvedFromTheStartFolder)
+{
+    const struct
+    {
+        QStringList args;
+        QStringList resolved;
+    } cases[] = {
+        { {}, {} },
+        { { "a.GW4", "sub/b", "/abs/c.GW4" }, { "/start/a.GW4", "/start/sub/b", "/abs/c.GW4" } },
+        { { "-e", "a.GW4" }, { "-e", "/start/a.GW4" } },
+        { { "a.GW4", "-E" }, { "/start/a.GW4", "/start/-E" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        EXPECT_EQ(absoluteArguments(c.args, "/start"), c.resolved);
+    }
+}
+
 TEST(CommandLine, ArgumentsOpenInOrderUntilOneFails)
 {
     const struct
