@@ -279,8 +279,9 @@ TEST(ClueSquarePaint, StraightArrowsFollowTheirOffsets)
         const QImage image = render(*grid, 60);
         EXPECT_TRUE(dark(image, 65, tc.y)) << tc.offset;
         for (int other : { 15, 30, 45 }) {
-            if (other != tc.y)
+            if (other != tc.y) {
                 EXPECT_FALSE(dark(image, 65, other)) << tc.offset << " " << other;
+            }
         }
     }
 }

@@ -140,8 +140,9 @@ TEST_F(UndoTest, RestoresEveryKindOfState)
         g->Undo();
         TSquare &s = *g->SquareAt(2, 2);
         EXPECT_EQ(s.SquareType, tc.before);
-        if (tc.before == sqLetter)
+        if (tc.before == sqLetter) {
             EXPECT_EQ(s.Letter, 'Q');
+        }
         EXPECT_EQ(dynamic_cast<TClueSquare *>(&s) != nullptr, tc.before == sqClue);
         for (int r = 1; r <= g->Rows; ++r) {
             for (int c = 1; c <= g->Cols; ++c)

@@ -93,8 +93,9 @@ TEST(AutoFillSetup, StartSlotAndResultCodes)
         fill.SetupSlots();
         EXPECT_EQ(int(fill.ResultCode), int(c.result)) << c.name;
         EXPECT_EQ(sink.cursor, c.cursor) << c.name;
-        if (c.result == frOK)
+        if (c.result == frOK) {
             EXPECT_EQ(fill.SlotCount(), c.slotCount) << c.name;
+        }
     }
 }
 
@@ -460,8 +461,9 @@ TEST(AutoFillProperty, RandomSmallGrids)
                 EXPECT_EQ(complete.count(w), 0u) << w << " already in the grid " << where;
             }
             for (size_t i = 0; i < start.Letters.size(); ++i) {
-                if (start.Letters[i] != EmptyLetter)
+                if (start.Letters[i] != EmptyLetter) {
                     EXPECT_EQ(end.Letters[i], start.Letters[i]) << where;
+                }
             }
         } else {
             ++failures;
