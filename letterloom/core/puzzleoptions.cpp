@@ -5,17 +5,15 @@
 
 TypeOptions typeOptions(PuzzleType type)
 {
-    const QString createPuzzle = QStringLiteral("Create Puzzle");
-    const QString showPuzzle = QStringLiteral("Show Puzzle");
     TypeOptions t;
+    t.createCaption = QStringLiteral("Create Puzzle");
+    t.showPuzzleCaption = QStringLiteral("Show Puzzle");
     switch (type) {
     case PuzzleType::WordSearch:
         t.allowOrphansEnabled = true;
         t.allowOrphansCaption = QStringLiteral("Allow Reverse Orientation");
         t.arrayDimText = QStringLiteral("15");
         t.arrayDimEnabled = t.wordCountEnabled = t.createEnabled = true;
-        t.createCaption = createPuzzle;
-        t.showPuzzleCaption = showPuzzle;
         break;
     case PuzzleType::Crossword:
         t.backgroundEnabled = true;
@@ -23,13 +21,9 @@ TypeOptions typeOptions(PuzzleType type)
         t.allowOrphansCaption = QStringLiteral("Allow Orphans");
         t.arrayDimText = QStringLiteral("25");
         t.arrayDimEnabled = t.wordCountEnabled = t.createEnabled = true;
-        t.createCaption = createPuzzle;
-        t.showPuzzleCaption = showPuzzle;
         break;
     case PuzzleType::Match:
         t.wordCountEnabled = t.createEnabled = true;
-        t.createCaption = createPuzzle;
-        t.showPuzzleCaption = showPuzzle;
         break;
     case PuzzleType::Quiz:
         t.wordCountEnabled = t.createEnabled = true;
