@@ -194,6 +194,12 @@ void TMain::WMAfterCreate()
 
     const auto showFrame = [this] {
         show();
+        // A maximised puzzle named while the frame was hidden has not put
+        // its name in the frame's title yet.
+        if (QMdiSubWindow *sub = ui->MdiArea->activeSubWindow()) {
+            QEvent titleChange(QEvent::WindowTitleChange);
+            QCoreApplication::sendEvent(sub->widget(), &titleChange);
+        }
         if (Splash) {
             Splash->hide();
             Splash->deleteLater();

@@ -734,6 +734,8 @@ TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuz
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
     const TGrid &grid = *main->PuzzleWindows()[0]->Grid;
     EXPECT_EQ(grid.FileName, "Untitled");
+    // The frame, hidden while the puzzle was named, shows its name too.
+    EXPECT_TRUE(main->windowTitle().endsWith("[Untitled]")) << main->windowTitle().toStdString();
     EXPECT_EQ(grid.Alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_GT(grid.CellSize, 0);
 }
