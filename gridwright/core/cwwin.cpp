@@ -4,6 +4,7 @@
 #include "grid.h"
 #include "gridcontrol.h"
 #include "gridwright/clues/linkwordsdi.h"
+#include "gridwright/words/fillthread.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
 #include "windowfit.h"
@@ -52,6 +53,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     // A quarter turn only ever fits a square grid.
     ui->Dual1->setEnabled(cols == rows);
     connectGridEditing();
+    connectFill();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -11,10 +12,14 @@ class TCWWin;
 }
 
 class QAction;
+class QDialog;
 class QMdiSubWindow;
 class QPainter;
+class QTimer;
+class TFillThread;
 class TGrid;
 class TGridControl;
+struct TFillOptions;
 
 // A puzzle window: one child window of the main frame showing one puzzle.
 // Its menus take the place of the main window's Words menu while it is the
@@ -76,6 +81,28 @@ public:
     // The whole puzzle file: header and body.
     void WriteToStream(QByteArray &stream) const;
 
+    // The automatic fill (cwwinfill.cpp). Fill is the running fill or null.
+    TFillThread *Fill = nullptr;
+    QTimer *FillTimer = nullptr;
+    // Runs the "Grid filling" dialog; tests answer it without a modal loop.
+    std::function<int(QDialog &)> execFillDialog;
+    void AutoFillMenuClick();
+    void DoFillGrid();
+    void WMRefill(bool noFit);
+    void StartFillDialog(bool NoFit);
+    // Indices into the main window's word lists, -1 for no theme list.
+    // False when nothing started (after telling the user why).
+    bool StartFill(const TFillOptions &options, bool interactive, int baseIndex, int themeIndex);
+    void FillCommand(int command);
+    void StopFill(QAction *item);
+    void FillEnded();
+    void SetFilling(bool enable);
+    void TimePassed();
+    void ShowFillTime();
+    void SetFillPriority(int position);
+    // Edit > Undo: refused while the window fills.
+    void Undo1Click();
+
 protected:
     TCWWin(int cols, int rows);
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +115,14 @@ private:
     // asked; throws on failure.
     void writePuzzleFile();
     void connectGridEditing();
+    void connectFill();
+    // The "Grid filling" dialog and, on "&Fill", the fill (cwwinfilldialog.cpp).
+    void runFillDialog(bool noFit);
+
+    // Declared after the grid so that it goes first: a fill that still runs
+    // stops before the grid it shows goes.
+    std::unique_ptr<TFillThread> m_fillThread;
+    QList<QAction *> m_disabledForFill;
 
     bool m_closeAgreed = false;
     friend class TMain;

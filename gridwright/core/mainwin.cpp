@@ -94,6 +94,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
     connectFileCommands();
+    connectFillControls();
 
     DoCreate();
 }

@@ -129,6 +129,12 @@ public:
 
     void ApplyFont(const QFont &font);
 
+    // The automatic fill's tool bar (mainwinfill.cpp).
+    void SetFillToolbar(TFillState Mode);
+    void DoAutoFill();
+    void DoAbortFill(int tag);
+    void DoChangePriority(int position);
+
     void Close1Click();
     void Exit1Click();
     void DoTile();
@@ -153,11 +159,16 @@ private:
     void discardWindow(TCWWin *&window);
     void DoDestroy();
     void updateWindowMenu();
+    void connectFillControls();
+    // The tool bar and status bar show the fill of the window activated.
+    void showWindowFill(QMdiSubWindow *active);
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.
     QList<QAction *> puzzleFileItems() const;
 
     QList<QMenu *> m_mergedMenus;
     QList<QAction *> m_windowListActions;
+    // Ordinary tool buttons hidden while the tool bar shows a fill.
+    QList<QWidget *> m_hiddenForFill;
     std::unique_ptr<QPrinter> m_printer;
     bool m_afterCreateDone = false;
     bool m_destroyed = false;

@@ -50,7 +50,9 @@ void TSquare::Draw(int cellSize, int baseline, QPainter &canvas)
         else if (ownFormat && BackgroundColor != clNone && SquareType != sqVoid)
             fillSquareRect(canvas, Rect, BackgroundColor);
 
-        const char shown = PreviewLetter != 0 ? PreviewLetter : Letter;
+        // A fill's tentative letters are for the screen only: a print or a
+        // picture taken during a fill shows the puzzle's own letters.
+        const char shown = PreviewLetter != 0 && grid.DrawingOnScreen ? PreviewLetter : Letter;
         const bool hidden = grid.PuzzleView && (BlankInPuzzle || !LetterVisible());
         if (shown != EmptyLetter && !hidden) {
             if (Selected) {

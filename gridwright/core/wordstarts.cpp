@@ -205,6 +205,9 @@ void TGrid::SelectWord(bool across, bool followLinks)
 
 void TGrid::PutWord(bool across, const QByteArray &word, bool redraw)
 {
+    // A running fill owns the letters of its region until it is committed.
+    if (Busy)
+        return;
     History->SetEndOp(true);
     const Direction d { across };
     QPoint p = WordStart(CursorPos, across);

@@ -1,0 +1,86 @@
+#include "cwwin.h"
+#include "mainwin.h"
+#include "ui_cwwin.h"
+#include "ui_mainwin.h"
+
+#include "gridwright/words/fillthread.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+void TMain::connectFillControls()
+{
+    ui->AutoFindButton->setEnabled(true);
+    connect(ui->AutoFindButton, &QToolButton::clicked, this, &TMain::DoAutoFill);
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { DoAbortFill(FillCmdStop); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { DoAbortFill(FillCmdCancel); });
+    connect(ui->Button3, &QPushButton::clicked, this, [this] { DoAbortFill(FillCmdRefill); });
+    connect(ui->FillPriority, &QSlider::valueChanged, this, &TMain::DoChangePriority);
+    connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::showWindowFill);
+}
+
+void TMain::SetFillToolbar(TFillState Mode)
+{
+    TCWWin *active = ActivePuzzle();
+    if (active)
+        active->ui->RefillMenu->setEnabled(Mode == flFinished);
+    ui->Button1->setText(Mode == flFilling ? QStringLiteral("&Stop") : QStringLiteral("Acce&pt"));
+
+    const QList<QWidget *> fillControls
+        = { ui->Label1, ui->FillPriority, ui->Button1, ui->Button2, ui->Button3 };
+    if (Mode == flIdle) {
+        for (QWidget *w : std::as_const(m_hiddenForFill))
+            w->show();
+        m_hiddenForFill.clear();
+    } else if (m_hiddenForFill.isEmpty()) {
+        const QList<QWidget *> controls
+            = ui->ToolBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *w : controls) {
+            if (!fillControls.contains(w) && !w->isHidden()) {
+                m_hiddenForFill << w;
+                w->hide();
+            }
+        }
+    }
+    ui->Button1->setVisible(Mode != flIdle);
+    ui->Button2->setVisible(Mode != flIdle);
+    ui->Button3->setVisible(Mode == flFinished);
+    ui->FillPriority->setVisible(Mode == flFilling);
+    ui->Label1->setVisible(Mode != flIdle);
+    // The label stands after the last button shown (the layout's order).
+    if (Mode == flFilling)
+        ui->Label1->setText(QStringLiteral("Fill Priority"));
+    else if (Mode == flFinished)
+        ui->Label1->setText(active ? active->FillCaption : QString());
+}
+
+void TMain::DoAutoFill()
+{
+    if (TCWWin *active = ActivePuzzle())
+        active->AutoFillMenuClick();
+}
+
+void TMain::DoAbortFill(int tag)
+{
+    if (TCWWin *active = ActivePuzzle())
+        active->FillCommand(tag);
+}
+
+void TMain::DoChangePriority(int position)
+{
+    if (TCWWin *active = ActivePuzzle())
+        active->SetFillPriority(position);
+}
+
+void TMain::showWindowFill(QMdiSubWindow *sub)
+{
+    auto *window = sub ? qobject_cast<TCWWin *>(sub->widget()) : nullptr;
+    SetFillToolbar(window ? window->FillState : flIdle);
+    if (!window || !window->Fill)
+        return;
+    StatusPanel1->setText(window->Fill->StatusText);
+    const QSignalBlocker quiet(ui->FillPriority);
+    ui->FillPriority->setValue(window->Fill->Priority());
+    window->ShowFillTime();
+}
