@@ -172,26 +172,14 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
                        TCWWin *&window)
 {
     TStreamReader in(stream);
-    QSize size;
     try {
-        size = ReadPuzzleHeader(in, this);
-    } catch (const platform::SilentAbort &) {
-        // Reported already. A window given for the settings of a template
-        // must not stay behind half made.
-        discardWindow(window);
-        throw;
-    } catch (const std::exception &) {
-        discardWindow(window);
-        fileIsCorrupted(this);
-    }
+        QSize size = ReadPuzzleHeader(in, this);
+        bool readContents = true;
+        if (fromTemplate) {
+            readContents = size.width() == NewWidth && size.height() == NewHeight;
+            size = QSize(NewWidth, NewHeight);
+        }
 
-    bool readContents = true;
-    if (fromTemplate) {
-        readContents = size.width() == NewWidth && size.height() == NewHeight;
-        size = QSize(NewWidth, NewHeight);
-    }
-
-    try {
         if (!window) {
             if (size.width() < 1 || size.height() < 1)
                 throw EReadError("no size for the new puzzle");
@@ -210,6 +198,8 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
             window->FitMainWindow();
         }
     } catch (const platform::SilentAbort &) {
+        // Reported already. A window given for the settings of a template
+        // must not stay behind half made.
         discardWindow(window);
         throw;
     } catch (const std::exception &) {

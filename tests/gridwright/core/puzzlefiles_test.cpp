@@ -549,8 +549,9 @@ TEST_F(PuzzleFilesTest, SaveAsTemplateReplacesANameTypedInAnotherCase)
     const QString newFile = QDir(templates).filePath("DEFAULT.CTM");
     EXPECT_EQ(main->Templates.at(0)->FileName, newFile);
     EXPECT_EQ(readPuzzle(readWholeFile(newFile))->Cols, 5);
-    if (newFile != oldFile)
+    if (newFile != oldFile) {
         EXPECT_FALSE(QFile::exists(oldFile));
+    }
     // The puzzle's own file was not saved: name, caption and mark stay.
     EXPECT_EQ(window->Grid->FileName, path);
     EXPECT_EQ(window->windowTitle(), "source");
