@@ -60,7 +60,13 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     setFocusProxy(GridControl);
 }
 
-TCWWin::~TCWWin() = default;
+TCWWin::~TCWWin()
+{
+    // A fill still running stops first; then the grid's control goes while
+    // the grid it observes is still there.
+    m_fillThread.reset();
+    delete GridControl;
+}
 
 TCWWin *TCWWin::Create(int cols, int rows)
 {

@@ -8,9 +8,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <stdexcept>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 TFillOptions TFillOptions::fromSettings(const TFillSettings &settings)
 {
@@ -86,27 +91,39 @@ TFillThread::TFillThread(TCWWin *Window, TGrid *Grid, TWordList *BaseList, int M
         m_theme = std::make_unique<WordListFillSource>(*ThemeList);
     m_engine = std::make_unique<Search>(*this, FillGrid::fromGrid(*Grid), m_base.get(), MinScore,
                                         m_theme.get());
+    m_eventFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_eventFd < 0)
+        throw std::runtime_error("The fill could not be started: no event channel is left.");
+    m_notifier = new QSocketNotifier(m_eventFd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TFillThread::serveHandOver);
 }
 
 TFillThread::~TFillThread()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_abandoned = true;
         m_engine->StopState.store(FillCmdCancel);
-        m_wake.wakeAll();
     }
+    m_wake.notify_all();
     wait();
+    // Pairs with the thread's last step, so its work is seen as done.
+    std::lock_guard lock(m_mutex);
+    delete m_notifier;
+    m_notifier = nullptr;
+    ::close(m_eventFd);
 }
 
 bool TFillThread::Decide(int stopState)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_decided)
-        return false;
-    m_engine->StopState.store(stopState);
-    m_decided = true;
-    m_wake.wakeAll();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_decided)
+            return false;
+        m_engine->StopState.store(stopState);
+        m_decided = true;
+    }
+    m_wake.notify_all();
     return true;
 }
 
@@ -128,26 +145,40 @@ void TFillThread::SetPriority(int position)
 
 bool TFillThread::handOver(std::function<void()> f)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_abandoned)
         return false;
-    const quint64 ticket = ++m_posted;
-    QMetaObject::invokeMethod(
-        this,
-        [this, f = std::move(f), ticket] {
-            try {
-                f();
-            } catch (...) {
-                // The fill goes on; what failed was only its display.
-            }
-            QMutexLocker done(&m_mutex);
-            m_done = ticket;
-            m_wake.wakeAll();
-        },
-        Qt::QueuedConnection);
-    while (m_done < ticket && !m_abandoned)
-        m_wake.wait(&m_mutex);
+    m_request = std::move(f);
+    m_served = false;
+    const quint64 one = 1;
+    if (::write(m_eventFd, &one, sizeof one) != sizeof one)
+        return false;
+    m_wake.wait(lock, [this] { return m_served || m_abandoned; });
     return !m_abandoned;
+}
+
+void TFillThread::serveHandOver()
+{
+    quint64 count;
+    if (::read(m_eventFd, &count, sizeof count) != sizeof count)
+        return;
+    std::function<void()> f;
+    {
+        std::lock_guard lock(m_mutex);
+        f.swap(m_request);
+    }
+    if (!f)
+        return;
+    try {
+        f();
+    } catch (...) {
+        // The fill goes on; what failed was only its display.
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_served = true;
+    }
+    m_wake.notify_all();
 }
 
 void TFillThread::errorMessage(const QString &text, const QString &caption)
@@ -226,7 +257,7 @@ void TFillThread::ShowFillResult()
 {
     if (StopState().load() == FillCmdCancel) {
         // Cancelled while the search was ending: that is the decision.
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_decided = true;
         return;
     }
@@ -351,9 +382,8 @@ void TFillThread::Execute()
                 handOver([this] { RefillAfterwards(true); });
             } else if (Interactive && stop != FillCmdCancel) {
                 handOver([this] { ShowFillResult(); });
-                QMutexLocker lock(&m_mutex);
-                while (!m_decided && !m_abandoned)
-                    m_wake.wait(&m_mutex);
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_decided || m_abandoned; });
                 lock.unlock();
                 if (fill.StopState.load() == 0)
                     handOver([this] { CommitFill(); });
@@ -363,4 +393,5 @@ void TFillThread::Execute()
         // The fill ends without a message; the end-of-fill steps still run.
     }
     handOver([this] { endOfFill(); });
+    std::lock_guard lock(m_mutex); // see the destructor
 }

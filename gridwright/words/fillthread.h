@@ -10,17 +10,18 @@
 #include "gridwright/core/grid.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QPoint>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+class QSocketNotifier;
 class TCWWin;
 class TWordList;
 
@@ -123,6 +124,8 @@ private:
     // Runs f on the interface thread and waits for it; false, without
     // running it, once the window has gone.
     bool handOver(std::function<void()> f);
+    // Interface thread: runs the request the fill thread is waiting on.
+    void serveHandOver();
     void errorMessage(const QString &text, const QString &caption);
     // Fill thread: after a placement, sleeps for its share below normal.
     void throttle();
@@ -135,10 +138,15 @@ private:
     std::unique_ptr<TAutoFill> m_engine;
     std::vector<QPoint> m_region; // the squares the fill may write, in order
 
-    QMutex m_mutex;
-    QWaitCondition m_wake;
-    quint64 m_posted = 0;
-    quint64 m_done = 0;
+    // Everything the two threads exchange passes under this lock; the
+    // interface thread is woken through an event counter, so no data rides
+    // on the event queue.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::function<void()> m_request;
+    bool m_served = false;
+    int m_eventFd = -1;
+    QSocketNotifier *m_notifier = nullptr;
     bool m_abandoned = false;
     bool m_decided = false;
     int m_refill = -1; // -1 none, else the no-fit flag for the dialog

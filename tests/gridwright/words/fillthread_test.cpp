@@ -64,6 +64,9 @@ protected:
     {
         main = std::make_unique<TMain>();
         main->CommandLine = { "-E" };
+        // Small enough for Qt to paint it without its thread pool, which
+        // would only add noise to a ThreadSanitizer run.
+        main->resize(320, 90);
         setLists(SquareWords, NoFitWords);
         window = TCWWin::Create(3, 3);
         window->Grid->SetSquareContent('C', *window->Grid->SquareAt(1, 1));
@@ -354,7 +357,7 @@ TEST_F(FillThreadTest, FillsAlongsideRepaintsAndASearchOnTheSameList)
     setLists(words, NoFitWords);
     TCWWin *w = TCWWin::Create(4, 4);
     w->Grid->Alphabet = "ABCDE";
-    w->SetCellSize(30);
+    w->SetCellSize(20);
     w->Show();
     w->execFillDialog = [this](QDialog &dialog) {
         dialogs << dialog.windowTitle().contains("No fit");
