@@ -116,6 +116,9 @@ private:
     void writePuzzleFile();
     void connectGridEditing();
     void connectFill();
+    // Idle, in the edit view and on a letter square; else says why (with
+    // caption) and refuses.
+    bool mayStartFill(const QString &caption);
     // The "Grid filling" dialog and, on "&Fill", the fill (cwwinfilldialog.cpp).
     void runFillDialog(bool noFit);
 

@@ -51,15 +51,22 @@ void TCWWin::connectFill()
     connect(ui->Undo1, &QAction::triggered, this, &TCWWin::Undo1Click);
 }
 
-void TCWWin::AutoFillMenuClick()
+bool TCWWin::mayStartFill(const QString &caption)
 {
     if (FillState != flIdle || Grid->EditLocked())
-        return;
+        return false;
     if (Grid->CursorSquare()->SquareType != sqLetter) {
         fillError(this, QStringLiteral("You can't fill words starting from a block or void"),
-                  QStringLiteral("AutoFill"));
-        return;
+                  caption);
+        return false;
     }
+    return true;
+}
+
+void TCWWin::AutoFillMenuClick()
+{
+    if (!mayStartFill(QStringLiteral("AutoFill")))
+        return;
     const auto findList = [this](const QByteArray &name) {
         const int index = wordListIndex(name);
         if (index < 0)
@@ -265,12 +272,6 @@ void TCWWin::Undo1Click()
 
 void TCWWin::StartFillDialog(bool NoFit)
 {
-    if (FillState != flIdle || Grid->EditLocked())
-        return;
-    if (Grid->CursorSquare()->SquareType != sqLetter) {
-        fillError(this, QStringLiteral("You can't fill words starting from a block or void"),
-                  QStringLiteral("Fill"));
-        return;
-    }
-    runFillDialog(NoFit);
+    if (mayStartFill(QStringLiteral("Fill")))
+        runFillDialog(NoFit);
 }

@@ -76,7 +76,13 @@ protected:
         window->Grid->Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         window->SetCellSize(30);
         window->Show();
-        window->execFillDialog = [this](QDialog &dialog) {
+        noteDialogs(window);
+    }
+
+    // The window's "Grid filling" dialogs are noted and cancelled.
+    void noteDialogs(TCWWin *w)
+    {
+        w->execFillDialog = [this](QDialog &dialog) {
             dialogs << dialog.windowTitle().contains("No fit");
             return int(QDialog::Rejected);
         };
@@ -359,10 +365,7 @@ TEST_F(FillThreadTest, FillsAlongsideRepaintsAndASearchOnTheSameList)
     w->Grid->Alphabet = "ABCDE";
     w->SetCellSize(20);
     w->Show();
-    w->execFillDialog = [this](QDialog &dialog) {
-        dialogs << dialog.windowTitle().contains("No fit");
-        return int(QDialog::Rejected);
-    };
+    noteDialogs(w);
     TWordList &list = *main->WordLists[size_t(listIndex("Square"))];
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
