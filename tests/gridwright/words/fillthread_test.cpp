@@ -420,6 +420,31 @@ TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)
     EXPECT_TRUE(item("Undo1")->isEnabled());
 }
 
+TEST_F(FillThreadTest, TheToolBarFollowsTheActiveWindow)
+{
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(finished());
+    TCWWin *other = TCWWin::Create(3, 3);
+    other->Show();
+    EXPECT_FALSE(shown("Button1") || shown("Label1"));
+    EXPECT_TRUE(shown("AutoFindButton"));
+
+    window->Show();
+    EXPECT_EQ(control<QPushButton>("Button1")->text(), "Acce&pt");
+    EXPECT_TRUE(shown("Button3"));
+    EXPECT_FALSE(shown("AutoFindButton"));
+    EXPECT_EQ(control<QLabel>("Label1")->text(), window->FillCaption);
+    EXPECT_EQ(main->StatusPanel1->text(), "Fill completed");
+
+    // The fill of a window in the background ends without touching the
+    // tool bar of the active one.
+    other->Show();
+    window->FillCommand(FillCmdCancel);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(shown("AutoFindButton"));
+    EXPECT_FALSE(shown("Button1"));
+}
+
 TEST_F(FillThreadTest, ClosingWhileFillingIsRefused)
 {
     ASSERT_TRUE(start(true));
