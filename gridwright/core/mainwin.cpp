@@ -378,16 +378,18 @@ TCWWin *TMain::ActivePuzzle() const
 
 void TMain::mergeMenus(QMdiSubWindow *active)
 {
-    for (QMenu *menu : std::as_const(m_mergedMenus))
-        ui->MainMenu->removeAction(menu->menuAction());
+    for (const QPointer<QMenu> &menu : std::as_const(m_mergedMenus))
+        if (menu)
+            ui->MainMenu->removeAction(menu->menuAction());
     m_mergedMenus.clear();
     auto *window = active ? qobject_cast<TCWWin *>(active->widget()) : nullptr;
     ui->WordsMenu->menuAction()->setVisible(!window);
     if (!window)
         return;
-    m_mergedMenus = window->mergedMenus();
-    for (QMenu *menu : std::as_const(m_mergedMenus))
+    for (QMenu *menu : window->mergedMenus()) {
+        m_mergedMenus.append(menu);
         ui->MainMenu->insertAction(ui->OptionsMenu->menuAction(), menu->menuAction());
+    }
 }
 
 void TMain::updateWindowMenu()

@@ -7,6 +7,7 @@
 #include "template.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QMap>
 
 #include <functional>
@@ -165,7 +166,8 @@ private:
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.
     QList<QAction *> puzzleFileItems() const;
 
-    QList<QMenu *> m_mergedMenus;
+    // Guarded: a puzzle window deleted outright takes its menus with it.
+    QList<QPointer<QMenu>> m_mergedMenus;
     QList<QAction *> m_windowListActions;
     // Ordinary tool buttons hidden while the tool bar shows a fill.
     QList<QWidget *> m_hiddenForFill;

@@ -29,6 +29,8 @@ int main(int argc, char **argv)
     TGrid grid(15, 15, QString());
     grid.Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     grid.NewCode();
+    // Autofill on a new puzzle uses the word list that ships with the program.
+    grid.FillBaseList = "Default";
     grid.GridFont = QFont(QStringLiteral("Arial"), 12);
     grid.ClueFont = QFont(QStringLiteral("Arial"), 10);
 

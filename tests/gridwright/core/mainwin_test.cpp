@@ -482,6 +482,26 @@ TEST_F(MainWindowTest, PuzzleMenusTakeThePlaceOfTheWordsMenu)
     EXPECT_EQ(titles(), (QStringList { "&File", "&Words", "&Options", "&Help" }));
 }
 
+TEST_F(MainWindowTest, PuzzleDeletedOutrightLeavesTheMenuBarWhole)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    // Deleted without closing, as at tear-down: its merged menus go with it
+    // before the frame hears of it.
+    QMdiSubWindow *frame = second->subWindow();
+    delete second;
+    delete frame;
+    QCoreApplication::processEvents();
+    main->mdiArea()->setActiveSubWindow(first->subWindow());
+    QCoreApplication::processEvents();
+    int grids = 0;
+    for (QAction *a : main->menuBar()->actions())
+        grids += a->isVisible() && a->text() == "&Grid";
+    EXPECT_EQ(grids, 1);
+}
+
 TEST_F(MainWindowTest, QuarterTurnSymmetryOnlyForSquareGrids)
 {
     create();

@@ -738,6 +738,8 @@ TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuz
     // The frame, hidden while the puzzle was named, shows its name too.
     EXPECT_TRUE(main->windowTitle().endsWith("[Untitled]")) << main->windowTitle().toStdString();
     EXPECT_EQ(grid.Alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // Autofill on a new puzzle finds the shipped word list.
+    EXPECT_EQ(grid.FillBaseList, "Default");
     EXPECT_GT(grid.CellSize, 0);
 }
 

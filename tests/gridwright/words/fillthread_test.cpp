@@ -312,10 +312,12 @@ TEST_F(FillThreadTest, StateTable)
         const QString l = letters();
         EXPECT_EQ(8 - l.count('.'), c.filledSquares) << l.toStdString();
         EXPECT_EQ(window->Grid->History->Entries.size(), size_t(c.filledSquares));
-        if (c.filledSquares == 8)
+        if (c.filledSquares == 8) {
             EXPECT_TRUE(Fills.contains(l)) << l.toStdString();
-        if (!c.interactive)
+        }
+        if (!c.interactive) {
             EXPECT_TRUE(window->FillCaption.isEmpty());
+        }
         EXPECT_EQ(dialogs, c.dialogs);
         EXPECT_EQ(previews(), QString(9, '-'));
         EXPECT_FALSE(window->Grid->Busy);
@@ -473,8 +475,9 @@ TEST_F(FillThreadTest, TheProgramEndingStopsAFillAndWaitsForIt)
         ASSERT_TRUE(start(true));
         if (when == 1)
             QCoreApplication::processEvents();
-        if (when == 2)
+        if (when == 2) {
             ASSERT_TRUE(finished());
+        }
         main.reset();
         makeMain();
     }
