@@ -89,6 +89,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->Keyboard1, &QAction::triggered, this, &TMain::Keyboard1Click);
     connect(ui->Mouse1, &QAction::triggered, this, &TMain::Mouse1Click);
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
+    connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
     connect(ui->FileMenu, &QMenu::aboutToShow, this, &TMain::FileMenuClick);
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
@@ -503,6 +504,13 @@ void TMain::DoChangeDirec()
 {
     if (TCWWin *active = ActivePuzzle())
         active->Grid->ToggleDirection();
+}
+
+void TMain::DoUndo()
+{
+    // The window's own Undo, so a running fill refuses it the same way.
+    if (TCWWin *active = ActivePuzzle())
+        active->Undo1Click();
 }
 
 void TMain::Printersetup1Click()

@@ -146,6 +146,7 @@ public:
     void Keyboard1Click();
     void Mouse1Click();
     void DoChangeDirec();
+    void DoUndo();
     void Printersetup1Click();
     void FileMenuClick();
 

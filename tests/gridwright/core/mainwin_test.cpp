@@ -524,4 +524,23 @@ TEST_F(MainWindowTest, ChangeDirectionActsOnTheActivePuzzle)
     EXPECT_FALSE(window->Grid->Across);
 }
 
+TEST_F(MainWindowTest, UndoButtonUndoesTheActivePuzzleUnlessItFills)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    TGrid &grid = *window->Grid;
+    grid.SetSquareContent('A', *grid.CursorSquare());
+    const TSquare *typed = grid.CursorSquare();
+    QToolButton *undo = main->findChild<QToolButton *>("UndoButton");
+
+    window->FillState = flFilling;
+    undo->click();
+    EXPECT_EQ(typed->Letter, 'A');
+
+    window->FillState = flIdle;
+    undo->click();
+    EXPECT_EQ(typed->Letter, EmptyLetter);
+}
+
 } // namespace
