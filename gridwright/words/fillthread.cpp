@@ -278,6 +278,10 @@ void TFillThread::ShowFillResult()
 
 void TFillThread::CommitFill()
 {
+    // A Cancel that came after the search had ended, while this waited for
+    // its turn, still leaves the grid as it was.
+    if (StopState().load() == FillCmdCancel)
+        return;
     const FillGrid &letters = m_engine->Grid();
     std::vector<TSquare *> squares;
     TSquare *cursorSquare = nullptr;

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -34,6 +35,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <poll.h>
 
 using platform::ScopedMessageAnswers;
 
@@ -395,6 +398,44 @@ TEST_F(FillThreadTest, FillsAlongsideRepaintsAndASearchOnTheSameList)
         EXPECT_EQ(filled, 16);
     }
     EXPECT_TRUE(dialogs.isEmpty());
+}
+
+// Blocks until the fill thread has posted its next hand-over, without
+// serving it.
+bool waitForHandOver(TFillThread &fill)
+{
+    auto *notifier = fill.findChild<QSocketNotifier *>();
+    if (!notifier)
+        return false;
+    pollfd fd { int(notifier->socket()), POLLIN, 0 };
+    return ::poll(&fd, 1, 30000) == 1;
+}
+
+TEST_F(FillThreadTest, CancelAsAnAutofillEndsLeavesTheGridUnchanged)
+{
+    // One slot, C??, drawn once: when the search has ended.
+    window = TCWWin::Create(3, 1);
+    window->Grid->SetSquareContent('C', *window->Grid->SquareAt(1, 1));
+    window->Grid->History->SetEndOp(true);
+    window->Grid->History->Entries.clear();
+    window->Grid->FillBaseList = "Square";
+    window->Show();
+    ASSERT_TRUE(start(false));
+    const auto drawn = [this] { return window->Grid->SquareAt(3, 1)->PreviewLetter > EmptyLetter; };
+    QDeadlineTimer deadline(30000);
+    while (!drawn()) {
+        ASSERT_FALSE(deadline.hasExpired());
+        ASSERT_TRUE(window->Fill);
+        QCoreApplication::processEvents();
+    }
+    // The search is over and its commit waits for the interface: Cancel now.
+    ASSERT_TRUE(waitForHandOver(*window->Fill));
+    window->FillCommand(FillCmdCancel);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(window->Grid->SquareAt(2, 1)->Letter, EmptyLetter);
+    EXPECT_EQ(window->Grid->SquareAt(3, 1)->Letter, EmptyLetter);
+    EXPECT_TRUE(window->Grid->History->Entries.empty());
+    EXPECT_FALSE(window->Grid->Busy);
 }
 
 TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)
