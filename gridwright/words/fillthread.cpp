@@ -328,6 +328,10 @@ void TFillThread::endOfFill()
             Main->StatusPanel1->clear();
     }
     Window->FillEnded();
+    // A Cancel given while the fill ran stands, however late it came: the
+    // no-fit dialog stays away. Refill, a cancel of its own, still brings it.
+    if (m_refill == 1 && StopState().load() == FillCmdCancel)
+        m_refill = -1;
     if (m_refill >= 0) {
         TCWWin *window = Window;
         const bool noFit = m_refill == 1;

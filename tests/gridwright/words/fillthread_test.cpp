@@ -438,6 +438,33 @@ TEST_F(FillThreadTest, CancelAsAnAutofillEndsLeavesTheGridUnchanged)
     EXPECT_FALSE(window->Grid->Busy);
 }
 
+TEST_F(FillThreadTest, CancelAtEveryStepOfAFailingFillOpensNoDialog)
+{
+    // The interface serves the fill's hand-overs one at a time and cancels
+    // while the next one waits, from the first to the last.
+    for (int step = 0;; ++step) {
+        SCOPED_TRACE(step);
+        dialogs.clear();
+        ASSERT_TRUE(start(true, "NoFit"));
+        int served = 0;
+        while (window->Fill && served < step) {
+            ASSERT_TRUE(waitForHandOver(*window->Fill));
+            QCoreApplication::processEvents();
+            ++served;
+        }
+        if (!window->Fill) {
+            ASSERT_TRUE(ended());
+            break;
+        }
+        ASSERT_TRUE(waitForHandOver(*window->Fill));
+        window->FillCommand(FillCmdCancel);
+        ASSERT_TRUE(ended());
+        EXPECT_TRUE(dialogs.isEmpty());
+        EXPECT_EQ(letters(), Untouched);
+        EXPECT_FALSE(window->Grid->Busy);
+    }
+}
+
 TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)
 {
     ASSERT_TRUE(start(true));
