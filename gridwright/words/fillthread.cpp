@@ -136,8 +136,10 @@ void TFillThread::SetPriority(int position)
 {
     position = std::clamp(position, 0, 4);
     m_priority.store(position, std::memory_order_relaxed);
+    // Linux lets no thread leave the idle scheduling class again, so idle
+    // asks for the lowest priority and gets its slowness from the sleeps.
     static const QThread::Priority priorities[]
-        = { QThread::IdlePriority, QThread::LowestPriority, QThread::LowPriority,
+        = { QThread::LowestPriority, QThread::LowestPriority, QThread::LowPriority,
             QThread::NormalPriority, QThread::HighPriority };
     if (isRunning())
         setPriority(priorities[position]);

@@ -37,6 +37,7 @@
 #include <functional>
 
 #include <poll.h>
+#include <sched.h>
 
 using platform::ScopedMessageAnswers;
 
@@ -463,6 +464,36 @@ TEST_F(FillThreadTest, CancelAtEveryStepOfAFailingFillOpensNoDialog)
         EXPECT_EQ(letters(), Untouched);
         EXPECT_FALSE(window->Grid->Busy);
     }
+}
+
+// The scheduling policy of the one thread named after the fill's class.
+int fillThreadPolicy()
+{
+    const QStringList tasks = QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    int policy = -1;
+    for (const QString &task : tasks) {
+        QFile comm("/proc/self/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "TFillThread") {
+            if (policy != -1)
+                return -2;
+            policy = sched_getscheduler(task.toInt());
+        }
+    }
+    return policy;
+}
+
+TEST_F(FillThreadTest, BackToNormalPriorityRunsTheFillAsAnOrdinaryThread)
+{
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(waitForHandOver(*window->Fill));
+    ASSERT_EQ(fillThreadPolicy(), SCHED_OTHER);
+    auto *priority = control<QSlider>("FillPriority");
+    priority->setValue(0);
+    priority->setValue(FillPriorityNormal);
+    EXPECT_EQ(window->Fill->Priority(), FillPriorityNormal);
+    EXPECT_EQ(fillThreadPolicy(), SCHED_OTHER);
+    window->FillCommand(FillCmdCancel);
+    ASSERT_TRUE(ended());
 }
 
 TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)
