@@ -53,6 +53,9 @@ void TMain::SetFillToolbar(TFillState Mode)
         ui->Label1->setText(QStringLiteral("Fill Priority"));
     else if (Mode == flFinished)
         ui->Label1->setText(active ? active->FillCaption : QString());
+    // The File commands a fill held back come back with it, whether or not
+    // the menu is opened again before a shortcut is used.
+    FileMenuClick();
 }
 
 void TMain::DoAutoFill()

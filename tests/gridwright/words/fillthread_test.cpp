@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -494,6 +495,25 @@ TEST_F(FillThreadTest, BackToNormalPriorityRunsTheFillAsAnOrdinaryThread)
     EXPECT_EQ(fillThreadPolicy(), SCHED_OTHER);
     window->FillCommand(FillCmdCancel);
     ASSERT_TRUE(ended());
+}
+
+TEST_F(FillThreadTest, FileCommandsSeenDuringAFillComeBackWhenItEnds)
+{
+    // The frame has started, with a puzzle open.
+    QCoreApplication::processEvents();
+    main->ShowPuzzleControls(true);
+    auto *save = main->findChild<QAction *>("Save1");
+    ASSERT_TRUE(save->isEnabled());
+    ASSERT_TRUE(start(true));
+    // The File menu opened during the fill offers no Save.
+    emit main->findChild<QMenu *>("FileMenu")->aboutToShow();
+    EXPECT_FALSE(save->isEnabled());
+    ASSERT_TRUE(finished());
+    window->FillCommand(FillCmdStop);
+    ASSERT_TRUE(ended());
+    // Ctrl+S works again without the menu being opened first.
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(main->findChild<QAction *>("Close1")->isEnabled());
 }
 
 TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)
