@@ -69,15 +69,15 @@ void TNewDialog::DeleteTemplate(int row)
                              QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    const int index = Main->Templates.indexOf(name);
-    if (index >= 0) {
-        QFile file(Main->Templates.at(index)->FileName);
+    // The list stands in the templates' own order; a name can be there twice.
+    if (row < Main->Templates.size()) {
+        QFile file(Main->Templates.at(row)->FileName);
         // A file that stays would bring the template back at the next start.
         if (file.exists() && !file.remove()) {
             platform::errorMessage(this, file.errorString());
             return;
         }
-        Main->Templates.removeAt(index);
+        Main->Templates.removeAt(row);
     }
     delete list->takeItem(row);
     list->setCurrentRow(std::min(row, list->count() - 1));

@@ -34,9 +34,13 @@ QStringList TTemplateList::names() const
 
 int TTemplateList::indexOf(const QString &name) const
 {
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].first.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+    // Names that differ only in case are two files here: the one spelled
+    // exactly so is meant before any other.
+    for (const Qt::CaseSensitivity cs : { Qt::CaseSensitive, Qt::CaseInsensitive }) {
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].first.compare(name, cs) == 0)
+                return int(i);
+        }
     }
     return -1;
 }

@@ -34,7 +34,8 @@ public:
     TTemplate *at(int index) const { return m_items[std::size_t(index)].second.get(); }
     QStringList names() const;
 
-    // The index of the name, letter case ignored, or -1.
+    // The index of the name, letter case ignored (an exact match first), or
+    // -1.
     int indexOf(const QString &name) const;
     TTemplate *find(const QString &name) const;
     // Adds under name, in its sorted place; returns its index.

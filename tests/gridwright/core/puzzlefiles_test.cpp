@@ -653,6 +653,76 @@ TEST_F(PuzzleFilesTest, NewDialogListsTemplatesAndDeletesThem)
     EXPECT_EQ(main->Templates.names(), QStringList { "Default" });
 }
 
+// On a file system that tells letter case apart, two templates may differ
+// only in case; each command must act on the one it was given.
+TEST_F(PuzzleFilesTest, TemplatesDifferingOnlyInCaseStayApart)
+{
+    const QString upper = writeTemplate("Grid", 9, 9);
+    const QString lower = writeTemplate("grid", 11, 11);
+    writeTemplate("Default");
+    create();
+    ASSERT_EQ(main->Templates.size(), 3);
+    EXPECT_EQ(main->Templates.find("grid")->FileName, lower);
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, upper);
+
+    // Replacing "grid" leaves "Grid" alone.
+    const QString path = writePuzzleFile("source.GW4");
+    TCWWin *window = open(path);
+    main->askTemplateName = [](QWidget *, const QStringList &) { return QStringLiteral("grid"); };
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        window->Saveastemplate1Click();
+    }
+    ASSERT_TRUE(QFile::exists(upper));
+    EXPECT_EQ(readPuzzle(readWholeFile(upper))->Cols, 9);
+    EXPECT_EQ(readPuzzle(readWholeFile(lower))->Cols, 5);
+    QStringList names = main->Templates.names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "Default", "Grid", "grid" }));
+
+    // Deleting the row of "grid" deletes that template's file.
+    TNewDialog dialog;
+    auto *list = dialog.findChild<QListWidget *>("TemplateList");
+    const auto rows = list->findItems("grid", Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_EQ(rows.size(), 1);
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        dialog.DeleteTemplate(list->row(rows[0]));
+    }
+    EXPECT_FALSE(QFile::exists(lower));
+    EXPECT_TRUE(QFile::exists(upper));
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, upper);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    EXPECT_EQ(shown, main->Templates.names());
+
+    // Files that differ only in the case of their extension give one name
+    // twice; the row deleted is the one whose file goes.
+    const QString twin = QDir(templates).filePath("Grid.ctm");
+    ASSERT_TRUE(writeWholeFile(twin, readWholeFile(upper)));
+    window->Grid->Modified = false;
+    main.reset();
+    create();
+    TNewDialog again;
+    int last = -1;
+    for (int row = 0; row < main->Templates.size(); ++row) {
+        if (main->Templates.name(row) == "Grid")
+            last = row;
+    }
+    ASSERT_GE(last, 1);
+    ASSERT_EQ(main->Templates.name(last - 1), "Grid");
+    const QString deleted = main->Templates.at(last)->FileName;
+    const QString kept = main->Templates.at(last - 1)->FileName;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        again.DeleteTemplate(last);
+    }
+    EXPECT_FALSE(QFile::exists(deleted));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, kept);
+}
+
 TEST_F(PuzzleFilesTest, TemplateDialogNeedsAName)
 {
     TTemplateDi dialog;
