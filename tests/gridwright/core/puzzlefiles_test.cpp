@@ -392,7 +392,9 @@ TEST_F(PuzzleFilesTest, OpeningClosesOnlyAnUntouchedUntitledPuzzle)
         const QList<TCWWin *> windows = main->PuzzleWindows();
         EXPECT_EQ(!windows.contains(untitled), c.closed);
         EXPECT_EQ(windows.size(), c.closed ? 1 : 2 + c.extraWindows);
-        untitled->FillState = flIdle;
+        // A closed window is gone by now.
+        if (!c.closed)
+            untitled->FillState = flIdle;
         for (TCWWin *w : windows)
             w->Grid->Modified = false;
         main.reset();
