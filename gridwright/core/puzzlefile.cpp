@@ -458,10 +458,12 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
     } else {
         SetSymmetry(TSymmetry(in.readEnum(SymmetryCount)));
         LineColor = readColor(in);
-        LetterSize = in.readInt32();
-        LineWidthRatio = in.readInt32();
-        NumberSize = in.readInt32();
-        BarWidthRatio = in.readInt32();
+        // Percentages of the square; anything else is damage, and would
+        // overflow the size arithmetic.
+        LetterSize = in.readInt32In(0, 100);
+        LineWidthRatio = in.readInt32In(0, 100);
+        NumberSize = in.readInt32In(0, 100);
+        BarWidthRatio = in.readInt32In(0, 100);
         PuzzleSquareSize = in.readInt32();
         SolutionSquareSize = in.readInt32();
         Zoom = in.readInt32();

@@ -60,6 +60,14 @@ std::uint8_t TStreamReader::readEnum(int count)
     return value;
 }
 
+std::int32_t TStreamReader::readInt32In(std::int32_t low, std::int32_t high)
+{
+    const std::int32_t value = readInt32();
+    if (value < low || value > high)
+        throw EReadError("value out of range");
+    return value;
+}
+
 std::int32_t TStreamReader::readCount(qsizetype minSize)
 {
     const std::int32_t n = readInt32();

@@ -41,6 +41,8 @@ public:
     QByteArray readString();
     // A byte that must be one of the count values of an enumeration.
     std::uint8_t readEnum(int count);
+    // An int32 that must lie in [low, high].
+    std::int32_t readInt32In(std::int32_t low, std::int32_t high);
     // A count of records of at least minSize bytes each, checked against
     // what is left, so that no count can make a reader allocate for records
     // that are not there.

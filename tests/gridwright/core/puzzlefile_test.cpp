@@ -538,6 +538,18 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
               b[20] = 5;
               return b;
           }() },
+        { "letter size 101 percent",
+          [&] {
+              QByteArray b = good;
+              b.replace(25, 4, le32(101));
+              return b;
+          }() },
+        { "negative bar width ratio",
+          [&] {
+              QByteArray b = good;
+              b.replace(37, 4, le32(-1));
+              return b;
+          }() },
         { "label style 3",
           [&] {
               QByteArray b = good;
