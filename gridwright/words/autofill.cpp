@@ -539,6 +539,22 @@ bool TAutoFill::FillThemeWords(int Depth)
     return runSearch(Depth, true);
 }
 
+bool TAutoFill::repeatsFailedLetter(const FillSlot &S, int rec, int k) const
+{
+    const TAutoWordList &list = *S.List;
+    return FailPos > 0 && FailPos <= S.Length && k > 0
+           && list.Word(rec)[FailPos - 1]
+                  == list.Word(S.Set->Candidates[size_t(k - 1)])[FailPos - 1];
+}
+
+void TAutoFill::placeCandidate(Frame &f, int rec, int depth)
+{
+    FillSlot &S = *f.S;
+    S.CrossSets = CrossSets;
+    f.placed = true;
+    PlaceWord(S.List->Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
+}
+
 bool TAutoFill::walkWords(Frame &f, int depth)
 {
     FillSlot &S = *f.S;
@@ -548,9 +564,7 @@ bool TAutoFill::walkWords(Frame &f, int depth)
         const int k = f.k;
         const int rec = set.Candidates[size_t(k)];
         // The letter that just failed fails again.
-        if (FailPos > 0 && FailPos <= S.Length && k > 0
-            && list.Word(rec)[FailPos - 1]
-                == list.Word(set.Candidates[size_t(k - 1)])[FailPos - 1]) {
+        if (repeatsFailedLetter(S, rec, k)) {
             ++f.k;
             continue;
         }
@@ -577,9 +591,7 @@ bool TAutoFill::walkWords(Frame &f, int depth)
             ++f.deferred;
             continue;
         }
-        S.CrossSets = CrossSets;
-        f.placed = true;
-        PlaceWord(list.Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
+        placeCandidate(f, rec, depth);
         return true;
     }
     return false;
@@ -605,9 +617,7 @@ bool TAutoFill::walkTheme(Frame &f, int depth)
                 const int rec = set.Candidates[size_t(i)];
                 if (!list.Available(rec))
                     continue;
-                if (FailPos > 0 && FailPos <= S.Length && k > 0
-                    && list.Word(rec)[FailPos - 1]
-                        == list.Word(set.Candidates[size_t(k - 1)])[FailPos - 1])
+                if (repeatsFailedLetter(S, rec, k))
                     continue;
                 S.Word = rec;
                 list.SetInUse(rec, true);
@@ -639,9 +649,7 @@ bool TAutoFill::walkTheme(Frame &f, int depth)
             ++f.k;
             continue;
         }
-        S.CrossSets = CrossSets;
-        f.placed = true;
-        PlaceWord(list.Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
+        placeCandidate(f, rec, depth);
         return true;
     }
     return false;

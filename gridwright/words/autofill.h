@@ -136,6 +136,11 @@ private:
     bool runSearch(int Depth, bool theme);
     bool walkWords(Frame &f, int depth);
     bool walkTheme(Frame &f, int depth);
+    // Whether candidate rec repeats, at the position that just failed, the
+    // letter of the candidate before position k of the batch.
+    bool repeatsFailedLetter(const FillSlot &S, int rec, int k) const;
+    // Places candidate rec, already marked in use, in the frame's slot.
+    void placeCandidate(Frame &f, int rec, int depth);
 
     FillGrid m_grid;
     FillWordSource *BaseList;
