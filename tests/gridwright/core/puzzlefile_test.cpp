@@ -522,6 +522,11 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
         bytes.replace(at, find.size(), replace);
         return bytes;
     };
+    auto patchedAt = [&](qsizetype at, const QByteArray &replace) {
+        QByteArray bytes = good;
+        bytes.replace(at, replace.size(), replace);
+        return bytes;
+    };
     struct Case
     {
         const char *name;
@@ -532,30 +537,10 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
         { "link outside the grid", patched(nextLink, le32(8) + le32(1) + le32(0) + le32(0)) },
         { "link direction 2",
           patched(nextLink + QByteArray(2, '\0'), nextLink + QByteArray("\x00\x02", 2)) },
-        { "symmetry 5",
-          [&] {
-              QByteArray b = good;
-              b[20] = 5;
-              return b;
-          }() },
-        { "letter size 101 percent",
-          [&] {
-              QByteArray b = good;
-              b.replace(25, 4, le32(101));
-              return b;
-          }() },
-        { "negative bar width ratio",
-          [&] {
-              QByteArray b = good;
-              b.replace(37, 4, le32(-1));
-              return b;
-          }() },
-        { "label style 3",
-          [&] {
-              QByteArray b = good;
-              b[67] = 3;
-              return b;
-          }() },
+        { "symmetry 5", patchedAt(20, QByteArray(1, 5)) },
+        { "letter size 101 percent", patchedAt(25, le32(101)) },
+        { "negative bar width ratio", patchedAt(37, le32(-1)) },
+        { "label style 3", patchedAt(67, QByteArray(1, 3)) },
         { "font name of 51 bytes",
           patched(QByteArray("\x05"
                              "Arial",
