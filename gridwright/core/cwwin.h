@@ -111,9 +111,9 @@ protected:
 
 private:
     void DoClose();
-    // Writes the whole puzzle to Grid->FileName, keeping a backup when
+    // Writes the whole puzzle to path, keeping a backup when
     // asked; throws on failure.
-    void writePuzzleFile();
+    void writePuzzleFile(const QString &path);
     void connectGridEditing();
     void connectFill();
     // Idle, in the edit view and on a letter square; else says why (with

@@ -335,20 +335,20 @@ void TMain::Saveastemplate1Click()
         runCommand(active, [active] { active->Saveastemplate1Click(); });
 }
 
-void TCWWin::writePuzzleFile()
+void TCWWin::writePuzzleFile(const QString &path)
 {
     QByteArray image;
     WriteToStream(image);
     if (Main->MakeBackups)
-        makeBackup(Grid->FileName);
-    Main->writeFileImage(Grid->FileName, image);
+        makeBackup(path);
+    Main->writeFileImage(path, image);
 }
 
 bool TCWWin::FileSaveClick()
 {
     if (isUntitled(Grid->FileName))
         return Saveas1Click();
-    writePuzzleFile();
+    writePuzzleFile(Grid->FileName);
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -360,14 +360,9 @@ bool TCWWin::Saveas1Click()
     const QString chosen = Main->askSaveFileName(this, proposed);
     if (chosen.isEmpty())
         return false;
-    const QString oldName = Grid->FileName;
+    // A failed write leaves the old name in place.
+    writePuzzleFile(chosen);
     Grid->FileName = chosen;
-    try {
-        writePuzzleFile();
-    } catch (...) {
-        Grid->FileName = oldName;
-        throw;
-    }
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));
     return true;
@@ -398,16 +393,8 @@ void TCWWin::Saveastemplate1Click()
 
     // The puzzle's own file is not saved by this, so it keeps its name and
     // its modified mark.
-    const QString oldName = Grid->FileName;
     const QString path = QDir(Main->TemplateDir).filePath(name + QStringLiteral(".CTM"));
-    Grid->FileName = path;
-    try {
-        writePuzzleFile();
-    } catch (...) {
-        Grid->FileName = oldName;
-        throw;
-    }
-    Grid->FileName = oldName;
+    writePuzzleFile(path);
 
     if (found >= 0) {
         // A name typed in another letter case is another file here; the
