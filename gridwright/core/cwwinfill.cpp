@@ -21,16 +21,6 @@ void fillError(QWidget *parent, const QString &text, const QString &caption)
     platform::messageBox(parent, text, caption, QMessageBox::Critical);
 }
 
-// The position of the named list among the main window's lists, or -1.
-int wordListIndex(const QByteArray &name)
-{
-    const QString wanted = platform::CodePage().toQString(name);
-    for (size_t i = 0; i < Main->WordLists.size(); ++i) {
-        if (Main->WordLists[i]->GetName().compare(wanted, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -68,7 +58,7 @@ void TCWWin::AutoFillMenuClick()
     if (!mayStartFill(QStringLiteral("AutoFill")))
         return;
     const auto findList = [this](const QByteArray &name) {
-        const int index = wordListIndex(name);
+        const int index = Main->WordListIndex(platform::CodePage().toQString(name));
         if (index < 0)
             fillError(this,
                       QStringLiteral("Could not find word list: ")

@@ -166,13 +166,19 @@ void TMain::LoadWordLists()
     WordLists = LoadWordListFolder(ListDir);
 }
 
+int TMain::WordListIndex(const QString &name) const
+{
+    for (size_t i = 0; i < WordLists.size(); ++i) {
+        if (WordLists[i]->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
 TWordList *TMain::FindWordList(const QString &name) const
 {
-    for (const auto &list : WordLists) {
-        if (list->GetName().compare(name, Qt::CaseInsensitive) == 0)
-            return list.get();
-    }
-    return nullptr;
+    const int index = WordListIndex(name);
+    return index < 0 ? nullptr : WordLists[size_t(index)].get();
 }
 
 void TMain::SetDefaultListSpelling(bool american)

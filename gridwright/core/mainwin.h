@@ -78,6 +78,8 @@ public:
     std::unique_ptr<platform::SettingsKey> OpenSettingsKey();
 
     void LoadWordLists();
+    // The position of the named list in WordLists, letter case ignored, or -1.
+    int WordListIndex(const QString &name) const;
     // The list of that name, letter case ignored, or null.
     TWordList *FindWordList(const QString &name) const;
     void LoadTemplates();
