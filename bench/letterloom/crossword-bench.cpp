@@ -15,25 +15,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cstdio>
 
 namespace {
-
-class SeededRandom : public RandomSource
-{
-public:
-    explicit SeededRandom(quint32 seed) : m_generator(seed) { }
-    float next() override
-    {
-        const float r = float(m_generator.generateDouble());
-        return r < 1.0f ? r : 0.0f;
-    }
-
-private:
-    QRandomGenerator m_generator;
-};
 
 int fail(const QString &message)
 {
@@ -87,9 +72,9 @@ int main(int argc, char **argv)
     if (list.WordCount < spec.minimumWords)
         return fail(spec.tooFewMessage);
 
-    SeededRandom random(seed);
+    const std::unique_ptr<RandomSource> random = makeSeededRandom(seed);
     RunContext run;
-    run.random = &random;
+    run.random = random.get();
     run.arrayDim = *size;
     run.maxWordCount = int(leadingNumber(validateMaxWordCount(words, list.WordCount)));
     run.allowOrphans = true;

@@ -1,25 +1,12 @@
 #include "crossword.h"
 
+#include "gridletter.h"
 #include "letterloom1.h"
 #include "llround.h"
-#include "platform/codepage.h"
 
 #include <algorithm>
 
 using letterloom::roundHalfEven;
-
-namespace {
-
-// One byte per character, so that the grid never sees a case mapping that
-// changes a word's length.
-unsigned char upperByte(QChar ch)
-{
-    const platform::CodePage &codePage = platform::defaultCodePage();
-    unsigned char byte;
-    return codePage.fromUnicode(ch.unicode(), byte) ? codePage.upper(byte) : '?';
-}
-
-} // namespace
 
 int CrosswordGenerator::centreLine(int N)
 {
@@ -91,7 +78,7 @@ void CrosswordGenerator::RefreshLines()
         const QList<PuzzleCell> &column = grid.at(x);
         for (int y = 0; y < N; ++y) {
             const PuzzleCell &c = column.at(y);
-            const char letter = char(upperByte(c.Letter));
+            const char letter = char(gridLetter(c.Letter));
             DownLines[x][y] = letter;
             AcrossLines[y][x] = letter;
             m_inWord[x + size_t(y) * N]
@@ -319,8 +306,7 @@ void CrosswordGenerator::startRun(Letterloom1 &list, RunContext &run)
     m_eligible.assign(WordCount + 1, false);
     for (int W = 0; W < WordCount && W < list.Words.size(); ++W) {
         const QString word = trimSpaces(list.Words.at(W));
-        for (QChar ch : word)
-            m_gridWords[W].push_back(char(upperByte(ch)));
+        m_gridWords[W] = gridLetters(word);
         // A blank inside a word would leave an empty cell in the middle of it.
         m_eligible[W] = !word.isEmpty() && !word.contains(QLatin1Char(' '))
             && !trimSpaces(list.Definitions.value(W)).isEmpty();

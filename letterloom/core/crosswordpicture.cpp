@@ -1,8 +1,8 @@
 #include "crosswordpicture.h"
 
+#include "gridletter.h"
 #include "letterloom1.h"
 #include "llround.h"
-#include "platform/codepage.h"
 #include "puzzleoptions.h"
 
 #include <QFont>
@@ -108,8 +108,6 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
         Cols = Rows;
     }
     const int Cell = int(roundHalfEven(double(GridTwips) / Cols));
-    const platform::CodePage &codePage = platform::defaultCodePage();
-
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c) {
             if (c < ColPad || r < RowPad || c > ColPad + width || r > RowPad + height)
@@ -125,11 +123,7 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
             painter.setPen(Qt::black);
             if (Key) {
                 // In capitals of the list's code page, as the grid compares.
-                unsigned char byte;
-                QChar letter = cell.Letter;
-                if (codePage.fromUnicode(letter.unicode(), byte))
-                    letter = QChar(codePage.toUnicode(codePage.upper(byte)));
-                painter.drawText(box, Qt::AlignCenter, QString(letter));
+                painter.drawText(box, Qt::AlignCenter, QString(capitalLetter(cell.Letter)));
             } else if (cell.AcrossWord >= 0 || cell.DownWord >= 0) {
                 painter.drawText(box.adjusted(30, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                                  cell.ClueNumber);

@@ -6,10 +6,10 @@
 
 namespace {
 
-class SystemRandom : public RandomSource
+class GeneratorRandom : public RandomSource
 {
 public:
-    SystemRandom() : m_generator(QRandomGenerator::securelySeeded()) { }
+    explicit GeneratorRandom(QRandomGenerator generator) : m_generator(generator) { }
     float next() override
     {
         // generateDouble() may round up to 1.0f when narrowed; keep it below.
@@ -25,7 +25,12 @@ private:
 
 std::unique_ptr<RandomSource> makeSystemRandom()
 {
-    return std::make_unique<SystemRandom>();
+    return std::make_unique<GeneratorRandom>(QRandomGenerator::securelySeeded());
+}
+
+std::unique_ptr<RandomSource> makeSeededRandom(quint32 seed)
+{
+    return std::make_unique<GeneratorRandom>(QRandomGenerator(seed));
 }
 
 void RunContext::showWordCount(int puzzleWordCount) const

@@ -18,6 +18,8 @@ public:
 
 // Seeded once, from the system's entropy, when it is made.
 std::unique_ptr<RandomSource> makeSystemRandom();
+// The same numbers for the same seed, so runs can be repeated.
+std::unique_ptr<RandomSource> makeSeededRandom(quint32 seed);
 
 // What a generator sees of the run it is part of: the random source, the
 // event pump that keeps the window alive between words, the Stop request,
