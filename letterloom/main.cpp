@@ -1,6 +1,7 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
+#include "letterloom/gui/lqmwordpuzzles.h"
 #include "letterloom/gui/lqtitlepage.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QObject::connect(&title, &LQTitlePage::finished, [&] {
         mainWindow = std::make_unique<LQM>(list);
         attachCrossword(*mainWindow);
+        attachWordPuzzles(*mainWindow);
         QObject::connect(mainWindow.get(), &LQM::programEnded, &app, &QApplication::quit,
                          Qt::QueuedConnection);
         mainWindow->show();
