@@ -174,20 +174,6 @@ int comparePrefix(std::string_view line, std::string_view prefix)
     return line.substr(0, prefix.size()).compare(prefix);
 }
 
-// Removes the first line equal to text, trying an exact match before one
-// that ignores the case of ASCII letters.
-bool removeFirstMatch(std::vector<std::string> &lines, std::string_view text)
-{
-    auto it = std::find(lines.begin(), lines.end(), text);
-    if (it == lines.end())
-        it = std::find_if(lines.begin(), lines.end(),
-                          [&](const std::string &l) { return CompareText(l, text) == 0; });
-    if (it == lines.end())
-        return false;
-    lines.erase(it);
-    return true;
-}
-
 // Puts an added line after the stored lines of its answer, in place of an
 // identical one.
 void insertAdded(std::vector<std::string> &lines, const std::string &added)
@@ -253,7 +239,7 @@ void copyBytes(QIODevice &in, LineWriter &out, qint64 from, qint64 to)
 
 } // namespace
 
-std::string DatabaseIndexKey(std::string_view line)
+std::string databaseIndexKey(std::string_view line)
 {
     const size_t blank = line.find(' ');
     if (blank == std::string_view::npos)
@@ -261,12 +247,24 @@ std::string DatabaseIndexKey(std::string_view line)
     return std::string(line.substr(0, std::min<size_t>(blank + 1, 3)));
 }
 
-std::string DatabaseWordKey(std::string_view word)
+std::string databaseWordKey(std::string_view word)
 {
-    return DatabaseIndexKey(std::string(word) + ' ');
+    return databaseIndexKey(std::string(word) + ' ');
 }
 
-std::string DatabaseLineText(std::string_view text)
+bool removeFirstEntryLine(std::vector<std::string> &lines, std::string_view text)
+{
+    auto it = std::find(lines.begin(), lines.end(), text);
+    if (it == lines.end())
+        it = std::find_if(lines.begin(), lines.end(),
+                          [&](const std::string &l) { return CompareText(l, text) == 0; });
+    if (it == lines.end())
+        return false;
+    lines.erase(it);
+    return true;
+}
+
+std::string databaseLineText(std::string_view text)
 {
     std::string line(text);
     std::replace_if(
@@ -419,7 +417,7 @@ void TClueDatabase::GetIndexData()
     while (reader.next(line, &lineBytes)) {
         const qint64 start = offset;
         offset += lineBytes;
-        std::string key = DatabaseIndexKey(line);
+        std::string key = databaseIndexKey(line);
         if (key.empty())
             continue;
         if (!m_index.empty() && key < m_index.back().Key) {
@@ -507,7 +505,7 @@ bool TClueDatabase::readBlock(const TClueIndexEntry &entry, QIODevice &stream,
         lines.emplace_back(bytes.constData() + pos, size_t(end - pos));
         pos = next;
     }
-    return !lines.empty() && DatabaseIndexKey(lines.front()) == entry.Key;
+    return !lines.empty() && databaseIndexKey(lines.front()) == entry.Key;
 }
 
 int TClueDatabase::GetStartClues(std::string_view Key, TStrings &Lines, QIODevice &Stream)
@@ -533,7 +531,7 @@ int TClueDatabase::GetClues(std::string_view Word, TStrings &Clues)
     Clues.Clear();
     checkCurrent();
     const std::string prefix = std::string(Word) + ' ';
-    std::string key = DatabaseWordKey(Word);
+    std::string key = databaseWordKey(Word);
     // Answers are stored in capitals, but a file made elsewhere may hold
     // them in other letter cases: those are found when nothing matches
     // exactly.
@@ -583,14 +581,14 @@ void TClueDatabase::MergeClues(const TStrings &Added, const TStrings &Removed, b
     };
     std::map<std::string, Edits> edits; // by key, in byte order
     for (int i = 0; i < Added.Count(); ++i) {
-        std::string line = DatabaseLineText(Added.Get(i));
-        std::string key = DatabaseIndexKey(line);
+        std::string line = databaseLineText(Added.Get(i));
+        std::string key = databaseIndexKey(line);
         if (!key.empty())
             edits[key].added.push_back(std::move(line));
     }
     for (int i = 0; i < Removed.Count(); ++i) {
         const std::string &line = Removed.Get(i);
-        std::string key = DatabaseIndexKey(line);
+        std::string key = databaseIndexKey(line);
         if (!key.empty())
             edits[key].removed.push_back(line);
     }
@@ -625,7 +623,7 @@ void TClueDatabase::MergeClues(const TStrings &Added, const TStrings &Removed, b
                     databaseCaption);
             copied = qint64(target->Starter.Offset) + target->Starter.Size;
             for (const std::string &line : edit.removed)
-                removeFirstMatch(lines, line);
+                removeFirstEntryLine(lines, line);
         }
         for (const std::string &line : edit.added)
             insertAdded(lines, line);
@@ -660,7 +658,7 @@ void TClueDatabase::MergeDatabase(const QString &OtherFile)
         while (incoming.next(line)) {
             if (line.empty())
                 continue;
-            if (std::string key = DatabaseIndexKey(line); !key.empty()) {
+            if (std::string key = databaseIndexKey(line); !key.empty()) {
                 if (key < previousKey)
                     throw platform::Error(
                         QStringLiteral("%1 is not in the order of a clue database: %2 is in "
@@ -696,7 +694,7 @@ void TClueDatabase::MergeDatabase(const QString &OtherFile)
     // Lines before the first keyed one (a heading, say) stay at the top.
     std::string dbLine;
     bool haveDb = nextDatabase(dbLine);
-    while (haveDb && DatabaseIndexKey(dbLine).empty()) {
+    while (haveDb && databaseIndexKey(dbLine).empty()) {
         writer.line(dbLine);
         haveDb = nextDatabase(dbLine);
     }
@@ -755,7 +753,7 @@ void TClueDatabase::MergeDatabase(const QString &OtherFile)
                 while ((haveDb = nextDatabase(dbLine)) && comparePrefix(dbLine, groupPrefix) == 0)
                     dbGroup.push_back(dbLine);
                 for (const std::string &line : inGroup)
-                    removeFirstMatch(dbGroup, line);
+                    removeFirstEntryLine(dbGroup, line);
             }
             for (const std::string &line : dbGroup)
                 writer.line(line);

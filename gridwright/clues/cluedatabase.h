@@ -31,14 +31,18 @@ struct TClueIndexEntry
 // The index key of an entry line: up to its first blank and at most three
 // characters, so "A x" has "A ", "AB x" has "AB " and "ABCD x" has "ABC".
 // Empty for a line without a blank, which is not indexed.
-std::string DatabaseIndexKey(std::string_view line);
+std::string databaseIndexKey(std::string_view line);
 
 // The key under which the lines of an answer stand.
-std::string DatabaseWordKey(std::string_view word);
+std::string databaseWordKey(std::string_view word);
 
 // Entry lines are single lines: line breaks and tabs in clue text become
 // blanks.
-std::string DatabaseLineText(std::string_view text);
+std::string databaseLineText(std::string_view text);
+
+// Removes the first line equal to text, trying the exact line before one
+// that differs only in the case of its ASCII letters.
+bool removeFirstEntryLine(std::vector<std::string> &lines, std::string_view text);
 
 // Takes apart what follows the answer and its blank in an entry line:
 // "clue (format) \(explanation)".

@@ -25,18 +25,6 @@ std::string_view answerOf(std::string_view line)
     return line.substr(0, line.find(' '));
 }
 
-// Removes the first line equal to text: the exact line before one that
-// differs in the case of its letters only.
-void removeFirstMatch(std::vector<std::string> &lines, std::string_view text)
-{
-    auto it = std::find(lines.begin(), lines.end(), text);
-    if (it == lines.end())
-        it = std::find_if(lines.begin(), lines.end(),
-                          [&](const std::string &l) { return CompareText(l, text) == 0; });
-    if (it != lines.end())
-        lines.erase(it);
-}
-
 bool eraseExact(std::vector<std::string> &lines, std::string_view text)
 {
     auto it = std::find(lines.begin(), lines.end(), text);
@@ -67,17 +55,17 @@ std::string FormatClueForDatabase(TGrid &grid, std::string_view Answer, const TC
         const platform::CodePage codePage(platform::CodePage::fromCharSet(grid.ClueFontCharSet));
         text = codePage.fromQString(document.toPlainText());
     }
-    std::string line = DatabaseLineText(std::string(Answer) + ' ' + text);
+    std::string line = databaseLineText(std::string(Answer) + ' ' + text);
     if (line.back() == ' ')
         line.pop_back();
     if (!Clue.Format.isEmpty() && Clue.Format.toStdString() != std::to_string(Answer.size()))
         line += " (" + Clue.Format.toStdString() + ')';
     if (!Clue.Explanation.isEmpty())
-        line += " \\(" + DatabaseLineText(Clue.Explanation.toStdString()) + ')';
+        line += " \\(" + databaseLineText(Clue.Explanation.toStdString()) + ')';
     return line;
 }
 
-std::vector<std::string> PuzzleDatabaseLines(TGrid &grid)
+std::vector<std::string> puzzleDatabaseLines(TGrid &grid)
 {
     std::vector<std::string> lines;
     for (int row = 1; row <= grid.Rows; ++row) {
@@ -97,27 +85,27 @@ std::vector<std::string> PuzzleDatabaseLines(TGrid &grid)
     return lines;
 }
 
-std::string DatabaseEntryLine(std::string_view word, std::string_view clue, std::string_view format,
+std::string databaseEntryLine(std::string_view word, std::string_view clue, std::string_view format,
                               std::string_view explanation)
 {
     std::string answer(word);
     StripWordPunctuation(answer);
-    std::string line = DatabaseLineText(answer + ' ' + std::string(clue));
+    std::string line = databaseLineText(answer + ' ' + std::string(clue));
     auto addPart = [&](std::string_view open, std::string_view part) {
         if (part.empty())
             return;
         if (line.back() != ' ')
             line += ' ';
-        line += std::string(open) + DatabaseLineText(part) + ')';
+        line += std::string(open) + databaseLineText(part) + ')';
     };
     addPart("(", format);
     addPart("\\(", explanation);
     return line;
 }
 
-std::string DatabaseStart(std::string_view line)
+std::string databaseStart(std::string_view line)
 {
-    const std::string key = DatabaseIndexKey(line);
+    const std::string key = databaseIndexKey(line);
     return key.size() < 3 ? key : key.substr(0, 2);
 }
 
@@ -155,10 +143,10 @@ void ClueDatabaseEdits::loadStart(std::string_view start)
         }
     }
     for (const std::string &line : m_added)
-        if (DatabaseStart(line) == start)
+        if (databaseStart(line) == start)
             m_startLines.push_back(line);
     for (const std::string &line : m_deleted)
-        removeFirstMatch(m_startLines, line);
+        removeFirstEntryLine(m_startLines, line);
 }
 
 std::vector<std::string> ClueDatabaseEdits::answers() const

@@ -19,16 +19,16 @@ std::string FormatClueForDatabase(TGrid &grid, std::string_view Answer, const TC
 
 // The entry lines of every clue of the puzzle, square by square in rows,
 // the across clue of a square before its down clue.
-std::vector<std::string> PuzzleDatabaseLines(TGrid &grid);
+std::vector<std::string> puzzleDatabaseLines(TGrid &grid);
 
 // The entry line the entry dialog makes: the answer without blanks and
 // punctuation, a blank, the clue, "(format)" and "\(explanation)".
-std::string DatabaseEntryLine(std::string_view word, std::string_view clue, std::string_view format,
+std::string databaseEntryLine(std::string_view word, std::string_view clue, std::string_view format,
                               std::string_view explanation);
 
 // The start under which the manager lists an entry line: the index key
 // when it is shorter than three characters, else its first two.
-std::string DatabaseStart(std::string_view line);
+std::string databaseStart(std::string_view line);
 
 // What the database manager shows and the changes it keeps until OK. Lines
 // are compared whole and exactly: a pending deletion of one clue never

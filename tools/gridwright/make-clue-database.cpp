@@ -90,7 +90,7 @@ bool readPart(const QString &path, const char *partOfSpeech, std::vector<Entry> 
         const size_t bar = line.find(" | ");
         if (bar == std::string::npos)
             continue;
-        const std::string definition = DatabaseLineText(definitionOf(line.substr(bar + 3)));
+        const std::string definition = databaseLineText(definitionOf(line.substr(bar + 3)));
         if (definition.empty())
             continue;
         std::vector<std::string> fields;

@@ -377,16 +377,16 @@ TEST(SplitDatabaseClue, Parts)
 
 TEST(DatabaseKeys, KeysOfLinesAndWords)
 {
-    EXPECT_EQ(DatabaseIndexKey("A x"), "A ");
-    EXPECT_EQ(DatabaseIndexKey("AB x"), "AB ");
-    EXPECT_EQ(DatabaseIndexKey("ABC x"), "ABC");
-    EXPECT_EQ(DatabaseIndexKey("ABCDE x"), "ABC");
-    EXPECT_EQ(DatabaseIndexKey("NOBLANK"), "");
-    EXPECT_EQ(DatabaseWordKey("A"), "A ");
-    EXPECT_EQ(DatabaseWordKey("AB"), "AB ");
-    EXPECT_EQ(DatabaseWordKey("ABC"), "ABC");
-    EXPECT_EQ(DatabaseWordKey("ABCDE"), "ABC");
-    EXPECT_EQ(DatabaseLineText("One\r\ntwo\tthree"), "One  two three");
+    EXPECT_EQ(databaseIndexKey("A x"), "A ");
+    EXPECT_EQ(databaseIndexKey("AB x"), "AB ");
+    EXPECT_EQ(databaseIndexKey("ABC x"), "ABC");
+    EXPECT_EQ(databaseIndexKey("ABCDE x"), "ABC");
+    EXPECT_EQ(databaseIndexKey("NOBLANK"), "");
+    EXPECT_EQ(databaseWordKey("A"), "A ");
+    EXPECT_EQ(databaseWordKey("AB"), "AB ");
+    EXPECT_EQ(databaseWordKey("ABC"), "ABC");
+    EXPECT_EQ(databaseWordKey("ABCDE"), "ABC");
+    EXPECT_EQ(databaseLineText("One\r\ntwo\tthree"), "One  two three");
 }
 
 // MergeClues against a plain multimap of (answer and blank) to line, whose
@@ -402,9 +402,9 @@ public:
                 m_lines.erase(it);
                 return;
             }
-        const std::string key = DatabaseIndexKey(line);
+        const std::string key = databaseIndexKey(line);
         for (auto it = m_lines.begin(); it != m_lines.end(); ++it)
-            if (DatabaseIndexKey(it->second) == key && CompareText(it->second, line) == 0) {
+            if (databaseIndexKey(it->second) == key && CompareText(it->second, line) == 0) {
                 m_lines.erase(it);
                 return;
             }
@@ -431,19 +431,19 @@ public:
     std::vector<std::string> clues(const std::string &word) const
     {
         const std::string prefix = word + ' ';
-        std::string key = DatabaseWordKey(word);
+        std::string key = databaseWordKey(word);
         bool exact = false;
         for (const auto &entry : m_lines)
-            exact = exact || DatabaseIndexKey(entry.second) == key;
+            exact = exact || databaseIndexKey(entry.second) == key;
         if (!exact)
             for (const auto &entry : m_lines)
-                if (CompareText(DatabaseIndexKey(entry.second), key) == 0) {
-                    key = DatabaseIndexKey(entry.second);
+                if (CompareText(databaseIndexKey(entry.second), key) == 0) {
+                    key = databaseIndexKey(entry.second);
                     break;
                 }
         std::vector<std::string> result;
         for (const auto &[answer, line] : m_lines) {
-            if (DatabaseIndexKey(line) != key)
+            if (databaseIndexKey(line) != key)
                 continue;
             const std::string start = line.substr(0, prefix.size());
             if (exact ? start == prefix : CompareText(start, prefix) == 0)

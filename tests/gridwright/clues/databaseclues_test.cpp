@@ -63,7 +63,7 @@ TEST(FormatClueForDatabase, PuzzleLinesGoSquareBySquareAcrossBeforeDown)
     grid->SquareAt(1, 1)->DownClue = std::make_unique<TClue>(plainClue("Taxi"));
     grid->SquareAt(3, 1)->DownClue = std::make_unique<TClue>(plainClue("Unfinished"));
     grid->SquareAt(1, 3)->AcrossClue = std::make_unique<TClue>(plainClue("Wager"));
-    EXPECT_EQ(PuzzleDatabaseLines(*grid), (Lines { "CAT Pet", "CAB Taxi", "BET Wager" }));
+    EXPECT_EQ(puzzleDatabaseLines(*grid), (Lines { "CAT Pet", "CAB Taxi", "BET Wager" }));
 }
 
 // The manager's pending changes over a small database.
@@ -111,9 +111,9 @@ TEST_F(ClueDatabaseEditsTest, PendingChangesMatchWholeLines)
 
 TEST_F(ClueDatabaseEditsTest, AddingThenDeletingBeforeOk)
 {
-    const std::string line = DatabaseEntryLine("orbit", "Path of a moon", "5", "");
+    const std::string line = databaseEntryLine("orbit", "Path of a moon", "5", "");
     EXPECT_EQ(line, "orbit Path of a moon (5)");
-    const std::string upper = DatabaseEntryLine("ORBIT", "Path of a moon", "", "");
+    const std::string upper = databaseEntryLine("ORBIT", "Path of a moon", "", "");
     edits->addLine(upper);
     edits->addLine(upper);
     EXPECT_EQ(edits->added(), (Lines { upper }));
@@ -130,14 +130,14 @@ TEST_F(ClueDatabaseEditsTest, AddingThenDeletingBeforeOk)
 
 TEST_F(ClueDatabaseEditsTest, EntryLines)
 {
-    EXPECT_EQ(DatabaseEntryLine("WELL-BEING", "Health", "", ""), "WELLBEING Health");
-    EXPECT_EQ(DatabaseEntryLine("ORBIT", "Path ", "5", "astronomy"),
+    EXPECT_EQ(databaseEntryLine("WELL-BEING", "Health", "", ""), "WELLBEING Health");
+    EXPECT_EQ(databaseEntryLine("ORBIT", "Path ", "5", "astronomy"),
               "ORBIT Path (5) \\(astronomy)");
-    EXPECT_EQ(DatabaseEntryLine("ORBIT", "Path\tof\r\na planet", "", ""),
+    EXPECT_EQ(databaseEntryLine("ORBIT", "Path\tof\r\na planet", "", ""),
               "ORBIT Path of  a planet");
-    EXPECT_EQ(DatabaseStart("ORBIT Path"), "OR");
-    EXPECT_EQ(DatabaseStart("AB Abbr"), "AB");
-    EXPECT_EQ(DatabaseStart("A Article"), "A ");
+    EXPECT_EQ(databaseStart("ORBIT Path"), "OR");
+    EXPECT_EQ(databaseStart("AB Abbr"), "AB");
+    EXPECT_EQ(databaseStart("A Article"), "A ");
 }
 
 TEST_F(ClueDatabaseEditsTest, OkWritesEverythingInOneMergeAndNothingWhenNothingIsPending)
