@@ -182,7 +182,10 @@ void TFontRecord::ReadFromStream(TStreamReader &in)
     Style = in.readByte();
     Color = readColor(in);
     CharSet = in.readInt32();
-    Size = in.readInt32();
+    // A size no font can have is damage, and would overflow the arithmetic
+    // that turns points into twips and pixels. A negative size is a height
+    // in pixels, as older files may hold.
+    Size = in.readInt32In(-MaxFontPointSize, MaxFontPointSize);
 }
 
 void TFontRecord::WriteToStream(TStreamWriter &out) const

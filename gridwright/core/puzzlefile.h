@@ -26,6 +26,8 @@ constexpr int PuzzleSizeOffset = 12;
 // The grid-properties block after Cols and Rows.
 constexpr int GridPropertiesSize = 48;
 constexpr int MaxFontNameLength = 50;
+// The largest font size a font dialog offers, in points.
+constexpr int MaxFontPointSize = 1638;
 constexpr int MaxListNameLength = 50;
 
 // What reading and writing a puzzle needs of the program around it.

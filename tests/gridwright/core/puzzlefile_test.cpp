@@ -533,6 +533,13 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
         QByteArray bytes;
     };
     const QByteArray nextLink = le32(1) + le32(1) + le32(0) + le32(0);
+    // Name, style, colour and character set of the two fonts; the size follows.
+    const QByteArray gridFontRecord = QByteArray("\x05"
+                                                 "Arial\x01",
+                                                 7)
+        + le32(0x000080) + le32(238);
+    const QByteArray clueFontRecord
+        = QByteArray("\x0FTimes New Roman\x02", 17) + le32(0x800000) + le32(0);
     const QList<Case> cases = {
         { "link outside the grid", patched(nextLink, le32(8) + le32(1) + le32(0) + le32(0)) },
         { "link direction 2",
@@ -548,6 +555,12 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
                   QByteArray("\x33"
                              "Arial",
                              6)) },
+        { "clue font of 0x7FFFFFFF points",
+          patched(clueFontRecord + le32(10), clueFontRecord + le32(0x7FFFFFFF)) },
+        { "clue font of 1639 points",
+          patched(clueFontRecord + le32(10), clueFontRecord + le32(1639)) },
+        { "letter font of -1639 points",
+          patched(gridFontRecord + le32(12), gridFontRecord + le32(-1639)) },
         { "negative string length", patched(str("Across"), le32(-6) + "Across") },
         { "string longer than the file", patched(str("Across"), le32(0x7FFFFFF0) + "Across") },
         { "unknown arrow bit", patched(le16((1 << atDown) | (1 << atLeftDown)), le16(0x8000)) },
