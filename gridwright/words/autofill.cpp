@@ -68,40 +68,45 @@ void TAutoFill::setupSlots()
     int startCol, startRow;
     g.WordStart(cc, cr, across, startCol, startRow);
 
-    // The cell table, column by column.
+    // The cell table. Each run of letter squares is measured once and its
+    // figures given to all its squares, so the set-up stays linear in the
+    // grid however long its words; a run too long for any list is marked
+    // without looking further.
     int setCount = 0;
-    for (int c = 1; c <= g.Cols; ++c) {
-        for (int r = 1; r <= g.Rows; ++r) {
-            if (!g.isOpen(c, r))
-                continue;
-            const int i = g.index(c, r);
-            FillCell &fc = cell(i);
-            for (bool a : { true, false }) {
-                const std::string w = g.GetWord(c, r, a);
-                const int len = int(w.size());
-                const int blanks = int(std::count(w.begin(), w.end(), EmptyLetter));
-                int &length = a ? fc.AcrossLength : fc.DownLength;
-                length = len;
-                if (blanks == 0) {
-                    if (len >= 2 && len <= MaxWordLength && g.StartsWord(c, r, a))
-                        m_complete.emplace_back(i, a);
+    for (const bool a : { true, false }) {
+        const int dc = a ? 1 : 0, dr = a ? 0 : 1;
+        for (int c = 1; c <= g.Cols; ++c) {
+            if (cancelRequested())
+                return;
+            for (int r = 1; r <= g.Rows; ++r) {
+                if (!g.isOpen(c, r) || g.ContinuesWord(c, r, a))
                     continue;
-                }
-                if (len > MaxWordLength) {
-                    length = TooLong;
-                    continue;
-                }
-                (a ? fc.AcrossUnknowns : fc.DownUnknowns) = blanks;
-                CandidateSet *&set = a ? fc.AcrossSet : fc.DownSet;
-                if (g.StartsWord(c, r, a)) {
+                int len = 0, blanks = 0;
+                int wc = c, wr = r;
+                do {
+                    ++len;
+                    blanks += g.letter(wc, wr) == EmptyLetter;
+                    wc += dc;
+                    wr += dr;
+                } while (g.ContinuesWord(wc, wr, a));
+                const int start = g.index(c, r);
+                if (blanks == 0 && len >= 2 && len <= MaxWordLength)
+                    m_complete.emplace_back(start, a);
+                CandidateSet *set = nullptr;
+                if (blanks > 0 && len >= 2 && len <= MaxWordLength) {
                     m_sets.push_back(std::make_unique<CandidateSet>());
                     set = m_sets.back().get();
                     ++setCount;
-                } else if (len > 1) {
-                    int sc, sr;
-                    g.WordStart(c, r, a, sc, sr);
-                    const FillCell &first = cell(g.index(sc, sr));
-                    set = a ? first.AcrossSet : first.DownSet;
+                }
+                const int step = a ? 1 : g.Cols;
+                const bool tooLong = blanks > 0 && len > MaxWordLength;
+                for (int k = 0; k < len; ++k) {
+                    FillCell &fc = cell(start + k * step);
+                    (a ? fc.AcrossLength : fc.DownLength) = tooLong ? TooLong : len;
+                    if (blanks == 0 || tooLong)
+                        continue;
+                    (a ? fc.AcrossUnknowns : fc.DownUnknowns) = blanks;
+                    (a ? fc.AcrossSet : fc.DownSet) = set;
                 }
             }
         }
@@ -112,7 +117,7 @@ void TAutoFill::setupSlots()
     }
 
     if (!BuildSlots(startCol, startRow, across, true)) {
-        if (ResultCode != frTooLong)
+        if (ResultCode != frTooLong && ResultCode != frNothingToFill)
             ResultCode = frNoFit;
         return;
     }
@@ -140,10 +145,22 @@ void TAutoFill::setupSlots()
     const int col = Slots[size_t(best)]->Col, row = Slots[size_t(best)]->Row;
     const bool frontAcross = Slots[size_t(best)]->Across;
     if (!BuildSlots(col, row, frontAcross, false)) {
-        if (ResultCode != frTooLong)
+        if (ResultCode != frTooLong && ResultCode != frNothingToFill)
             ResultCode = frNoFit;
         return;
     }
+}
+
+bool TAutoFill::cancelRequested()
+{
+    // A stop keeps what the search has placed, and the search places its
+    // first word before it looks, so a stop lets the set-up finish (it is
+    // linear in the grid). A cancel ends it at once and quietly, as a grid
+    // with nothing to fill does: nothing has been placed yet.
+    if (StopState.load(std::memory_order_relaxed) != 2)
+        return false;
+    ResultCode = frNothingToFill;
+    return true;
 }
 
 bool TAutoFill::BuildSlots(int Col, int Row, bool Across, bool First)
@@ -165,6 +182,8 @@ bool TAutoFill::BuildSlots(int Col, int Row, bool Across, bool First)
         return false;
     walks.push_back({ Slots.back(), 0 });
     while (!walks.empty()) {
+        if (cancelRequested())
+            return false;
         Walk &w = walks.back();
         if (w.i >= w.slot->Length) {
             walks.pop_back();
@@ -543,8 +562,7 @@ bool TAutoFill::repeatsFailedLetter(const FillSlot &S, int rec, int k) const
 {
     const TAutoWordList &list = *S.List;
     return FailPos > 0 && FailPos <= S.Length && k > 0
-           && list.Word(rec)[FailPos - 1]
-                  == list.Word(S.Set->Candidates[size_t(k - 1)])[FailPos - 1];
+        && list.Word(rec)[FailPos - 1] == list.Word(S.Set->Candidates[size_t(k - 1)])[FailPos - 1];
 }
 
 void TAutoFill::placeCandidate(Frame &f, int rec, int depth)

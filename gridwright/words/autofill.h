@@ -119,6 +119,8 @@ private:
         const FillCell &c = Cells[size_t(m_grid.index(col, row))];
         return across ? c.AcrossSlot : c.DownSlot;
     }
+    // Sets the quiet result once the user has cancelled the fill.
+    bool cancelRequested();
     bool BuildSlots(int Col, int Row, bool Across, bool First);
     bool addSlot(int col, int row, bool across, bool first, std::vector<std::uint8_t> &visited);
     TAutoWordList *listFor(int length, bool first);

@@ -122,6 +122,13 @@ std::string FillGrid::GetWord(int col, int row, bool across) const
     return word;
 }
 
+bool FillGrid::ContinuesWord(int col, int row, bool across) const
+{
+    const int pc = col - (across ? 1 : 0), pr = row - (across ? 0 : 1);
+    return inside(col, row) && isOpen(col, row) && inside(pc, pr) && isOpen(pc, pr)
+        && !(across ? LeftBar[size_t(index(col, row))] : TopBar[size_t(index(col, row))]);
+}
+
 bool FillGrid::StartsWord(int col, int row, bool across) const
 {
     if (!isOpen(col, row))

@@ -46,6 +46,9 @@ struct FillGrid
     void WordStart(int col, int row, bool across, int &startCol, int &startRow) const;
     // The letters of that word (empty for a square that is not a letter square).
     std::string GetWord(int col, int row, bool across) const;
+    // (col, row) is a letter square that carries on the word of the square
+    // before it (to the left, or above).
+    bool ContinuesWord(int col, int row, bool across) const;
     // A word of two or more squares starts here.
     bool StartsWord(int col, int row, bool across) const;
 };

@@ -114,6 +114,74 @@ TEST(AutoFillSetup, RegionIsTheConnectedIncompleteWords)
     EXPECT_EQ(sink.selected, (std::set<std::pair<int, int>> { { 1, 2 }, { 1, 3 } }));
 }
 
+// A cancel that comes before or during the set-up ends it at once, with
+// nothing selected, loaded or placed; a stop lets it finish, so that the
+// search can keep its first word.
+TEST(AutoFillSetup, CancelEndsTheSetUp)
+{
+    const struct
+    {
+        int stop;
+        TFillResult result;
+        int slotCount;
+    } cases[] = { { 2, frNothingToFill, 0 }, { 1, frOK, 6 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stop);
+        MemoryWordSource source { { "ABC", 50 }, { "CAB", 50 } };
+        ScriptedRandom rnd;
+        RecordingSink sink;
+        TAutoFill fill(gridFrom("...\n...\n..."), &source, 0, nullptr, rnd, &sink);
+        fill.StopState = c.stop;
+        fill.SetupSlots();
+        EXPECT_EQ(int(fill.ResultCode), int(c.result));
+        EXPECT_EQ(fill.SlotCount(), c.slotCount);
+        EXPECT_EQ(sink.selected.empty(), c.slotCount == 0);
+        EXPECT_EQ(source.loads, c.slotCount == 0 ? 0 : 1);
+    }
+}
+
+// The cell table is built run by run; its slots must be the words the grid
+// reads, bars included, on random grids.
+TEST(AutoFillSetup, SlotsAreTheGridsWords)
+{
+    std::mt19937 gen(20261214);
+    auto pick = [&](int n) { return int(gen() % std::uint32_t(n)); };
+    int checked = 0;
+    for (int round = 0; round < 300; ++round) {
+        FillGrid g(2 + pick(6), 2 + pick(6));
+        for (size_t i = 0; i < g.Letters.size(); ++i) {
+            g.Open[i] = pick(100) >= 15;
+            g.LeftBar[i] = pick(100) < 15;
+            g.TopBar[i] = pick(100) < 15;
+            g.Letters[i] = pick(100) < 20 ? 'A' : EmptyLetter;
+        }
+        g.CursorCol = 1 + pick(g.Cols);
+        g.CursorRow = 1 + pick(g.Rows);
+        // Every word of A's and empty squares has candidates.
+        MemoryWordSource source;
+        for (int L = 2; L <= 7; ++L)
+            source.add(std::string(size_t(L), 'A'), 50);
+        ScriptedRandom rnd;
+        TAutoFill fill(g, &source, 0, nullptr, rnd);
+        fill.SetupSlots();
+        if (fill.ResultCode != frOK)
+            continue;
+        for (int i = 0; i < fill.SlotCount(); ++i) {
+            const FillSlot &slot = fill.SlotAt(i);
+            const std::string word = g.GetWord(slot.Col, slot.Row, slot.Across);
+            SCOPED_TRACE("round " + std::to_string(round) + "\n" + g.toText());
+            EXPECT_TRUE(g.StartsWord(slot.Col, slot.Row, slot.Across));
+            EXPECT_EQ(slot.Length, int(word.size()));
+            const bool allEmpty = std::count(word.begin(), word.end(), EmptyLetter) == slot.Length;
+            if (allEmpty) {
+                EXPECT_EQ(slot.Priority, 65 - slot.Length);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
 TEST(AutoFillSetup, PrioritiesOrderTheSlots)
 {
     MemoryWordSource source;
