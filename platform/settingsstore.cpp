@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -62,9 +64,11 @@ QString SettingsKey::configRoot()
 
 QString SettingsKey::fileForKey(const QString &keyPath)
 {
-    QStringList parts = QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/'))
+    QStringList parts = QString(keyPath)
+                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
                             .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!parts.isEmpty() && parts.first().compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0)
+    if (!parts.isEmpty()
+        && parts.first().compare(QLatin1String("Software"), Qt::CaseInsensitive) == 0)
         parts.removeFirst();
     // Keep a key inside the config root whatever its text says.
     parts.removeAll(QLatin1String(".."));
@@ -78,35 +82,51 @@ SettingsKey::SettingsKey(const QString &keyPath, bool create) : m_fileName(fileF
 {
     const QFileInfo info(m_fileName);
     if (info.exists()) {
-        m_open = info.isFile();
+        m_open = info.isFile() && load();
     } else if (create) {
         m_open = QDir().mkpath(info.absolutePath()) && QFileInfo(info.absolutePath()).isWritable();
     }
-    if (m_open)
-        load();
 }
 
-void SettingsKey::load()
+SettingsKey::Batch::Batch(SettingsKey &key) : m_key(key)
+{
+    ++m_key.m_batchDepth;
+}
+
+SettingsKey::Batch::~Batch()
+{
+    if (--m_key.m_batchDepth == 0 && m_key.m_pendingWrite)
+        m_key.writeFile();
+}
+
+bool SettingsKey::load()
 {
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+        return false;
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     while (!in.atEnd()) {
         const QString line = in.readLine();
         QString name;
-        qsizetype pos = unquote(line, 0, name);
-        if (pos < 0 || pos >= line.size() || line.at(pos) != QLatin1Char('='))
+        const qsizetype pos = unquote(line, 0, name);
+        // A line of another kind, or a value this store cannot read, stays
+        // in the file as it is.
+        auto keep = [&] { m_lines.append({ pos < 0 ? QString() : name, true, line }); };
+        if (pos < 0 || pos >= line.size() || line.at(pos) != QLatin1Char('=')) {
+            keep();
             continue;
+        }
         const QString rest = line.mid(pos + 1);
         Value value;
         if (rest.startsWith(QLatin1String("dword:"))) {
             bool ok = false;
             const quint32 v = rest.mid(6).toUInt(&ok, 16);
-            if (!ok)
+            if (!ok) {
+                keep();
                 continue;
-            value = {Type::Integer, QVariant::fromValue(qint32(v))};
+            }
+            value = { Type::Integer, QVariant::fromValue(qint32(v)) };
         } else if (rest.startsWith(QLatin1String("hex:"))) {
             QByteArray bytes;
             bool ok = true;
@@ -120,33 +140,72 @@ void SettingsKey::load()
                     bytes.append(char(b));
                 }
             }
-            if (!ok)
+            if (!ok) {
+                keep();
                 continue;
-            value = {Type::Binary, QVariant(bytes)};
+            }
+            value = { Type::Binary, QVariant(bytes) };
         } else {
             QString text;
-            if (unquote(rest, 0, text) < 0)
+            if (unquote(rest, 0, text) < 0) {
+                keep();
                 continue;
-            value = {Type::String, QVariant(text)};
+            }
+            value = { Type::String, QVariant(text) };
         }
-        if (!m_values.contains(name))
-            m_order.append(name);
-        m_values.insert(name, value);
+        setValue(name, value);
     }
+    return file.error() == QFileDevice::NoError;
+}
+
+void SettingsKey::setValue(const QString &name, Value value)
+{
+    if (!m_values.contains(name)) {
+        // A value written where a line of that name could not be read takes
+        // that line's place.
+        auto it = std::find_if(m_lines.begin(), m_lines.end(),
+                               [&](const Line &l) { return l.kept && l.name == name; });
+        if (it != m_lines.end())
+            *it = { name, false, QString() };
+        else
+            m_lines.append({ name, false, QString() });
+    }
+    m_values.insert(name, value);
 }
 
 bool SettingsKey::save()
 {
+    if (m_batchDepth > 0) {
+        m_pendingWrite = true;
+        return true;
+    }
+    return writeFile();
+}
+
+bool SettingsKey::writeFile()
+{
+    m_pendingWrite = false;
+    ++m_fileWrites;
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QByteArray out;
-    for (const QString &name : std::as_const(m_order)) {
-        const Value &value = m_values[name];
-        QString line = quote(name) + QLatin1Char('=');
+    for (const Line &entry : std::as_const(m_lines)) {
+        if (entry.kept) {
+            // Once the name has a value again, the damaged line has no say.
+            if (entry.name.isEmpty() || !m_values.contains(entry.name))
+                out += entry.raw.toUtf8() + '\n';
+            continue;
+        }
+        const auto it = m_values.constFind(entry.name);
+        if (it == m_values.constEnd())
+            continue;
+        const Value &value = *it;
+        QString line = quote(entry.name) + QLatin1Char('=');
         switch (value.type) {
         case Type::Integer:
-            line += QStringLiteral("dword:%1").arg(quint32(value.data.value<qint32>()), 8, 16, QLatin1Char('0'));
+            line += QStringLiteral("dword:%1")
+                        .arg(quint32(value.data.value<qint32>()), 8, 16, QLatin1Char('0'));
             break;
         case Type::String:
             line += quote(value.data.toString());
@@ -206,9 +265,7 @@ bool SettingsKey::writeInteger(const QString &name, std::int32_t value)
 {
     if (!m_open)
         return false;
-    if (!m_values.contains(name))
-        m_order.append(name);
-    m_values.insert(name, {Type::Integer, QVariant::fromValue(qint32(value))});
+    setValue(name, { Type::Integer, QVariant::fromValue(qint32(value)) });
     return save();
 }
 
@@ -216,9 +273,7 @@ bool SettingsKey::writeString(const QString &name, const QString &value)
 {
     if (!m_open)
         return false;
-    if (!m_values.contains(name))
-        m_order.append(name);
-    m_values.insert(name, {Type::String, QVariant(value)});
+    setValue(name, { Type::String, QVariant(value) });
     return save();
 }
 
@@ -226,9 +281,7 @@ bool SettingsKey::writeBinary(const QString &name, const QByteArray &value)
 {
     if (!m_open)
         return false;
-    if (!m_values.contains(name))
-        m_order.append(name);
-    m_values.insert(name, {Type::Binary, QVariant(value)});
+    setValue(name, { Type::Binary, QVariant(value) });
     return save();
 }
 
@@ -236,13 +289,18 @@ bool SettingsKey::deleteValue(const QString &name)
 {
     if (!m_open || !m_values.remove(name))
         return false;
-    m_order.removeAll(name);
+    m_lines.removeIf([&](const Line &l) { return l.name == name; });
     return save();
 }
 
 QStringList SettingsKey::valueNames() const
 {
-    return m_order;
+    QStringList names;
+    for (const Line &l : m_lines) {
+        if (!l.kept)
+            names << l.name;
+    }
+    return names;
 }
 
 std::int32_t ReadRegistryInteger(SettingsKey &key, const QString &name, std::int32_t def)

@@ -45,6 +45,8 @@ ListUsageSettings readListUsage(const SettingsKey &key)
 
 void readMainSettings(SettingsKey &key, TMainSettings &s, const QString &programDir)
 {
+    // The defaults written back reach the file together.
+    const SettingsKey::Batch batch(key);
     s.UseCount = ReadRegistryInteger(key, QStringLiteral("Use Count"), 0);
     s.AutofindAlternatives = nonZero(key, QStringLiteral("Autofind Alternatives"), 0);
     s.InfoOnOpen = nonZero(key, QStringLiteral("Info on open"), 0);
@@ -132,6 +134,7 @@ bool enterPuzzleDir(const QString &puzzleDir, const QString &programDir)
 void writeShutdownSettings(SettingsKey &key, int width, int height, const QString &puzzleDir,
                            const QStringList &recentFiles)
 {
+    const SettingsKey::Batch batch(key);
     key.writeInteger(QStringLiteral("Window Width"), width);
     key.writeInteger(QStringLiteral("Window Height"), height);
     key.writeString(QStringLiteral("Puzzle Dir"), puzzleDir);

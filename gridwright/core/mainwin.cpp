@@ -270,6 +270,7 @@ void TMain::FirstRunSetup()
     if (FindWordList(QStringLiteral("Default")))
         SetDefaultListSpelling(!british);
     if (const auto key = OpenSettingsKey()) {
+        const platform::SettingsKey::Batch batch(*key);
         key->writeInteger(QStringLiteral("Use Count"), 1);
         key->writeInteger(QStringLiteral("British English"), british ? 1 : 0);
     }

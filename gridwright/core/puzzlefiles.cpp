@@ -270,6 +270,7 @@ void TMain::newFromTemplate(int index, int width, int height, bool saveAsDefault
     if (saveAsDefault) {
         // The new defaults take effect at the next start.
         if (const auto key = OpenSettingsKey()) {
+            const platform::SettingsKey::Batch batch(*key);
             key->writeString(QStringLiteral("Def Template"), Templates.name(index));
             key->writeInteger(QStringLiteral("Def X"), width);
             key->writeInteger(QStringLiteral("Def Y"), height);

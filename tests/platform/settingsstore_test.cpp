@@ -18,7 +18,8 @@ TEST(SettingsStore, ValuesPersistWithTheirTypes)
         SettingsKey key(kKey);
         ASSERT_TRUE(key.isOpen());
         EXPECT_TRUE(key.writeInteger(QStringLiteral("Use Count"), -5));
-        EXPECT_TRUE(key.writeString(QStringLiteral("List Dir"), QStringLiteral("C:\\a \"b\"\nc é")));
+        EXPECT_TRUE(
+            key.writeString(QStringLiteral("List Dir"), QStringLiteral("C:\\a \"b\"\nc é")));
         EXPECT_TRUE(key.writeBinary(QStringLiteral("List Usage"), QByteArray("\x05\x00\xff", 3)));
         EXPECT_TRUE(key.writeBinary(QStringLiteral("Empty"), QByteArray()));
     }
@@ -67,8 +68,9 @@ TEST(SettingsStore, DamagedLinesAreSkipped)
     {
         SettingsKey key(kKey); // creates the folder
     }
-    ASSERT_TRUE(writeWholeFile(file, "garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
-                                     "\"D\"=\"unterminated\n"));
+    ASSERT_TRUE(writeWholeFile(file,
+                               "garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
+                               "\"D\"=\"unterminated\n"));
     SettingsKey key(kKey);
     EXPECT_FALSE(key.valueExists(QStringLiteral("A")));
     EXPECT_EQ(key.readInteger(QStringLiteral("B")), 10);
@@ -93,4 +95,86 @@ TEST(SettingsStore, KeyPathCannotLeaveTheConfigRoot)
     const QString file = SettingsKey::fileForKey(QStringLiteral("\\Software\\..\\..\\etc\\x"));
     EXPECT_TRUE(file.startsWith(SettingsKey::configRoot() + QLatin1Char('/')));
     EXPECT_FALSE(file.contains(QStringLiteral("..")));
+}
+
+// Lines the store cannot read stay in the file, where they were, through
+// every later write; a value written under the name of a damaged line takes
+// that line's place.
+TEST(SettingsStore, LinesItCannotReadAreKept)
+{
+    TempHome home;
+    const QString file = SettingsKey::fileForKey(kKey);
+    {
+        SettingsKey key(kKey); // creates the folder
+    }
+    const QByteArray damaged = "; a note\n"
+                               "\"A\"=dword:zz\n"
+                               "\n"
+                               "\"B\"=dword:0000000a\n"
+                               "\"C\"=hex:1,2,300\n"
+                               "garbage\n"
+                               "\"D\"=\"unterminated\n";
+    ASSERT_TRUE(writeWholeFile(file, damaged));
+    {
+        SettingsKey key(kKey);
+        EXPECT_TRUE(key.writeInteger(QStringLiteral("E"), 5));
+        EXPECT_EQ(key.valueNames(), QStringList({ QStringLiteral("B"), QStringLiteral("E") }));
+    }
+    EXPECT_EQ(readWholeFile(file), damaged + "\"E\"=dword:00000005\n");
+    {
+        SettingsKey key(kKey);
+        EXPECT_EQ(platform::ReadRegistryInteger(key, QStringLiteral("A"), 3), 3);
+    }
+    EXPECT_EQ(readWholeFile(file),
+              "; a note\n\"A\"=dword:00000003\n\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
+              "garbage\n\"D\"=\"unterminated\n\"E\"=dword:00000005\n");
+}
+
+// A batch of writes reaches the file once, at its end.
+TEST(SettingsStore, BatchWritesTheFileOnce)
+{
+    TempHome home;
+    SettingsKey key(kKey);
+    key.writeInteger(QStringLiteral("Before"), 1);
+    const QByteArray before = readWholeFile(key.fileName());
+    {
+        const SettingsKey::Batch batch(key);
+        {
+            const SettingsKey::Batch inner(key);
+            for (int i = 0; i < 30; ++i)
+                EXPECT_TRUE(key.writeInteger(QStringLiteral("V%1").arg(i), i));
+        }
+        EXPECT_TRUE(key.writeString(QStringLiteral("S"), QStringLiteral("x")));
+        EXPECT_TRUE(key.deleteValue(QStringLiteral("Before")));
+        EXPECT_EQ(readWholeFile(key.fileName()), before);
+        EXPECT_EQ(key.fileWrites(), 1);
+    }
+    EXPECT_EQ(key.fileWrites(), 2);
+    SettingsKey again(kKey);
+    EXPECT_EQ(again.readInteger(QStringLiteral("V29")), 29);
+    EXPECT_EQ(again.readString(QStringLiteral("S")), QStringLiteral("x"));
+    EXPECT_FALSE(again.valueExists(QStringLiteral("Before")));
+}
+
+// Settings that exist but cannot be read are never replaced by defaults.
+TEST(SettingsStore, FileThatCannotBeReadLeavesTheKeyClosed)
+{
+    TempHome home;
+    const QString file = SettingsKey::fileForKey(kKey);
+    {
+        SettingsKey key(kKey);
+        key.writeInteger(QStringLiteral("Use Count"), 1);
+    }
+    const QByteArray before = readWholeFile(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner));
+    QFile probe(file);
+    if (probe.open(QIODevice::ReadOnly)) {
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GTEST_SKIP() << "this user reads files whatever their permissions";
+    }
+    SettingsKey key(kKey);
+    EXPECT_FALSE(key.isOpen());
+    EXPECT_EQ(platform::ReadRegistryInteger(key, QStringLiteral("Use Count"), 0), 0);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readWholeFile(file), before);
 }

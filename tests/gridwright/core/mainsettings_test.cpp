@@ -56,6 +56,8 @@ TEST_F(MainSettingsTest, FirstStartWritesEveryIntegerButNoStringOrList)
                                    "Def Y",
                                    "Window Height",
                                    "Window Width" };
+    // The defaults written back reach the file in one write.
+    EXPECT_EQ(key.fileWrites(), 1);
     // Read back from the file, as the next start would see it.
     SettingsKey reopened(SettingsKeyPath);
     for (const QString &name : integers) {
@@ -225,6 +227,7 @@ TEST_F(MainSettingsTest, ShutDownWritesSizeFolderAndRecentFiles)
 {
     key.writeString("File_3", "/old/stays.GW4");
     writeShutdownSettings(key, 500, 420, "/home/me/puzzles", { "/a.GW4", "/b.GW4" });
+    EXPECT_EQ(key.fileWrites(), 2); // one for File_3, one for the shut-down
     SettingsKey reopened(SettingsKeyPath);
     EXPECT_EQ(reopened.readInteger("Window Width"), 500);
     EXPECT_EQ(reopened.readInteger("Window Height"), 420);
