@@ -187,7 +187,11 @@ void TMain::SetDefaultListSpelling(bool american)
     if (!list)
         return;
     try {
-        SetSpellingScores(*list, american);
+        // The shipped list tells each word's spelling class, whatever
+        // scores an earlier answer to the question gave this copy.
+        SetSpellingScores(*list, american,
+                          platform::sharedDataDir(QStringLiteral("gridwright"))
+                              + QStringLiteral("/Default.LST"));
     } catch (const std::exception &e) {
         // The list stays as it was; the program goes on without the change.
         platform::errorMessage(this, QString::fromStdString(e.what()));

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -430,21 +431,25 @@ std::optional<Words> readOldFile(const QString &base, int L, int score)
     return words;
 }
 
+// The new score of a word of a list, from the word and its stored score.
+using ScoreChange = std::function<int(std::string_view word, int score)>;
+
 // Walks the entries of the block [start, end) of length L in a whole file
-// and gives every score byte to Change; false when they do not fit.
-bool rescoreBlock(QByteArray &bytes, qint32 start, qint32 end, int L,
-                  const std::function<int(int)> &change)
+// and gives every word and score byte to Change; false when they do not fit.
+bool rescoreBlock(QByteArray &bytes, qint32 start, qint32 end, int L, const ScoreChange &change)
 {
     if (start < WordListHeaderSize || end < start || end > bytes.size())
         return false;
+    std::string word(size_t(L), '\0');
     qint64 pos = start;
     bool first = true;
     while (pos < end) {
         const int p = static_cast<unsigned char>(bytes[pos]);
-        if (p < 1 || p > L || (first && p != 1))
+        if (p < 1 || p > L || (first && p != 1) || pos + L - p + 3 > end)
             return false;
+        std::memcpy(word.data() + p - 1, bytes.constData() + pos + 2, size_t(L - p + 1));
         char &score = bytes[pos + 1];
-        score = char(clampScore(change(static_cast<unsigned char>(score))));
+        score = char(clampScore(change(word, static_cast<unsigned char>(score))));
         pos += L - p + 3;
         first = false;
     }
@@ -453,7 +458,7 @@ bool rescoreBlock(QByteArray &bytes, qint32 start, qint32 end, int L,
 
 // Changes the score bytes of every entry and nothing else; the file is
 // replaced the same way as by a rewrite.
-void rescore(TWordList &List, const std::function<int(int)> &change)
+void rescore(TWordList &List, const ScoreChange &change)
 {
     WaitCursor busy;
     try {
@@ -481,6 +486,30 @@ void rescore(TWordList &List, const std::function<int(int)> &change)
         List.GetInfo();
         throw;
     }
+}
+
+// The score a word of a spelling class gets for the chosen spelling. A
+// class is known by the score the list was built with: 2 and 3 for words
+// only American spelling has, 19 and 49 for British ones.
+std::optional<int> spellingScore(int classScore, bool american)
+{
+    switch (classScore) {
+    case 2:
+        return american ? 25 : 2;
+    case 3:
+        return american ? 50 : 3;
+    case 19:
+        return american ? 2 : 25;
+    case 49:
+        return american ? 3 : 50;
+    }
+    return std::nullopt;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 } // namespace
@@ -668,26 +697,51 @@ void ExportText(TWordList &List, const QString &FileName)
 
 void ChangeScores(TWordList &List, bool ByDelta, int Value, int Key)
 {
-    rescore(List, [=](int score) {
+    rescore(List, [=](std::string_view, int score) {
         if (ByDelta)
             return score + Value;
         return Key == -1 || score == Key ? Value : score;
     });
 }
 
-void SetSpellingScores(TWordList &List, bool American)
+void SetSpellingScores(TWordList &List, bool American, const QString &ClassesFile)
 {
-    rescore(List, [=](int score) {
-        switch (score) {
-        case 2:
-            return American ? 25 : 2;
-        case 3:
-            return American ? 50 : 3;
-        case 19:
-            return American ? 2 : 25;
-        case 49:
-            return American ? 3 : 50;
+    const auto byOwnScore
+        = [=](int score) { return spellingScore(score, American).value_or(score); };
+    if (ClassesFile.isEmpty() || !QFileInfo(ClassesFile).isFile()
+        || sameFile(ClassesFile, List.FileName)) {
+        rescore(List, [&](std::string_view, int score) { return byOwnScore(score); });
+        return;
+    }
+    // Which spelling a word belongs to comes from the list as built, never
+    // from the score this list has now: once rescored for American, a
+    // British word at 2 looks like an American one, and a second run would
+    // lift it. Whether it is one of the common or the rarer words of its
+    // spelling is told by its score, built or given by a choice.
+    TWordList classes(ClassesFile);
+    checkReadable(classes);
+    std::unordered_map<std::string, bool> americanWord;
+    {
+        WordListReader reader = classes.OpenRead();
+        for (int L = 1; L <= MaxWordLength; ++L) {
+            if (!reader.Info().Index[L])
+                continue;
+            for (const std::string &word : readLength(classes, reader, L, WordShape::Scored, 0)) {
+                const int built = scoreOf(word);
+                if (spellingScore(built, American))
+                    americanWord.emplace(word.substr(0, size_t(L)), built == 2 || built == 3);
+            }
         }
-        return score;
+    }
+    rescore(List, [&](std::string_view word, int score) {
+        const auto it = americanWord.find(std::string(word));
+        if (it == americanWord.end())
+            return byOwnScore(score);
+        const bool common = score == 3 || score == 49 || score == 50;
+        const bool rare = score == 2 || score == 19 || score == 25;
+        if (!common && !rare)
+            return score; // a score of the user's own stays
+        const int built = it->second ? (common ? 3 : 2) : (common ? 49 : 19);
+        return *spellingScore(built, American);
     });
 }

@@ -108,5 +108,8 @@ void ChangeScores(TWordList &List, bool ByDelta, int Value, int Key);
 
 // The first-run spelling choice: lifts the words of the chosen spelling
 // (stored at 2 and 3 for American, 19 and 49 for British) and lowers the
-// others.
-void SetSpellingScores(TWordList &List, bool American);
+// others. With ClassesFile, the list as it was built, each word's spelling
+// class is read from there and its score set for the choice, so the choice
+// can be made again (or changed) without moving any word twice; without it,
+// or when it is the list itself, the list's own scores tell the classes.
+void SetSpellingScores(TWordList &List, bool American, const QString &ClassesFile = {});

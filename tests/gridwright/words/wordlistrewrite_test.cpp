@@ -513,6 +513,59 @@ TEST_F(RewriteTest, ScoreChangesInPlace)
     }
 }
 
+// The spelling question comes back whenever the settings are lost, so its
+// answer may be given again, or changed, on a list rescored before. Each word
+// takes the score of its spelling class, which the list as built records.
+TEST_F(RewriteTest, SpellingChoiceMadeAgainGivesTheListOfOneChoice)
+{
+    const WordScores built = { { "COLOR", 3 },      { "FAVORITE", 2 }, { "COLOUR", 49 },
+                               { "FAVOURITE", 19 }, { "CAT", 50 },     { "ZEBU", 10 } };
+    const WordScores american = { { "COLOR", 50 },    { "FAVORITE", 25 }, { "COLOUR", 3 },
+                                  { "FAVOURITE", 2 }, { "CAT", 50 },      { "ZEBU", 10 } };
+    const WordScores british = { { "COLOR", 3 },      { "FAVORITE", 2 }, { "COLOUR", 50 },
+                                 { "FAVOURITE", 25 }, { "CAT", 50 },     { "ZEBU", 10 } };
+    WordScores shippedWords = built;
+    shippedWords["HONOR"] = 3;
+    const QString shipped = makeList(QStringLiteral("SHIPPED"), shippedWords);
+    struct Case
+    {
+        const char *name;
+        std::vector<bool> answers; // true: American
+        WordScores expected;
+    };
+    const Case cases[] = {
+        { "American once", { true }, american },
+        { "American twice", { true, true }, american },
+        { "British once", { false }, british },
+        { "British twice", { false, false }, british },
+        { "American, then British", { true, false }, british },
+        { "British, then American", { false, true }, american },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WordScores words = built;
+        words["HONOR"] = 40; // a score the user gave a word of a class stays
+        const QString path = makeList(QStringLiteral("Default"), words);
+        TWordList list(path);
+        for (const bool answer : c.answers)
+            SetSpellingScores(list, answer, shipped);
+        WordScores expected = c.expected;
+        expected["HONOR"] = 40;
+        EXPECT_EQ(listContents(list), expected);
+    }
+    // The list as built, named as the list itself, tells nothing new: the
+    // list's own scores decide, as without a built list; and so they do for
+    // a word the built list lacks.
+    const QString path = makeList(QStringLiteral("Default"), built);
+    TWordList list(path);
+    SetSpellingScores(list, true, path);
+    EXPECT_EQ(listContents(list), american);
+    const QString own = makeList(QStringLiteral("Own"), { { "COLOR", 3 }, { "TIRE", 2 } });
+    TWordList ownList(own);
+    SetSpellingScores(ownList, true, shipped);
+    EXPECT_EQ(listContents(ownList), (WordScores { { "COLOR", 50 }, { "TIRE", 25 } }));
+}
+
 TEST_F(RewriteTest, ExportWritesEveryWordAsUtf8ByLength)
 {
     TWordList list(
