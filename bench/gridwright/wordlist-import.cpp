@@ -2,17 +2,17 @@
 // rewrite the program uses, and times it:
 //   wordlist-import [--score N] [--into EXISTING.LST] TEXT LIST.LST
 // Without --into, LIST.LST is made new; with it, LIST.LST starts as a copy of
-// EXISTING.LST (which stays as it is) and the text's words are merged in.
+// EXISTING.LST (which stays as it is) and the text's words are merged in, or,
+// when EXISTING.LST is LIST.LST, the list itself takes them. A failed import
+// leaves LIST.LST as it was.
 // Prints the words read, the words stored (new, and already in the list),
 // the lines skipped and the time taken.
 
-#include "gridwright/words/wordlist.h"
-#include "gridwright/words/wordlistrewrite.h"
+#include "textlistimport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -43,24 +43,16 @@ int main(int argc, char **argv)
     const QString listPath = args[1];
 
     try {
-        if (parser.isSet(intoOption)) {
-            QFile::remove(listPath);
-            if (!QFile::copy(parser.value(intoOption), listPath)) {
-                std::fprintf(stderr, "cannot copy %s\n", qPrintable(parser.value(intoOption)));
-                return 1;
-            }
-        } else {
-            TWordList::CreateEmptyList(listPath, "", 0);
-        }
-        TWordList list(listPath);
-        const int before = list.WordCount();
         QElapsedTimer timer;
         timer.start();
-        const RewriteCounts counts = AddTextFile(list, text, false, score, 0, 0, false);
+        const TextListImport result
+            = importTextList(text, listPath, parser.value(intoOption), score);
         const qint64 ms = timer.elapsed();
+        const RewriteCounts &counts = result.Counts;
         std::printf("text:            %s\n", qPrintable(text));
         std::printf("list:            %s (%d words before, %d after, %lld bytes)\n",
-                    qPrintable(listPath), before, list.WordCount(), QFileInfo(listPath).size());
+                    qPrintable(listPath), result.WordsBefore, result.WordsAfter,
+                    QFileInfo(listPath).size());
         std::printf("words read:      %d\n", counts.ReadCount);
         std::printf("words stored:    %d new, %d already in the list\n", counts.AddedCount,
                     counts.DuplicateCount);

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -51,12 +53,11 @@ ListReplacement::~ListReplacement()
 
 void ListReplacement::Write(std::string_view Bytes)
 {
-    if (takeFault(Fault::Write)
-        || m_file.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()))
+    if (takeFault(Fault::Write))
+        fail(QStringLiteral("Cannot write file \"%1\": disk full").arg(m_file.fileName()));
+    if (!WriteAll(m_file, Bytes))
         fail(QStringLiteral("Cannot write file \"%1\": %2")
-                 .arg(m_file.fileName(),
-                      m_file.errorString().isEmpty() ? QStringLiteral("disk full")
-                                                     : m_file.errorString()));
+                 .arg(m_file.fileName(), m_file.errorString()));
 }
 
 void ListReplacement::Commit()
@@ -66,8 +67,12 @@ void ListReplacement::Commit()
     const QFile::Permissions permissions = QFile::permissions(m_listFileName);
     if (permissions)
         m_file.setPermissions(permissions);
-    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+    if (!FlushAll(m_file))
         fail(QStringLiteral("Cannot write file \"%1\": %2").arg(temp, m_file.errorString()));
+    // The disk may refuse the data only now, and Qt does not see that.
+    if (::fsync(m_file.handle()) != 0)
+        fail(QStringLiteral("Cannot write file \"%1\": %2")
+                 .arg(temp, QString::fromLocal8Bit(std::strerror(errno))));
     m_file.close();
     if (takeFault(Fault::Rename)
         || std::rename(QFile::encodeName(temp).constData(),

@@ -88,33 +88,54 @@ std::string TextWordFile::StoredWord(std::string_view Line, Counts &Counts) cons
     return word;
 }
 
-void TextWordFile::detectEncoding()
+// Lines are read in blocks of this size; a line longer than MaxLineBytes is
+// skipped as it is read, so no line, however long, is held whole.
+constexpr qint64 ReadBlockSize = 1 << 16;
+
+void TextWordFile::detectEncoding(const std::function<void()> &Poll)
 {
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Cannot open file"), file);
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fileError(QStringLiteral("Cannot read file"), file);
     QStringDecoder decoder(QStringDecoder::Utf8);
-    // decode() is lazy: only turning its result into a string decodes.
-    QString text = decoder.decode(data);
+    std::string block(size_t(ReadBlockSize), '\0');
+    bool first = true;
+    bool bom = false;
+    for (;;) {
+        const qint64 n = file.read(block.data(), ReadBlockSize);
+        if (n < 0)
+            fileError(QStringLiteral("Cannot read file"), file);
+        if (n == 0)
+            break;
+        if (first)
+            bom = std::string_view(block.data(), size_t(n)).starts_with("\xEF\xBB\xBF");
+        first = false;
+        // The decoder keeps a sequence cut by the block's end for the next
+        // block; the text itself is not kept.
+        (void)QString(decoder.decode(QByteArrayView(block.data(), n)));
+        if (decoder.hasError())
+            break;
+        if (Poll)
+            Poll();
+    }
     // A sequence cut off by the end of the file is no UTF-8 either.
-    text = decoder.decode(QByteArrayView("\n"));
-    m_utf8 = data.startsWith("\xEF\xBB\xBF") || !decoder.hasError();
+    if (!decoder.hasError())
+        (void)QString(decoder.decode(QByteArrayView("\n")));
+    m_utf8 = bom || !decoder.hasError();
     m_detected = true;
 }
 
 TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::string_view)> &OnWord,
-                                             const std::function<void()> &EveryHundredLines)
+                                             const std::function<void()> &Poll)
 {
     if (!m_detected)
-        detectEncoding();
+        detectEncoding(Poll);
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Cannot open file"), file);
     Counts counts;
     std::string pending;
+    bool pendingTooLong = false;
     bool first = true;
     auto handleLine = [&](std::string_view line) {
         if (first) {
@@ -126,10 +147,26 @@ TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::strin
         const std::string word = StoredWord(line, counts);
         if (!word.empty())
             OnWord(word);
-        if (counts.Lines % 100 == 0 && EveryHundredLines)
-            EveryHundredLines();
+        if (counts.Lines % 100 == 0 && Poll)
+            Poll();
     };
-    std::string chunk(1 << 16, '\0');
+    auto lineEnds = [&](std::string_view tail) {
+        if (pendingTooLong || pending.size() + tail.size() > size_t(MaxLineBytes)) {
+            first = false;
+            ++counts.Lines;
+            ++counts.TooLong;
+            if (counts.Lines % 100 == 0 && Poll)
+                Poll();
+        } else if (pending.empty()) {
+            handleLine(tail);
+        } else {
+            pending.append(tail);
+            handleLine(pending);
+        }
+        pending.clear();
+        pendingTooLong = false;
+    };
+    std::string chunk(size_t(ReadBlockSize), '\0');
     for (;;) {
         const qint64 n = file.read(chunk.data(), qint64(chunk.size()));
         if (n < 0)
@@ -139,18 +176,20 @@ TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::strin
         std::string_view data(chunk.data(), size_t(n));
         size_t eol;
         while ((eol = data.find('\n')) != std::string_view::npos) {
-            if (pending.empty()) {
-                handleLine(data.substr(0, eol));
-            } else {
-                pending.append(data.substr(0, eol));
-                handleLine(pending);
-                pending.clear();
-            }
+            lineEnds(data.substr(0, eol));
             data.remove_prefix(eol + 1);
         }
-        pending.append(data);
+        if (!pendingTooLong)
+            pending.append(data);
+        if (pending.size() > size_t(MaxLineBytes)) {
+            pending.clear();
+            pendingTooLong = true;
+        }
+        // A file without line ends must not stop Cancel either.
+        if (Poll)
+            Poll();
     }
-    if (!pending.empty())
-        handleLine(pending);
+    if (!pending.empty() || pendingTooLong)
+        lineEnds({});
     return counts;
 }

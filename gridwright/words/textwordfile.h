@@ -30,12 +30,17 @@ public:
 
     TextWordFile(const QString &FileName, const platform::CodePage &CodePage);
 
+    // Lines longer than this many bytes are skipped as too long without
+    // being held: no word of a list, with any punctuation around it, needs
+    // as many.
+    static constexpr int MaxLineBytes = 4096;
+
     // Reads the whole file once and hands every stored word (upper case, in
-    // the code page) to OnWord; EveryHundredLines runs after each hundred
-    // lines and may throw to stop. Throws WordListError when the file cannot
-    // be read.
+    // the code page) to OnWord; Poll runs after each hundred lines and each
+    // block read, and may throw to stop. Throws WordListError when the file
+    // cannot be read.
     Counts ReadWords(const std::function<void(std::string_view)> &OnWord,
-                     const std::function<void()> &EveryHundredLines = {});
+                     const std::function<void()> &Poll = {});
 
     // The word a line stores, or empty with the reason counted in Counts.
     std::string StoredWord(std::string_view Line, Counts &Counts) const;
@@ -44,7 +49,7 @@ public:
 
 private:
     bool lineToBytes(std::string_view line, std::string &bytes, Counts &counts) const;
-    void detectEncoding();
+    void detectEncoding(const std::function<void()> &Poll);
 
     QString m_fileName;
     const platform::CodePage &m_codePage;

@@ -423,6 +423,31 @@ unsigned char TWordList::FirstLetterClass() const
     return 0;
 }
 
+bool WriteAll(QIODevice &Device, std::string_view Bytes)
+{
+    const char *data = Bytes.data();
+    qint64 left = qint64(Bytes.size());
+    while (left > 0) {
+        const qint64 n = Device.write(data, left);
+        if (n <= 0) {
+            // A file's buffer written only in part fails without a reason;
+            // writing the rest of it gives the system's reason, or works.
+            auto *file = qobject_cast<QFileDevice *>(&Device);
+            if (!file || !file->flush())
+                return false;
+            continue;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool FlushAll(QFileDevice &File)
+{
+    return File.flush() || File.flush();
+}
+
 void TWordList::CreateEmptyList(const QString &FileName, std::string_view Description,
                                 qint32 CharSet)
 {
@@ -432,9 +457,10 @@ void TWordList::CreateEmptyList(const QString &FileName, std::string_view Descri
     WordListInfo info;
     info.CharSet = CharSet;
     info.Description = Description;
-    file.write(QByteArray(WordListHeaderSize, '\0'));
+    if (!WriteAll(file, std::string(WordListHeaderSize, '\0')))
+        fail(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, file.errorString()));
     WriteInfo(file, info);
-    if (!file.commit())
+    if (!FlushAll(file) || !file.commit())
         fail(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, file.errorString()));
 }
 
@@ -452,8 +478,7 @@ void TWordList::WriteInfo(QIODevice &Stream, WordListInfo &Info)
         }
     }
     const std::string header = headerBytes(Info.CharSet, Info.InfoPos);
-    if (Stream.write(out.data(), qint64(out.size())) != qint64(out.size()) || !Stream.seek(0)
-        || Stream.write(header.data(), qint64(header.size())) != qint64(header.size()))
+    if (!WriteAll(Stream, out) || !Stream.seek(0) || !WriteAll(Stream, header))
         fail(QStringLiteral("Cannot write the word list: %1").arg(Stream.errorString()));
 }
 
@@ -474,8 +499,7 @@ void TWordList::writeInPlace(qint64 offset, const std::string &bytes)
     if (file.size() != snapshot()->info.FileSize)
         fail(QStringLiteral("The word list \"%1\" changed on disk and is left unchanged")
                  .arg(GetName()));
-    if (!file.seek(offset) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
-        || !file.flush())
+    if (!file.seek(offset) || !WriteAll(file, bytes) || !FlushAll(file))
         fail(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, file.errorString()));
 }
 

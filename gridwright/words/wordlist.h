@@ -30,6 +30,7 @@ class CodePage;
 }
 
 class QFile;
+class QFileDevice;
 class QIODevice;
 class TStrings;
 
@@ -202,6 +203,13 @@ private:
     mutable QMutex m_lock;
     std::shared_ptr<const Snapshot> m_snapshot;
 };
+
+// Writes all of Bytes. A disk that fills up takes part of a write without an
+// error and refuses only the next one, so the rest is written until it is
+// taken or refused; false then, with the device's errorString() telling why.
+bool WriteAll(QIODevice &Device, std::string_view Bytes);
+// Flushes a file's buffer; the second try after a part was taken tells why.
+bool FlushAll(QFileDevice &File);
 
 // One word list for every ".LST" file of Dir (either letter case), in name
 // order ignoring case; of two files whose names differ only in letter case

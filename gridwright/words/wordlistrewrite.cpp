@@ -677,6 +677,10 @@ RewriteCounts ScorePuzzleWords(TWordList &List, const TStrings &Words, bool SetT
 void ExportText(TWordList &List, const QString &FileName)
 {
     checkReadable(List);
+    // The text would take the list's place.
+    if (sameFile(FileName, List.FileName))
+        fail(QStringLiteral("The word list \"%1\" cannot be exported into its own file")
+                 .arg(List.GetName()));
     const platform::CodePage codePage(platform::CodePage::fromCharSet(List.CharSet()));
     QSaveFile out(FileName);
     if (!out.open(QIODevice::WriteOnly))
@@ -688,10 +692,10 @@ void ExportText(TWordList &List, const QString &FileName)
             lines += codePage.toQString(std::string_view(word.data(), size_t(L))).toUtf8();
             lines += '\n';
         }
-        if (out.write(lines) != lines.size())
-            break;
+        if (!WriteAll(out, std::string_view(lines.constData(), size_t(lines.size()))))
+            fail(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, out.errorString()));
     }
-    if (!out.commit())
+    if (!FlushAll(out) || !out.commit())
         fail(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, out.errorString()));
 }
 

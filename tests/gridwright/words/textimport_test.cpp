@@ -1,10 +1,41 @@
 #include "bench/gridwright/listbuilder.h"
+#include "bench/gridwright/textlistimport.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "listcontents.h"
 #include "testutil.h"
 
+#include "platform/abort.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+// Asks to stop at its Nth check.
+class StopAtCheck : public RewriteProgress
+{
+public:
+    explicit StopAtCheck(int n) : m_n(n) { }
+    bool StopRequested() override { return ++checks >= m_n; }
+    int checks = 0;
+
+private:
+    int m_n;
+};
+
+QStringList leftovers(const QString &dir)
+{
+    return QDir(dir).entryList({ QStringLiteral("*.$$M"), QStringLiteral("*.part") }, QDir::Files);
+}
+
+} // namespace
 
 // Which lines of a text file become which stored words, and which are
 // skipped and counted.
@@ -77,6 +108,11 @@ TEST(TextImportTest, LinesBecomeStoredWords)
           { "YAK" },
           3 },
         { "duplicates are stored once", "dog\nDOG\nDog\ndog\n", 0, { "DOG" }, 0 },
+        { "a line of a million bytes is skipped, whatever it holds",
+          QByteArray(1 << 20, ' ') + "cat\nowl\n" + QByteArray(5000, 'x'),
+          0,
+          { "OWL" },
+          2 },
         { "CRLF line ends and no final line end",
           "owl\r\nelk\r\ngnu",
           0,
@@ -162,4 +198,107 @@ TEST(TextImportTest, AMissingTextFileFailsWithItsName)
         EXPECT_NE(std::string(e.what()).find("nothere.txt"), std::string::npos);
     }
     EXPECT_EQ(readWholeFile(listPath), before);
+}
+
+// A text without line ends, such as a device that never ends, is read in
+// bounded memory and stops when asked.
+TEST(TextImportTest, EndlessTextStopsWhenAsked)
+{
+    if (!QFileInfo(QStringLiteral("/dev/zero")).exists())
+        GTEST_SKIP() << "no /dev/zero";
+    TempHome home;
+    const QString listPath = home.file(QStringLiteral("L.LST"));
+    ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "CAT", 30 } })));
+    const QByteArray before = readWholeFile(listPath);
+    TWordList list(listPath);
+    StopAtCheck progress(50);
+    EXPECT_THROW(AddTextFile(list, QStringLiteral("/dev/zero"), false, 5, 0, 0, false, &progress),
+                 platform::SilentAbort);
+    EXPECT_EQ(progress.checks, 50);
+    EXPECT_EQ(readWholeFile(listPath), before);
+    EXPECT_TRUE(leftovers(home.path()).isEmpty());
+}
+
+// Importing a list into itself, by its own path or another one, adds the
+// words and loses none.
+TEST(TextImportTest, ImportIntoTheListItself)
+{
+    TempHome home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("sub")));
+    const QString listPath = home.file(QStringLiteral("X.LST"));
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    ASSERT_TRUE(writeWholeFile(textPath, "emu\ncat\n"));
+    for (const QString &into : { listPath, home.file(QStringLiteral("sub/../X.LST")) }) {
+        SCOPED_TRACE(into.toStdString());
+        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "CAT", 30 }, { "DOG", 40 } })));
+        const TextListImport result = importTextList(textPath, listPath, into, 50);
+        EXPECT_EQ(result.WordsBefore, 2);
+        EXPECT_EQ(result.WordsAfter, 3);
+        TWordList list(listPath);
+        EXPECT_EQ(listContents(list), (WordScores { { "CAT", 30 }, { "DOG", 40 }, { "EMU", 50 } }));
+        EXPECT_TRUE(leftovers(home.path()).isEmpty());
+    }
+    // A copy into another list leaves the source as it was.
+    const QString other = home.file(QStringLiteral("Y.LST"));
+    const QByteArray source = readWholeFile(listPath);
+    importTextList(textPath, other, listPath, 50);
+    EXPECT_EQ(readWholeFile(listPath), source);
+    TWordList copy(other);
+    EXPECT_EQ(copy.WordCount(), 3);
+}
+
+// A failed import leaves no half-made list, and a list that was there stays.
+TEST(TextImportTest, FailedImportLeavesNoHalfMadeList)
+{
+    TempHome home;
+    const QString missingText = home.file(QStringLiteral("nothere.txt"));
+    const QString newList = home.file(QStringLiteral("NEW.LST"));
+    EXPECT_THROW(importTextList(missingText, newList, {}, 50), WordListError);
+    EXPECT_FALSE(QFileInfo::exists(newList));
+
+    const QString oldList = home.file(QStringLiteral("OLD.LST"));
+    const QByteArray old = buildWordListFile({ { "CAT", 30 } });
+    ASSERT_TRUE(writeWholeFile(oldList, old));
+    EXPECT_THROW(importTextList(missingText, oldList, {}, 50), WordListError);
+    EXPECT_THROW(importTextList(missingText, oldList, oldList, 50), WordListError);
+    EXPECT_EQ(readWholeFile(oldList), old);
+    EXPECT_TRUE(leftovers(home.path()).isEmpty());
+}
+
+// A disk that fills up takes part of a write without an error; the failure
+// must still name the system's reason, here the file size limit standing in
+// for a full disk.
+TEST(TextImportTest, RefusedWriteNamesTheReason)
+{
+    TempHome home;
+    const QString listPath = home.file(QStringLiteral("L.LST"));
+    ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "CAT", 30 } })));
+    const QByteArray before = readWholeFile(listPath);
+    QByteArray text;
+    for (int i = 0; i < 4000; ++i)
+        text += "word" + QByteArray::number(i * 7919) + "\n";
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    ASSERT_TRUE(writeWholeFile(textPath, text));
+    TWordList list(listPath);
+
+    std::string message;
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit limited = old;
+        limited.rlim_cur = 10000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        try {
+            AddTextFile(list, textPath, false, 50, 0, 0, false);
+        } catch (const WordListError &e) {
+            message = e.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
+    EXPECT_EQ(message.find("Unknown error"), std::string::npos) << message;
+    EXPECT_EQ(readWholeFile(listPath), before);
+    EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }

@@ -577,6 +577,22 @@ TEST_F(RewriteTest, ExportWritesEveryWordAsUtf8ByLength)
     EXPECT_EQ(readWholeFile(out), QByteArray("GO\nCAT\nOWL\n\xC3\x89T\xC3\x89\nACORN\n"));
 }
 
+// An export named as the list itself, by any path, would put the text in the
+// list's place: it is refused and the list stays.
+TEST_F(RewriteTest, ExportIntoTheListsOwnFileIsRefused)
+{
+    const QString path = makeList(QStringLiteral("LIST"), Base);
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("sub")));
+    const QByteArray before = readWholeFile(path);
+    TWordList list(path);
+    for (const QString &target : { path, home.file(QStringLiteral("sub/../LIST.LST")) }) {
+        SCOPED_TRACE(target.toStdString());
+        EXPECT_THROW(ExportText(list, target), WordListError);
+        EXPECT_EQ(readWholeFile(path), before);
+    }
+    EXPECT_EQ(listContents(list), Base);
+}
+
 // Old per-length files: entries replace the end of the previous word; bytes
 // below 65 stand for the characters from 192 up.
 TEST_F(RewriteTest, ConvertsOldPerLengthFiles)
