@@ -1,6 +1,7 @@
-#include "gridwright/core/aboutdi.h"
-#include "gridwright/core/mainwin.h"
-#include "gridwright/core/startupforms.h"
+#include "gridwright/core/ui/aboutdi.h"
+#include "gridwright/core/ui/mainwin.h"
+#include "gridwright/core/ui/startupforms.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::showNoticesInMessageBoxes();
 
     auto *splash = new TAboutDi;
     splash->show();

@@ -3,6 +3,7 @@
 #include "letterloom/gui/lqmcrossword.h"
 #include "letterloom/gui/lqmwordpuzzles.h"
 #include "letterloom/gui/lqtitlepage.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::showNoticesInMessageBoxes();
     QApplication::setApplicationName(QStringLiteral("Letterloom"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.1"));
     // The program ends through the main window, which remembers the list and

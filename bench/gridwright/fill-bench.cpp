@@ -13,8 +13,7 @@
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
 #include "gridwright/words/autofill.h"
-#include "platform/abort.h"
-#include "platform/messagebox.h"
+#include "platform/notice.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,32 +75,25 @@ const char *resultName(TFillResult r)
     return names[r];
 }
 
-// A puzzle file as the program opens it. A message that ends the reading
-// becomes the error; one the reader goes on after is printed.
+// A puzzle file as the program opens it. A refusal becomes the error; a
+// notice the reader goes on after is printed.
 bool readPuzzleFile(const QByteArray &bytes, FillGrid &grid, std::string &error)
 {
-    QString shown;
-    platform::setMessageHandler([&shown](const platform::MessageRequest &request) {
-        if (!shown.isEmpty())
-            std::fprintf(stderr, "%s\n", qPrintable(shown));
-        shown = request.text;
-        return QMessageBox::Ok;
+    platform::setNoticeSink([](const platform::Notice &notice) {
+        std::fprintf(stderr, "%s\n", qPrintable(notice.text));
     });
     try {
         TStreamReader in(bytes);
-        const QSize size = ReadPuzzleHeader(in, nullptr);
+        const QSize size = ReadPuzzleHeader(in);
         TGrid puzzle(size.width(), size.height(), QString());
         puzzle.ReadFromStream(in, true, false, {});
         grid = FillGrid::fromGrid(puzzle);
+    } catch (const EPuzzleFormatError &e) {
+        error = e.what();
     } catch (const EReadError &) {
         error = "File is corrupted";
-    } catch (const platform::SilentAbort &) {
-        error = shown.toStdString();
-        shown.clear();
     }
-    if (!shown.isEmpty())
-        std::fprintf(stderr, "%s\n", qPrintable(shown));
-    platform::setMessageHandler({});
+    platform::setNoticeSink({});
     return error.empty();
 }
 

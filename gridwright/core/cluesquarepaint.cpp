@@ -4,7 +4,7 @@
 #include "gridcanvas.h"
 #include "gridhost.h"
 
-#include <platform/codepage.h>
+#include "platform/codepage.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "gridcanvas.h"
 
-#include <platform/codepage.h>
+#include "platform/codepage.h"
 
 #include <QPainter>
 

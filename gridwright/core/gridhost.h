@@ -25,9 +25,8 @@ struct TAutoFindRequest
 };
 
 // The program around a grid: the settings and shared lists the main window
-// holds, and the word dialogs. Unless another host is installed, the grid
-// reads the main window's settings and lists (their defaults while there is
-// no main window).
+// holds, and the word dialogs. The main window installs itself as the host;
+// without a host the grid reads the settings' defaults.
 class TGridHost
 {
 public:

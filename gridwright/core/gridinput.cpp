@@ -2,8 +2,8 @@
 
 #include "history.h"
 
-#include <platform/codepage.h>
-#include <platform/messagebox.h>
+#include "platform/codepage.h"
+#include "platform/notice.h"
 
 #include <QLocale>
 #include <QRect>
@@ -286,9 +286,8 @@ void TGrid::ContinueWord(bool across)
         cursor.SetContinuation(across, false);
     } else {
         if (GetWord(CursorPos, !across, false).size() < 2) {
-            platform::messageBox(nullptr,
-                                 QStringLiteral("You don't need to continue a one-letter word"),
-                                 QStringLiteral("Error"), QMessageBox::Critical);
+            platform::notify(QStringLiteral("You don't need to continue a one-letter word"),
+                                 QStringLiteral("Error"), platform::NoticeIcon::Critical);
             return;
         }
         QPoint last = CursorPos;

@@ -17,6 +17,10 @@ int TGrid::LetterHeight(QPainter &canvas) const
 
 void TGrid::Paint(QPainter &canvas, bool fillIdle, bool hasFocus)
 {
+    // Lines keep a width of at least one pixel, so a grid with no room for its
+    // squares would still leave specks.
+    if (CellSize <= 0)
+        return;
     canvas.setFont(GridFont);
     DrawLines(canvas);
     DrawSquares(canvas);

@@ -5,13 +5,11 @@
 #include "pasteimage.h"
 #include "puzzlestream.h"
 
-#include "platform/abort.h"
 #include "platform/codepage.h"
-#include "platform/messagebox.h"
+#include "platform/notice.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <algorithm>
 #include <limits>
@@ -116,18 +114,14 @@ void WritePuzzleHeader(TStreamWriter &out)
     out.writeInt32(PuzzleFileVersion);
 }
 
-QSize ReadPuzzleHeader(TStreamReader &in, QWidget *parent)
+QSize ReadPuzzleHeader(TStreamReader &in)
 {
-    if (in.remaining() < 4 || in.readUInt32() != PuzzleFileMagic) {
-        platform::errorMessage(parent, QStringLiteral("Not a valid Gridwright file"));
-        platform::Abort();
-    }
+    if (in.remaining() < 4 || in.readUInt32() != PuzzleFileMagic)
+        throw EPuzzleFormatError(QStringLiteral("Not a valid Gridwright file"));
     const std::int32_t first = in.readInt32();
     const std::int32_t second = in.readInt32();
-    if (first > PuzzleFileVersion && second > PuzzleFileVersion) {
-        platform::errorMessage(parent, QStringLiteral("File needs a higher version of Gridwright"));
-        platform::Abort();
-    }
+    if (first > PuzzleFileVersion && second > PuzzleFileVersion)
+        throw EPuzzleFormatError(QStringLiteral("File needs a higher version of Gridwright"));
     const std::int32_t cols = in.readInt32();
     const std::int32_t rows = in.readInt32();
     // Every square has its record in the file, so no size can ask for more
@@ -205,7 +199,9 @@ int PuzzleCellSize(int dpi, std::int32_t squareSize, std::int32_t zoom, int cols
     if (__builtin_mul_overflow(qint64(dpi) * squareSize, qint64(zoom), &size))
         size = (squareSize < 0) != (zoom < 0) ? 0 : std::numeric_limits<qint64>::max();
     size /= 254000;
-    const qint64 largest = std::max<qint64>(1, QWIDGETSIZE_MAX / std::max({ cols, rows, 1 }) - 1);
+    // No widget can be larger than 2^24 - 1 pixels.
+    constexpr qint64 largestWidget = (1 << 24) - 1;
+    const qint64 largest = std::max<qint64>(1, largestWidget / std::max({ cols, rows, 1 }) - 1);
     return int(std::clamp<qint64>(size, 1, largest));
 }
 
@@ -552,7 +548,7 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         FillInText = std::move(fillInText);
         ClueDatabaseName = ResolveClueDatabaseName(database, context.ProgramDir);
         if (ClueDatabaseName.isEmpty() && !database.isEmpty())
-            platform::messageBox(nullptr, QStringLiteral("Could not open clue database"),
+            platform::notify(QStringLiteral("Could not open clue database"),
                                  QStringLiteral("File Open"));
     }
     in.readString(); // reserved

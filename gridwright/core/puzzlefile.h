@@ -11,6 +11,8 @@
 
 #include "cwtypes.h"
 
+#include "platform/error.h"
+
 #include <cstdint>
 
 class QWidget;
@@ -42,10 +44,18 @@ struct TPuzzleFileContext
 // Writes the header; the body follows from the grid.
 void WritePuzzleHeader(TStreamWriter &out);
 
+// A file that is no puzzle of a version this program reads. Unlike a damaged
+// file, it is reported with its own message.
+class EPuzzleFormatError : public platform::Error
+{
+public:
+    using platform::Error::Error;
+};
+
 // Checks the header and reads Cols and Rows. A wrong magic or too high a
-// version is reported here and ends in the silent abort; a header or size
-// that does not fit the file throws EReadError, before any window is made.
-QSize ReadPuzzleHeader(TStreamReader &in, QWidget *parent);
+// version throws EPuzzleFormatError; a header or size that does not fit the
+// file throws EReadError, before any window is made.
+QSize ReadPuzzleHeader(TStreamReader &in);
 
 // FontRecord: name (at most 50 bytes), style, colour, character set, size.
 struct TFontRecord

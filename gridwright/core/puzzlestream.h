@@ -5,6 +5,8 @@
 // are: a record that does not fit throws EReadError instead of reading past
 // the end.
 
+#include "platform/error.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
@@ -12,10 +14,10 @@
 #include <stdexcept>
 
 // A stored record that cannot be what its file says it is.
-class EReadError : public std::runtime_error
+class EReadError : public platform::Error
 {
 public:
-    explicit EReadError(const char *what) : std::runtime_error(what) { }
+    explicit EReadError(const char *what) : platform::Error(QString::fromUtf8(what)) { }
 };
 
 class TStreamReader

@@ -2,7 +2,7 @@
 
 #include "history.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 namespace {
 
@@ -253,10 +253,9 @@ bool TGrid::EditLocked() const
 {
     if (!PuzzleView && !SolutionView)
         return false;
-    platform::messageBox(nullptr,
-                         QStringLiteral("You can't edit the grid in puzzle or solution view.\r\n"
+    platform::notify(QStringLiteral("You can't edit the grid in puzzle or solution view.\r\n"
                                         "Change the current view from the Grid menu."),
-                         QStringLiteral("Puzzle edit"), QMessageBox::Critical);
+                         QStringLiteral("Puzzle edit"), platform::NoticeIcon::Critical);
     return true;
 }
 

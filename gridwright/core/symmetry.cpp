@@ -4,7 +4,7 @@
 #include "history.h"
 #include "square.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 #include <algorithm>
 #include <utility>
@@ -190,8 +190,8 @@ void TGrid::FlipPattern()
         else if ((s->AcrossClue && s->AcrossClue->Link) || (s->DownClue && s->DownClue->Link))
             refusal = QStringLiteral("You can't flip puzzles containing linked clues");
         if (!refusal.isEmpty()) {
-            platform::messageBox(nullptr, refusal, QStringLiteral("Flip pattern"),
-                                 QMessageBox::Critical);
+            platform::notify(refusal, QStringLiteral("Flip pattern"),
+                                 platform::NoticeIcon::Critical);
             return;
         }
     }

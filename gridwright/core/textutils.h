@@ -5,8 +5,8 @@
 // page, exactly as stored.
 
 #include "platform/codepage.h"
+#include "platform/error.h"
 
-#include <QPixmap>
 #include <QString>
 
 #include <stdexcept>
@@ -14,10 +14,13 @@
 #include <string_view>
 
 // A text that should hold a number does not.
-class ConvertError : public std::runtime_error
+class ConvertError : public platform::Error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit ConvertError(const std::string &message)
+        : platform::Error(QString::fromStdString(message))
+    {
+    }
 };
 
 // The highest score a word list stores.
@@ -54,7 +57,3 @@ std::string StripWordPunctuation(std::string &word);
 // The word with the separators of a word format such as "3,5" or "3-5" put
 // in: "ABCDEFGH" with "3,5" gives "ABC DEFGH". Empty squares show as '?'.
 std::string ApplyWordFormat(std::string_view word, std::string_view format);
-
-// The small (16 by 16) icon of a program file, or a null pixmap. A program
-// carries one icon here, so only index 0 can give one.
-QPixmap ExtractProgramIcon(const QString &fileName, int iconIndex);

@@ -5,8 +5,8 @@
 #include "history.h"
 #include "textutils.h"
 
-#include <platform/codepage.h>
-#include <platform/messagebox.h>
+#include "platform/codepage.h"
+#include "platform/notice.h"
 
 #include <QRandomGenerator>
 
@@ -240,8 +240,8 @@ void TGrid::AutoFind(bool across, bool prefixSearch)
     if (pattern.size() < 2)
         return;
     if (pattern.size() > MaxWordLength) {
-        platform::messageBox(nullptr, QStringLiteral("Word is too long for Autofind"),
-                             QStringLiteral("AutoFind"), QMessageBox::Critical);
+        platform::notify(QStringLiteral("Word is too long for Autofind"),
+                             QStringLiteral("AutoFind"), platform::NoticeIcon::Critical);
         return;
     }
     TGridHost &host = gridHost();

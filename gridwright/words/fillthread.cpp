@@ -1,15 +1,9 @@
 #include "fillthread.h"
 
-#include "gridwright/core/cwwin.h"
 #include "gridwright/core/history.h"
-#include "gridwright/core/mainwin.h"
-#include "platform/messagebox.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
-#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -82,7 +76,7 @@ private:
     TFillThread &m_owner;
 };
 
-TFillThread::TFillThread(TCWWin *Window, TGrid *Grid, TWordList *BaseList, int MinScore,
+TFillThread::TFillThread(TFillWindow *Window, TGrid *Grid, TWordList *BaseList, int MinScore,
                          TWordList *ThemeList)
     : Window(Window), Grid(Grid), m_random(QRandomGenerator::global()->generate())
 {
@@ -171,11 +165,16 @@ void TFillThread::serveHandOver()
     }
     if (!f)
         return;
+    QString failure;
     try {
         f();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        // The fill goes on; what failed was only its display.
+        failure = QStringLiteral("Unknown error");
     }
+    if (!failure.isEmpty())
+        handOverFailed(failure);
     {
         std::lock_guard lock(m_mutex);
         m_served = true;
@@ -183,11 +182,24 @@ void TFillThread::serveHandOver()
     m_wake.notify_all();
 }
 
+void TFillThread::handOverFailed(const QString &text)
+{
+    {
+        // Cancelled and decided: the fill ends without waiting for the user
+        // and without committing what it had.
+        std::lock_guard lock(m_mutex);
+        m_engine->StopState.store(FillCmdCancel);
+        m_decided = true;
+    }
+    // Shown once the fill thread has been released, not inside its wait.
+    QMetaObject::invokeMethod(
+        this, [this, text] { Window->showFillError(text, QStringLiteral("Fill Error")); },
+        Qt::QueuedConnection);
+}
+
 void TFillThread::errorMessage(const QString &text, const QString &caption)
 {
-    handOver([this, text, caption] {
-        platform::messageBox(Window, text, caption, QMessageBox::Critical);
-    });
+    handOver([this, text, caption] { Window->showFillError(text, caption); });
 }
 
 void TFillThread::throttle()
@@ -251,8 +263,7 @@ void TFillThread::DrawTryWord(int col, int row, bool across, const std::string &
 
 void TFillThread::showStatus()
 {
-    if (Main && Main->ActivePuzzle() == Window && Main->StatusPanel1)
-        Main->StatusPanel1->setText(StatusText);
+    Window->showFillStatus(StatusText);
 }
 
 void TFillThread::ShowFillResult()
@@ -268,13 +279,8 @@ void TFillThread::ShowFillResult()
     ThemeWordCount = themes;
     const TFillResultTexts texts
         = fillResultTexts(Optimisation, Pangram, sum, words, themes, SlotCount);
-    Window->FillCaption = texts.Caption;
-    Window->FillTimer->stop();
     StatusText = texts.Status;
-    Window->FillState = flFinished;
-    Window->SetFilling(false);
-    if (Main && Main->ActivePuzzle() == Window)
-        Main->SetFillToolbar(flFinished);
+    Window->showFillFinished(texts.Caption);
     showStatus();
 }
 
@@ -320,26 +326,11 @@ void TFillThread::CommitFill()
 
 void TFillThread::endOfFill()
 {
-    Window->FillState = flIdle;
-    Grid->Selecting = true;
-    Grid->ClearSelection();
-    // With several windows filling, the tool bar follows the active one.
-    if (Main && Main->ActivePuzzle() == Window) {
-        Main->SetFillToolbar(flIdle);
-        if (Main->StatusPanel1)
-            Main->StatusPanel1->clear();
-    }
-    Window->FillEnded();
     // A Cancel given while the fill ran stands, however late it came: the
     // no-fit dialog stays away. Refill, a cancel of its own, still brings it.
     if (m_refill == 1 && StopState().load() == FillCmdCancel)
         m_refill = -1;
-    if (m_refill >= 0) {
-        TCWWin *window = Window;
-        const bool noFit = m_refill == 1;
-        QMetaObject::invokeMethod(
-            window, [window, noFit] { window->WMRefill(noFit); }, Qt::QueuedConnection);
-    }
+    Window->endFill(m_refill >= 0, m_refill == 1);
 }
 
 void TFillThread::run()
@@ -387,7 +378,7 @@ void TFillThread::Execute()
             if (!Interactive && stop != FillCmdCancel)
                 handOver([this] { CommitFill(); });
             if (Interactive || stop == 0)
-                handOver([] { QApplication::beep(); });
+                handOver([this] { Window->fillBeep(); });
             if (!filled && stop == 0 && Interactive) {
                 handOver([this] { RefillAfterwards(true); });
             } else if (Interactive && stop != FillCmdCancel) {
@@ -399,8 +390,11 @@ void TFillThread::Execute()
                     handOver([this] { CommitFill(); });
             }
         }
+    } catch (const std::exception &e) {
+        // The end-of-fill steps still run after the message.
+        errorMessage(QString::fromUtf8(e.what()), QStringLiteral("Fill Error"));
     } catch (...) {
-        // The fill ends without a message; the end-of-fill steps still run.
+        errorMessage(QStringLiteral("Unknown error"), QStringLiteral("Fill Error"));
     }
     handOver([this] { endOfFill(); });
     std::lock_guard lock(m_mutex); // see the destructor

@@ -22,7 +22,6 @@
 #include <vector>
 
 class QSocketNotifier;
-class TCWWin;
 class TWordList;
 
 // Tags of the fill buttons and of the fill keys.
@@ -64,6 +63,25 @@ TFillResultTexts fillResultTexts(TFillOptimisation optimisation, bool pangram, i
 // so positions below normal give the time away themselves.
 int fillSleepPercent(int position);
 
+// What a fill asks of the window that runs it, always on the interface
+// thread: the window owns the widgets that show the fill.
+class TFillWindow
+{
+public:
+    virtual ~TFillWindow() = default;
+
+    // The fill's status text, shown while the window is the active puzzle.
+    virtual void showFillStatus(const QString &text) = 0;
+    // An interactive fill has finished and waits for Accept, Refill or
+    // Cancel; caption goes beside the fill buttons.
+    virtual void showFillFinished(const QString &caption) = 0;
+    // The fill has ended. With refill the "Grid filling" dialog comes back
+    // afterwards, with the no-fit caption when noFit.
+    virtual void endFill(bool refill, bool noFit) = 0;
+    virtual void showFillError(const QString &text, const QString &caption) = 0;
+    virtual void fillBeep() = 0;
+};
+
 class TFillThread : public QThread, private FillSink
 {
     Q_OBJECT
@@ -71,13 +89,13 @@ class TFillThread : public QThread, private FillSink
 public:
     // Opens the lists for reading; throws WordListError when one cannot be
     // opened, before anything has started.
-    TFillThread(TCWWin *Window, TGrid *Grid, TWordList *BaseList, int MinScore,
+    TFillThread(TFillWindow *Window, TGrid *Grid, TWordList *BaseList, int MinScore,
                 TWordList *ThemeList);
     // Stops a fill that still runs, releases any wait and waits for the
     // thread: the window may go at any moment without leaving it behind.
     ~TFillThread() override;
 
-    TCWWin *const Window;
+    TFillWindow *const Window;
     TGrid *const Grid;
     bool Interactive = true;
     TFillOptimisation Optimisation = foWeak;
@@ -126,7 +144,10 @@ private:
     bool handOver(std::function<void()> f);
     // Interface thread: runs the request the fill thread is waiting on.
     void serveHandOver();
+    // Fill thread: shows the message and waits until it is dismissed.
     void errorMessage(const QString &text, const QString &caption);
+    // Interface thread: a hand-over failed; the fill ends with the message.
+    void handOverFailed(const QString &text);
     // Fill thread: after a placement, sleeps for its share below normal.
     void throttle();
     void endOfFill();

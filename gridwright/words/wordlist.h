@@ -10,6 +10,7 @@
 // snapshot that a re-read replaces as a whole.
 
 #include "gridwright/core/cwtypes.h"
+#include "platform/error.h"
 
 #include <QMutex>
 #include <QString>
@@ -51,10 +52,15 @@ using LengthIndex = std::array<qint32, LengthIndexEntries>;
 
 // A list file could not be opened, read or written, or a list that could not
 // be read was to be changed. what() is the message for the user.
-class WordListError : public std::runtime_error
+class WordListError : public platform::Error
 {
 public:
-    using std::runtime_error::runtime_error;
+    using platform::Error::Error;
+    explicit WordListError(const char *message) : platform::Error(QString::fromUtf8(message)) { }
+    explicit WordListError(const std::string &message)
+        : platform::Error(QString::fromStdString(message))
+    {
+    }
 };
 
 // The forms in which words are handed out.

@@ -1,7 +1,7 @@
 #include "letterloom1.h"
 
 #include "llround.h"
-#include "platform/messagebox.h"
+#include "platform/notice.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -220,7 +220,7 @@ bool Letterloom1::DeleteFileIfPresent(const QString &path)
     QFile file(path);
     if (file.remove())
         return true;
-    platform::messageBox(nullptr, file.errorString(), AppTitle, QMessageBox::Critical);
+    platform::notify(file.errorString(), AppTitle, platform::NoticeIcon::Critical);
     return false;
 }
 
@@ -234,8 +234,8 @@ QString Letterloom1::errorReportText(const QString &label, int number, const QSt
 
 void Letterloom1::ReportError(const QString &label, int number, const QString &description)
 {
-    platform::messageBox(nullptr, errorReportText(label, number, description), AppTitle,
-                         QMessageBox::Critical);
+    platform::notify(errorReportText(label, number, description), AppTitle,
+                         platform::NoticeIcon::Critical);
 }
 
 int Letterloom1::FindWordInBox(const QString &word, SortedBox &box)

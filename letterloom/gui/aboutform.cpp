@@ -1,7 +1,7 @@
 #include "aboutform.h"
 #include "ui_aboutform.h"
 
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 #include "titlepictures.h"
 
 #include <QMouseEvent>

@@ -6,7 +6,8 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/llround.h"
 #include "platform/abort.h"
-#include "platform/messagebox.h"
+#include "platform/ui/commandboundary.h"
+#include "platform/ui/messagebox.h"
 #include "pleasewait.h"
 #include "ui_pleasewait.h"
 #include "welcome.h"
@@ -219,14 +220,13 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
     run.maxWordCount = int(letterloom::roundHalfEven(leadingNumber(ui->MaxWordCount->text())));
     run.allowOrphans = ui->AllowOrphansCheck->isChecked();
 
-    try {
-        if (spec.work)
-            spec.work(m_list, run);
-    } catch (const platform::SilentAbort &) {
-    } catch (const std::exception &e) {
-        platform::messageBox(this, QString::fromLocal8Bit(e.what()), AppTitle,
-                             QMessageBox::Critical);
-    }
+    platform::runCommand(
+        this,
+        [&] {
+            if (spec.work)
+                spec.work(m_list, run);
+        },
+        AppTitle);
 
     const bool stopped = Tag == QLatin1String("Stop");
     Tag.clear();

@@ -19,7 +19,7 @@ LQTitlePage::LQTitlePage(QWidget *parent)
     TitleState = RevealPending;
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &LQTitlePage::Timer1_Timer);
-    connect(&m_wipeTimer, &QTimer::timeout, this, &LQTitlePage::wipeStep);
+    connect(&WipeTimer, &QTimer::timeout, this, &LQTitlePage::wipeStep);
     connect(this, &LQTitlePage::wipeFinished, this, [this] {
         m_titleShown = true;
         update();
@@ -38,7 +38,7 @@ LQTitlePage::~LQTitlePage()
 void LQTitlePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (TitleState == RevealPending && !Timer1.isActive() && !m_wipeTimer.isActive()) {
+    if (TitleState == RevealPending && !Timer1.isActive() && !WipeTimer.isActive()) {
         if (!m_cursorSet) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_cursorSet = true;
@@ -75,7 +75,7 @@ void LQTitlePage::VenetianBlindVert(const QImage &source, QPoint sourcePos, int 
     m_wipePos = sourcePos;
     m_stripeWidth = stripeWidth;
     m_wipeStep = 0;
-    m_wipeTimer.start(stepDelay(msecdelay, stripeWidth));
+    WipeTimer.start(stepDelay(msecdelay, stripeWidth));
 }
 
 void LQTitlePage::wipeStep()
@@ -83,7 +83,7 @@ void LQTitlePage::wipeStep()
     ++m_wipeStep;
     update();
     if (m_wipeStep >= m_stripeWidth) {
-        m_wipeTimer.stop();
+        WipeTimer.stop();
         emit wipeFinished();
     }
 }

@@ -39,6 +39,8 @@ public:
 
     std::int16_t TitleState = RevealPending;
     QTimer Timer1;
+    // The wipe's clock, open like Timer1 so that tests can drive it.
+    QTimer WipeTimer;
 
 signals:
     void wipeFinished();
@@ -61,7 +63,6 @@ private:
     bool m_titleShown = false;
     bool m_cursorSet = false;
 
-    QTimer m_wipeTimer;
     QImage m_wipeSource;
     QPoint m_wipePos;
     int m_stripeWidth = 0;

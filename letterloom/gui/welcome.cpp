@@ -3,7 +3,7 @@
 
 #include "letterloom/core/letterloom1.h"
 #include "platform/datadirs.h"
-#include "platform/messagebox.h"
+#include "platform/ui/messagebox.h"
 
 #include <QFileDialog>
 

@@ -5,8 +5,8 @@
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
-#include "gridwright/core/puzzlefiles.h"
 #include "gridwright/core/puzzlestream.h"
+#include "gridwright/core/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,8 @@
 #include "gridfixture.h"
 
-#include "gridwright/core/fillblockdi.h"
 #include "gridwright/core/history.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 #include <gtest/gtest.h>
 
@@ -331,10 +330,10 @@ TEST(GridInputTest, ContinueWord)
     auto grid = gridFromRows({ "A#.", "B#.", "#.." });
     grid->CursorPos = QPoint(3, 1);
     {
-        platform::ScopedMessageAnswers answers;
+        platform::ScopedNotices answers;
         grid->ContinueWord(true); // the across word at (3,1) has one letter
         // ...but the down word has three: it is continued from (3,3).
-        EXPECT_TRUE(answers.requests().isEmpty());
+        EXPECT_TRUE(answers.notices().isEmpty());
     }
     EXPECT_TRUE(grid->SquareAt(3, 3)->Flags & sfAcrossContinues);
     grid->CursorPos = QPoint(3, 3);
@@ -342,10 +341,10 @@ TEST(GridInputTest, ContinueWord)
     EXPECT_FALSE(grid->SquareAt(3, 3)->Flags & sfAcrossContinues);
 
     grid->CursorPos = QPoint(2, 3);
-    platform::ScopedMessageAnswers answers;
+    platform::ScopedNotices answers;
     grid->ContinueWord(true);
     ASSERT_EQ(answers.texts(), QStringList { "You don't need to continue a one-letter word" });
-    EXPECT_EQ(answers.requests().first().caption, QStringLiteral("Error"));
+    EXPECT_EQ(answers.notices().first().caption, QStringLiteral("Error"));
 }
 
 TEST(GridInputTest, DeleteWordKeepsLettersOfCompleteCrossingWords)
@@ -356,18 +355,6 @@ TEST(GridInputTest, DeleteWordKeepsLettersOfCompleteCrossingWords)
     EXPECT_EQ(grid->GetWord(QPoint(1, 3), true, false),
               QByteArray("W") + EmptyLetter + EmptyLetter);
     EXPECT_EQ(grid->CursorPos, QPoint(1, 3));
-}
-
-TEST(GridInputTest, FillBlocksCaptionsNameTheirStartSquare)
-{
-    TFillBlockDi dialog;
-    const QString expected[]
-        = { "Filll from (&1,1)", "Fil&ll from (2,1)", "&Filll from (1,2)", "Filll from (&2,2)" };
-    for (int tag = 0; tag < 4; ++tag) {
-        EXPECT_EQ(dialog.Caption(tag), expected[tag]);
-        dialog.SetTag(tag);
-        EXPECT_EQ(dialog.Tag(), tag);
-    }
 }
 
 } // namespace

@@ -79,6 +79,10 @@ TEST(GridMetrics, ACellSizeOfZeroPaintsNothingAndDoesNotCrash)
     grid->Paint(painter, true, true);
     grid->PuzzleView = false;
     grid->Paint(painter, true, true);
+    painter.end();
+    QImage untouched(10, 10, QImage::Format_RGB32);
+    untouched.fill(Qt::white);
+    EXPECT_EQ(image, untouched);
 }
 
 TEST(GridMetrics, RectanglesKeepOffBarsAndVoidsMerge)

@@ -4,7 +4,7 @@
 #include "gridwright/core/pasteimage.h"
 
 #include "platform/abort.h"
-#include "platform/messagebox.h"
+#include "platform/notice.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -13,7 +13,7 @@
 
 #include <functional>
 
-using platform::ScopedMessageAnswers;
+using platform::ScopedNotices;
 
 namespace {
 
@@ -268,18 +268,14 @@ TEST(PuzzleFileFormat, Header)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ScopedMessageAnswers answers;
         Outcome outcome = Read;
         try {
             readPuzzle(c.bytes);
-        } catch (const platform::SilentAbort &) {
-            outcome = answers.texts().value(0) == QStringLiteral("Not a valid Gridwright file")
-                ? NotValid
-                : answers.texts().value(0)
-                    == QStringLiteral("File needs a higher version of Gridwright")
+        } catch (const EPuzzleFormatError &e) {
+            outcome = e.message() == QStringLiteral("Not a valid Gridwright file") ? NotValid
+                : e.message() == QStringLiteral("File needs a higher version of Gridwright")
                 ? TooNew
                 : Read;
-            EXPECT_EQ(answers.requests().value(0).icon, QMessageBox::Critical);
         } catch (const EReadError &) {
             outcome = Corrupt;
         }
@@ -594,14 +590,14 @@ TEST(PuzzleFileFormat, TruncationAtEveryOffsetIsRefused)
     const QString programDir = QDir::tempPath();
     const TPuzzleFileContext context = richContext(programDir);
     const QByteArray good = writePuzzle(*richPuzzle(programDir), context);
-    ScopedMessageAnswers answers;
+    ScopedNotices answers;
     for (qsizetype n = 0; n < good.size(); ++n) {
         bool refused = false;
         try {
             readPuzzle(good.left(n), context);
         } catch (const EReadError &) {
             refused = true;
-        } catch (const platform::SilentAbort &) {
+        } catch (const EPuzzleFormatError &) {
             refused = n < 4;
         }
         ASSERT_TRUE(refused) << "prefix of " << n << " bytes";
@@ -615,7 +611,7 @@ TEST(PuzzleFileFormat, FuzzedFilesNeverCrash)
     const QString programDir = QDir::tempPath();
     const TPuzzleFileContext context = richContext(programDir);
     const QByteArray good = writePuzzle(*richPuzzle(programDir), context);
-    ScopedMessageAnswers answers;
+    ScopedNotices answers;
     QRandomGenerator random(20261214);
     int readWhole = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -646,7 +642,7 @@ TEST(PuzzleFileFormat, FuzzedFilesNeverCrash)
             // Whatever was read must write and read again.
             readPuzzle(writePuzzle(*grid, context), context);
         } catch (const EReadError &) {
-        } catch (const platform::SilentAbort &) {
+        } catch (const EPuzzleFormatError &) {
         }
     }
     EXPECT_GT(readWhole, 0);
@@ -762,10 +758,10 @@ TEST(PuzzleFileFormat, ClueDatabaseNames)
     EXPECT_EQ(readPuzzle(bytes, there)->ClueDatabaseName, QStringLiteral("/opt/other/CLUES.CDB"));
 
     grid.ClueDatabaseName = QStringLiteral("../../x.CDB");
-    ScopedMessageAnswers answers;
+    ScopedNotices answers;
     EXPECT_TRUE(readPuzzle(writePuzzle(grid, here), here)->ClueDatabaseName.isEmpty());
     EXPECT_EQ(answers.texts(), QStringList { "Could not open clue database" });
-    EXPECT_EQ(answers.requests().value(0).caption, QStringLiteral("File Open"));
+    EXPECT_EQ(answers.notices().value(0).caption, QStringLiteral("File Open"));
 }
 
 TEST(PuzzleFileFormat, CellSizeNeverReachesZeroOrOverflows)
@@ -783,7 +779,8 @@ TEST(PuzzleFileFormat, CellSizeNeverReachesZeroOrOverflows)
         { 96, 10, 10, 15, 1 },
         { 96, 0, 100, 15, 1 },
         { 96, -700, 100, 15, 1 },
-        { 96, 0x7FFFFFFF, 0x7FFFFFFF, 15, QWIDGETSIZE_MAX / 15 - 1 },
+        // Capped so that the window stays within the largest widget, 2^24 - 1.
+        { 96, 0x7FFFFFFF, 0x7FFFFFFF, 15, ((1 << 24) - 1) / 15 - 1 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.squareSize);

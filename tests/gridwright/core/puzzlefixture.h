@@ -27,7 +27,7 @@ inline std::unique_ptr<TGrid> readPuzzle(const QByteArray &bytes,
                                          bool readContents = true, bool skipProperties = false)
 {
     TStreamReader in(bytes);
-    const QSize size = ReadPuzzleHeader(in, nullptr);
+    const QSize size = ReadPuzzleHeader(in);
     auto grid = std::make_unique<TGrid>(size.width(), size.height(), QString());
     grid->ReadFromStream(in, readContents, skipProperties, context);
     return grid;

@@ -3,11 +3,12 @@
 #include "gridwright/core/clue.h"
 #include "gridwright/core/history.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
+#include <QSize>
 #include <algorithm>
 
 namespace {
@@ -267,11 +268,11 @@ TEST(PatternTest, FlipRefusals)
             grid->SquareAt(1, 2)->DownClue->Link = std::make_unique<TLink>();
         }
         grid->Modified = false;
-        platform::ScopedMessageAnswers answers({ QMessageBox::Ok });
+        platform::ScopedNotices answers;
         grid->FlipPattern();
-        ASSERT_EQ(answers.requests().size(), 1);
-        EXPECT_EQ(answers.requests().first().text, c.message);
-        EXPECT_EQ(answers.requests().first().caption, QStringLiteral("Flip pattern"));
+        ASSERT_EQ(answers.notices().size(), 1);
+        EXPECT_EQ(answers.notices().first().text, c.message);
+        EXPECT_EQ(answers.notices().first().caption, QStringLiteral("Flip pattern"));
         EXPECT_FALSE(grid->Modified);
     }
 }

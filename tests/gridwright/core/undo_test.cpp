@@ -2,7 +2,7 @@
 
 #include "gridwright/core/history.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 #include <gtest/gtest.h>
 
@@ -200,17 +200,17 @@ TEST_F(UndoTest, IsRefusedWhileBusyOrOutsideTheEditView)
     type(*grid, "A");
     {
         grid->Busy = true;
-        platform::ScopedMessageAnswers answers;
+        platform::ScopedNotices answers;
         grid->Undo();
-        EXPECT_TRUE(answers.requests().isEmpty());
+        EXPECT_TRUE(answers.notices().isEmpty());
         grid->Busy = false;
     }
     {
         grid->SolutionView = true;
-        platform::ScopedMessageAnswers answers;
+        platform::ScopedNotices answers;
         grid->Undo();
-        ASSERT_EQ(answers.requests().size(), 1);
-        EXPECT_EQ(answers.requests().first().caption, "Puzzle edit");
+        ASSERT_EQ(answers.notices().size(), 1);
+        EXPECT_EQ(answers.notices().first().caption, "Puzzle edit");
         grid->SolutionView = false;
     }
     EXPECT_EQ(grid->SquareAt(1, 1)->Letter, 'A');

@@ -4,7 +4,7 @@
 #include "gridwright/core/gridhost.h"
 #include "gridwright/core/history.h"
 
-#include <platform/messagebox.h>
+#include "platform/notice.h"
 
 #include <gtest/gtest.h>
 
@@ -385,7 +385,7 @@ TEST_F(AutoFindTest, RefusesSlotsLongerThanFiftyLetters)
 {
     for (int length : { 50, 51 }) {
         SCOPED_TRACE(length);
-        platform::ScopedMessageAnswers answers;
+        platform::ScopedNotices answers;
         TGrid grid(length, 1, QString());
         host.chooseCalls = 0;
         grid.AutoFind(true, false);
@@ -397,13 +397,13 @@ TEST_F(AutoFindTest, RefusesSlotsLongerThanFiftyLetters)
 
 TEST_F(AutoFindTest, IsRefusedOutsideTheEditView)
 {
-    platform::ScopedMessageAnswers answers;
+    platform::ScopedNotices answers;
     auto grid = gridFromRows({ "...", "..." });
     grid->PuzzleView = true;
     grid->AutoFind(true, false);
     EXPECT_EQ(host.chooseCalls, 0);
-    ASSERT_EQ(answers.requests().size(), 1);
-    EXPECT_EQ(answers.requests().first().caption, "Puzzle edit");
+    ASSERT_EQ(answers.notices().size(), 1);
+    EXPECT_EQ(answers.notices().first().caption, "Puzzle edit");
 }
 
 TEST_F(AutoFindTest, UseAllListsTakesTheFirstFifteenOfTheProgram)

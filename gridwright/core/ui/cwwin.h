@@ -1,0 +1,138 @@
+#pragma once
+
+#include "gridwright/core/cwtypes.h"
+#include "gridwright/words/fillthread.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TCWWin;
+}
+
+class QAction;
+class QDialog;
+class QMdiSubWindow;
+class QPainter;
+class QTimer;
+class TGrid;
+class TGridControl;
+
+// A puzzle window: one child window of the main frame showing one puzzle.
+// Its menus take the place of the main window's Words menu while it is the
+// active window.
+class TCWWin : public QMainWindow, private TFillWindow
+{
+    Q_OBJECT
+
+public:
+    ~TCWWin() override;
+
+    // A new, empty and hidden puzzle window in the main window. The caller
+    // fills the grid, then fits the main window and shows this one.
+    static TCWWin *Create(int cols, int rows);
+    // Places a newly made window, hidden, among the main window's children.
+    static TCWWin *addToMainWindow(TCWWin *window);
+
+    std::unique_ptr<Ui::TCWWin> ui;
+    std::unique_ptr<TGrid> Grid;
+    TGridControl *GridControl = nullptr;
+    int Margin = 15; // pixels between the client edge and the grid
+    TFillState FillState = flIdle;
+    int FillSeconds = 0;
+    QString FillCaption;
+
+    QMdiSubWindow *subWindow() const;
+    QList<QMenu *> mergedMenus() const;
+
+    // Sets the screen size of a square and places the grid in the window.
+    void SetCellSize(int cellSize);
+
+    void FitMainWindow();
+    void Show();
+
+    // Whether the window may close: refused while filling; a modified
+    // puzzle offers to save. Adds a saved puzzle to the recent files.
+    bool CLoseQuery();
+
+    // Save of this puzzle; true when it was written. False when the user
+    // cancelled or the save failed (and was reported).
+    virtual bool FileSaveClick();
+    // Save As: true when the file was written under the chosen name; a
+    // failed save keeps the old name.
+    bool Saveas1Click();
+    // Saves the puzzle as a template; its own name and modified mark stay.
+    void Saveastemplate1Click();
+
+    void Font1Click();
+
+    // Grid menu commands of grid editing (cwwingridedit.cpp).
+    void DoChangeSym(QAction *item);
+    void SetPuzzleView(QAction *item);
+    void FillBlocks1Click();
+
+    // The frame round the grid, t wide: the bar width with a thick border,
+    // else the line width (cwwinpaint.cpp).
+    void DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const;
+
+    // The whole puzzle file: header and body.
+    void WriteToStream(QByteArray &stream) const;
+
+    // The automatic fill (cwwinfill.cpp). Fill is the running fill or null.
+    TFillThread *Fill = nullptr;
+    QTimer *FillTimer = nullptr;
+    // Runs the "Grid filling" dialog; tests answer it without a modal loop.
+    std::function<int(QDialog &)> execFillDialog;
+    void AutoFillMenuClick();
+    void DoFillGrid();
+    void WMRefill(bool noFit);
+    void StartFillDialog(bool NoFit);
+    // Indices into the main window's word lists, -1 for no theme list.
+    // False when nothing started (after telling the user why).
+    bool StartFill(const TFillOptions &options, bool interactive, int baseIndex, int themeIndex);
+    void FillCommand(int command);
+    void StopFill(QAction *item);
+    void FillEnded();
+    void SetFilling(bool enable);
+    void TimePassed();
+    void ShowFillTime();
+    void SetFillPriority(int position);
+    // Edit > Undo: refused while the window fills.
+    void Undo1Click();
+
+protected:
+    TCWWin(int cols, int rows);
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void DoPaint(QPainter &canvas);
+
+private:
+    void DoClose();
+    // Writes the whole puzzle to path, keeping a backup when
+    // asked; throws on failure.
+    void writePuzzleFile(const QString &path);
+    void connectGridEditing();
+    void connectFill();
+    // Idle, in the edit view and on a letter square; else says why (with
+    // caption) and refuses.
+    bool mayStartFill(const QString &caption);
+    // The "Grid filling" dialog and, on "&Fill", the fill (cwwinfilldialog.cpp).
+    void runFillDialog(bool noFit);
+
+    // TFillWindow: the running fill shown in this window and the main one.
+    void showFillStatus(const QString &text) override;
+    void showFillFinished(const QString &caption) override;
+    void endFill(bool refill, bool noFit) override;
+    void showFillError(const QString &text, const QString &caption) override;
+    void fillBeep() override;
+
+    // Declared after the grid so that it goes first: a fill that still runs
+    // stops before the grid it shows goes.
+    std::unique_ptr<TFillThread> m_fillThread;
+    QList<QAction *> m_disabledForFill;
+
+    bool m_closeAgreed = false;
+    friend class TMain;
+};

@@ -1,0 +1,83 @@
+#include "cwwin.h"
+
+#include "fillblockdi.h"
+#include "gridwright/core/grid.h"
+#include "gridcontrol.h"
+#include "gridwright/core/history.h"
+#include "ui_cwwin.h"
+
+#include <QActionGroup>
+
+void TCWWin::connectGridEditing()
+{
+    auto *symmetry = new QActionGroup(this);
+    for (QAction *item : ui->SymMenu->actions()) {
+        item->setCheckable(true);
+        item->setChecked(item->property("Tag").toInt() == Grid->Symmetry);
+        symmetry->addAction(item);
+    }
+    connect(symmetry, &QActionGroup::triggered, this, &TCWWin::DoChangeSym);
+    auto *view = new QActionGroup(this);
+    for (QAction *item : ui->Viewpuzzle1->actions()) {
+        item->setEnabled(true);
+        item->setCheckable(true);
+        view->addAction(item);
+    }
+    ui->Editview1->setChecked(true);
+    connect(view, &QActionGroup::triggered, this, &TCWWin::SetPuzzleView);
+    // A puzzle read from a file brings its own symmetry.
+    connect(ui->SymMenu, &QMenu::aboutToShow, this, [this] {
+        for (QAction *item : ui->SymMenu->actions())
+            item->setChecked(item->property("Tag").toInt() == Grid->Symmetry);
+    });
+    for (QAction *item : { ui->Flippattern1, ui->RemoveBlanks1, ui->RemBlockMen, ui->FillBlocks1 })
+        item->setEnabled(true);
+    connect(ui->Flippattern1, &QAction::triggered, this, [this] {
+        Grid->FlipPattern();
+        SetCellSize(Grid->CellSize);
+    });
+    connect(ui->RemoveBlanks1, &QAction::triggered, this, [this] { Grid->RemoveBlanks(); });
+    connect(ui->RemBlockMen, &QAction::triggered, this, [this] {
+        Grid->RemoveAllBlocks();
+        Grid->Modified = true;
+    });
+    connect(ui->FillBlocks1, &QAction::triggered, this, &TCWWin::FillBlocks1Click);
+}
+
+void TCWWin::DoChangeSym(QAction *item)
+{
+    Grid->SetSymmetry(TSymmetry(item->property("Tag").toInt()));
+    item->setChecked(true);
+    Grid->Modified = true;
+}
+
+void TCWWin::SetPuzzleView(QAction *item)
+{
+    item->setChecked(true);
+    const auto view = TGridView(item->property("Tag").toInt());
+    Grid->SetView(view);
+    // No editing outside the edit view; back in it, each command the view
+    // switched off is on again.
+    for (QAction *edit : ui->EditMenu->actions()) {
+        if (view != vmEdit && edit->isEnabled() && !edit->isSeparator()) {
+            edit->setEnabled(false);
+            edit->setProperty("offByView", true);
+        } else if (view == vmEdit && edit->property("offByView").toBool()) {
+            edit->setEnabled(true);
+            edit->setProperty("offByView", false);
+        }
+    }
+}
+
+void TCWWin::FillBlocks1Click()
+{
+    if (Grid->EditLocked())
+        return;
+    TFillBlockDi dialog(this);
+    if (dialog.exec() == QDialog::Accepted) {
+        Grid->FillBlocks(dialog.Tag());
+        Grid->Modified = true;
+    } else {
+        Grid->History->SetEndOp(true);
+    }
+}

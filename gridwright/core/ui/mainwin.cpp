@@ -1,0 +1,589 @@
+#include "mainwin.h"
+#include "gridwright/core/gridhost.h"
+
+#include "aboutdi.h"
+#include "gridwright/core/commandline.h"
+#include "cwwin.h"
+#include "fontchooser.h"
+#include "gridwright/core/grid.h"
+#include "gridcontrol.h"
+#include "help.h"
+#include "ui_mainwin.h"
+
+#include "gridwright/clues/ui/editdi.h"
+#include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistrewrite.h"
+
+#include "platform/abort.h"
+#include "platform/datadirs.h"
+#include "platform/ui/commandboundary.h"
+#include "platform/ui/messagebox.h"
+#include "platform/settingsstore.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <QTimer>
+
+#include <algorithm>
+
+TMain *Main = nullptr;
+TColor CursorColor = 255;
+bool CluesByDirection = false;
+
+// The grids read the main window's settings and lists.
+class TMain::GridHost : public TGridHost
+{
+public:
+    explicit GridHost(const TMain &main) : m_main(main) { }
+
+    TColor SelectedBackground() const override { return m_main.SelectedBackground; }
+    TColor SelectedForeground() const override { return m_main.SelectedForeground; }
+    TColor CursorColor() const override { return ::CursorColor; }
+    bool AutofindAlternatives() const override { return m_main.AutofindAlternatives; }
+    bool CheckIntersects() const override { return m_main.CheckIntersects; }
+    TWordListEntries WordLists() const override
+    {
+        TWordListEntries lists;
+        for (const auto &list : m_main.WordLists)
+            lists.append({ list->GetName(), list.get() });
+        return lists;
+    }
+
+private:
+    const TMain &m_main;
+};
+
+TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMain>())
+{
+    Main = this;
+    m_gridHost = std::make_unique<GridHost>(*this);
+    m_previousGridHost = setGridHost(m_gridHost.get());
+    ui->setupUi(this);
+    // Start-up changes the current folder, so file names given relative to
+    // the folder the program was started in are resolved now.
+    CommandLine = absoluteArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
+
+    StatusPanel0 = new QLabel(this);
+    StatusPanel0->setFixedWidth(50);
+    StatusPanel0->setAlignment(Qt::AlignCenter);
+    StatusPanel1 = new QLabel(this);
+    ui->TheBar->addWidget(StatusPanel0);
+    ui->TheBar->addWidget(StatusPanel1, 1);
+
+    const struct
+    {
+        QToolButton *button;
+        QStyle::StandardPixmap glyph;
+    } glyphs[] = {
+        { ui->SpeedButton1, QStyle::SP_MessageBoxQuestion },
+        { ui->SpeedButton2, QStyle::SP_DialogOpenButton },
+        { ui->SaveButton, QStyle::SP_DialogSaveButton },
+        { ui->FindButton, QStyle::SP_FileDialogContentsView },
+        { ui->AutoFindButton, QStyle::SP_MediaPlay },
+        { ui->ChangeDirecButton, QStyle::SP_BrowserReload },
+        { ui->UndoButton, QStyle::SP_ArrowBack },
+        { ui->EditClueButton, QStyle::SP_FileDialogDetailedView },
+        { ui->PropertyButton, QStyle::SP_FileDialogInfoView },
+    };
+    for (const auto &g : glyphs)
+        g.button->setIcon(style()->standardIcon(g.glyph));
+    // The fill controls belong to a running fill.
+    for (QWidget *w :
+         { static_cast<QWidget *>(ui->Label1), static_cast<QWidget *>(ui->FillPriority),
+           static_cast<QWidget *>(ui->Button1), static_cast<QWidget *>(ui->Button2),
+           static_cast<QWidget *>(ui->Button3) })
+        w->hide();
+
+    connect(ui->Close1, &QAction::triggered, this, &TMain::Close1Click);
+    connect(ui->Exit1, &QAction::triggered, this, &TMain::Exit1Click);
+    connect(ui->Minimize1, &QAction::triggered, this, &TMain::DoTile);
+    connect(ui->Tiletoptobottom1, &QAction::triggered, this, &TMain::Tiletoptobottom1Click);
+    connect(ui->Maximize1, &QAction::triggered, this, &TMain::DoCascade);
+    connect(ui->About1, &QAction::triggered, this, &TMain::About1Click);
+    connect(ui->ContentstF11, &QAction::triggered, this, &TMain::ContentstF11Click);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TMain::ContentstF11Click);
+    connect(ui->Keyboard1, &QAction::triggered, this, &TMain::Keyboard1Click);
+    connect(ui->Mouse1, &QAction::triggered, this, &TMain::Mouse1Click);
+    connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
+    connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
+    connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
+    connect(ui->FileMenu, &QMenu::aboutToShow, this, &TMain::FileMenuClick);
+    connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
+    connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
+    connectFileCommands();
+    connectFillControls();
+
+    DoCreate();
+}
+
+TMain::~TMain()
+{
+    DoDestroy();
+    // The puzzle windows go first, while the menus they share are still
+    // here; they were asked already, or the program was told to end.
+    disconnect(ui->MdiArea, nullptr, this, nullptr);
+    qDeleteAll(ui->MdiArea->subWindowList());
+    if (Main == this)
+        Main = nullptr;
+    if (&gridHost() == m_gridHost.get())
+        setGridHost(m_previousGridHost);
+}
+
+std::unique_ptr<platform::SettingsKey> TMain::OpenSettingsKey()
+{
+    auto key = std::make_unique<platform::SettingsKey>(SettingsKeyPath);
+    if (key->isOpen())
+        return key;
+    platform::messageBox(this, QStringLiteral("Gridwright has not be installed correctly"),
+                         QStringLiteral("Error"), QMessageBox::Critical);
+    SettingsFailed = true;
+    return nullptr;
+}
+
+void TMain::DoCreate()
+{
+    RecentFiles.clear();
+    LookupLists.clear();
+
+    const std::unique_ptr<platform::SettingsKey> key = OpenSettingsKey();
+    if (!key)
+        return; // the program ends with exit code 1
+
+    // The user's data folder stands in for the folder the program runs
+    // from: lists, templates and the page-headers file live there.
+    ProgramDir = platform::userDataDir(QStringLiteral("gridwright"));
+    if (ProgramDir.isEmpty())
+        ProgramDir = platform::sharedDataDir(QStringLiteral("gridwright"));
+
+    readMainSettings(*key, *this, ProgramDir);
+    ::CursorColor = TMainSettings::CursorColor;
+    ::CluesByDirection = TMainSettings::CluesByDirection;
+
+    // A size saved on a larger screen must still fit this one.
+    const QSize screenSize = screen()->availableGeometry().size();
+    resize(std::clamp(WindowWidth, 100, std::max(100, screenSize.width())),
+           std::clamp(WindowHeight, 100, std::max(100, screenSize.height())));
+    enterPuzzleDir(PuzzleDir, ProgramDir);
+
+    // The shipped Default list comes into the list folder on the first run,
+    // before the spelling question rescores it.
+    if (UseCount == 0)
+        platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.LST"));
+    // The shipped Default template likewise, and again whenever the folder
+    // has no template left, since new puzzles cannot be made without one.
+    if (UseCount == 0 || platform::filesWithExtension(ProgramDir, QStringLiteral("CTM")).isEmpty())
+        platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.CTM"));
+    LoadWordLists();
+    LoadTemplates();
+
+    QMetaObject::invokeMethod(this, &TMain::WMAfterCreate, Qt::QueuedConnection);
+}
+
+void TMain::LoadWordLists()
+{
+    WordLists = LoadWordListFolder(ListDir);
+}
+
+int TMain::WordListIndex(const QString &name) const
+{
+    for (size_t i = 0; i < WordLists.size(); ++i) {
+        if (WordLists[i]->GetName().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+TWordList *TMain::FindWordList(const QString &name) const
+{
+    const int index = WordListIndex(name);
+    return index < 0 ? nullptr : WordLists[size_t(index)].get();
+}
+
+void TMain::SetDefaultListSpelling(bool american)
+{
+    TWordList *list = FindWordList(QStringLiteral("Default"));
+    if (!list)
+        return;
+    // The shipped list tells each word's spelling class, whatever scores an
+    // earlier answer to the question gave this copy. A failure leaves the list
+    // as it was; the program goes on without the change.
+    platform::runCommand(this, [&] {
+        SetSpellingScores(*list, american,
+                          platform::sharedDataDir(QStringLiteral("gridwright"))
+                              + QStringLiteral("/Default.LST"));
+    });
+}
+
+void TMain::WMAfterCreate()
+{
+    if (m_afterCreateDone)
+        return;
+    m_afterCreateDone = true;
+
+    const auto showFrame = [this] {
+        show();
+        // A maximised puzzle named while the frame was hidden has not put
+        // its name in the frame's title yet.
+        if (QMdiSubWindow *sub = ui->MdiArea->activeSubWindow()) {
+            QEvent titleChange(QEvent::WindowTitleChange);
+            QCoreApplication::sendEvent(sub->widget(), &titleChange);
+        }
+        if (Splash) {
+            Splash->hide();
+            Splash->deleteLater();
+            Splash = nullptr;
+        }
+    };
+
+    if (startsWithoutPuzzle(CommandLine)) {
+        ShowPuzzleControls(false);
+        showFrame();
+        return;
+    }
+
+    const ArgumentOpenResult opened
+        = openArgumentsInOrder(CommandLine, [this](const QString &name) {
+              try {
+                  TCWWin *window = nullptr;
+                  OpenFile(name, false, false, window);
+                  RemoveRecentFile(name);
+                  return true;
+              } catch (const std::exception &) {
+                  return false;
+              }
+          });
+    if (!opened.failed.isEmpty())
+        platform::messageBox(this, QStringLiteral("Couldn't open ") + opened.failed,
+                             QStringLiteral("Error"), QMessageBox::Critical);
+
+    if (opened.opened == 0) {
+        try {
+            TCWWin *window = nullptr;
+            NewFromDefaultTemplate(window);
+            window->setWindowTitle(QStringLiteral("Untitled"));
+            window->Grid->FileName = QStringLiteral("Untitled");
+            UntitledCount = 1;
+        } catch (const std::exception &) {
+            platform::messageBox(this,
+                                 QStringLiteral("Could not open default template: ") + DefTemplate,
+                                 QStringLiteral("Open Error"), QMessageBox::Critical);
+            ShowPuzzleControls(false);
+        }
+    }
+
+    QCoreApplication::processEvents();
+    showFrame();
+
+    if (UseCount == 0)
+        FirstRunSetup();
+}
+
+void TMain::FirstRunSetup()
+{
+    const TInstallDi::Choice choice = askSpelling(this);
+    if (choice == TInstallDi::Cancelled) {
+        // Nothing is written, so the question comes again at the next start.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    const bool british = choice == TInstallDi::British;
+    if (FindWordList(QStringLiteral("Default")))
+        SetDefaultListSpelling(!british);
+    if (const auto key = OpenSettingsKey()) {
+        const platform::SettingsKey::Batch batch(*key);
+        key->writeInteger(QStringLiteral("Use Count"), 1);
+        key->writeInteger(QStringLiteral("British English"), british ? 1 : 0);
+    }
+    UseCount = 1;
+    BritishEnglish = british;
+}
+
+void TMain::DoDestroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    WordLists.clear();
+    Templates.clear();
+    LookupLists.clear();
+    if (!SettingsFailed) {
+        if (const auto key = OpenSettingsKey())
+            writeShutdownSettings(*key, width(), height(), QDir::currentPath(), RecentFiles);
+    }
+}
+
+QList<QAction *> TMain::puzzleFileItems() const
+{
+    return ui->FileMenu->actions().mid(2, 15);
+}
+
+void TMain::ShowPuzzleControls(bool show)
+{
+    if (PuzzleWindows().size() > 1)
+        return;
+    for (QWidget *w : { ui->SaveButton, ui->FindButton, ui->AutoFindButton, ui->ChangeDirecButton,
+                        ui->UndoButton, ui->EditClueButton, ui->PropertyButton })
+        w->setVisible(show);
+    ui->WindowMenu1->menuAction()->setVisible(show);
+    for (QAction *action : puzzleFileItems())
+        action->setVisible(show);
+}
+
+void TMain::FileMenuClick()
+{
+    // Only the commands this build carries out take part; the others stay
+    // disabled whatever the fill state.
+    TCWWin *active = ActivePuzzle();
+    const bool idle = !active || active->FillState == flIdle;
+    for (QAction *action :
+         { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1, ui->Printersetup1 })
+        action->setEnabled(idle);
+}
+
+void TMain::AddRecentFile(const QString &fileName)
+{
+    RemoveRecentFile(fileName);
+    RecentFiles.prepend(fileName);
+    while (RecentFiles.size() > MaxRecentFiles)
+        RecentFiles.removeLast();
+}
+
+void TMain::RemoveRecentFile(const QString &fileName)
+{
+    RecentFiles.removeIf(
+        [&](const QString &name) { return name.compare(fileName, Qt::CaseInsensitive) == 0; });
+}
+
+QMdiArea *TMain::mdiArea() const
+{
+    return ui->MdiArea;
+}
+
+int TMain::menuBarWidth() const
+{
+    // The menu bar's own size hint stops at its current width, so the items
+    // are measured one by one; a maximised puzzle window adds its icon and
+    // three buttons.
+    QMenuBar *bar = menuBar();
+    const QStyle *st = bar->style();
+    int width = 2 * st->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+        + 2 * st->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    const int spacing = st->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    for (QAction *action : bar->actions()) {
+        if (!action->isVisible())
+            continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.text = action->text();
+        const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, action->text());
+        width += st->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
+    }
+    return width + 4 * st->pixelMetric(QStyle::PM_TitleBarButtonSize, nullptr, bar);
+}
+
+int TMain::chromeHeight() const
+{
+    return menuBar()->sizeHint().height() + ui->ToolBar->height()
+        + statusBar()->sizeHint().height();
+}
+
+QList<TCWWin *> TMain::PuzzleWindows() const
+{
+    QList<TCWWin *> windows;
+    for (QMdiSubWindow *sub : ui->MdiArea->subWindowList()) {
+        if (auto *window = qobject_cast<TCWWin *>(sub->widget()))
+            windows << window;
+    }
+    return windows;
+}
+
+TCWWin *TMain::ActivePuzzle() const
+{
+    QMdiSubWindow *sub = ui->MdiArea->activeSubWindow();
+    return sub ? qobject_cast<TCWWin *>(sub->widget()) : nullptr;
+}
+
+void TMain::mergeMenus(QMdiSubWindow *active)
+{
+    for (const QPointer<QMenu> &menu : std::as_const(m_mergedMenus))
+        if (menu)
+            ui->MainMenu->removeAction(menu->menuAction());
+    m_mergedMenus.clear();
+    auto *window = active ? qobject_cast<TCWWin *>(active->widget()) : nullptr;
+    ui->WordsMenu->menuAction()->setVisible(!window);
+    if (!window)
+        return;
+    for (QMenu *menu : window->mergedMenus()) {
+        m_mergedMenus.append(menu);
+        ui->MainMenu->insertAction(ui->OptionsMenu->menuAction(), menu->menuAction());
+    }
+}
+
+void TMain::updateWindowMenu()
+{
+    for (QAction *action : std::as_const(m_windowListActions))
+        delete action;
+    m_windowListActions.clear();
+    const QList<QMdiSubWindow *> subs = ui->MdiArea->subWindowList();
+    if (subs.isEmpty())
+        return;
+    m_windowListActions << ui->WindowMenu1->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow *sub : subs) {
+        QAction *action = ui->WindowMenu1->addAction(
+            QStringLiteral("&%1 %2").arg(++n).arg(sub->widget()->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(sub == ui->MdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this,
+                [this, sub] { ui->MdiArea->setActiveSubWindow(sub); });
+        m_windowListActions << action;
+    }
+}
+
+void TMain::ApplyFont(const QFont &font)
+{
+    if (TCWWin *active = ActivePuzzle())
+        active->GridControl->SetGridFont(withSizeOf(font, active->GridControl->GetGridFont()));
+}
+
+void TMain::Close1Click()
+{
+    if (QMdiSubWindow *sub = ui->MdiArea->activeSubWindow())
+        sub->close();
+}
+
+void TMain::Exit1Click()
+{
+    close();
+}
+
+namespace {
+
+QList<QMdiSubWindow *> tileable(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> subs;
+    for (QMdiSubWindow *sub : area->subWindowList()) {
+        if (sub->isVisible() && !sub->isMinimized())
+            subs << sub;
+    }
+    return subs;
+}
+
+void tile(QMdiArea *area, Qt::Orientation orientation)
+{
+    const QList<QMdiSubWindow *> subs = tileable(area);
+    if (subs.isEmpty())
+        return;
+    const QRect all = area->viewport()->rect();
+    const int n = int(subs.size());
+    for (int i = 0; i < n; ++i) {
+        subs[i]->showNormal();
+        if (orientation == Qt::Horizontal) {
+            const int w = all.width() / n;
+            subs[i]->setGeometry(i * w, 0, i == n - 1 ? all.width() - i * w : w, all.height());
+        } else {
+            const int h = all.height() / n;
+            subs[i]->setGeometry(0, i * h, all.width(), i == n - 1 ? all.height() - i * h : h);
+        }
+    }
+}
+
+} // namespace
+
+void TMain::DoTile()
+{
+    tile(ui->MdiArea, Qt::Horizontal);
+}
+
+void TMain::Tiletoptobottom1Click()
+{
+    tile(ui->MdiArea, Qt::Vertical);
+}
+
+void TMain::DoCascade()
+{
+    ui->MdiArea->cascadeSubWindows();
+}
+
+void TMain::About1Click()
+{
+    TAboutDi about(this);
+    about.exec();
+}
+
+void TMain::ContentstF11Click()
+{
+    showHelpContext(this, 0);
+}
+
+void TMain::Keyboard1Click()
+{
+    showHelpContext(this, 17);
+}
+
+void TMain::Mouse1Click()
+{
+    showHelpContext(this, 18);
+}
+
+void TMain::DoChangeDirec()
+{
+    if (TCWWin *active = ActivePuzzle())
+        active->Grid->ToggleDirection();
+}
+
+void TMain::DoUndo()
+{
+    // The window's own Undo, so a running fill refuses it the same way.
+    if (TCWWin *active = ActivePuzzle())
+        active->Undo1Click();
+}
+
+void TMain::Printersetup1Click()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_printer.get(), this);
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    dialog.exec();
+}
+
+bool TMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The hint goes to the second panel, unless the clue editor is the
+        // window in use.
+        if (!EditDi || !EditDi->isActiveWindow()) {
+            const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+            StatusPanel1->setText(tip.section(QLatin1Char('|'), -1));
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    const QList<TCWWin *> windows = PuzzleWindows();
+    for (TCWWin *window : windows) {
+        if (!window->CLoseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (TCWWin *window : windows)
+        window->m_closeAgreed = true;
+    event->accept();
+}

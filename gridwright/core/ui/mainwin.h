@@ -1,0 +1,188 @@
+#pragma once
+
+#include "installdi.h"
+#include "gridwright/core/mainsettings.h"
+#include "gridwright/core/puzzlefile.h"
+#include "puzzlefiles.h"
+#include "gridwright/core/template.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TMain;
+}
+namespace platform {
+class SettingsKey;
+}
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class TCWWin;
+class TGridHost;
+class TWordList;
+
+// The main frame: one child window per open puzzle. It also holds the
+// program's settings, which every part of the program reads from here.
+class TMain : public QMainWindow, public TMainSettings
+{
+    Q_OBJECT
+
+public:
+    explicit TMain(QWidget *parent = nullptr);
+    ~TMain() override;
+
+    std::unique_ptr<Ui::TMain> ui;
+    QLabel *StatusPanel0 = nullptr; // cursor position of the active puzzle
+    QLabel *StatusPanel1 = nullptr; // hints and fill messages
+
+    QString ProgramDir;
+    bool SettingsFailed = false;
+    // One list per ".LST" file of ListDir, in name order ignoring case.
+    std::vector<std::unique_ptr<TWordList>> WordLists;
+    TTemplateList Templates;
+    QStringList LookupLists;
+    int NewWidth = 0;
+    int NewHeight = 0;
+    QString OpenTemplate;
+    int UntitledCount = 0;
+
+    // The splash window, freed once the frame is shown.
+    QWidget *Splash = nullptr;
+    // The program's arguments (without the program name).
+    QStringList CommandLine;
+    // Asks the first-run spelling question.
+    std::function<TInstallDi::Choice(QWidget *)> askSpelling = &TInstallDi::ask;
+    // The Open dialog: false when cancelled; templateName is empty for
+    // "Itself".
+    std::function<bool(QWidget *, QString &fileName, QString &templateName)> askOpenFile
+        = &showOpenDialog;
+    // The Save dialog: the chosen file, empty when cancelled.
+    std::function<QString(QWidget *, const QString &proposed)> askSaveFileName = &showSaveDialog;
+    // The Save as Template dialog: the typed name, empty when cancelled.
+    std::function<QString(QWidget *, const QStringList &names)> askTemplateName
+        = &showTemplateDialog;
+    // Puts a puzzle file's bytes in place of the file of that name; throws
+    // with the file system's message, leaving the old file whole.
+    std::function<void(const QString &, const QByteArray &)> writeFileImage = &writeFileInPlace;
+
+    // The settings key, or null (after telling the user) when it can neither
+    // be opened nor created.
+    std::unique_ptr<platform::SettingsKey> OpenSettingsKey();
+
+    void LoadWordLists();
+    // The position of the named list in WordLists, letter case ignored, or -1.
+    int WordListIndex(const QString &name) const;
+    // The list of that name, letter case ignored, or null.
+    TWordList *FindWordList(const QString &name) const;
+    void LoadTemplates();
+    // What the puzzle reader and writer need of the main window.
+    TPuzzleFileContext PuzzleFileContext() const;
+    void ShowPuzzleControls(bool show);
+    void WMAfterCreate();
+    void FirstRunSetup();
+    // Rewrites the Default list's scores for the spelling chosen at the
+    // first run.
+    void SetDefaultListSpelling(bool american);
+
+    // Opens a puzzle or template file into window, or into a new window
+    // when window is null. Throws when the file cannot be opened; a window
+    // that could not be read is closed and window is null.
+    void OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // The same for the whole file in memory.
+    void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
+                    TCWWin *&window);
+    // A new puzzle from the default template at the default size. Throws
+    // when it cannot be made.
+    void NewFromDefaultTemplate(TCWWin *&window);
+
+    // File menu commands (puzzlefiles.cpp).
+    void New1Click();
+    void Open1Click();
+    void Save1Click();
+    void DoSave();
+    void Saveas1Click();
+    void Saveastemplate1Click();
+    // What New does once the dialog was answered: a puzzle from the
+    // template at index, of that size; an "Untitled" name.
+    void newFromTemplate(int index, int width, int height, bool saveAsDefault);
+    // What Open does once the dialog was answered, with the template named
+    // by OpenTemplate.
+    void openPuzzle(const QString &fileName);
+
+    void AddRecentFile(const QString &fileName);
+    void RemoveRecentFile(const QString &fileName);
+
+    QMdiArea *mdiArea() const;
+    // Puts the menus of the active puzzle window in place of the Words menu.
+    void mergeMenus(QMdiSubWindow *active);
+    // The client width the menu bar needs to show every menu.
+    int menuBarWidth() const;
+    // Height of the menu bar, tool bar and status bar together.
+    int chromeHeight() const;
+    QList<TCWWin *> PuzzleWindows() const;
+    TCWWin *ActivePuzzle() const;
+
+    void ApplyFont(const QFont &font);
+
+    // The automatic fill's tool bar (mainwinfill.cpp).
+    void SetFillToolbar(TFillState Mode);
+    void DoAutoFill();
+    void DoAbortFill(int tag);
+    void DoChangePriority(int position);
+
+    void Close1Click();
+    void Exit1Click();
+    void DoTile();
+    void Tiletoptobottom1Click();
+    void DoCascade();
+    void About1Click();
+    void ContentstF11Click();
+    void Keyboard1Click();
+    void Mouse1Click();
+    void DoChangeDirec();
+    void DoUndo();
+    void Printersetup1Click();
+    void FileMenuClick();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void DoCreate();
+    void connectFileCommands();
+    // Closes a window that was made for a read that failed.
+    void discardWindow(TCWWin *&window);
+    void DoDestroy();
+    void updateWindowMenu();
+    void connectFillControls();
+    // The tool bar and status bar show the fill of the window activated.
+    void showWindowFill(QMdiSubWindow *active);
+    // Items 2 to 16 of the File menu: Save to Statistics, separators included.
+    QList<QAction *> puzzleFileItems() const;
+
+    // Guarded: a puzzle window deleted outright takes its menus with it.
+    QList<QPointer<QMenu>> m_mergedMenus;
+    QList<QAction *> m_windowListActions;
+    // Ordinary tool buttons hidden while the tool bar shows a fill.
+    QList<QWidget *> m_hiddenForFill;
+    std::unique_ptr<QPrinter> m_printer;
+    class GridHost;
+    std::unique_ptr<GridHost> m_gridHost;
+    TGridHost *m_previousGridHost = nullptr;
+    bool m_afterCreateDone = false;
+    bool m_destroyed = false;
+};
+
+extern TMain *Main;
+extern TColor CursorColor;
+extern bool CluesByDirection;

@@ -1,0 +1,119 @@
+#include "newdialog.h"
+
+#include "help.h"
+#include "mainwin.h"
+#include "gridwright/core/template.h"
+#include "ui_newdialog.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
+
+TNewDialog *NewDialog = nullptr;
+
+TNewDialog::TNewDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TNewDialog>())
+{
+    ui->setupUi(this);
+    connect(ui->TemplateList, &QListWidget::currentRowChanged, this, &TNewDialog::DoClick);
+    connect(ui->TemplateList, &QListWidget::itemDoubleClicked, this, &TNewDialog::DoOK);
+    connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(ui->ButtonBox, &QDialogButtonBox::helpRequested, this,
+            [this] { showHelpContext(this, 19); });
+    ui->TemplateList->installEventFilter(this);
+    DoCreate();
+}
+
+TNewDialog::~TNewDialog() = default;
+
+void TNewDialog::DoCreate()
+{
+    if (!Main)
+        return;
+    const QSignalBlocker blocker(ui->TemplateList);
+    ui->TemplateList->clear();
+    ui->TemplateList->addItems(Main->Templates.names());
+    const int index = Main->Templates.indexOf(Main->DefTemplate);
+    ui->TemplateList->setCurrentRow(index >= 0 ? index : 0);
+    ui->WidthEdit->setValue(Main->DefX);
+    ui->HeightEdit->setValue(Main->DefY);
+}
+
+void TNewDialog::DoClick()
+{
+    const int index = selectedIndex();
+    if (!Main || index < 0 || index >= Main->Templates.size())
+        return;
+    QSize size;
+    if (Main->Templates.at(index)->GetDefSizes(size)) {
+        ui->WidthEdit->setValue(size.width());
+        ui->HeightEdit->setValue(size.height());
+    }
+}
+
+void TNewDialog::DoOK()
+{
+    accept();
+}
+
+void TNewDialog::DeleteTemplate(int row)
+{
+    QListWidget *list = ui->TemplateList;
+    if (!Main || list->count() <= 1 || row < 0 || row >= list->count())
+        return;
+    const QString name = list->item(row)->text();
+    if (platform::messageBox(this, QStringLiteral("Are you sure you want to delete %1?").arg(name),
+                             QStringLiteral("Delete Template"), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    // The list stands in the templates' own order; a name can be there twice.
+    if (row < Main->Templates.size()) {
+        QFile file(Main->Templates.at(row)->FileName);
+        // A file that stays would bring the template back at the next start.
+        if (file.exists() && !file.remove()) {
+            platform::errorMessage(this, file.errorString());
+            return;
+        }
+        Main->Templates.removeAt(row);
+    }
+    delete list->takeItem(row);
+    list->setCurrentRow(std::min(row, list->count() - 1));
+}
+
+int TNewDialog::selectedIndex() const
+{
+    return ui->TemplateList->currentRow();
+}
+
+int TNewDialog::newWidth() const
+{
+    return ui->WidthEdit->value();
+}
+
+int TNewDialog::newHeight() const
+{
+    return ui->HeightEdit->value();
+}
+
+bool TNewDialog::saveAsDefault() const
+{
+    return ui->SaveAsDefaultCheck->isChecked();
+}
+
+void TNewDialog::setSaveAsDefault(bool value)
+{
+    ui->SaveAsDefaultCheck->setChecked(value);
+}
+
+bool TNewDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->TemplateList && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        DeleteTemplate(ui->TemplateList->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

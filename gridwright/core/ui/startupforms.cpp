@@ -1,0 +1,29 @@
+#include "startupforms.h"
+
+#include "mainwin.h"
+#include "newdialog.h"
+#include "prefdi.h"
+
+#include "gridwright/clues/ui/editdi.h"
+#include "gridwright/output/ui/abortprintdi.h"
+#include "gridwright/output/ui/mainheaderdi.h"
+#include "gridwright/output/ui/pagesetupdi.h"
+#include "gridwright/output/ui/theprintdi.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi.h"
+#include "gridwright/words/ui/findworddi1.h"
+
+void createStartupForms()
+{
+    // Each reads what it needs from the main window as it is made.
+    NewDialog = new TNewDialog(Main);
+    FindWordDi = new TFindWordDi(Main);
+    EditDi = new TEditDi(Main);
+    AnagDi = new TAnagDi(Main);
+    FindWordDi1 = new TFindWordDi1(Main);
+    ThePrintDi = new TThePrintDi(Main);
+    PageSetupDi = new TPageSetupDi(Main);
+    PrefDi = new TPrefDi(Main);
+    AbortPrintDi = new TAbortPrintDi(Main);
+    MainHeaderDi = new TMainHeaderDi(Main);
+}

@@ -1,0 +1,15 @@
+# Fails when one of the model test programs needs the Qt Widgets library:
+# then a model library links it. Run with -DPROGRAMS=<list>.
+if(NOT PROGRAMS)
+    message(FATAL_ERROR "No model test programs given")
+endif()
+foreach(_program ${PROGRAMS})
+    execute_process(COMMAND readelf -d ${_program} OUTPUT_VARIABLE _dynamic RESULT_VARIABLE _rc)
+    if(NOT _rc EQUAL 0)
+        message(FATAL_ERROR "Cannot read ${_program}")
+    endif()
+    if(_dynamic MATCHES "libQt6(Widgets|PrintSupport)")
+        message(FATAL_ERROR "${_program} links Qt Widgets")
+    endif()
+endforeach()
+message(STATUS "Model programs link no widgets: ${PROGRAMS}")

@@ -1,0 +1,252 @@
+#include "letterloom/core/letterloom1.h"
+#include "listfixture.h"
+#include "platform/notice.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+using LoadTest = ListTest;
+
+QStringList boxTexts(const SortedBox &box)
+{
+    QStringList texts;
+    for (const auto &e : box.entries())
+        texts << e.text;
+    return texts;
+}
+
+QList<int> boxData(const SortedBox &box)
+{
+    QList<int> data;
+    for (const auto &e : box.entries())
+        data << e.data;
+    return data;
+}
+
+TEST_F(LoadTest, EmptyAndMissingFilesLoadAsEmptyLists)
+{
+    for (const bool exists : { true, false }) {
+        SCOPED_TRACE(exists ? "0-byte file" : "missing file");
+        const QString path = home.file(exists ? "EMPTY.DAT" : "NEW.DAT");
+        if (exists)
+            writeWholeFile(path, QByteArray());
+        Letterloom1 list;
+        int loaded = 0;
+        QObject::connect(&list, &Letterloom1::listLoaded, [&loaded] { ++loaded; });
+        list.ListPath = path;
+        ASSERT_TRUE(list.LoadWordList());
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(list.WordCount, 0);
+        EXPECT_EQ(list.Words.size(), 1); // the spare element
+        EXPECT_TRUE(list.WordList.isEmpty());
+        EXPECT_EQ(list.DatabaseBox.currentIndex(), -1);
+        EXPECT_EQ(loaded, 1);
+    }
+}
+
+TEST_F(LoadTest, FillsArraysAndBothBoxesSkippingDeletedRecords)
+{
+    const QString path = writeList("L.DAT",
+                                   datBytes({
+                                       rec("CAT", "a pet"),
+                                       rec("ELEPHANT", "large", true),
+                                       rec("horse", "rides"),
+                                       rec("Ox", "pulls"),
+                                       rec("DOG", "barks"),
+                                   }));
+    Letterloom1 list;
+    list.ListPath = path;
+    ASSERT_TRUE(list.LoadWordList());
+    EXPECT_EQ(list.WordCount, 5); // deleted records count
+    EXPECT_EQ(list.Words, QStringList({ "CAT", "", "horse", "Ox", "DOG", "" }));
+    EXPECT_EQ(list.Definitions, QStringList({ "a pet", "", "rides", "pulls", "barks", "" }));
+    EXPECT_EQ(list.WordUsed, QList<std::int16_t>(6, 0));
+    EXPECT_EQ(list.WordPlaced, QList<std::int16_t>(6, 0));
+
+    // Longest first; equal lengths in record order. CAT's key is W (90 - 3).
+    EXPECT_EQ(boxTexts(list.WordList), QStringList({ "U", "W", "W", "X" }));
+    EXPECT_EQ(boxData(list.WordList), QList<int>({ 2, 0, 4, 3 }));
+
+    // Sorted case-insensitively, padded to 11, item data the record number.
+    EXPECT_EQ(boxTexts(list.DatabaseBox),
+              QStringList({ "CAT        ", "DOG        ", "horse      ", "Ox         " }));
+    EXPECT_EQ(boxData(list.DatabaseBox), QList<int>({ 1, 5, 3, 4 }));
+    EXPECT_EQ(list.DatabaseBox.currentIndex(), 0);
+    EXPECT_TRUE(list.ListFile.isOpen());
+}
+
+TEST_F(LoadTest, FailedLoadKeepsThePreviousList)
+{
+    Letterloom1 list;
+    list.ListPath = writeList("GOOD.DAT", datBytes({ rec("CAT", "a pet") }));
+    ASSERT_TRUE(list.LoadWordList());
+
+    const struct
+    {
+        const char *name;
+        QString path;
+    } cases[] = {
+        { "folder", home.path() },
+        { "too many records", writeList("BIG.DAT", QByteArray(133 * 32768, ' ')) },
+        { "unreachable", home.file("no/such/folder/X.DAT") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list.ListPath = c.path;
+        QString error;
+        EXPECT_FALSE(list.LoadWordList(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(list.WordCount, 1);
+        EXPECT_EQ(list.Words.first(), QStringLiteral("CAT"));
+        EXPECT_EQ(list.WordList.count(), 1);
+    }
+}
+
+using SaveTest = ListTest;
+
+TEST_F(SaveTest, DeletingTwoOfFiveAndSavingCompactsAndKeepsBackup)
+{
+    const QByteArray original = datBytes({ rec("ONE", "1"), rec("TWO", "2"), rec("THREE", "3"),
+                                           rec("FOUR", "4"), rec("FIVE", "5") });
+    Letterloom1 list;
+    list.ListPath = writeList("L.DAT", original);
+    ASSERT_TRUE(list.LoadWordList());
+    for (int n : { 2, 4 })
+        ASSERT_TRUE(Letterloom1::WriteRecord(
+            list.ListFile, n, rec(list.Words[n - 1], list.Definitions[n - 1], true)));
+
+    platform::ScopedNotices answers;
+    ASSERT_TRUE(list.SaveDatabase());
+    EXPECT_TRUE(answers.notices().isEmpty());
+
+    EXPECT_EQ(readWholeFile(list.ListPath),
+              datBytes({ rec("ONE", "1"), rec("THREE", "3"), rec("FIVE", "5") }));
+    const QByteArray backup = readWholeFile(home.file("DATABASE.BAK"));
+    ASSERT_EQ(backup.size(), 5 * 133);
+    EXPECT_TRUE(WordRecord::isDeletedAt(backup.sliced(133)));
+    EXPECT_TRUE(WordRecord::isDeletedAt(backup.sliced(3 * 133)));
+    EXPECT_EQ(backup.first(133), original.first(133));
+
+    // Reloaded: three records, renumbered without gaps.
+    EXPECT_EQ(list.WordCount, 3);
+    EXPECT_EQ(list.Words, QStringList({ "ONE", "THREE", "FIVE", "" }));
+    EXPECT_EQ(boxData(list.DatabaseBox), QList<int>({ 3, 1, 2 }));
+}
+
+TEST_F(SaveTest, FailingBackupLeavesTheListUnchanged)
+{
+    const QByteArray original = datBytes({ rec("ONE", "1"), rec("TWO", "2", true) });
+    Letterloom1 list;
+    list.ListPath = writeList("L.DAT", original);
+    ASSERT_TRUE(list.LoadWordList());
+    // A folder where the backup should go cannot be replaced by a file.
+    ASSERT_TRUE(QDir(home.path()).mkdir("DATABASE.BAK"));
+
+    platform::ScopedNotices answers;
+    EXPECT_FALSE(list.SaveDatabase());
+    ASSERT_EQ(answers.notices().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(
+        "ERROR\r\n\r\nModule: Letterloom1 - SaveDatabase\r\nError Number: "));
+    EXPECT_EQ(answers.notices().first().caption, QStringLiteral("Letterloom"));
+    EXPECT_EQ(readWholeFile(list.ListPath), original);
+    // The list is loaded again, as it was.
+    EXPECT_EQ(list.WordCount, 2);
+    EXPECT_TRUE(list.ListFile.isOpen());
+}
+
+TEST_F(SaveTest, SavingTheBackupFileItselfLosesNoLiveRecord)
+{
+    Letterloom1 list;
+    list.ListPath = writeList(
+        "DATABASE.BAK", datBytes({ rec("ONE", "1"), rec("TWO", "2", true), rec("SIX", "6") }));
+    ASSERT_TRUE(list.LoadWordList());
+    platform::ScopedNotices answers;
+    ASSERT_TRUE(list.SaveDatabase());
+    EXPECT_TRUE(answers.notices().isEmpty());
+    EXPECT_EQ(readWholeFile(list.ListPath), datBytes({ rec("ONE", "1"), rec("SIX", "6") }));
+    EXPECT_EQ(list.Words, QStringList({ "ONE", "SIX", "" }));
+}
+
+TEST_F(SaveTest, PartialLastRecordIsCompletedOnSave)
+{
+    // 100 of the 133 bytes: rounds to a second record.
+    const QByteArray bytes
+        = datBytes({ rec("ONE", "1") }) + rec("EMU", "flight").encode().left(100);
+    Letterloom1 list;
+    list.ListPath = writeList("L.DAT", bytes);
+    ASSERT_TRUE(list.LoadWordList());
+    EXPECT_EQ(list.WordCount, 2);
+    platform::ScopedNotices answers;
+    ASSERT_TRUE(list.SaveDatabase());
+    EXPECT_EQ(readWholeFile(list.ListPath).size(), 2 * 133);
+    EXPECT_EQ(list.Words.value(1), QStringLiteral("EMU"));
+}
+
+TEST_F(SaveTest, DestinationListIsCompactedAndCurrentListReloaded)
+{
+    Letterloom1 list;
+    list.ListPath = writeList("CUR.DAT", datBytes({ rec("CAT", "a pet") }));
+    ASSERT_TRUE(list.LoadWordList());
+    list.DestPath = writeList("DEST.DAT", datBytes({ rec("A", "x", true), rec("BEE", "buzz") }));
+    platform::ScopedNotices answers;
+    ASSERT_TRUE(list.SaveDestFile());
+    EXPECT_EQ(readWholeFile(list.DestPath), datBytes({ rec("BEE", "buzz") }));
+    EXPECT_EQ(readWholeFile(home.file("DESTFILE.BAK")).size(), 2 * 133);
+    EXPECT_EQ(list.Words.first(), QStringLiteral("CAT"));
+}
+
+TEST(FindWordInBox, BinarySearchIgnoresCaseAndPadding)
+{
+    SortedBox box;
+    for (const char *w : { "ANT", "BEE", "CAT", "DOG", "EMU", "gnu", "OWL" })
+        box.addItem(Letterloom1::paddedWord(QString::fromLatin1(w)), 0);
+    box.setCurrentIndex(1);
+
+    const struct
+    {
+        const char *word;
+        int found;
+    } cases[] = { { "cat", 2 },    { "  ANT ", 0 }, { "owl", 6 }, { "GNU", 5 },
+                  { "zebra", -1 }, { "", -1 },      { "ca", -1 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        box.setCurrentIndex(1);
+        EXPECT_EQ(Letterloom1::FindWordInBox(QString::fromLatin1(c.word), box), c.found);
+        EXPECT_EQ(box.currentIndex(), c.found >= 0 ? c.found : 1);
+    }
+    SortedBox empty;
+    EXPECT_EQ(Letterloom1::FindWordInBox(QStringLiteral("cat"), empty), -1);
+}
+
+TEST(ReportError, BuildsTheMessageText)
+{
+    EXPECT_EQ(Letterloom1::errorReportText(QStringLiteral("Letterloom1 - SaveDatabase"), 75,
+                                           QStringLiteral("Path/File access error")),
+              QStringLiteral("ERROR\r\n\r\nModule: Letterloom1 - SaveDatabase\r\nError Number: "
+                             "75\r\nDescription: Path/File access error"));
+}
+
+TEST_F(LoadTest, DeleteFileIfPresent)
+{
+    const QString path = writeList("GONE.DAT", QByteArray("x"));
+    platform::ScopedNotices answers;
+    EXPECT_TRUE(Letterloom1::DeleteFileIfPresent(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(Letterloom1::DeleteFileIfPresent(path)); // missing: silent
+    EXPECT_TRUE(Letterloom1::DeleteFileIfPresent(QString()));
+    EXPECT_TRUE(answers.notices().isEmpty());
+}
+
+TEST_F(LoadTest, RememberWordListWritesTheSetting)
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    Letterloom1 list;
+    list.ListPath = home.file("MINE.DAT");
+    list.RememberWordList();
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Letloom"));
+    EXPECT_EQ(settings.value("Files/Words").toString(), list.ListPath);
+}
+
+} // namespace

@@ -1,0 +1,357 @@
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/lqm.h"
+#include "letterloom/gui/pleasewait.h"
+#include "letterloom/gui/uiforms.h"
+#include "../core/listfixture.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace {
+
+// A main window over a loaded list of five words.
+class MainWindowTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        list.ListPath
+            = writeList("L.DAT",
+                        datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides"), rec("DOG", "barks"),
+                                   rec("EMU", "runs"), rec("OWL", "hoots") }));
+        window = std::make_unique<LQM>(list);
+        window->runWelcome = [] { return false; };
+        ASSERT_TRUE(list.LoadWordList());
+        QObject::connect(window.get(), &LQM::programEnded, [this] { ++ended; });
+        QObject::connect(window.get(), &LQM::previewRequested,
+                         [this](bool key) { previews << key; });
+    }
+
+    // A generator that places one word per step until the run tells it to end.
+    GeneratorSpec placingGenerator(std::function<void(int)> eachWord = {})
+    {
+        GeneratorSpec spec;
+        spec.minimumWords = 3;
+        spec.tooFewMessage = QStringLiteral("Too few words.");
+        spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
+        spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
+        spec.work = [this, eachWord](Letterloom1 &l, RunContext &run) {
+            ++workCalls;
+            seenArrayDim = run.arrayDim;
+            l.PuzzleArray = QList<QList<PuzzleCell>>(2, QList<PuzzleCell>(2));
+            while (!run.shouldEnd(l.PuzzleWordCount)) {
+                const int w = PickRandomWord(l, run, l.WordList.count());
+                if (w < 0)
+                    break;
+                l.WordPlaced[w] = -1;
+                ++l.PuzzleWordCount;
+                run.showWordCount(l.PuzzleWordCount);
+                if (eachWord)
+                    eachWord(l.PuzzleWordCount);
+                run.pumpEvents();
+            }
+        };
+        return spec;
+    }
+
+    // Runs queued events until the program has ended; a generous limit makes
+    // a fault fail instead of hang.
+    void processEventsUntilEnded()
+    {
+        QDeadlineTimer limit(10000);
+        while (ended == 0 && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    Letterloom1 list;
+    std::unique_ptr<LQM> window;
+    int ended = 0;
+    int workCalls = 0;
+    int seenArrayDim = -1;
+    QList<bool> previews;
+};
+
+TEST_F(MainWindowTest, LoadingFillsLabelsAndEnablesCreate)
+{
+    EXPECT_EQ(window->ui->FileLabel->text(), QStringLiteral("File: ") + list.ListPath);
+    EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("5 words"));
+    EXPECT_EQ(window->ui->MaxWordCount->text(), QStringLiteral("5"));
+    EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
+}
+
+TEST_F(MainWindowTest, TypeOptionsSetTheControls)
+{
+    window->ui->ArrayDim->setText(QStringLiteral("30"));
+    window->WSType_Click();
+    EXPECT_EQ(window->ui->ArrayDim->text(), QStringLiteral("15"));
+    EXPECT_EQ(window->ui->AllowOrphansCheck->text(), QStringLiteral("Allow Reverse Orientation"));
+    EXPECT_TRUE(window->ui->AllowOrphansCheck->isChecked());
+    EXPECT_FALSE(window->ui->BGFrame->isEnabled());
+    EXPECT_EQ(window->selectedType(), PuzzleType::WordSearch);
+
+    window->ui->AllowOrphansCheck->setChecked(false);
+    window->ListType_Click();
+    EXPECT_FALSE(window->ui->CreateCommand->isEnabled());
+    EXPECT_EQ(window->ui->CreateCommand->text(), QStringLiteral("Create List"));
+    EXPECT_TRUE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_EQ(window->ui->ShowPuzzleCommand->text(), QStringLiteral("Show List"));
+    EXPECT_FALSE(window->ui->WCFrame->isEnabled());
+    EXPECT_EQ(window->ui->ArrayDim->text(), QStringLiteral("15")); // left unchanged
+
+    window->QuizType_Click();
+    EXPECT_EQ(window->ui->CreateCommand->text(), QStringLiteral("Create Quiz"));
+    EXPECT_TRUE(window->ui->MaxWordCount->isEnabled());
+    EXPECT_FALSE(window->ui->ArrayDim->isEnabled());
+    EXPECT_FALSE(window->ui->AllowOrphansCheck->isEnabled());
+
+    window->CWType_Click();
+    EXPECT_EQ(window->ui->ArrayDim->text(), QStringLiteral("25"));
+    EXPECT_EQ(window->ui->AllowOrphansCheck->text(), QStringLiteral("Allow Orphans"));
+    EXPECT_TRUE(window->ui->AllowOrphansCheck->isChecked());
+    EXPECT_TRUE(window->ui->BGFrame->isEnabled());
+    EXPECT_FALSE(window->ui->ShowPuzzleCommand->isEnabled());
+}
+
+TEST_F(MainWindowTest, MaxWordCountIsClampedWhenLeft)
+{
+    for (const auto &[typed, expected] : { std::pair { "99", "5" }, { "0", "1" }, { "3", "3" } }) {
+        window->ui->MaxWordCount->setText(QString::fromLatin1(typed));
+        emit window->ui->MaxWordCount->editingFinished();
+        EXPECT_EQ(window->ui->MaxWordCount->text(), QString::fromLatin1(expected)) << typed;
+    }
+}
+
+TEST_F(MainWindowTest, CompletedRunEnablesShowAndAsksTheClosingQuestion)
+{
+    window->ui->MaxWordCount->setText(QStringLiteral("3"));
+    bool disabledDuringRun = false;
+    bool dialogShown = false;
+    QString progress;
+    platform::ScopedMessageAnswers answers({ QMessageBox::Yes });
+    const auto outcome = window->RunGeneration(placingGenerator([&](int) {
+        disabledDuringRun = !window->ui->FileMenu->isEnabled()
+            && !window->ui->WordListMenu->isEnabled() && !window->ui->PuzFrame->isEnabled()
+            && !window->ui->WCFrame->isEnabled();
+        dialogShown = window->pleaseWait()->isVisible() && window->pleaseWait()->isModal();
+        progress = window->pleaseWait()->ui->Msg2->text();
+    }));
+    EXPECT_EQ(outcome, LQM::RunOutcome::Completed);
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(progress, QStringLiteral("Word Count = 3"));
+    EXPECT_EQ(list.PuzzleWordCount, 3);
+    EXPECT_EQ(answers.texts(), QStringList({ "Puzzle complete. Would you like to view it now?" }));
+    EXPECT_EQ(previews, QList<bool>({ false })); // Yes shows the puzzle
+    EXPECT_TRUE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_TRUE(window->ui->ShowKeyCommand->isEnabled());
+    EXPECT_TRUE(window->ui->FileMenu->isEnabled());
+    EXPECT_TRUE(window->ui->PuzFrame->isEnabled());
+    EXPECT_FALSE(window->pleaseWait()->isVisible());
+    EXPECT_TRUE(window->Tag.isEmpty());
+}
+
+TEST_F(MainWindowTest, StopEndsTheRunWithWhatWasMade)
+{
+    platform::ScopedMessageAnswers answers({ QMessageBox::No });
+    const auto outcome = window->RunGeneration(placingGenerator([&](int count) {
+        if (count == 2)
+            window->pleaseWait()->ui->CancelCommand->click();
+    }));
+    EXPECT_EQ(outcome, LQM::RunOutcome::Stopped);
+    EXPECT_EQ(list.PuzzleWordCount, 2);
+    EXPECT_TRUE(window->Tag.isEmpty());
+    EXPECT_TRUE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_TRUE(previews.isEmpty());
+}
+
+TEST_F(MainWindowTest, RefusedOrEmptyRunsLeaveNothingToShow)
+{
+    platform::ScopedMessageAnswers answers({ QMessageBox::No });
+    ASSERT_EQ(window->RunGeneration(placingGenerator()), LQM::RunOutcome::Completed);
+    ASSERT_TRUE(window->ui->ShowKeyCommand->isEnabled());
+
+    // Too few words: refused before anything changes.
+    GeneratorSpec tooBig = placingGenerator();
+    tooBig.minimumWords = 6;
+    EXPECT_EQ(window->RunGeneration(tooBig), LQM::RunOutcome::Refused);
+    EXPECT_EQ(answers.texts().last(), QStringLiteral("Too few words."));
+    EXPECT_EQ(workCalls, 1);
+
+    // A run that draws nothing withdraws the earlier puzzle.
+    GeneratorSpec nothing = placingGenerator();
+    nothing.work = [](Letterloom1 &, RunContext &) {};
+    window->WSType_Click();
+    EXPECT_EQ(window->RunGeneration(nothing), LQM::RunOutcome::Completed);
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_TRUE(list.PuzzleArray.isEmpty());
+    EXPECT_FALSE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_FALSE(window->ui->ShowKeyCommand->isEnabled());
+    EXPECT_EQ(answers.texts().last(),
+              QStringLiteral("No puzzle could be made from this word list."));
+}
+
+TEST_F(MainWindowTest, ArrayDimIsCheckedBeforeTheGeneratorRuns)
+{
+    platform::ScopedMessageAnswers answers({ QMessageBox::No });
+    for (const char *size : { "0", "128", "abc", "", "12.5" }) {
+        SCOPED_TRACE(size);
+        window->ui->ArrayDim->setText(QString::fromLatin1(size));
+        EXPECT_EQ(window->RunGeneration(placingGenerator()), LQM::RunOutcome::Refused);
+        EXPECT_EQ(answers.texts().last(), arrayDimError());
+        EXPECT_FALSE(window->isGenerating());
+    }
+    EXPECT_EQ(workCalls, 0);
+
+    window->ui->ArrayDim->setText(QStringLiteral("127"));
+    window->RunGeneration(placingGenerator());
+    EXPECT_EQ(seenArrayDim, 127);
+
+    // Types without a grid do not read the size.
+    window->MatchType_Click();
+    window->ui->ArrayDim->setText(QStringLiteral("abc"));
+    EXPECT_EQ(window->RunGeneration(placingGenerator()), LQM::RunOutcome::Completed);
+    EXPECT_EQ(seenArrayDim, 0);
+}
+
+TEST_F(MainWindowTest, FailingGeneratorIsReportedAndTheWindowRecovers)
+{
+    GeneratorSpec failing = placingGenerator();
+    failing.work = [](Letterloom1 &, RunContext &) { throw std::runtime_error("out of cells"); };
+    platform::ScopedMessageAnswers answers;
+    window->RunGeneration(failing);
+    EXPECT_TRUE(answers.texts().contains(QStringLiteral("out of cells")));
+    EXPECT_TRUE(window->ui->FileMenu->isEnabled());
+    EXPECT_FALSE(window->isGenerating());
+}
+
+TEST_F(MainWindowTest, ClosingDuringARunStopsItFirst)
+{
+    platform::ScopedMessageAnswers answers;
+    window->show();
+    int wordsAfterClose = -1;
+    window->RunGeneration(placingGenerator([&](int count) {
+        if (count == 1)
+            window->close();
+        else if (wordsAfterClose < 0)
+            wordsAfterClose = count;
+    }));
+    EXPECT_EQ(list.PuzzleWordCount, 1); // the close stopped the run at once
+    EXPECT_EQ(ended, 0);
+    processEventsUntilEnded();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(list.ListFile.isOpen());
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Letloom"));
+    EXPECT_EQ(settings.value("Files/Words").toString(), list.ListPath);
+}
+
+TEST_F(MainWindowTest, ColourDialogCancelKeepsTheColour)
+{
+    QList<QColor> offered;
+    QColor answer;
+    window->chooseColor = [&](const QColor &current, QWidget *) {
+        offered << current;
+        return answer;
+    };
+    const QColor start = window->options().backgroundColor;
+    EXPECT_EQ(start, QColor(64, 64, 64));
+    answer = QColor();
+    window->SelectColorCommand_Click();
+    EXPECT_EQ(window->options().backgroundColor, start);
+    answer = QColor(Qt::red);
+    window->SelectColorCommand_Click();
+    EXPECT_EQ(window->options().backgroundColor, QColor(Qt::red));
+    answer = QColor();
+    window->SelectColorCommand_Click();
+    EXPECT_EQ(window->options().backgroundColor, QColor(Qt::red));
+    EXPECT_EQ(offered, QList<QColor>({ QColor(Qt::black), QColor(Qt::black), QColor(Qt::red) }));
+}
+
+TEST_F(MainWindowTest, SelectPictureLoadsOrClears)
+{
+    const QString png = home.file("tile.png");
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(png));
+    const QString notAPicture = writeList("notes.bmp", QByteArray("hello"));
+
+    QString chosen;
+    window->choosePictureFile = [&](QWidget *) { return chosen; };
+    const struct
+    {
+        QString file;
+        QString label;
+        bool hasPicture;
+    } steps[] = {
+        { png, QStringLiteral("Picture: ") + png, true },
+        { QString(), QStringLiteral("Picture: none"), false }, // cancelled
+        { png, QStringLiteral("Picture: ") + png, true },
+        { notAPicture, QStringLiteral("Picture: none"), false },
+    };
+    for (const auto &s : steps) {
+        chosen = s.file;
+        window->SelPicCommand_Click();
+        EXPECT_EQ(window->ui->PicLabel->text(), s.label);
+        EXPECT_EQ(!window->TileBox.isNull(), s.hasPicture);
+        EXPECT_EQ(window->options().backgroundPicture.size(),
+                  s.hasPicture ? QSize(8, 6) : QSize(0, 0));
+    }
+}
+
+TEST_F(MainWindowTest, OpenWordList)
+{
+    QString chosen;
+    window->chooseListFile = [&](QWidget *) { return chosen; };
+    const QString other = writeList("OTHER.DAT", datBytes({ rec("ANT", "small") }));
+    platform::ScopedMessageAnswers answers;
+
+    window->WSType_Click();
+    chosen = other;
+    window->OpenMenu_Click();
+    EXPECT_EQ(list.ListPath, other);
+    EXPECT_EQ(list.WordCount, 1);
+    EXPECT_EQ(window->selectedType(), PuzzleType::Crossword);
+    EXPECT_TRUE(answers.requests().isEmpty());
+
+    chosen = home.path(); // a folder: says so, no list stays open
+    window->OpenMenu_Click();
+    EXPECT_TRUE(list.ListPath.isEmpty());
+    EXPECT_EQ(answers.requests().size(), 1);
+    EXPECT_TRUE(answers.texts().first().contains(home.path()));
+
+    chosen = QString(); // cancelled
+    list.ListPath = other;
+    ASSERT_TRUE(list.LoadWordList());
+    window->OpenMenu_Click();
+    EXPECT_TRUE(list.ListPath.isEmpty());
+    EXPECT_FALSE(list.ListFile.isOpen());
+}
+
+TEST_F(MainWindowTest, WelcomeLeftWithoutAListEndsTheProgram)
+{
+    int welcomes = 0;
+    bool answer = true;
+    window->runWelcome = [&] {
+        ++welcomes;
+        return answer;
+    };
+    window->Form_Activate(); // a list is open: no welcome
+    EXPECT_EQ(welcomes, 0);
+
+    list.ListPath.clear();
+    answer = false;
+    window->show();
+    window->Form_Activate();
+    EXPECT_EQ(welcomes, 1);
+    processEventsUntilEnded();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/lqm.h"
+#include "letterloom/gui/lqmcrossword.h"
+#include "../core/listfixture.h"
+#include "platform/ui/messagebox.h"
+
+#include <QSettings>
+
+namespace {
+
+// The main window with the crossword attached, over a list of the given words.
+class CrosswordWindowTest : public ListTest
+{
+protected:
+    void open(const QStringList &words)
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        QList<WordRecord> records;
+        for (const QString &word : words)
+            records << rec(word, QStringLiteral("clue for ") + word);
+        list.ListPath = writeList(QStringLiteral("L.DAT"), datBytes(records));
+        window = std::make_unique<LQM>(list);
+        window->runWelcome = [] { return false; };
+        ASSERT_TRUE(list.LoadWordList());
+        attachCrossword(*window);
+    }
+
+    Letterloom1 list;
+    std::unique_ptr<LQM> window;
+};
+
+} // namespace
+
+TEST_F(CrosswordWindowTest, CreateMakesACrosswordAndShowDrawsItsPicture)
+{
+    open({ "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL" });
+    {
+        platform::ScopedMessageAnswers answers({ QMessageBox::No });
+        window->CreateCommand_Click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList { "Puzzle complete. Would you like to view it now?" });
+    }
+    EXPECT_GE(list.PuzzleWordCount, 3);
+    ASSERT_EQ(list.PuzzleArray.size(), 26); // 0..N for N = 25
+
+    window->ShowKeyCommand_Click();
+    EXPECT_TRUE(list.ShowKey);
+    // Six inches at the picture's resolution, with letter boxes drawn white.
+    const int side = 6 * CrosswordPictureDotsPerInch;
+    ASSERT_EQ(window->BMP.size(), QSize(side, side));
+    EXPECT_EQ(window->BMP.pixelColor(side - 1, side - 1), QColor(64, 64, 64));
+    bool white = false;
+    for (int y = 0; y < side && !white; y += 7)
+        for (int x = 0; x < side && !white; x += 7)
+            white = window->BMP.pixelColor(x, y) == QColor(Qt::white);
+    EXPECT_TRUE(white);
+}
+
+TEST_F(CrosswordWindowTest, AListOfThreeWordsMakesNoCrossword)
+{
+    open({ "CASTLE", "STONE", "TOWER" });
+    platform::ScopedMessageAnswers answers;
+    window->CreateCommand_Click();
+    EXPECT_EQ(answers.texts(),
+              QStringList { "Your word list has less than 4 words. You must select a word list "
+                            "with at least 4 words to create a puzzle." });
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_TRUE(list.PuzzleArray.isEmpty());
+}
