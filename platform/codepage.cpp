@@ -11,12 +11,18 @@ namespace {
 const char16_t *highHalf(int number)
 {
     switch (number) {
-    case 1250: return detail::kCp1250High;
-    case 1251: return detail::kCp1251High;
-    case 1253: return detail::kCp1253High;
-    case 1254: return detail::kCp1254High;
-    case 1257: return detail::kCp1257High;
-    default: return detail::kCp1252High;
+    case 1250:
+        return detail::kCp1250High;
+    case 1251:
+        return detail::kCp1251High;
+    case 1253:
+        return detail::kCp1253High;
+    case 1254:
+        return detail::kCp1254High;
+    case 1257:
+        return detail::kCp1257High;
+    default:
+        return detail::kCp1252High;
     }
 }
 
@@ -42,7 +48,12 @@ CodePage::CodePage(int number)
 bool CodePage::isSupported(int number)
 {
     switch (number) {
-    case 1250: case 1251: case 1252: case 1253: case 1254: case 1257:
+    case 1250:
+    case 1251:
+    case 1252:
+    case 1253:
+    case 1254:
+    case 1257:
         return true;
     default:
         return false;
@@ -52,12 +63,18 @@ bool CodePage::isSupported(int number)
 int CodePage::fromCharSet(int charSet)
 {
     switch (charSet) {
-    case 238: return 1250; // EASTEUROPE
-    case 204: return 1251; // RUSSIAN
-    case 161: return 1253; // GREEK
-    case 162: return 1254; // TURKISH
-    case 186: return 1257; // BALTIC
-    default: return 1252;  // ANSI, DEFAULT and everything else
+    case 238:
+        return 1250; // EASTEUROPE
+    case 204:
+        return 1251; // RUSSIAN
+    case 161:
+        return 1253; // GREEK
+    case 162:
+        return 1254; // TURKISH
+    case 186:
+        return 1257; // BALTIC
+    default:
+        return 1252; // ANSI, DEFAULT and everything else
     }
 }
 

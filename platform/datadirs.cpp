@@ -10,10 +10,12 @@ namespace platform {
 QString sharedDataDir(const QString &app)
 {
     // Lets tests and unusual installs point elsewhere, e.g. GRIDWRIGHT_SHARE_DIR.
-    const QString env = qEnvironmentVariable(qPrintable(app.toUpper() + QLatin1String("_SHARE_DIR")));
+    const QString env
+        = qEnvironmentVariable(qPrintable(app.toUpper() + QLatin1String("_SHARE_DIR")));
     if (!env.isEmpty())
         return env;
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../share/") + app);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1String("/../share/")
+                           + app);
 }
 
 QString userDataDir(const QString &app)
@@ -45,7 +47,8 @@ QString ensureUserCopy(const QString &app, const QString &relativePath)
     QFile::remove(temp);
     if (!QFile::copy(source, temp))
         return QString();
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(
+        temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!QFile::rename(temp, target)) {
         QFile::remove(temp);
         return QFileInfo::exists(target) ? target : QString();

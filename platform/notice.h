@@ -23,8 +23,7 @@ struct Notice
 using NoticeSink = std::function<void(const Notice &)>;
 
 // Hands the notice to the installed sink; without one it is logged.
-void notify(const QString &text, const QString &caption,
-            NoticeIcon icon = NoticeIcon::Information);
+void notify(const QString &text, const QString &caption, NoticeIcon icon = NoticeIcon::Information);
 
 // Replaces the sink (an empty one logs again); returns the one installed.
 NoticeSink setNoticeSink(NoticeSink sink);

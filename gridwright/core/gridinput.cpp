@@ -287,7 +287,7 @@ void TGrid::ContinueWord(bool across)
     } else {
         if (GetWord(CursorPos, !across, false).size() < 2) {
             platform::notify(QStringLiteral("You don't need to continue a one-letter word"),
-                                 QStringLiteral("Error"), platform::NoticeIcon::Critical);
+                             QStringLiteral("Error"), platform::NoticeIcon::Critical);
             return;
         }
         QPoint last = CursorPos;

@@ -549,7 +549,7 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         ClueDatabaseName = ResolveClueDatabaseName(database, context.ProgramDir);
         if (ClueDatabaseName.isEmpty() && !database.isEmpty())
             platform::notify(QStringLiteral("Could not open clue database"),
-                                 QStringLiteral("File Open"));
+                             QStringLiteral("File Open"));
     }
     in.readString(); // reserved
 

@@ -254,8 +254,8 @@ bool TGrid::EditLocked() const
     if (!PuzzleView && !SolutionView)
         return false;
     platform::notify(QStringLiteral("You can't edit the grid in puzzle or solution view.\r\n"
-                                        "Change the current view from the Grid menu."),
-                         QStringLiteral("Puzzle edit"), platform::NoticeIcon::Critical);
+                                    "Change the current view from the Grid menu."),
+                     QStringLiteral("Puzzle edit"), platform::NoticeIcon::Critical);
     return true;
 }
 

@@ -191,7 +191,7 @@ void TGrid::FlipPattern()
             refusal = QStringLiteral("You can't flip puzzles containing linked clues");
         if (!refusal.isEmpty()) {
             platform::notify(refusal, QStringLiteral("Flip pattern"),
-                                 platform::NoticeIcon::Critical);
+                             platform::NoticeIcon::Critical);
             return;
         }
     }

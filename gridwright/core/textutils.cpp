@@ -2,7 +2,6 @@
 
 #include "cwtypes.h"
 
-
 #include <algorithm>
 #include <charconv>
 

@@ -241,7 +241,7 @@ void TGrid::AutoFind(bool across, bool prefixSearch)
         return;
     if (pattern.size() > MaxWordLength) {
         platform::notify(QStringLiteral("Word is too long for Autofind"),
-                             QStringLiteral("AutoFind"), platform::NoticeIcon::Critical);
+                         QStringLiteral("AutoFind"), platform::NoticeIcon::Critical);
         return;
     }
     TGridHost &host = gridHost();

@@ -235,7 +235,7 @@ QString Letterloom1::errorReportText(const QString &label, int number, const QSt
 void Letterloom1::ReportError(const QString &label, int number, const QString &description)
 {
     platform::notify(errorReportText(label, number, description), AppTitle,
-                         platform::NoticeIcon::Critical);
+                     platform::NoticeIcon::Critical);
 }
 
 int Letterloom1::FindWordInBox(const QString &word, SortedBox &box)

@@ -41,7 +41,7 @@ QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, con
                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton)
 {
-    return showMessage({parent, text, caption, icon, buttons, defaultButton});
+    return showMessage({ parent, text, caption, icon, buttons, defaultButton });
 }
 
 void errorMessage(QWidget *parent, const QString &text, const QString &caption)
@@ -52,8 +52,8 @@ void errorMessage(QWidget *parent, const QString &text, const QString &caption)
 void showNoticesInMessageBoxes()
 {
     setNoticeSink([](const Notice &notice) {
-        static const QMessageBox::Icon icons[] = { QMessageBox::Information, QMessageBox::Warning,
-                                                   QMessageBox::Critical };
+        static const QMessageBox::Icon icons[]
+            = { QMessageBox::Information, QMessageBox::Warning, QMessageBox::Critical };
         messageBox(nullptr, notice.text, notice.caption, icons[int(notice.icon)]);
     });
 }

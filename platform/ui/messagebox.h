@@ -11,7 +11,8 @@ namespace platform {
 
 // Every message box of the programs goes through here, so that tests can
 // answer them instead of blocking on a modal window.
-struct MessageRequest {
+struct MessageRequest
+{
     QWidget *parent = nullptr;
     QString text;
     QString caption;
@@ -28,7 +29,8 @@ QMessageBox::StandardButton showMessage(const MessageRequest &request);
 QMessageBox::StandardButton messageBox(QWidget *parent, const QString &text, const QString &caption,
                                        QMessageBox::Icon icon = QMessageBox::Information,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                       QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                       QMessageBox::StandardButton defaultButton
+                                       = QMessageBox::NoButton);
 void errorMessage(QWidget *parent, const QString &text, const QString &caption = QString());
 
 // Shows the notices of model code (platform/notice.h) in message boxes,

@@ -7,18 +7,20 @@ using platform::CodePage;
 TEST(CodePage, Upper1252MapsAccentedLettersInPlace)
 {
     const CodePage cp(1252);
-    struct Case { unsigned char in, out; } cases[] = {
-        {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'},
-        {0xE9, 0xC9}, // é -> É
-        {0xE0, 0xC0}, // à -> À
-        {0xF1, 0xD1}, // ñ -> Ñ
-        {0xFE, 0xDE}, // þ -> Þ
-        {0x9A, 0x8A}, // š -> Š
-        {0x9C, 0x8C}, // œ -> Œ
-        {0xFF, 0x9F}, // ÿ -> Ÿ
-        {0xDF, 0xDF}, // ß has no single upper-case partner
-        {0xB5, 0xB5}, // µ's partner is not in the code page
-        {0xF7, 0xF7}, // ÷ is no letter
+    struct Case
+    {
+        unsigned char in, out;
+    } cases[] = {
+        { 'a', 'A' },   { 'z', 'Z' }, { 'A', 'A' }, { '1', '1' }, { 0xE9, 0xC9 }, // é -> É
+        { 0xE0, 0xC0 }, // à -> À
+        { 0xF1, 0xD1 }, // ñ -> Ñ
+        { 0xFE, 0xDE }, // þ -> Þ
+        { 0x9A, 0x8A }, // š -> Š
+        { 0x9C, 0x8C }, // œ -> Œ
+        { 0xFF, 0x9F }, // ÿ -> Ÿ
+        { 0xDF, 0xDF }, // ß has no single upper-case partner
+        { 0xB5, 0xB5 }, // µ's partner is not in the code page
+        { 0xF7, 0xF7 }, // ÷ is no letter
     };
     for (const auto &c : cases)
         EXPECT_EQ(cp.upper(c.in), c.out) << int(c.in);
@@ -29,14 +31,14 @@ TEST(CodePage, OtherCodePagesUseTheirOwnLetters)
     EXPECT_EQ(CodePage(1251).upper(0xE0), 0xC0); // Cyrillic а -> А
     EXPECT_EQ(CodePage(1253).upper(0xE1), 0xC1); // Greek α -> Α
     EXPECT_EQ(CodePage(1250).upper(0x9A), 0x8A); // š -> Š
-    EXPECT_EQ(CodePage(1254).upper(0xFD), 'I');  // dotless ı -> I
+    EXPECT_EQ(CodePage(1254).upper(0xFD), 'I'); // dotless ı -> I
     EXPECT_EQ(CodePage(1254).upper(0xE7), 0xC7); // ç -> Ç
     EXPECT_EQ(CodePage(1257).upper(0xE8), 0xC8); // č -> Č
 }
 
 TEST(CodePage, EveryByteRoundTripsThroughText)
 {
-    for (int n : {1250, 1251, 1252, 1253, 1254, 1257}) {
+    for (int n : { 1250, 1251, 1252, 1253, 1254, 1257 }) {
         const CodePage cp(n);
         std::string all;
         for (int b = 1; b < 256; ++b)

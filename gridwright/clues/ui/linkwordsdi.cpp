@@ -4,8 +4,8 @@
 
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/help.h"
 #include "gridwright/core/textutils.h"
+#include "gridwright/core/ui/help.h"
 
 #include "platform/codepage.h"
 #include "platform/ui/messagebox.h"

@@ -1,13 +1,13 @@
 #include "cwwin.h"
 
 #include "fontchooser.h"
-#include "gridwright/core/grid.h"
 #include "gridcontrol.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/windowfit.h"
 #include "gridwright/words/fillthread.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
-#include "gridwright/core/windowfit.h"
 
 #include "platform/abort.h"
 #include "platform/ui/commandboundary.h"

@@ -1,6 +1,6 @@
 #include "cwwin.h"
-#include "gridwright/core/grid.h"
 #include "gridcontrol.h"
+#include "gridwright/core/grid.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
 #include "ui_mainwin.h"
@@ -22,7 +22,6 @@ void fillError(QWidget *parent, const QString &text, const QString &caption)
 {
     platform::messageBox(parent, text, caption, QMessageBox::Critical);
 }
-
 
 } // namespace
 
@@ -118,7 +117,8 @@ bool TCWWin::StartFill(const TFillOptions &options, bool interactive, int baseIn
     // the fill here, with no timer left running.
     try {
         m_fillThread = std::make_unique<TFillThread>(
-            static_cast<TFillWindow *>(this), Grid.get(), Main->WordLists[size_t(baseIndex)].get(), options.MinScore,
+            static_cast<TFillWindow *>(this), Grid.get(), Main->WordLists[size_t(baseIndex)].get(),
+            options.MinScore,
             themeIndex >= 0 ? Main->WordLists[size_t(themeIndex)].get() : nullptr);
     } catch (const std::exception &e) {
         platform::showFailure(this, e, QStringLiteral("Fill Error"));
@@ -209,7 +209,8 @@ void TCWWin::endFill(bool refill, bool noFit)
     }
     FillEnded();
     if (refill)
-        QMetaObject::invokeMethod(this, [this, noFit] { WMRefill(noFit); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, noFit] { WMRefill(noFit); }, Qt::QueuedConnection);
 }
 
 void TCWWin::showFillError(const QString &text, const QString &caption)

@@ -2,8 +2,8 @@
 #include "gridwright/core/grid.h"
 #include "mainwin.h"
 
-#include "gridwright/words/ui/autofilldi.h"
 #include "gridwright/words/fillthread.h"
+#include "gridwright/words/ui/autofilldi.h"
 #include "gridwright/words/wordlist.h"
 
 void TCWWin::runFillDialog(bool noFit)

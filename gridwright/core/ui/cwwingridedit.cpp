@@ -1,8 +1,8 @@
 #include "cwwin.h"
 
 #include "fillblockdi.h"
-#include "gridwright/core/grid.h"
 #include "gridcontrol.h"
+#include "gridwright/core/grid.h"
 #include "gridwright/core/history.h"
 #include "ui_cwwin.h"
 

@@ -1,8 +1,8 @@
 #include "cwwin.h"
 
+#include "gridcontrol.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/gridcanvas.h"
-#include "gridcontrol.h"
 #include "ui_cwwin.h"
 
 #include <QEvent>

@@ -2,11 +2,11 @@
 #include "gridwright/core/gridhost.h"
 
 #include "aboutdi.h"
-#include "gridwright/core/commandline.h"
 #include "cwwin.h"
 #include "fontchooser.h"
-#include "gridwright/core/grid.h"
 #include "gridcontrol.h"
+#include "gridwright/core/commandline.h"
+#include "gridwright/core/grid.h"
 #include "help.h"
 #include "ui_mainwin.h"
 
@@ -16,9 +16,9 @@
 
 #include "platform/abort.h"
 #include "platform/datadirs.h"
+#include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
-#include "platform/settingsstore.h"
 
 #include <QCloseEvent>
 #include <QDir>

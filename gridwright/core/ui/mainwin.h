@@ -1,14 +1,14 @@
 #pragma once
 
-#include "installdi.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/core/puzzlefile.h"
-#include "puzzlefiles.h"
 #include "gridwright/core/template.h"
+#include "installdi.h"
+#include "puzzlefiles.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QMap>
+#include <QPointer>
 
 #include <functional>
 #include <memory>

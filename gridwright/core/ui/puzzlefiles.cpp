@@ -4,19 +4,19 @@
 
 #include "cwwin.h"
 #include "gridwright/core/grid.h"
-#include "mainwin.h"
-#include "newdialog.h"
 #include "gridwright/core/puzzlestream.h"
 #include "gridwright/core/template.h"
+#include "mainwin.h"
+#include "newdialog.h"
 #include "ui_mainwin.h"
 
 #include "gridwright/words/wordlist.h"
 
 #include "platform/abort.h"
 #include "platform/error.h"
+#include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
-#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,7 +103,7 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(name), file.errorString()));
+                                  .arg(QDir::toNativeSeparators(name), file.errorString()));
 
     if (!bytes.isEmpty()) {
         ReadPuzzle(bytes, fromTemplate, skipProperties, window);

@@ -206,4 +206,3 @@ TEST(WordFormat, LongRunsOfDigitsDoNotOverflow)
     for (const auto &c : cases)
         EXPECT_EQ(ApplyWordFormat(word, c.format), c.out) << c.format;
 }
-

@@ -1,8 +1,8 @@
+#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
 #include "letterloom/gui/uiforms.h"
-#include "../core/listfixture.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
+#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
-#include "../core/listfixture.h"
 #include "platform/ui/messagebox.h"
 
 #include <QSettings>

@@ -1,9 +1,9 @@
+#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/aboutform.h"
 #include "letterloom/gui/lqtitlepage.h"
 #include "letterloom/gui/uiforms.h"
 #include "letterloom/gui/welcome.h"
-#include "../core/listfixture.h"
 #include "platform/ui/messagebox.h"
 
 #include <QEventLoop>

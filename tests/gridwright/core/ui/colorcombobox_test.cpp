@@ -1,5 +1,5 @@
-#include "gridwright/core/ui/colorcombobox.h"
 #include "gridwright/core/colors.h"
+#include "gridwright/core/ui/colorcombobox.h"
 
 #include <QApplication>
 #include <QImage>

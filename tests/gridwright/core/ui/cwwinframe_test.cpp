@@ -1,5 +1,5 @@
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/cwwin.h"
 
 #include <QImage>
 #include <QPainter>

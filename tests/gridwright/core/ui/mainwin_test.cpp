@@ -1,16 +1,16 @@
-#include "testutil.h"
 #include "bench/gridwright/listbuilder.h"
+#include "testutil.h"
 
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/ui/mainwin.h"
 #include "gridwright/core/windowfit.h"
 #include "gridwright/words/wordlist.h"
 
 #include "platform/datadirs.h"
-#include "platform/ui/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -175,7 +175,8 @@ TEST_F(MainWindowTest, SpellingAnswerRescoresTheDefaultList)
         { TInstallDi::British, { 2, 3, 25, 50, 50 } },
         { TInstallDi::Cancelled, { 2, 3, 19, 49, 50 } },
     };
-    const ScoredWords stored = { { "AX", 2 }, { "COLOR", 3 }, { "AXE", 19 }, { "COLOUR", 49 }, { "CAT", 50 } };
+    const ScoredWords stored
+        = { { "AX", 2 }, { "COLOR", 3 }, { "AXE", 19 }, { "COLOUR", 49 }, { "CAT", 50 } };
     const QString path = platform::userDataDir("gridwright") + "/Default.LST";
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.answer));

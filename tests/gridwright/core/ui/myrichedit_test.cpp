@@ -1,5 +1,5 @@
-#include "gridwright/core/ui/myrichedit.h"
 #include "gridwright/core/textutils.h"
+#include "gridwright/core/ui/myrichedit.h"
 #include "platform/codepage.h"
 #include "platform/rtfwriter.h"
 

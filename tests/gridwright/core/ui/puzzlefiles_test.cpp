@@ -5,18 +5,18 @@
 #include "testutil.h"
 
 #include "gridwright/core/clue.h"
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/template.h"
+#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/mainwin.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/puzzlefiles.h"
-#include "gridwright/core/template.h"
 #include "gridwright/core/ui/templatedi.h"
 
 #include "platform/abort.h"
 #include "platform/error.h"
-#include "platform/ui/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
