@@ -427,16 +427,19 @@ bool WriteAll(QIODevice &Device, std::string_view Bytes)
 {
     const char *data = Bytes.data();
     qint64 left = qint64(Bytes.size());
+    bool retried = false;
     while (left > 0) {
         const qint64 n = Device.write(data, left);
         if (n <= 0) {
             // A file's buffer written only in part fails without a reason;
             // writing the rest of it gives the system's reason, or works.
             auto *file = qobject_cast<QFileDevice *>(&Device);
-            if (!file || !file->flush())
+            if (retried || !file || !file->flush())
                 return false;
+            retried = true;
             continue;
         }
+        retried = false;
         data += n;
         left -= n;
     }

@@ -302,3 +302,16 @@ TEST(TextImportTest, RefusedWriteNamesTheReason)
     EXPECT_EQ(readWholeFile(listPath), before);
     EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }
+
+// A device that refuses every write, with nothing left in its buffer, fails
+// the write rather than trying again for ever.
+TEST(TextImportTest, WriteToAFileOpenForReadingFails)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("r.txt"));
+    ASSERT_TRUE(writeWholeFile(path, "x"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(WriteAll(file, "abc"));
+    EXPECT_EQ(readWholeFile(path), "x");
+}
