@@ -183,6 +183,11 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
         return RunOutcome::Refused;
     setCursor(Qt::WaitCursor);
     auto refuse = [this](const QString &message) {
+        // The counts of an earlier run must not stand beside this run's
+        // empty results.
+        m_list.ClearResults();
+        ui->ShowPuzzleCommand->setEnabled(false);
+        ui->ShowKeyCommand->setEnabled(false);
         platform::messageBox(this, message, AppTitle);
         unsetCursor();
         return RunOutcome::Refused;

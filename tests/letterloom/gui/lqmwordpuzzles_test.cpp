@@ -5,6 +5,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
@@ -36,6 +37,11 @@ protected:
         platform::ScopedMessageAnswers answers({ QMessageBox::No });
         window->CreateCommand_Click();
         return answers.texts();
+    }
+
+    QPushButton *showPuzzle() const
+    {
+        return window->findChild<QPushButton *>(QStringLiteral("ShowPuzzleCommand"));
     }
 
     Letterloom1 list;
@@ -93,8 +99,22 @@ TEST_F(WordPuzzlesWindowTest, AListOfThreeWordsMakesAQuizButNoMatch)
     EXPECT_EQ(create(), QStringList { "Quiz complete. Would you like to view it now?" });
     EXPECT_EQ(list.PuzzleWordCount, 3);
 
+    // The refused run leaves no rows of the quiz behind for the match sheet.
     window->MatchType_Click();
     EXPECT_EQ(create(),
               QStringList { "Your word list has less than 4 words. You must select a word list "
                             "with at least 4 words to create a word match puzzle." });
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_TRUE(list.DefinitionOrder.isEmpty());
+
+    // Also after a run of the same type that had shown its puzzle.
+    window->QuizType_Click();
+    create();
+    ASSERT_TRUE(showPuzzle()->isEnabled());
+    list.WordCount = 1;
+    EXPECT_EQ(create(),
+              QStringList { "Your word list has less than 2 words. You must select a word list "
+                            "with at least 2 words to create a puzzle." });
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_FALSE(showPuzzle()->isEnabled());
 }
