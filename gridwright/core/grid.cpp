@@ -4,6 +4,8 @@
 #include "history.h"
 #include "pasteimage.h"
 
+#include "gridwright/clues/cluedatabasetable.h"
+
 #include <QRandomGenerator>
 
 TGrid::TGrid(int cols, int rows, const QString &fileName) : FileName(fileName)
@@ -30,6 +32,7 @@ TGrid::~TGrid()
 {
     // Squares reach back into the grid while they go.
     Squares.clear();
+    releaseClueDatabase(ClueDatabase);
 }
 
 TSquare *TGrid::SquareAt(int col, int row) const
