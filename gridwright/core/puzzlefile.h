@@ -16,6 +16,7 @@
 #include <cstdint>
 
 class QWidget;
+class TClueDatabaseTable;
 class TStreamReader;
 class TStreamWriter;
 class TWordList;
@@ -39,6 +40,9 @@ struct TPuzzleFileContext
     QList<QPair<QString, TWordList *>> WordLists;
     // Where clue databases named without a folder lie.
     QString ProgramDir;
+    // The open clue databases a puzzle's database is taken from; without
+    // them only its name is read.
+    TClueDatabaseTable *ClueDatabases = nullptr;
 };
 
 // Writes the header; the body follows from the grid.

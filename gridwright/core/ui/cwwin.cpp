@@ -55,6 +55,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     ui->Dual1->setEnabled(cols == rows);
     connectGridEditing();
     connectFill();
+    connectClueDatabase();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });

@@ -17,6 +17,7 @@ class QDialog;
 class QMdiSubWindow;
 class QPainter;
 class QTimer;
+class TDataBrowser;
 class TGrid;
 class TGridControl;
 
@@ -102,6 +103,14 @@ public:
     // Edit > Undo: refused while the window fills.
     void Undo1Click();
 
+    // The Clue database menu (clues/ui/cwwindatabase.cpp).
+    void OpenDatabase1Click();
+    void Mergedatabases1Click();
+    void AddPuzCluesMenuClick();
+    void Browseclues1Click();
+    // Runs the database manager; tests answer it without a modal loop.
+    std::function<int(TDataBrowser &)> execDatabaseManager;
+
 protected:
     TCWWin(int cols, int rows);
     void closeEvent(QCloseEvent *event) override;
@@ -115,6 +124,7 @@ private:
     void writePuzzleFile(const QString &path);
     void connectGridEditing();
     void connectFill();
+    void connectClueDatabase();
     // Idle, in the edit view and on a letter square; else says why (with
     // caption) and refuses.
     bool mayStartFill(const QString &caption);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridwright/clues/cluedatabasetable.h"
+#include "gridwright/clues/ui/cluedatabasefile.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/template.h"
@@ -27,6 +29,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class TCWWin;
+class TClueDatabase;
 class TGridHost;
 class TWordList;
 
@@ -49,6 +52,11 @@ public:
     // One list per ".LST" file of ListDir, in name order ignoring case.
     std::vector<std::unique_ptr<TWordList>> WordLists;
     TTemplateList Templates;
+    // The open clue databases, shared by the puzzles that name them.
+    std::unique_ptr<TClueDatabaseTable> OpenDatabases = std::make_unique<TClueDatabaseTable>();
+    // The shared database of the file, or null after a failure it reported.
+    TClueDatabase *OpenClueDatabase(const QString &FileName);
+    void ReleaseClueDatabase(TClueDatabase *Database);
     QStringList LookupLists;
     int NewWidth = 0;
     int NewHeight = 0;
@@ -67,6 +75,9 @@ public:
         = &showOpenDialog;
     // The Save dialog: the chosen file, empty when cancelled.
     std::function<QString(QWidget *, const QString &proposed)> askSaveFileName = &showSaveDialog;
+    // The clue-database file dialog: the chosen name, empty when cancelled.
+    std::function<QString(QWidget *, const QString &title, const QString &fileName, bool mayCreate)>
+        askClueDatabaseFile = &chooseClueDatabaseFile;
     // The Save as Template dialog: the typed name, empty when cancelled.
     std::function<QString(QWidget *, const QStringList &names)> askTemplateName
         = &showTemplateDialog;

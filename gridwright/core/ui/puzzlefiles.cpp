@@ -380,6 +380,7 @@ TPuzzleFileContext TMain::PuzzleFileContext() const
     for (const auto &list : WordLists)
         context.WordLists.append({ list->GetName(), list.get() });
     context.ProgramDir = ProgramDir;
+    context.ClueDatabases = OpenDatabases.get();
     return context;
 }
 
