@@ -71,15 +71,29 @@ bool Letterloom1::LoadWordList(QString *error)
                         .arg(ListPath)
                         .arg(MaxRecords));
 
+    // Every record, and bytes past the last whole one, must be a record this
+    // program could have written; anything else is another kind of file or a
+    // damaged list, and loading it would make puzzles out of noise.
+    auto recordAt = [&data](int n) {
+        const qint64 offset = WordRecord::offsetOf(n);
+        return QByteArrayView(data).sliced(offset).first(
+            qMin<qsizetype>(WordRecord::Size, data.size() - offset));
+    };
+    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
+        const QString fault = WordRecord::faultOf(recordAt(n));
+        if (!fault.isEmpty())
+            return fail(tr("Record %1 is not a word record: %2. The file is damaged or is not a "
+                           "Letterloom word list.")
+                            .arg(n)
+                            .arg(fault));
+    }
+
     QStringList words(count + 1);
     QStringList definitions(count + 1);
     QList<SortedBox::Entry> lengthEntries;
     QList<SortedBox::Entry> boxEntries;
     for (int n = 1; n <= count; ++n) {
-        const WordRecord rec = WordRecord::decode(
-            QByteArrayView(data)
-                .sliced(WordRecord::offsetOf(n))
-                .first(qMin<qsizetype>(WordRecord::Size, data.size() - WordRecord::offsetOf(n))));
+        const WordRecord rec = WordRecord::decode(recordAt(n));
         if (rec.isDeleted())
             continue;
         words[n - 1] = rec.Word;
@@ -189,6 +203,22 @@ void Letterloom1::CloseWordList(const QString &path, QFile &file)
 {
     if (!path.isEmpty())
         file.close();
+}
+
+void Letterloom1::closeCurrentList()
+{
+    CloseWordList(ListPath, ListFile);
+    ListPath.clear();
+    WordCount = 0;
+    Words = QStringList(1);
+    Definitions = QStringList(1);
+    WordUsed = QList<std::int16_t>(1, 0);
+    WordPlaced = QList<std::int16_t>(1, 0);
+    WordList.clear();
+    DatabaseBox.clear();
+    // The results index the words that are gone.
+    ClearResults();
+    emit listClosed();
 }
 
 void Letterloom1::CloseAllFiles()

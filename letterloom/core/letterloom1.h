@@ -53,6 +53,10 @@ public:
     // "DESTFILE.BAK"; afterwards the current list is reloaded.
     bool SaveDestFile();
     void CloseWordList(const QString &path, QFile &file);
+    // Closes the current list and empties ListPath and everything loaded
+    // from the list, so that no window goes on showing a list that is no
+    // longer open.
+    void closeCurrentList();
     void CloseAllFiles();
     // Writes ListPath to the settings (application "Letloom", section
     // "Files", key "Words"); nothing reads it back.
@@ -106,6 +110,8 @@ public:
 signals:
     // A list was (re)loaded: the windows refresh labels and boxes.
     void listLoaded();
+    // The current list was closed: no list is open.
+    void listClosed();
 
 private:
     bool compactList(const QString &path, const QString &backupName, const QString &label);

@@ -90,7 +90,7 @@ GeneratorSpec listSpec(int minimum, const QString &puzzleName, const QString &cl
 {
     GeneratorSpec spec;
     spec.minimumWords = minimum;
-    spec.tooFewMessage = QStringLiteral("Your word list has less than %1 words. You must select a "
+    spec.tooFewMessage = QStringLiteral("Your word list has fewer than %1 words. You must select a "
                                         "word list with at least %1 words to create %2.")
                              .arg(minimum)
                              .arg(puzzleName);

@@ -23,6 +23,12 @@ QByteArray paddedRecord(QByteArrayView bytes)
     return record;
 }
 
+std::int16_t flagOf(const QByteArray &record)
+{
+    return std::int16_t(std::uint8_t(record[WordRecord::Size - 2])
+                        | (std::uint8_t(record[WordRecord::Size - 1]) << 8));
+}
+
 } // namespace
 
 QByteArray WordRecord::encode() const
@@ -41,8 +47,7 @@ WordRecord WordRecord::decode(QByteArrayView bytes)
     WordRecord r;
     r.Word = trimSpaces(cp.toQString(record.first(WordLength)));
     r.Definition = trimSpaces(cp.toQString(record.sliced(WordLength, DefinitionLength)));
-    r.Deleted
-        = std::int16_t(std::uint8_t(record[Size - 2]) | (std::uint8_t(record[Size - 1]) << 8));
+    r.Deleted = flagOf(record);
     return r;
 }
 
@@ -51,6 +56,21 @@ bool WordRecord::isDeletedAt(QByteArrayView bytes)
     if (bytes.size() < Size)
         return false;
     return std::uint8_t(bytes[Size - 2]) == 0xff && std::uint8_t(bytes[Size - 1]) == 0xff;
+}
+
+QString WordRecord::faultOf(QByteArrayView bytes)
+{
+    const QByteArray record = paddedRecord(bytes);
+    for (int i = 0; i < WordLength; ++i) {
+        const auto c = std::uint8_t(record[i]);
+        if (c < 0x20 || c == 0x7f)
+            return QStringLiteral("its word holds the control character 0x%1")
+                .arg(c, 2, 16, QLatin1Char('0'));
+    }
+    const std::int16_t flag = flagOf(record);
+    if (flag != Live && flag != DeletedFlag)
+        return QStringLiteral("its deleted flag is %1, neither 0 nor -1").arg(flag);
+    return {};
 }
 
 int WordRecord::recordCount(qint64 fileSize)

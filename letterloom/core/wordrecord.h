@@ -30,6 +30,10 @@ struct WordRecord
     static WordRecord decode(QByteArrayView bytes);
     // Whether the record in bytes is flagged deleted, without decoding texts.
     static bool isDeletedAt(QByteArrayView bytes);
+    // Why bytes cannot be a record of a word list: a control character in
+    // the word, or a deleted flag other than 0 and -1. Empty for a sound
+    // record; a short last record is judged as decode() reads it.
+    static QString faultOf(QByteArrayView bytes);
 
     // The record count of a file of the given size: size / 133 rounded to
     // the nearest whole number (not truncated); deleted records count.

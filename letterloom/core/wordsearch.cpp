@@ -155,7 +155,7 @@ GeneratorSpec wordSearchSpec(std::shared_ptr<WordSearchGenerator> gen)
     GeneratorSpec spec;
     spec.minimumWords = 4;
     spec.tooFewMessage = QStringLiteral(
-        "Your word list has less than 4 words. You must select a word list with at least 4 "
+        "Your word list has fewer than 4 words. You must select a word list with at least 4 "
         "words to create a puzzle.");
     spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
     spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");

@@ -5,6 +5,7 @@
 #include "titlepictures.h"
 
 #include <QMouseEvent>
+#include <QSysInfo>
 
 namespace {
 constexpr int VersionMajor = 1;
@@ -32,10 +33,13 @@ AboutForm::~AboutForm()
 
 QString AboutForm::versionText()
 {
-    return QStringLiteral("Version %1.%2.%3 for Windows 32-bit")
+    // The system it runs on, not the one the program was first written for.
+    return QStringLiteral("Version %1.%2.%3 for %4 %5-bit")
         .arg(VersionMajor)
         .arg(VersionMinor)
-        .arg(VersionRevision);
+        .arg(VersionRevision)
+        .arg(QSysInfo::prettyProductName())
+        .arg(QSysInfo::WordSize);
 }
 
 void AboutForm::Image1_Click()

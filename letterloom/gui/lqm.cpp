@@ -76,6 +76,7 @@ LQM::LQM(Letterloom1 &list, QWidget *parent)
     connect(m_pleaseWait, &PleaseWait::stopRequested, this,
             [this] { Tag = QStringLiteral("Stop"); });
     connect(&m_list, &Letterloom1::listLoaded, this, &LQM::listLoaded);
+    connect(&m_list, &Letterloom1::listClosed, this, &LQM::listClosed);
 }
 
 LQM::~LQM()
@@ -158,6 +159,16 @@ void LQM::listLoaded()
     ui->CountLabel->setText(QString::number(m_list.WordCount) + QStringLiteral(" words"));
     ui->MaxWordCount->setText(QString::number(m_list.WordCount));
     ui->CreateCommand->setEnabled(true);
+}
+
+void LQM::listClosed()
+{
+    // As before the first list was opened: nothing to count, make or show.
+    ui->FileLabel->setText(QStringLiteral("File:"));
+    ui->CountLabel->clear();
+    ui->CreateCommand->setEnabled(false);
+    ui->ShowPuzzleCommand->setEnabled(false);
+    ui->ShowKeyCommand->setEnabled(false);
 }
 
 void LQM::MaxWordCount_Validate()
@@ -286,8 +297,7 @@ void LQM::ShowKeyCommand_Click()
 
 void LQM::OpenMenu_Click()
 {
-    m_list.CloseWordList(m_list.ListPath, m_list.ListFile);
-    m_list.ListPath.clear();
+    m_list.closeCurrentList();
     const QString path = chooseListFile ? chooseListFile(this) : QString();
     if (path.isEmpty())
         return; // no list open: the welcome dialog comes back
@@ -298,6 +308,7 @@ void LQM::OpenMenu_Click()
         reportListNotOpened(this, path, error);
         return;
     }
+    reportWhenNoWords(this, m_list);
     CWType_Click();
     show();
 }

@@ -104,6 +104,7 @@ protected:
 private:
     void applyType(PuzzleType type);
     void listLoaded();
+    void listClosed();
     void setRunControlsEnabled(bool enabled, bool background);
     void showHelp(const QString &page);
     void endProgram();

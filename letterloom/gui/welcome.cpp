@@ -6,6 +6,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 QString chooseWordListFile(QWidget *parent)
 {
@@ -18,6 +19,18 @@ void reportListNotOpened(QWidget *parent, const QString &path, const QString &re
     platform::messageBox(
         parent, QStringLiteral("The word list %1 could not be opened.\n\n%2").arg(path, reason),
         QStringLiteral("Letterloom"), QMessageBox::Warning);
+}
+
+void reportWhenNoWords(QWidget *parent, const Letterloom1 &list)
+{
+    // An empty file is a new list, waiting for its words.
+    if (!list.WordList.isEmpty() || QFileInfo(list.ListPath).size() == 0)
+        return;
+    platform::messageBox(parent,
+                         QStringLiteral("The word list %1 holds no words, so no puzzle can be "
+                                        "made from it.")
+                             .arg(list.ListPath),
+                         QStringLiteral("Letterloom"), QMessageBox::Information);
 }
 
 Welcome::Welcome(Letterloom1 &list, QWidget *parent)
@@ -53,8 +66,10 @@ bool Welcome::openList(const QString &path)
         return false;
     m_list.ListPath = path;
     QString error;
-    if (m_list.LoadWordList(&error))
+    if (m_list.LoadWordList(&error)) {
+        reportWhenNoWords(this, m_list);
         return true;
+    }
     m_list.ListPath.clear();
     reportListNotOpened(this, path, error);
     return false;

@@ -42,3 +42,6 @@ private:
 QString chooseWordListFile(QWidget *parent);
 // Tells the user that path could not be opened, and why.
 void reportListNotOpened(QWidget *parent, const QString &path, const QString &reason);
+// Tells the user when the list just opened is a file that holds no words,
+// since no puzzle can be made from it.
+void reportWhenNoWords(QWidget *parent, const Letterloom1 &list);

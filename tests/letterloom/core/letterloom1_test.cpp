@@ -3,6 +3,7 @@
 #include "platform/notice.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 
 namespace {
@@ -102,6 +103,158 @@ TEST_F(LoadTest, FailedLoadKeepsThePreviousList)
         EXPECT_EQ(list.Words.first(), QStringLiteral("CAT"));
         EXPECT_EQ(list.WordList.count(), 1);
     }
+}
+
+// The bytes of rec with its deleted flag set to flag.
+QByteArray withFlag(const WordRecord &r, quint16 flag)
+{
+    QByteArray bytes = r.encode();
+    bytes[131] = char(flag & 0xff);
+    bytes[132] = char(flag >> 8);
+    return bytes;
+}
+
+QByteArray randomBytes(quint32 seed, int size)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// Files that are not word lists, or lists damaged past reading, are refused:
+// the list loaded before stays, and neither file is changed.
+TEST_F(LoadTest, FilesOfOtherRecordsAreRefusedAndLeftAsTheyWere)
+{
+    const QByteArray good = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks", true) });
+    QByteArray tabInWord = rec("EMU", "runs").encode();
+    tabInWord[1] = '\t';
+    QByteArray nulInWord = rec("EMU", "runs").encode();
+    nulInWord[10] = '\0';
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int record; // the first record found wrong
+    } cases[] = {
+        { "text file", "cat\ndog\nemu\nowl\nant\n", 1 },
+        { "text lines over many records",
+          QByteArray("a word that is long enough to fill records\r\n").repeated(20), 1 },
+        { "random bytes", randomBytes(19, 5 * 1024), 1 },
+        { "tab in a word", good + tabInWord, 3 },
+        { "NUL in a word", good + nulInWord, 3 },
+        { "deleted flag 1", good + withFlag(rec("EMU", "runs"), 1), 3 },
+        { "deleted flag of spaces", good + withFlag(rec("EMU", "runs"), 0x2020), 3 },
+        { "deleted flag FF 00", withFlag(rec("EMU", "runs"), 0x00ff) + good, 1 },
+        { "last record cut inside a deleted flag", good + rec("EMU", "", true).encode().left(132),
+          3 },
+        { "bytes past the last record", good + QByteArray("\x01\x02\x03", 3), 3 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Letterloom1 list;
+        list.ListPath = writeList("GOOD.DAT", datBytes({ rec("OWL", "hoots") }));
+        ASSERT_TRUE(list.LoadWordList());
+        int loaded = 0;
+        QObject::connect(&list, &Letterloom1::listLoaded, [&loaded] { ++loaded; });
+
+        list.ListPath = writeList("OTHER.DAT", c.bytes);
+        QString error;
+        EXPECT_FALSE(list.LoadWordList(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Record %1 is not a word record").arg(c.record)))
+            << error.toStdString();
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(list.Words.first(), QStringLiteral("OWL"));
+        EXPECT_EQ(list.WordList.count(), 1);
+        EXPECT_EQ(readWholeFile(home.file("OTHER.DAT")), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(home.file(Letterloom1::BackupName)));
+    }
+}
+
+TEST_F(LoadTest, WordRecordsOfEveryKindAreTaken)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList words;
+    } cases[] = {
+        { "multi-line definition and code page 1252 word",
+          datBytes({ rec("TWO", "line one\r\nline two"), rec(QString::fromUtf8("CAFÉ"), "drink") }),
+          { "TWO", QString::fromUtf8("CAFÉ"), "" } },
+        { "deleted records",
+          datBytes({ rec("CAT", "a pet", true), rec("DOG", "barks") }),
+          { "", "DOG", "" } },
+        { "a last record in part",
+          datBytes({ rec("CAT", "a pet") }) + rec("EMU", "x").encode().left(70),
+          { "CAT", "EMU", "" } },
+        // Too short to count as a record: no words, but nothing wrong in it.
+        { "a few letters", QByteArray("hello"), { "" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Letterloom1 list;
+        list.ListPath = writeList("L.DAT", c.bytes);
+        QString error;
+        EXPECT_TRUE(list.LoadWordList(&error)) << error.toStdString();
+        EXPECT_EQ(list.Words, c.words);
+    }
+}
+
+// Every prefix of a list, and seeded random damage to it, loads or is
+// refused with a reason; whatever loads counts its records by the rule.
+TEST_F(LoadTest, TruncatedAndDamagedListsNeverCrash)
+{
+    const QByteArray good
+        = datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides", true), rec("DOG", "barks") });
+    auto check = [this](const QByteArray &bytes) {
+        Letterloom1 list;
+        list.ListPath = writeList("L.DAT", bytes);
+        QString error;
+        if (list.LoadWordList(&error)) {
+            EXPECT_EQ(list.WordCount, WordRecord::recordCount(bytes.size()));
+            EXPECT_EQ(list.Words.size(), list.WordCount + 1);
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+        }
+        EXPECT_EQ(readWholeFile(list.ListPath), bytes);
+    };
+    for (int size = 0; size <= good.size(); ++size) {
+        SCOPED_TRACE(size);
+        check(good.left(size));
+    }
+    QRandomGenerator random(1913);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good;
+        for (int n = 1 + random.bounded(4); n > 0; --n)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        check(bytes);
+    }
+}
+
+TEST_F(LoadTest, ClosingTheListEmptiesEverythingLoadedFromIt)
+{
+    Letterloom1 list;
+    list.ListPath = writeList("L.DAT", datBytes({ rec("CAT", "a pet"), rec("DOG", "barks") }));
+    ASSERT_TRUE(list.LoadWordList());
+    list.PuzzleWordCount = 2;
+    list.WordOrder = { 0, 1 };
+    int closed = 0;
+    QObject::connect(&list, &Letterloom1::listClosed, [&closed] { ++closed; });
+
+    list.closeCurrentList();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(list.ListPath.isEmpty());
+    EXPECT_FALSE(list.ListFile.isOpen());
+    EXPECT_EQ(list.WordCount, 0);
+    EXPECT_EQ(list.Words, QStringList(1));
+    EXPECT_EQ(list.Definitions, QStringList(1));
+    EXPECT_TRUE(list.WordList.isEmpty());
+    EXPECT_TRUE(list.DatabaseBox.isEmpty());
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_TRUE(list.WordOrder.isEmpty());
 }
 
 using SaveTest = ListTest;

@@ -1,5 +1,6 @@
 #include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/elidinglabel.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
 #include "letterloom/gui/uiforms.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QSettings>
 
 #include <stdexcept>
@@ -331,6 +333,80 @@ TEST_F(MainWindowTest, OpenWordList)
     window->OpenMenu_Click();
     EXPECT_TRUE(list.ListPath.isEmpty());
     EXPECT_FALSE(list.ListFile.isOpen());
+}
+
+TEST_F(MainWindowTest, TheCountFollowsTheList)
+{
+    QString chosen;
+    window->chooseListFile = [&](QWidget *) { return chosen; };
+    platform::ScopedMessageAnswers answers;
+
+    // Cancelled: the list was closed, so nothing of it is shown any more.
+    window->OpenMenu_Click();
+    EXPECT_EQ(window->ui->FileLabel->text(), QStringLiteral("File:"));
+    EXPECT_EQ(window->ui->CountLabel->text(), QString());
+    EXPECT_FALSE(window->ui->CreateCommand->isEnabled());
+    EXPECT_FALSE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_TRUE(answers.requests().isEmpty());
+
+    chosen = writeList("OTHER.DAT", datBytes({ rec("ANT", "small"), rec("BEE", "buzzes") }));
+    window->OpenMenu_Click();
+    EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("2 words"));
+    EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
+}
+
+TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
+{
+    QString chosen;
+    window->chooseListFile = [&](QWidget *) { return chosen; };
+    const QByteArray text("cat\ndog\nemu\n");
+    const QByteArray deletedOnly = datBytes({ rec("ANT", "small", true) });
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool opens;
+        const char *message;
+    } cases[] = {
+        { "text file", text, false, "is not a word record" },
+        { "only deleted words", deletedOnly, true, "holds no words" },
+        { "a few letters", QByteArray("hello"), true, "holds no words" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        chosen = writeList(QStringLiteral("%1.DAT").arg(c.name), c.bytes);
+        platform::ScopedMessageAnswers answers;
+        window->OpenMenu_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().first().contains(chosen));
+        EXPECT_TRUE(answers.texts().first().contains(QLatin1String(c.message)))
+            << answers.texts().first().toStdString();
+        EXPECT_EQ(list.ListPath, c.opens ? chosen : QString());
+        EXPECT_EQ(window->ui->CountLabel->text(),
+                  c.opens ? QString::number(list.WordCount) + QStringLiteral(" words") : QString());
+        EXPECT_EQ(readWholeFile(chosen), c.bytes);
+    }
+}
+
+TEST_F(MainWindowTest, ALongPicturePathDoesNotWidenTheWindow)
+{
+    const QString folder = home.file(QString(200, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString png = folder + QStringLiteral("/tile.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(png));
+    window->choosePictureFile = [&](QWidget *) { return png; };
+    const QSize hint = window->sizeHint();
+    const QSize minimum = window->minimumSizeHint();
+
+    window->SelPicCommand_Click();
+    EXPECT_EQ(window->ui->PicLabel->text(), QStringLiteral("Picture: ") + png);
+    EXPECT_EQ(window->sizeHint().width(), hint.width());
+    EXPECT_EQ(window->minimumSizeHint().width(), minimum.width());
+    window->show();
+    EXPECT_LT(window->width(), 900);
+    EXPECT_TRUE(window->ui->PicLabel->shownText().contains(QChar(0x2026)));
 }
 
 TEST_F(MainWindowTest, WelcomeLeftWithoutAListEndsTheProgram)

@@ -62,7 +62,7 @@ TEST_F(CrosswordWindowTest, AListOfThreeWordsMakesNoCrossword)
     platform::ScopedMessageAnswers answers;
     window->CreateCommand_Click();
     EXPECT_EQ(answers.texts(),
-              QStringList { "Your word list has less than 4 words. You must select a word list "
+              QStringList { "Your word list has fewer than 4 words. You must select a word list "
                             "with at least 4 words to create a puzzle." });
     EXPECT_EQ(list.PuzzleWordCount, 0);
     EXPECT_TRUE(list.PuzzleArray.isEmpty());

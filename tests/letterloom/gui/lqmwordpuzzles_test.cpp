@@ -102,7 +102,7 @@ TEST_F(WordPuzzlesWindowTest, AListOfThreeWordsMakesAQuizButNoMatch)
     // The refused run leaves no rows of the quiz behind for the match sheet.
     window->MatchType_Click();
     EXPECT_EQ(create(),
-              QStringList { "Your word list has less than 4 words. You must select a word list "
+              QStringList { "Your word list has fewer than 4 words. You must select a word list "
                             "with at least 4 words to create a word match puzzle." });
     EXPECT_EQ(list.PuzzleWordCount, 0);
     EXPECT_TRUE(list.DefinitionOrder.isEmpty());
@@ -113,7 +113,7 @@ TEST_F(WordPuzzlesWindowTest, AListOfThreeWordsMakesAQuizButNoMatch)
     ASSERT_TRUE(showPuzzle()->isEnabled());
     list.WordCount = 1;
     EXPECT_EQ(create(),
-              QStringList { "Your word list has less than 2 words. You must select a word list "
+              QStringList { "Your word list has fewer than 2 words. You must select a word list "
                             "with at least 2 words to create a puzzle." });
     EXPECT_EQ(list.PuzzleWordCount, 0);
     EXPECT_FALSE(showPuzzle()->isEnabled());

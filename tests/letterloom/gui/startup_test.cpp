@@ -8,6 +8,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTimer>
 
 namespace {
@@ -117,7 +118,12 @@ TEST_F(WelcomeTest, ChosenListOpensAndFailuresKeepTheDialog)
 TEST(AboutForm, VersionAndPictureClick)
 {
     AboutForm about;
-    EXPECT_EQ(AboutForm::versionText(), QStringLiteral("Version 1.0.1 for Windows 32-bit"));
+    // Names the system it runs on.
+    EXPECT_EQ(AboutForm::versionText(),
+              QStringLiteral("Version 1.0.1 for %1 %2-bit")
+                  .arg(QSysInfo::prettyProductName())
+                  .arg(QSysInfo::WordSize));
+    EXPECT_EQ(about.ui->VersionLabel->text(), AboutForm::versionText());
     platform::ScopedMessageAnswers answers;
     about.Image1_Click();
     EXPECT_EQ(answers.texts(), QStringList({ "Version 2.01" }));
