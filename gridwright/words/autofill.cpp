@@ -1,6 +1,7 @@
 #include "autofill.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 constexpr int NoMinimum = 250; // starting bound of every lowest-priority search
@@ -17,6 +18,7 @@ struct TAutoFill::Frame
     int k = 0;
     int runEnd = 0; // theme search: end of the run of equal scores already rated
     bool placed = false;
+    bool holds = false; // the slot's word is in the grid, marked in use
     std::array<std::int64_t, MaxCandidates> ratings {};
 };
 
@@ -307,6 +309,63 @@ int TAutoFill::readPattern(const FillSlot &slot, FillPattern &pattern) const
     return blanks;
 }
 
+bool TAutoFill::crossingHolds(const FillSlot &X)
+{
+    const CandidateSet &set = *X.Set;
+    const TAutoWordList &list = *X.List;
+    FillPattern pattern, other;
+    readPattern(X, pattern);
+    // The letters the words still free give each empty square.
+    std::array<std::bitset<256>, MaxWordLength> letters;
+    for (int k = 0; k < set.Count; ++k) {
+        const int rec = set.Candidates[size_t(k)];
+        if (!list.Available(rec))
+            continue; // a reused batch may hold words placed since
+        const char *w = list.Word(rec);
+        for (int p = 0; p < X.Length; ++p) {
+            if (pattern.Letters[size_t(p)] == EmptyLetter)
+                letters[size_t(p)].set(std::uint8_t(w[p]));
+        }
+    }
+    // Of those, the letters the slot across each square still has a word for.
+    for (int p = 0; p < X.Length; ++p) {
+        if (pattern.Letters[size_t(p)] != EmptyLetter)
+            continue;
+        const int sq = X.Cells[size_t(p)];
+        const FillCell &fc = cell(sq);
+        const FillSlot *Y = X.Across ? fc.DownSlot : fc.AcrossSlot;
+        if (!Y)
+            continue;
+        readPattern(*Y, other);
+        const int q = (sq - Y->Cells[0]) / (Y->Across ? 1 : m_grid.Cols);
+        std::bitset<256> &allowed = letters[size_t(p)];
+        for (int c = 0; c < 256; ++c) {
+            if (!allowed.test(size_t(c)))
+                continue;
+            other.Letters[size_t(q)] = char(c);
+            if (!Y->List->HasMatch(other))
+                allowed.reset(size_t(c));
+        }
+        if (allowed.none())
+            return false;
+    }
+    // Some word of X must fit every square at once.
+    for (int k = 0; k < set.Count; ++k) {
+        const int rec = set.Candidates[size_t(k)];
+        if (!list.Available(rec))
+            continue;
+        const char *w = list.Word(rec);
+        int p = 0;
+        while (p < X.Length
+               && (pattern.Letters[size_t(p)] != EmptyLetter
+                   || letters[size_t(p)].test(std::uint8_t(w[p]))))
+            ++p;
+        if (p == X.Length)
+            return true;
+    }
+    return false;
+}
+
 bool TAutoFill::crosses(const FillSlot &a, const FillSlot &b)
 {
     if (a.Across == b.Across)
@@ -346,6 +405,32 @@ void TAutoFill::promote(int depth)
     moved->Pos = depth + 1;
 }
 
+void TAutoFill::chooseNext(int depth)
+{
+    int best = depth;
+    int fewest = std::numeric_limits<int>::max();
+    FillPattern pattern;
+    for (int p = depth; p < SlotCount(); ++p) {
+        const FillSlot &s = *Slots[size_t(p)];
+        int n;
+        if (readPattern(s, pattern) == s.Length)
+            n = s.List->Count + MaxWordLength - s.Length; // nothing known: longest first
+        else
+            n = s.List->CountUpTo(pattern, fewest);
+        if (n < fewest) {
+            fewest = n;
+            best = p;
+        }
+    }
+    FillSlot *moved = Slots[size_t(best)];
+    for (int p = best; p > depth; --p) {
+        Slots[size_t(p)] = Slots[size_t(p - 1)];
+        Slots[size_t(p)]->Pos = p;
+    }
+    Slots[size_t(depth)] = moved;
+    moved->Pos = depth;
+}
+
 int TAutoFill::CombineRating(int n, int Sum, int Tight, int Threshold)
 {
     int rating;
@@ -383,6 +468,12 @@ int TAutoFill::RateWord(const FillPattern &OldPattern, int Length, const char *W
         CrossSets[size_t(i)] = set;
         if (!X->List->FindCandidates(*set, cross, 0)
             || (X->List == S.List && set->Candidates[0] == S.Word)) {
+            FailPos = i + 1;
+            return 0;
+        }
+        // A crossing with few words left: each of its empty squares needs a
+        // letter that the slot across it can still use.
+        if (Strong && set->Count < MaxCandidates && !crossingHolds(*X)) {
             FailPos = i + 1;
             return 0;
         }
@@ -543,9 +634,107 @@ int TAutoFill::SumScores(int &ThemeCount, int &WordCount) const
     return sum;
 }
 
+std::int64_t TAutoFill::Luby(int i)
+{
+    // In a block of 2^k - 1 terms the last is 2^(k-1); the ones before it
+    // repeat the sequence from its start.
+    std::int64_t n = i;
+    for (;;) {
+        std::int64_t block = 1;
+        while (block < n + 1)
+            block = 2 * block;
+        if (n == block - 1)
+            return block / 2;
+        n -= block / 2 - 1;
+    }
+}
+
 bool TAutoFill::Search(int Depth)
 {
-    return runSearch(Depth, m_theme);
+    if (Depth != 0 || RestartUnit <= 0)
+        return runSearch(Depth, m_theme);
+    // A search that has taken a bad turn near its start rarely recovers by
+    // backtracking; a fresh start in another order usually does.
+    m_startLetters = m_grid.Letters;
+    m_deepest.clear();
+    for (int run = 1;; ++run) {
+        m_backtracks = 0;
+        m_restartPending = false;
+        if (runSearch(0, m_theme, std::int64_t(RestartUnit) * Luby(run)))
+            return true;
+        const int stop = StopState.load(std::memory_order_relaxed);
+        if (stop == 1 && (m_restarts > 0 || m_restartPending))
+            keepDeepest();
+        // Exhausted within its limit: no fit.
+        if (!m_restartPending || stop != 0)
+            return false;
+        ++m_restarts;
+        Strong = true;
+        restartOrder();
+    }
+}
+
+void TAutoFill::restartOrder()
+{
+    for (auto &set : m_sets)
+        set->Continue = -1;
+    // The priorities as at set-up, then a start among the lowest.
+    const FillSlot &front = *Slots.front();
+    if (!BuildSlots(front.Col, front.Row, front.Across, false))
+        return;
+    int minimum = NoMinimum;
+    std::vector<const FillSlot *> lowest;
+    for (const FillSlot *slot : Slots) {
+        if (slot->Priority < minimum) {
+            minimum = slot->Priority;
+            lowest.clear();
+        }
+        if (slot->Priority == minimum)
+            lowest.push_back(slot);
+    }
+    const FillSlot &start = *lowest[size_t(m_random.Random(int(lowest.size())))];
+    BuildSlots(start.Col, start.Row, start.Across, false);
+}
+
+void TAutoFill::noteDeepest(int depth)
+{
+    if (depth < int(m_deepest.size()))
+        return;
+    m_deepest.clear();
+    for (int d = 0; d <= depth; ++d) {
+        const FillSlot &slot = *m_frames[size_t(d)].S;
+        m_deepest.push_back({ slot.Col, slot.Row, slot.Across, slot.Word });
+    }
+}
+
+void TAutoFill::keepDeepest()
+{
+    int held = 0;
+    for (const Frame &f : m_frames)
+        held += f.holds;
+    if (int(m_deepest.size()) <= held)
+        return;
+    for (Frame &f : m_frames) {
+        if (f.holds)
+            f.S->List->SetInUse(f.S->Word, false);
+        f.holds = false;
+    }
+    std::string letters = m_startLetters;
+    for (const Placed &p : m_deepest) {
+        FillSlot &slot = *slotAt(p.col, p.row, p.across);
+        slot.List->SetInUse(p.rec, true);
+        const char *word = slot.List->Word(p.rec);
+        for (int i = 0; i < slot.Length; ++i)
+            letters[size_t(slot.Cells[size_t(i)])] = word[i];
+    }
+    // Every slot of the region shows its letters again.
+    int drawDepth = LastDrawnDepth;
+    for (FillSlot *slot : Slots) {
+        char word[MaxWordLength];
+        for (int i = 0; i < slot->Length; ++i)
+            word[i] = letters[size_t(slot->Cells[size_t(i)])];
+        PlaceWord(word, slot->Length, slot->Col, slot->Row, slot->Across, ++drawDepth);
+    }
 }
 
 bool TAutoFill::FillWords(int Depth)
@@ -570,6 +759,7 @@ void TAutoFill::placeCandidate(Frame &f, int rec, int depth)
     FillSlot &S = *f.S;
     S.CrossSets = CrossSets;
     f.placed = true;
+    f.holds = true;
     PlaceWord(S.List->Word(rec), S.Length, S.Col, S.Row, S.Across, depth);
 }
 
@@ -673,11 +863,12 @@ bool TAutoFill::walkTheme(Frame &f, int depth)
     return false;
 }
 
-bool TAutoFill::runSearch(int Depth, bool theme)
+bool TAutoFill::runSearch(int Depth, bool theme, std::int64_t backtrackLimit)
 {
+    m_backtrackLimit = backtrackLimit;
     if (Depth >= SlotCount())
         return true;
-    m_frames.resize(size_t(SlotCount() - Depth));
+    m_frames.assign(size_t(SlotCount() - Depth), Frame());
     enum Step { Enter, NextBatch, Walk, Failed, Exhausted };
     Step step = Enter;
     int d = Depth;
@@ -686,6 +877,8 @@ bool TAutoFill::runSearch(int Depth, bool theme)
         FillSlot &S = f.S ? *f.S : *Slots[size_t(d)];
         switch (step) {
         case Enter:
+            if (Strong && d > Depth)
+                chooseNext(d);
             f = Frame();
             f.S = Slots[size_t(d)];
             f.S->CrossSets.fill(nullptr);
@@ -711,12 +904,15 @@ bool TAutoFill::runSearch(int Depth, bool theme)
             const int stop = StopState.load(std::memory_order_relaxed);
             if (stop == 2) {
                 S.List->SetInUse(S.Word, false);
+                f.holds = false;
                 step = Exhausted;
                 break;
             }
             if (stop == 1)
                 return false; // the words placed so far stay, marked as used
             BackjumpTarget = 0;
+            if (Depth == 0)
+                noteDeepest(d);
             if (d == SlotCount() - 1) {
                 if (!Pangram || PangramComplete())
                     return true;
@@ -733,7 +929,14 @@ bool TAutoFill::runSearch(int Depth, bool theme)
             if (stop == 1)
                 return false;
             S.List->SetInUse(S.Word, false);
-            if (stop == 2) {
+            f.holds = false;
+            if (stop == 2 || m_restartPending) {
+                step = Exhausted;
+                break;
+            }
+            if (m_backtrackLimit > 0 && ++m_backtracks > m_backtrackLimit) {
+                // Unwinds like a cancel; the caller starts the next run.
+                m_restartPending = true;
                 step = Exhausted;
                 break;
             }

@@ -9,6 +9,7 @@
 #include "fillwordlist.h"
 
 #include <atomic>
+#include <bitset>
 #include <memory>
 
 // The stored byte values of a puzzle's fill optimisation.
@@ -23,6 +24,9 @@ enum TFillResult : std::uint8_t {
 };
 
 constexpr int DefaultFillThreshold = 5;
+// Backtracks of the first run of a search before it starts again; later runs
+// may take this many times the terms of the Luby sequence (1 1 2 1 1 2 4 ...).
+constexpr int DefaultRestartUnit = 10000;
 
 // What the fill hands to the user interface.
 class FillSink
@@ -86,6 +90,10 @@ public:
 
     void SetupSlots();
     // Fills Slots[Depth] and all later slots; true when every slot is filled.
+    // From depth 0 a run that backtracks more than its limit starts again
+    // from the region as it was, in a new random order, with a longer limit
+    // and the Strong search; a run that ends within its limit is the answer.
+    // A stop after a restart keeps the deepest partial fill of any run.
     bool Search(int Depth = 0);
     bool FillWords(int Depth);
     bool FillThemeWords(int Depth);
@@ -109,6 +117,15 @@ public:
     TAutoWordList *ListFor(int length) const { return Lists[size_t(length)].get(); }
     int FailPos = -1;
     int BackjumpTarget = 0;
+    // Backtracks per unit of the restart limit; 0: one run without a limit.
+    int RestartUnit = DefaultRestartUnit;
+    // A rating also checks one square beyond each crossing, and the slot
+    // with the fewest words left is filled next. Slower per step, it keeps
+    // a hard region from stalling; the search turns it on from its second run.
+    bool Strong = false;
+    int Restarts() const { return m_restarts; }
+    // The i-th term (from 1) of the Luby sequence.
+    static std::int64_t Luby(int i);
 
 private:
     struct Frame;
@@ -131,11 +148,25 @@ private:
     int readPattern(const FillSlot &slot, FillPattern &pattern) const;
     void SetLetterBonuses();
     void UpdateLetterBonuses();
+    // Whether every empty square of the crossing slot X, whose candidates
+    // are all in its batch, can take a letter that both X and the other
+    // slot through the square still have a word for.
+    bool crossingHolds(const FillSlot &X);
     static bool crosses(const FillSlot &a, const FillSlot &b);
     void lowerTouched(FillSlot &slot) { slot.Touched = std::max(0, slot.Touched - 1); }
     void untouchCrossings(const FillSlot &slot, int depth);
     void promote(int depth);
-    bool runSearch(int Depth, bool theme);
+    // Moves the later slot with the fewest words left to position depth.
+    void chooseNext(int depth);
+    // backtrackLimit: a run ends for a restart after that many; 0: no limit.
+    bool runSearch(int Depth, bool theme, std::int64_t backtrackLimit = 0);
+    // The slot order and candidate queries of a new run, from a lowest
+    // priority slot picked at random.
+    void restartOrder();
+    // Notes the words placed down to depth when no run has placed as many.
+    void noteDeepest(int depth);
+    // Replaces the words placed now by the deepest set found, when deeper.
+    void keepDeepest();
     bool walkWords(Frame &f, int depth);
     bool walkTheme(Frame &f, int depth);
     // Whether candidate rec repeats, at the position that just failed, the
@@ -167,4 +198,17 @@ private:
     std::array<int, 256> LetterBonus {};
     std::array<int, 256> AppliedBonus {};
     std::vector<Frame> m_frames;
+    // Restarts.
+    std::int64_t m_backtrackLimit = 0; // 0: none
+    std::int64_t m_backtracks = 0;
+    bool m_restartPending = false;
+    int m_restarts = 0;
+    std::string m_startLetters;
+    struct Placed
+    {
+        int col, row;
+        bool across;
+        int rec;
+    };
+    std::vector<Placed> m_deepest;
 };

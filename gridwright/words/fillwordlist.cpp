@@ -598,3 +598,22 @@ int TAutoWordList::CountMatches(const FillPattern &Pattern, std::int64_t &ThemeS
     ThemeScore = 0;
     return countMatches(matcher(Pattern), first, last, &ThemeScore);
 }
+
+bool TAutoWordList::HasMatch(const FillPattern &Pattern) const
+{
+    int first, last;
+    range(Pattern, first, last);
+    return scan(matcher(Pattern), first, last, [](int) { return false; }) >= 0;
+}
+
+int TAutoWordList::CountUpTo(const FillPattern &Pattern, int limit) const
+{
+    int first, last;
+    range(Pattern, first, last);
+    int n = 0;
+    forEachMatchWord(matcher(Pattern), first, last, [&](int, std::uint64_t bits) {
+        n += std::popcount(bits);
+        return n < limit;
+    });
+    return n;
+}

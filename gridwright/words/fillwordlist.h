@@ -119,6 +119,11 @@ public:
     // to ThemeCount, every counted word to WordCount.
     int SumUsedScores(int &ThemeCount, int &WordCount) const;
 
+    // Whether some record not in use matches Pattern.
+    bool HasMatch(const FillPattern &Pattern) const;
+    // The records not in use that match Pattern, counted up to at least limit.
+    int CountUpTo(const FillPattern &Pattern, int limit) const;
+
     // Matches not in use; ThemeScore: the sum of the theme matches' scores.
     int CountMatches(const FillPattern &Pattern, std::int64_t &ThemeScore) const;
 

@@ -335,6 +335,26 @@ TEST(AutoFillSearch, BackjumpsOverSlotsThatCannotHelp)
     EXPECT_EQ(fixture.Grid().toText(), "RYS##\nA#A##\nM#DOG\n");
 }
 
+TEST(AutoFillSearch, StrongSearchLooksBeyondTheCrossings)
+{
+    // "PYQ" leaves "Q??" in column 3 only words ending in Z, and no word of
+    // row 3 starts with Z: the strong search never places it.
+    MemoryWordSource source { { "PYQ", 90 }, { "RYS", 80 }, { "PAA", 90 },
+                              { "PBB", 80 }, { "QAZ", 50 }, { "QBZ", 40 },
+                              { "RAM", 50 }, { "SAD", 50 }, { "DOG", 50 } };
+    ScriptedRandom rnd;
+    TracingFill fill(gridFrom(".Y.##\n.#.##\n.#...", 1, 1), &source, 0, nullptr, rnd);
+    fill.Strong = true;
+    fill.SetupSlots();
+    ASSERT_EQ(fill.ResultCode, frOK);
+    EXPECT_TRUE(fill.Search(0));
+    ASSERT_FALSE(fill.trace.empty());
+    EXPECT_EQ(fill.trace.front(), std::make_pair(std::string("RYS"), 0));
+    for (const auto &step : fill.trace)
+        EXPECT_NE(step.first, "PYQ");
+    EXPECT_EQ(fill.Grid().toText(), "RYS##\nA#A##\nM#DOG\n");
+}
+
 TEST(AutoFillSearch, NoBackjumpFromTheFirstSlot)
 {
     // The first slot's own exhaustion ends the search with the grid restored.
@@ -446,6 +466,175 @@ TEST(AutoFillPangram, MissingLetterFailsUnlessInTheGrid)
     }
 }
 
+TEST(AutoFillRestarts, LubySequence)
+{
+    const std::int64_t expected[] = { 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, 1 };
+    for (int i = 1; i <= 16; ++i)
+        EXPECT_EQ(TAutoFill::Luby(i), expected[i - 1]) << i;
+    EXPECT_EQ(TAutoFill::Luby(63), 32);
+}
+
+// An open square grid and a list of random words over a few letters, with
+// the rows and columns of one random fill among them: a search that has to
+// backtrack a good deal.
+struct HardSquare
+{
+    FillGrid grid;
+    MemoryWordSource words;
+};
+
+HardSquare hardSquare(int size, int extraWords, std::uint32_t seed, bool plantFill = true)
+{
+    std::mt19937 gen(seed);
+    auto letter = [&] { return char('A' + gen() % 5); };
+    HardSquare h;
+    std::string text;
+    for (int r = 0; r < size; ++r)
+        text += std::string(size_t(size), '.') + "\n";
+    h.grid = gridFrom(text);
+    for (int i = 0; i < extraWords; ++i) {
+        std::string w;
+        for (int k = 0; k < size; ++k)
+            w += letter();
+        h.words.add(w, int(gen() % 101));
+    }
+    if (plantFill) {
+        std::vector<std::string> rows(static_cast<size_t>(size));
+        for (std::string &row : rows) {
+            for (int k = 0; k < size; ++k)
+                row += letter();
+            h.words.add(row, 50);
+        }
+        for (int c = 0; c < size; ++c) {
+            std::string col;
+            for (const std::string &row : rows)
+                col += row[size_t(c)];
+            h.words.add(col, 50);
+        }
+    }
+    return h;
+}
+
+// Stops the search at its first placement after the first restart.
+class StopAfterRestart : public TAutoFill
+{
+public:
+    using TAutoFill::TAutoFill;
+    void PlaceWord(const char *Word, int Length, int Col, int Row, bool Across, int Depth) override
+    {
+        TAutoFill::PlaceWord(Word, Length, Col, Row, Across, Depth);
+        if (Length == 0)
+            return;
+        const std::string w = shown(Word, Length);
+        if (stopAt >= 0) {
+            ++afterStop;
+            return;
+        }
+        if (Restarts() > 0) {
+            stopAt = int(placements);
+            StopState = 1;
+        } else if (w.find('?') == std::string::npos) {
+            deepest = std::max(deepest, Depth);
+        }
+        ++placements;
+    }
+    int deepest = -1; // the deepest depth a word was placed at before the stop
+    int stopAt = -1;
+    int placements = 0;
+    int afterStop = 0;
+};
+
+TEST(AutoFillRestarts, ReproducibleForASeed)
+{
+    int restarted = 0;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        HardSquare h = hardSquare(4, 150, seed);
+        std::vector<std::pair<std::string, int>> traces[2];
+        std::string grids[2];
+        int restarts[2] = {};
+        for (int run = 0; run < 2; ++run) {
+            SeededFillRandom rnd(seed);
+            TracingFill fill(h.grid, &h.words, 0, nullptr, rnd);
+            fill.RestartUnit = 1;
+            fill.SetupSlots();
+            ASSERT_EQ(fill.ResultCode, frOK);
+            fill.Search(0);
+            traces[run] = fill.trace;
+            grids[run] = fill.Grid().toText();
+            restarts[run] = fill.Restarts();
+        }
+        EXPECT_EQ(traces[0], traces[1]) << seed;
+        EXPECT_EQ(grids[0], grids[1]) << seed;
+        EXPECT_EQ(restarts[0], restarts[1]) << seed;
+        restarted += restarts[0] > 0;
+    }
+    EXPECT_GT(restarted, 0);
+}
+
+TEST(AutoFillRestarts, StopAfterARestartKeepsTheDeepestPartialFill)
+{
+    int checked = 0;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        HardSquare h = hardSquare(5, 300, seed, false);
+        SeededFillRandom rnd(seed);
+        StopAfterRestart fill(h.grid, &h.words, 0, nullptr, rnd);
+        fill.RestartUnit = 1;
+        fill.SetupSlots();
+        ASSERT_EQ(fill.ResultCode, frOK);
+        const bool filled = fill.Search(0);
+        if (filled || fill.stopAt < 0)
+            continue; // no restart before the end
+        ++checked;
+        // The words of the deepest run stand in the grid, each a list word
+        // marked as placed, and nothing else was tried after the stop: only
+        // the region was redrawn.
+        int themes = 0, words = 0;
+        fill.SumScores(themes, words);
+        EXPECT_EQ(words, fill.deepest + 1) << seed;
+        EXPECT_LE(fill.afterStop, fill.SlotCount()) << seed;
+        for (int i = 0; i < fill.SlotCount(); ++i) {
+            const std::string w = slotWord(fill, fill.SlotAt(i));
+            if (w.find(EmptyLetter) == std::string::npos) {
+                EXPECT_TRUE(h.words.contains(w)) << w << " seed " << seed;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(AutoFillRestarts, ExhaustedSearchIsNoFitNotATimeOut)
+{
+    // Three rows of four: every across word has an odd number of B, every
+    // down word an even number, so the grid's B would be both odd and even
+    // in count. No fill exists, yet every crossing keeps candidates for long.
+    MemoryWordSource source;
+    for (int n = 0; n < 81; ++n) {
+        std::string across, down;
+        for (int k = 0, v = n; k < 4; ++k, v /= 3)
+            across += char('A' + v % 3);
+        down = across.substr(0, 3);
+        if (std::count(across.begin(), across.end(), 'B') % 2 == 1)
+            source.add(across, 50);
+        if (n < 27 && std::count(down.begin(), down.end(), 'B') % 2 == 0)
+            source.add(down, 50);
+    }
+    const FillGrid grid = gridFrom("....\n....\n....");
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SeededFillRandom rnd(seed);
+        TAutoFill fill(grid, &source, 0, nullptr, rnd);
+        fill.RestartUnit = 1;
+        fill.SetupSlots();
+        ASSERT_EQ(fill.ResultCode, frOK);
+        EXPECT_FALSE(fill.Search(0)) << seed;
+        EXPECT_GT(fill.Restarts(), 0) << seed;
+        EXPECT_EQ(fill.StopState.load(), 0) << seed;
+        EXPECT_EQ(fill.Grid().toText(), grid.toText()) << seed;
+        int themes = 0, words = 0;
+        fill.SumScores(themes, words);
+        EXPECT_EQ(words, 0) << seed;
+    }
+}
+
 // Random small grids: whatever the search does, a success uses only list
 // words at or above the minimum score, none twice and none already in the
 // grid, keeps the given letters; a failure leaves grid and lists as they were.
@@ -509,6 +698,9 @@ TEST(AutoFillProperty, RandomSmallGrids)
         SeededFillRandom rnd { std::uint32_t(round) };
         TAutoFill fill(start, &base, minScore, &theme, rnd);
         fill.Optimisation = opt;
+        // Every other round restarts after each backtrack or two.
+        if (round % 2)
+            fill.RestartUnit = 1;
         fill.WeakThemeOnly = opt == foThemeWords && pick(2);
         fill.SetupSlots();
         if (fill.ResultCode != frOK)
