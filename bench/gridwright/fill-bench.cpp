@@ -1,18 +1,24 @@
 // Fills a crossword pattern from word lists, without any window, and says
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
-//              [--seed S] [--time-limit SECONDS] PUZZLE
+//              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS] PUZZLE
 // PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
 // grid of '.' (empty), '#' (block) and letters. The fill covers the region
 // connected to the first incomplete word in reading order.
 // Several lists act as one; a word in more than one keeps the first list's
-// score. Prints one line "result=CODE seconds=T words=N mean=M" (CODE is the
-// fill result, "stopped" when the time limit ran out), then the grid.
+// score. Prints one line "result=CODE seconds=T words=N mean=M restarts=R"
+// (CODE is the fill result, "stopped" when the time limit ran out; R the
+// times the search started again), then the grid in UTF-8.
+// With --runs N the fill runs N times, with the seeds S to S+N-1, each run's
+// line starting "seed=S", and a last line sums them up:
+// "filled=F of=N median=T p90=T", over the times of all runs. --restart-unit
+// sets the backtracks per unit of the search's restart limit (0: no restarts).
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
 #include "gridwright/words/autofill.h"
+#include "platform/codepage.h"
 #include "platform/notice.h"
 
 #include <QCoreApplication>
@@ -20,6 +26,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -97,11 +104,72 @@ bool readPuzzleFile(const QByteArray &bytes, FillGrid &grid, std::string &error)
     return error.empty();
 }
 
+struct RunResult
+{
+    const char *result;
+    bool filled;
+    double seconds;
+    int words;
+    double mean;
+    int restarts;
+    std::string text;
+};
+
+RunResult fillOnce(const FillGrid &grid, FillWordSource &source, int minScore,
+                   TFillOptimisation opt, std::uint32_t seed, double timeLimit, int restartUnit)
+{
+    SeededFillRandom random(seed);
+    TAutoFill fill(grid, &source, minScore, nullptr, random);
+    fill.Optimisation = opt;
+    fill.RestartUnit = restartUnit;
+
+    // The time limit stops the search the way the Stop button does.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        if (timeLimit <= 0)
+            return;
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::duration<double>(timeLimit),
+                           [&] { return finished; }))
+            fill.StopState = 1;
+    });
+
+    const auto start = std::chrono::steady_clock::now();
+    fill.SetupSlots();
+    bool filled = false;
+    if (fill.ResultCode == frOK)
+        filled = fill.Search(0);
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+
+    const char *result = resultName(fill.ResultCode);
+    if (fill.ResultCode == frOK && !filled)
+        result = fill.StopState != 0 ? "stopped" : resultName(frNoFit);
+    int themes = 0, words = 0;
+    const int sum = fill.SumScores(themes, words);
+    return { result,
+             filled,
+             seconds,
+             words,
+             words > 0 ? double(sum) / words : 0.0,
+             fill.Restarts(),
+             fill.Grid().toText() };
+}
+
 int usage()
 {
     std::fprintf(stderr,
                  "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
-                 "[--opt none|weak|strong] [--seed S] [--time-limit SECONDS] PUZZLE\n");
+                 "[--opt none|weak|strong] [--seed S] [--runs N] [--restart-unit N] "
+                 "[--time-limit SECONDS] PUZZLE\n");
     return 2;
 }
 
@@ -116,6 +184,8 @@ int main(int argc, char **argv)
     int minScore = 0;
     TFillOptimisation opt = foWeak;
     std::uint32_t seed = 1;
+    int runs = 1;
+    int restartUnit = DefaultRestartUnit;
     double timeLimit = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -127,6 +197,12 @@ int main(int argc, char **argv)
             minScore = args[++i].toInt(&ok);
         } else if (a == "--seed" && hasValue) {
             seed = args[++i].toUInt(&ok);
+        } else if (a == "--restart-unit" && hasValue) {
+            restartUnit = args[++i].toInt(&ok);
+            ok = ok && restartUnit >= 0;
+        } else if (a == "--runs" && hasValue) {
+            runs = args[++i].toInt(&ok);
+            ok = ok && runs >= 1;
         } else if (a == "--time-limit" && hasValue) {
             timeLimit = args[++i].toDouble(&ok);
         } else if (a == "--opt" && hasValue) {
@@ -176,7 +252,6 @@ int main(int argc, char **argv)
     }
 
     std::vector<std::unique_ptr<TWordList>> lists;
-    MergedSource source;
     try {
         for (const QString &name : listFiles) {
             if (!QFile::exists(name)) {
@@ -184,51 +259,45 @@ int main(int argc, char **argv)
                 return 1;
             }
             lists.push_back(std::make_unique<TWordList>(name));
-            source.parts.push_back(std::make_unique<WordListFillSource>(*lists.back()));
         }
     } catch (const WordListError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
 
-    SeededFillRandom random(seed);
-    TAutoFill fill(grid, &source, minScore, nullptr, random);
-    fill.Optimisation = opt;
-
-    // The time limit stops the search the way the Stop button does.
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::thread watchdog([&] {
-        if (timeLimit <= 0)
-            return;
-        std::unique_lock lock(mutex);
-        if (!done.wait_for(lock, std::chrono::duration<double>(timeLimit),
-                           [&] { return finished; }))
-            fill.StopState = 1;
-    });
-
-    const auto start = std::chrono::steady_clock::now();
-    fill.SetupSlots();
-    bool filled = false;
-    if (fill.ResultCode == frOK)
-        filled = fill.Search(0);
-    const double seconds
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
+    const platform::CodePage &codePage = lists.front()->codePage();
+    std::vector<double> times;
+    int filledRuns = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::uint32_t runSeed = seed + std::uint32_t(run);
+        // Each fill closes its lists once it has loaded them.
+        MergedSource source;
+        try {
+            for (const auto &list : lists)
+                source.parts.push_back(std::make_unique<WordListFillSource>(*list));
+        } catch (const WordListError &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+        const RunResult r = fillOnce(grid, source, minScore, opt, runSeed, timeLimit, restartUnit);
+        if (runs > 1)
+            std::printf("seed=%u ", runSeed);
+        std::printf("result=%s seconds=%.3f words=%d mean=%.2f restarts=%d\n", r.result, r.seconds,
+                    r.words, r.mean, r.restarts);
+        // The letters are the list's bytes: shown in its code page.
+        std::fputs(codePage.toQString(r.text).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        times.push_back(r.seconds);
+        filledRuns += r.filled;
     }
-    done.notify_all();
-    watchdog.join();
-
-    const char *result = resultName(fill.ResultCode);
-    if (fill.ResultCode == frOK && !filled)
-        result = fill.StopState != 0 ? "stopped" : resultName(frNoFit);
-    int themes = 0, words = 0;
-    const int sum = fill.SumScores(themes, words);
-    std::printf("result=%s seconds=%.3f words=%d mean=%.2f\n", result, seconds, words,
-                words > 0 ? double(sum) / words : 0.0);
-    std::fputs(fill.Grid().toText().c_str(), stdout);
+    if (runs > 1) {
+        std::sort(times.begin(), times.end());
+        // Nearest rank: the time that half (nine tenths) of the runs stayed within.
+        auto rank = [&](int percent) {
+            const size_t n = times.size();
+            return times[std::min(n - 1, (n * size_t(percent) + 99) / 100 - 1)];
+        };
+        std::printf("filled=%d of=%d median=%.3f p90=%.3f\n", filledRuns, runs, rank(50), rank(90));
+    }
     return 0;
 }
