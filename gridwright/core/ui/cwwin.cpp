@@ -6,6 +6,7 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/windowfit.h"
 #include "gridwright/words/fillthread.h"
+#include "gridwright/words/ui/anagdi.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
 
@@ -56,10 +57,28 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connectGridEditing();
     connectFill();
     connectClueDatabase();
+    connectWordCommands();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
     setFocusProxy(GridControl);
+}
+
+void TCWWin::connectWordCommands()
+{
+    for (QAction *item : { ui->AutoFindMenu, ui->FindWord1, ui->Anagram1 })
+        item->setEnabled(true);
+    connect(ui->AutoFindMenu, &QAction::triggered, this,
+            [this] { Grid->AutoFind(Grid->Across, false); });
+    connect(ui->a2, &QAction::triggered, this, [this] { Grid->AutoFind(Grid->Across, true); });
+    connect(ui->FindWord1, &QAction::triggered, this, [] {
+        if (Main)
+            Main->FindWord1Click();
+    });
+    connect(ui->Anagram1, &QAction::triggered, this, [] {
+        if (AnagDi)
+            AnagDi->showForWord();
+    });
 }
 
 TCWWin::~TCWWin()

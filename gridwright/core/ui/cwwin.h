@@ -125,6 +125,8 @@ private:
     void connectGridEditing();
     void connectFill();
     void connectClueDatabase();
+    // Autofind, Find Word and Anagram of the Words menu.
+    void connectWordCommands();
     // Idle, in the edit view and on a letter square; else says why (with
     // caption) and refuses.
     bool mayStartFill(const QString &caption);

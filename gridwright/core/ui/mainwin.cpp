@@ -11,10 +11,14 @@
 #include "ui_mainwin.h"
 
 #include "gridwright/clues/ui/editdi.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi.h"
+#include "gridwright/words/ui/findworddi1.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 
 #include "platform/abort.h"
+#include "platform/codepage.h"
 #include "platform/datadirs.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
@@ -58,6 +62,23 @@ public:
         for (const auto &list : m_main.WordLists)
             lists.append({ list->GetName(), list.get() });
         return lists;
+    }
+    QByteArray ChooseWord(TGrid &, const TAutoFindRequest &request) override
+    {
+        return FindWordDi ? FindWordDi->ShowFindWordDialog(request) : QByteArray();
+    }
+    void ShowFindWords(TGrid &grid, int maxLength, const QString &pattern) override
+    {
+        if (!FindWordDi1)
+            return;
+        TCWWin *window = nullptr;
+        for (TCWWin *w : m_main.PuzzleWindows()) {
+            if (w->Grid.get() == &grid)
+                window = w;
+        }
+        FindWordDi1->ensureLists();
+        FindWordDi1->SetGrid(window);
+        FindWordDi1->searchPrefix(pattern, maxLength);
     }
 
 private:
@@ -115,6 +136,14 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TMain::ContentstF11Click);
     connect(ui->Keyboard1, &QAction::triggered, this, &TMain::Keyboard1Click);
     connect(ui->Mouse1, &QAction::triggered, this, &TMain::Mouse1Click);
+    ui->FindWord1->setEnabled(true);
+    ui->Anagrams1->setEnabled(true);
+    connect(ui->FindWord1, &QAction::triggered, this, &TMain::FindWord1Click);
+    connect(ui->Anagrams1, &QAction::triggered, this, [] {
+        if (AnagDi)
+            AnagDi->showForWord();
+    });
+    connect(ui->FindButton, &QToolButton::clicked, this, &TMain::AutoFind);
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
     connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
@@ -536,6 +565,32 @@ void TMain::Keyboard1Click()
 void TMain::Mouse1Click()
 {
     showHelpContext(this, 18);
+}
+
+void TMain::FindWord1Click()
+{
+    if (!FindWordDi1)
+        return;
+    FindWordDi1->ensureLists();
+    if (TCWWin *active = ActivePuzzle()) {
+        const TGrid &grid = *active->Grid;
+        const TSquare *square = grid.CursorSquare();
+        if (square && square->SquareType == sqLetter && !(EditDi && EditDi->isVisible()))
+            FindWordDi1->SetGrid(active);
+        const int index = WordListIndex(platform::defaultCodePage().toQString(grid.DefaultList));
+        if (index >= 0)
+            FindWordDi1->selectListTab(index);
+    }
+    FindWordDi1->show();
+    FindWordDi1->raise();
+    FindWordDi1->activateWindow();
+}
+
+void TMain::AutoFind()
+{
+    // A filling window's Autofind is off until its fill ends.
+    if (TCWWin *active = ActivePuzzle(); active && active->FillState == flIdle)
+        active->Grid->AutoFind(active->Grid->Across, false);
 }
 
 void TMain::DoChangeDirec()

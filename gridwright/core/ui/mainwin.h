@@ -159,6 +159,11 @@ public:
     void ContentstF11Click();
     void Keyboard1Click();
     void Mouse1Click();
+    // Words > Find Word: the "Find Words" window, aimed at the active
+    // puzzle's grid when its cursor is on a letter square.
+    void FindWord1Click();
+    // The tool bar's Autofind: the active grid's slot in its typing direction.
+    void AutoFind();
     void DoChangeDirec();
     void DoUndo();
     void Printersetup1Click();

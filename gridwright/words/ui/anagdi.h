@@ -1,14 +1,26 @@
 #pragma once
 
-#include <QDialog>
+#include "gridwright/words/anagfinder.h"
 
+#include <QDialog>
+#include <QString>
+
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class TAnagDi;
 }
 
-// Lives for the whole run, created at start-up after the main window.
+class QThread;
+class TWordList;
+
+// "Find Anagrams": single-word, partial-word and multi-word anagrams of a
+// typed text from the anagram list. The search runs on a worker thread
+// with a progress bar and Cancel; a new search, a tab change or closing the
+// window stops the running one first. Lives for the whole run, created at
+// start-up after the main window.
 class TAnagDi : public QDialog
 {
     Q_OBJECT
@@ -17,8 +29,71 @@ public:
     explicit TAnagDi(QWidget *parent = nullptr);
     ~TAnagDi() override;
 
+    // Shows the window with the focus on the word box.
+    void showForWord();
+    // Starts a search for the text of the word box.
+    void FindAnags();
+    // Puts text into the word box and searches it (the clue editor's
+    // anagram command).
+    void findAnagramsOf(const QString &text);
+    bool searching() const { return m_thread != nullptr; }
+    // Asks the running search to stop and waits for it; what it found so
+    // far stays listed.
+    void stopSearch();
+    // Waits for the running search to end by itself and lists its results.
+    void waitForSearch();
+    // "&Save to file...": the listed results to a text file.
+    void SaveWordMenClick();
+
+    // Where the search looks: the anagram list (null when the list named
+    // in the settings does not exist) and the list usage limits.
+    struct Source
+    {
+        TWordList *list = nullptr;
+        int maxAnags = 5;
+        int minAnagScore = 5;
+    };
+    std::function<Source()> source;
+    // The Save dialog: the chosen file, empty when cancelled.
+    std::function<QString(QWidget *)> askSaveFileName;
+    // Puts text in place of the selection of the open clue editor; false
+    // when no clue editor is open, and the result goes to the clipboard.
+    std::function<bool(const QString &)> insertIntoClue;
+
+signals:
+    // A search ended, finished or stopped, and its results are listed.
+    void searchEnded();
+
 protected:
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ChangeEdit();
+    void TabChanged(int tab);
+    void InsertWord();
+    void DoChangeSel();
+    void POpupSavePopup(const QPoint &pos);
+    void DoHide();
+    void startSearch(const QString &word);
+    void finishSearch();
+    void showProgress();
+    void listResults();
+
     std::unique_ptr<Ui::TAnagDi> ui;
+    std::unique_ptr<TAnagFinder> m_finder;
+    std::unique_ptr<QThread> m_thread;
+    TWordList *m_list = nullptr;
+    QString LastWord;
+    // Written by the worker before it ends, read once it has.
+    TAnagFinder::Outcome m_outcome = TAnagFinder::Outcome::Complete;
+    QString m_error;
+    // The latest progress, handed from the worker; one update at a time
+    // is queued to the window.
+    std::atomic<int> m_combined { 0 };
+    std::atomic<int> m_toCombine { 0 };
+    std::atomic<int> m_found { 0 };
+    std::atomic<bool> m_progressQueued { false };
 };
 
 extern TAnagDi *AnagDi;

@@ -2,14 +2,66 @@
 
 #include "findworddi.h"
 
-// The free-standing word finder: the found-words form turned into a search
-// window of its own.
+#include <QPointer>
+
+#include <functional>
+
+class TCWWin;
+
+// "Find Words": the found-words form turned into a search window of its
+// own. The user types a pattern and a range of lengths; a chosen match is
+// copied, or inserted into the puzzle window that opened the window.
 class TFindWordDi1 : public TFindWordDi
 {
     Q_OBJECT
 
 public:
     explicit TFindWordDi1(QWidget *parent = nullptr);
+    ~TFindWordDi1() override;
+
+    void SetLists(const TWordListEntries &lists);
+    // The main window's lists, unless lists were set already.
+    void ensureLists();
+    // The puzzle window whose grid receives an inserted word, or null to
+    // copy only. Guarded: a window closed meanwhile is never used.
+    void SetGrid(TCWWin *window);
+    TCWWin *Grid() const;
+    // Runs the search on the pattern typed (the Find button).
+    void DoSearch();
+    // Autofind's prefix search: this pattern and at most this many letters.
+    void searchPrefix(const QString &pattern, int maxLength);
+    void selectListTab(int index);
+    int columns() const { return m_columns; }
+    // "&Save found words...": the listed words to a text file.
+    void SaveWordMenClick();
+
+    // The Save dialog: the chosen file, empty when cancelled.
+    std::function<QString(QWidget *)> askSaveFileName;
+
+protected:
+    void RunSearch(bool modal, QByteArray &chosen) override;
+    void ListMatches(TWordList &list) override;
+    void DoDblClick() override;
+    void DoTabChange() override;
+    bool event(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ChangeStr();
+    void MinChanged();
+    void MaxChanged();
+    void ResetValues();
+    void DoCopy();
+    void Dopopup(const QPoint &pos);
+
+    void setColumns(int columns);
+    void layoutColumns();
+    bool insertIntoGrid(TCWWin &window, const QString &word);
+
+    QPointer<TCWWin> m_grid;
+    int m_columns = 2;
 };
 
 extern TFindWordDi1 *FindWordDi1;
