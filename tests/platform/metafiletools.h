@@ -1,0 +1,132 @@
+#pragma once
+
+// Reading back old-format metafiles in tests: a plain walk over the records,
+// written from the file layout and not from our writer, and the outside
+// programs (libwmf's wmf2svg, ImageMagick) that check what others make of
+// our files.
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QtEndian>
+
+#include <cstdint>
+
+struct WmfRecord
+{
+    std::uint16_t function = 0;
+    QByteArray params; // after the function word
+    int word(int i) const { return qFromLittleEndian<std::int16_t>(params.constData() + 2 * i); }
+};
+
+struct WmfWalk
+{
+    bool ok = false;
+    QString fault;
+    std::uint16_t type = 0, headerWords = 0, version = 0, objects = 0;
+    std::uint32_t sizeWords = 0, maxRecordWords = 0;
+    QList<WmfRecord> records; // without the end record
+};
+
+inline std::uint16_t u16At(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint16_t>(b.constData() + at);
+}
+
+inline std::uint32_t u32At(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
+
+// Walks the metafile bits (no placeable header) and checks that every record
+// lies inside them and that the last one is the end record.
+inline WmfWalk walkMetafile(const QByteArray &bits)
+{
+    WmfWalk w;
+    if (bits.size() < 18) {
+        w.fault = "short header";
+        return w;
+    }
+    w.type = u16At(bits, 0);
+    w.headerWords = u16At(bits, 2);
+    w.version = u16At(bits, 4);
+    w.sizeWords = u32At(bits, 6);
+    w.objects = u16At(bits, 10);
+    w.maxRecordWords = u32At(bits, 12);
+    qsizetype at = 18;
+    std::uint32_t largest = 0;
+    while (at + 6 <= bits.size()) {
+        const std::uint32_t words = u32At(bits, at);
+        const std::uint16_t function = u16At(bits, at + 4);
+        if (words < 3 || at + qsizetype(words) * 2 > bits.size()) {
+            w.fault = QString("record at %1 overruns").arg(at);
+            return w;
+        }
+        largest = std::max(largest, words);
+        if (function == 0) {
+            w.ok = at + 6 == bits.size();
+            if (!w.ok)
+                w.fault = "bytes after the end record";
+            else if (largest != w.maxRecordWords)
+                w.fault = "largest record differs from the header";
+            w.ok = w.fault.isEmpty();
+            return w;
+        }
+        w.records.append({ function, bits.mid(at + 6, qsizetype(words) * 2 - 6) });
+        at += qsizetype(words) * 2;
+    }
+    w.fault = "no end record";
+    return w;
+}
+
+inline QList<WmfRecord> recordsOf(const WmfWalk &walk, std::uint16_t function)
+{
+    QList<WmfRecord> out;
+    for (const WmfRecord &r : walk.records) {
+        if (r.function == function)
+            out.append(r);
+    }
+    return out;
+}
+
+inline bool toolInstalled(const QString &name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+// Runs a program; its exit code (-1 when it could not start or took longer
+// than five minutes) and what it printed.
+inline int runTool(const QString &program, const QStringList &args, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    if (!process.waitForFinished(300000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// ImageMagick's picture of a file, drawn at the given density (dots per
+// inch), flattened on white; a null image when it could not read it.
+inline QImage magickImage(const QString &path, int density, const QString &pngPath)
+{
+    QStringList args;
+    if (density > 0)
+        args << "-density" << QString::number(density);
+    args << path << "-background"
+         << "white"
+         << "-flatten" << pngPath;
+    if (runTool("convert", args) != 0)
+        return {};
+    return QImage(pngPath).convertToFormat(QImage::Format_RGB32);
+}
