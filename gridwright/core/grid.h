@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class QPainter;
 class TClueDatabase;
 class THistList;
@@ -22,6 +23,7 @@ class TPasteImage;
 class TStreamReader;
 class TStreamWriter;
 class TWordList;
+struct TGridPicture;
 struct TPuzzleFileContext;
 
 // The values are stored in puzzle files.
@@ -331,6 +333,16 @@ public:
     void SetGridFont(const QFont &font);
     QFont GridFont { QStringLiteral("Arial") }; // letters; the height follows the cell size
     TColor GridFontColor = 0;
+
+    // Pictures of the grid, its pasted pictures and its side labels, for
+    // the clipboard, files and print (gridwright/output/gridrender.cpp).
+    // RenderGrid draws into a metafile, or into *bitmap at pixelsPerInch.
+    TGridPicture RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pixelsPerInch = 96);
+    void CopyGridPicture(int kind);
+    void DrawImages(QPainter &canvas);
+    void DrawImageBorder(QPainter &canvas, const TPasteImage &image) const;
+    QString SideLabel(bool columns, int number) const;
+    void DrawSideLabels(QPainter &canvas, int dx, int dy) const;
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);

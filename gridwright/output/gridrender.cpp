@@ -1,0 +1,366 @@
+#include "gridrender.h"
+
+#include "codegrid.h"
+#include "outputkind.h"
+
+#include "gridwright/core/grid.h"
+#include "gridwright/core/gridcanvas.h"
+#include "gridwright/core/pasteimage.h"
+
+#include <platform/codepage.h>
+#include <platform/oldmetafile.h>
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+// The room a grid of cells picture needs: the cells, the outer line's two
+// halves, and the extra of a thick border on both sides.
+int pictureLength(int cells, int unit, int lineRatio, int barRatio, bool thickBorder)
+{
+    const int l = std::max(unit * lineRatio / 100, 1);
+    const int b = thickBorder ? std::max(unit * barRatio / 100, 2) : l;
+    return cells * unit + l / 2 + (l + 1) / 2 + 2 * (b - l);
+}
+
+// The largest value the placeable header's signed 16-bit size fields hold.
+constexpr int MaxExtent = 32767;
+
+// What a rendering borrows from the grid, given back however it ends.
+class BorrowedGrid
+{
+public:
+    explicit BorrowedGrid(TGrid &grid)
+        : m_grid(grid), m_cellSize(grid.CellSize), m_solutionView(grid.SolutionView),
+          m_puzzleView(grid.PuzzleView), m_roomForNumbers(grid.RoomForNumbers),
+          m_letterBaseline(grid.LetterBaseline)
+    {
+        // Letters a running fill is trying are for the screen only.
+        grid.DrawingOnScreen = false;
+    }
+    ~BorrowedGrid()
+    {
+        m_grid.DrawingOnScreen = true;
+        m_grid.YScale = 1;
+        m_grid.DrawAllSquares = false;
+        m_grid.PuzzleView = m_puzzleView;
+        m_grid.SolutionView = m_solutionView;
+        m_grid.SetMetrics(m_cellSize);
+        m_grid.RoomForNumbers = m_roomForNumbers;
+        m_grid.LetterBaseline = m_letterBaseline;
+    }
+    BorrowedGrid(const BorrowedGrid &) = delete;
+    BorrowedGrid &operator=(const BorrowedGrid &) = delete;
+
+private:
+    TGrid &m_grid;
+    int m_cellSize;
+    bool m_solutionView;
+    bool m_puzzleView;
+    bool m_roomForNumbers;
+    int m_letterBaseline;
+};
+
+// Roman labels go as far as the label style allows a grid to go.
+const char *const RomanLabels[] = { "I",  "II", "III", "IV",  "V",    "VI",  "VII", "VIII",
+                                    "IX", "X",  "XI",  "XII", "XIII", "XIV", "XV",  "XVI" };
+
+} // namespace
+
+int screenPixelsPerInch()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int dpi = screen ? qRound(screen->logicalDotsPerInchY()) : 0;
+    return dpi > 0 ? dpi : 96;
+}
+
+void DrawGridFrame(const TGrid &grid, int left, int top, int right, int bottom, QPainter &canvas,
+                   int yScale)
+{
+    const int lw = grid.LineWidth;
+    const int t = grid.ThickBorder ? grid.BarWidth : lw;
+    const int h = t - (lw + 1) / 2;
+    const int g = t - lw / 2 - 1;
+    const int y = yScale;
+    canvas.save();
+    canvas.setBrush(Qt::SolidPattern);
+    using gridcanvas::fillRect;
+    fillRect(canvas, left - h, (top - h) * y, left, y * (bottom + g), grid.LineColor);
+    fillRect(canvas, left - h, (top - h) * y, right + g, y * top, grid.LineColor);
+    fillRect(canvas, left - h, y * bottom, right + g, y * (bottom + g), grid.LineColor);
+    fillRect(canvas, right, (top - h) * y, right + g, y * (bottom + g), grid.LineColor);
+    canvas.restore();
+}
+
+TGridPicture TGrid::RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pixelsPerInch)
+{
+    const bool labelled
+        = SideLabels && (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution);
+    const int c = Cols + (labelled ? 1 : 0);
+    const int r = Rows + (labelled ? 1 : 0);
+    const int printedSquare = kind == OutputKind::Puzzle ? PuzzleSquareSize : SolutionSquareSize;
+    const int u = std::max(
+        asMetafile ? 16000 / std::max(c, r) : int(qint64(pixelsPerInch) * printedSquare / 2540), 1);
+    const int l = std::max(u * LineWidthRatio / 100, 1);
+    const int b = ThickBorder ? std::max(u * BarWidthRatio / 100, 2) : l;
+    const int w = pictureLength(c, u, LineWidthRatio, BarWidthRatio, ThickBorder);
+    const int h = pictureLength(r, u, LineWidthRatio, BarWidthRatio, ThickBorder);
+
+    std::unique_ptr<platform::TOldMetaFileCanvas> metafile;
+    QImage colour;
+    QPainter canvas;
+    TGridPicture picture;
+    {
+        BorrowedGrid borrowed(*this);
+        if (asMetafile) {
+            // Logical units per inch, for whatever sizes its fonts in points.
+            const int dpi = int(qint64(u) * 2540 / std::max(printedSquare, 1));
+            metafile = std::make_unique<platform::TOldMetaFileCanvas>(QSize(w, h), dpi);
+            canvas.begin(metafile.get());
+        } else {
+            colour = QImage(w, h, QImage::Format_RGB32);
+            colour.fill(Qt::white);
+            canvas.begin(&colour);
+        }
+        YScale = 1;
+        SolutionView = kind == OutputKind::Solution || kind == OutputKind::NumberedSolution;
+        SetMetrics(u);
+        RoomForNumbers = (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution)
+            && Numbering != nmNone;
+        QFont font = GridFont;
+        font.setPixelSize(gridcanvas::fontPixels(RoomForNumbers ? LetterSize * u * 4 / 500
+                                                                : LetterSize * u / 100));
+        canvas.setFont(font);
+        DrawAllSquares = true;
+        PuzzleView = kind == OutputKind::Puzzle;
+
+        const int origin = labelled ? u + l / 2 : b - l + l / 2;
+        canvas.translate(origin, origin);
+        DrawLines(canvas);
+        DrawSquares(canvas);
+        if (RoomForNumbers)
+            DrawNumbers(canvas);
+        if (kind == OutputKind::Puzzle) {
+            DrawClueArrows(canvas);
+            DrawImages(canvas);
+        }
+        if (ThickBorder)
+            DrawGridFrame(*this, 0, 0, Cols * u + 1, Rows * u + 1, canvas, 1);
+        if (labelled) {
+            canvas.resetTransform();
+            DrawSideLabels(canvas, 0, 0);
+        }
+        canvas.end();
+    }
+
+    if (asMetafile) {
+        picture.Bits = metafile->CloseMetaFile();
+        const int xExt
+            = pictureLength(c, printedSquare, LineWidthRatio, BarWidthRatio, ThickBorder);
+        const int yExt
+            = pictureLength(r, printedSquare, LineWidthRatio, BarWidthRatio, ThickBorder);
+        // The extents end up in 16-bit fields; a larger picture keeps its
+        // shape at the largest size they hold.
+        const int larger = std::max(xExt, yExt);
+        picture.Description.XExt
+            = larger > MaxExtent ? int(qint64(xExt) * MaxExtent / larger) : xExt;
+        picture.Description.YExt
+            = larger > MaxExtent ? int(qint64(yExt) * MaxExtent / larger) : yExt;
+    } else if (bitmap) {
+        *bitmap
+            = bitmap->format() == QImage::Format_Mono || bitmap->format() == QImage::Format_MonoLSB
+            ? colour.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither)
+            : colour.convertToFormat(QImage::Format_RGB888);
+    }
+    return picture;
+}
+
+void TGrid::CopyGridPicture(int kind)
+{
+    const TGridPicture picture = RenderGrid(kind, true, nullptr);
+    QImage image;
+    RenderGrid(kind, false, &image, screenPixelsPerInch());
+    QGuiApplication::clipboard()->setMimeData(GridPictureMimeData(picture, image).release());
+}
+
+void TGrid::DrawImages(QPainter &canvas)
+{
+    const int a = CellSize;
+    const int lw = LineWidth;
+    const int m = (lw + 1) / 2;
+    const int k = lw / 2;
+    for (const auto &image : Images) {
+        int left = (image->LeftCol - 1) * a;
+        int top = (image->TopRow - 1) * a;
+        int right = left + image->ColSpan * a;
+        int bottom = top + image->RowSpan * a;
+        if (image->HasBorder) {
+            left += m;
+            top += m;
+            right -= k;
+            bottom -= k;
+        } else {
+            if (image->LeftCol + image->ColSpan == Cols + 1)
+                right += m;
+            if (image->TopRow + image->RowSpan == Rows + 1)
+                bottom += m;
+        }
+        // Bitmaps are drawn here; metafile pictures need a player of their own.
+        if (image->Kind == pkBitmap) {
+            const QImage picture = QImage::fromData(image->Data, "BMP");
+            if (!picture.isNull()) {
+                canvas.drawImage(QRect(QPoint(left, std::min(top * YScale, bottom * YScale)),
+                                       QSize(right - left, bottom - top)),
+                                 picture);
+            }
+        }
+        if (image->HasBorder)
+            DrawImageBorder(canvas, *image);
+    }
+}
+
+void TGrid::DrawImageBorder(QPainter &canvas, const TPasteImage &image) const
+{
+    const int a = CellSize;
+    const int lw = LineWidth;
+    const int m = (lw + 1) / 2;
+    const int k = lw / 2;
+    const int y = YScale;
+    const int left = (image.LeftCol - 1) * a;
+    const int top = (image.TopRow - 1) * a;
+    const int right = left + image.ColSpan * a;
+    const int bottom = top + image.RowSpan * a;
+    canvas.save();
+    canvas.setBrush(Qt::SolidPattern);
+    using gridcanvas::fillRect;
+    fillRect(canvas, left - k, (top - k) * y, left + m, (bottom + m) * y, LineColor);
+    fillRect(canvas, right - k, (top - k) * y, right + m, (bottom + m) * y, LineColor);
+    fillRect(canvas, left - k, (top - k) * y, right + m, (top + m) * y, LineColor);
+    fillRect(canvas, left - k, (bottom - k) * y, right + m, (bottom + m) * y, LineColor);
+    canvas.restore();
+}
+
+QString TGrid::SideLabel(bool columns, int number) const
+{
+    const TLabelStyle style = columns ? ColLabelStyle : RowLabelStyle;
+    if (style == lsRoman && number >= 1 && number <= int(std::size(RomanLabels)))
+        return QString::fromLatin1(RomanLabels[number - 1]);
+    if (style != lsAlphabet || number < 1)
+        return QString::number(number);
+    // A puzzle without an alphabet labels with A to Z.
+    const QByteArray letters
+        = Alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : Alphabet;
+    const int n = int(letters.size());
+    // A, B, ... then AA, AB, ...; beyond two letters the same scheme goes on
+    // to three, so no label reads past the alphabet.
+    QByteArray label;
+    for (int k = number; k > 0; k = (k - 1) / n)
+        label.prepend(letters[(k - 1) % n]);
+    return platform::defaultCodePage().toQString(label);
+}
+
+void TGrid::DrawSideLabels(QPainter &canvas, int dx, int dy) const
+{
+    const int u = CellSize;
+    if (u <= 0)
+        return;
+    const int height
+        = (ColLabelStyle == lsRoman || RowLabelStyle == lsRoman) ? u * 8 / 17 : u * 8 / 14;
+    canvas.save();
+    QFont font = GridFont;
+    font.setPixelSize(gridcanvas::fontPixels(height));
+    canvas.setFont(font);
+    canvas.setPen(toQColor(GridFontColor));
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const int y = YScale;
+    for (int i = 1; i <= Cols; ++i) {
+        // Centred, with the text's bottom on the line.
+        const int bottom = (u - u / 12) * y;
+        gridcanvas::textOut(canvas, i * u + u / 2 - dx, bottom - metrics.height() * y,
+                            SideLabel(true, i), true);
+    }
+    for (int i = 1; i <= Rows; ++i) {
+        // Right-aligned, top at the line.
+        const QString text = SideLabel(false, i);
+        gridcanvas::textOut(canvas, u - u / 5 - metrics.horizontalAdvance(text),
+                            ((i - 1) * u + u + (u - height) / 2 - dy) * y, text, false);
+    }
+    canvas.restore();
+}
+
+TGrid &PictureItemGrid(TGrid &puzzle, TPictureItem item, std::unique_ptr<TGrid> &keyGrid, int &kind)
+{
+    switch (item) {
+    case TPictureItem::Puzzle:
+        kind = OutputKind::Puzzle;
+        return puzzle;
+    case TPictureItem::Solution:
+        kind = OutputKind::Solution;
+        return puzzle;
+    case TPictureItem::NumberedSolution:
+        kind = OutputKind::NumberedSolution;
+        return puzzle;
+    case TPictureItem::CodeGrid:
+    case TPictureItem::CodeSolution:
+        break;
+    }
+    kind = item == TPictureItem::CodeSolution ? OutputKind::NumberedSolution : OutputKind::Puzzle;
+    keyGrid = MakeCodeGrid(puzzle);
+    return *keyGrid;
+}
+
+TGridPicture RenderPictureItem(TGrid &puzzle, TPictureItem item)
+{
+    std::unique_ptr<TGrid> keyGrid;
+    int kind = 0;
+    return PictureItemGrid(puzzle, item, keyGrid, kind).RenderGrid(kind, true, nullptr);
+}
+
+QImage MakeBitmap(TGrid &puzzle, TPictureItem item, bool monochrome, int pixelsPerInch)
+{
+    std::unique_ptr<TGrid> keyGrid;
+    int kind = 0;
+    TGrid &grid = PictureItemGrid(puzzle, item, keyGrid, kind);
+    QImage bitmap(1, 1, monochrome ? QImage::Format_Mono : QImage::Format_RGB888);
+    grid.RenderGrid(kind, false, &bitmap, pixelsPerInch);
+    return bitmap;
+}
+
+QByteArray PlaceableMetafileFile(const TGridPicture &picture)
+{
+    const QRect box(0, 0, picture.Description.XExt, picture.Description.YExt);
+    return platform::placeableMetafileHeader(box, 2540) + picture.Bits;
+}
+
+QByteArray BitmapFile(const QImage &bitmap)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray PictureFile(TGrid &puzzle, TPictureItem item, TPictureFormat format)
+{
+    if (format == TPictureFormat::Metafile)
+        return PlaceableMetafileFile(RenderPictureItem(puzzle, item));
+    return BitmapFile(MakeBitmap(puzzle, item, format == TPictureFormat::MonochromeBitmap));
+}
+
+const char *const MetafileMimeType = "image/x-wmf";
+
+std::unique_ptr<QMimeData> GridPictureMimeData(const TGridPicture &metafile, const QImage &image)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(image);
+    data->setData(QString::fromLatin1(MetafileMimeType), PlaceableMetafileFile(metafile));
+    return data;
+}

@@ -1,0 +1,58 @@
+#include "pageheaders.h"
+
+#include "savefile.h"
+
+#include "gridwright/core/puzzlestream.h"
+
+#include <platform/notice.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString Caption = QStringLiteral("Page Headers");
+constexpr int HeaderCount = 3;
+
+} // namespace
+
+TPageHeaders ReadPageHeaders(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        platform::notify(QStringLiteral("Cannot open file \"%1\". %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()),
+                         Caption, platform::NoticeIcon::Warning);
+        return {};
+    }
+    try {
+        TStreamReader in(file.readAll());
+        QByteArrayList list;
+        ReadStringList(list, in);
+        if (list.size() != HeaderCount || in.remaining() != 0)
+            throw EReadError("not three headers");
+        return { list[0], list[1], list[2] };
+    } catch (const EReadError &) {
+        platform::notify(QStringLiteral("The page headers file \"%1\" is damaged; the headers "
+                                        "start empty.")
+                             .arg(QDir::toNativeSeparators(path)),
+                         Caption, platform::NoticeIcon::Warning);
+        return {};
+    }
+}
+
+QByteArray PageHeadersBytes(const TPageHeaders &headers)
+{
+    QByteArray bytes;
+    TStreamWriter out(bytes);
+    WriteStringList({ headers.TopLeft, headers.TopRight, headers.Main }, out);
+    return bytes;
+}
+
+void WritePageHeaders(const QString &path, const TPageHeaders &headers)
+{
+    saveFileInPlace(path, PageHeadersBytes(headers), Caption);
+}
