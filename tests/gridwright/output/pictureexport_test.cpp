@@ -65,7 +65,14 @@ std::unique_ptr<TGrid> large()
     for (int r = 0; r < 25; ++r) {
         QString row;
         for (int c = 0; c < 25; ++c)
-            row += (r % 4 == 3 && c % 4 == 3) ? '#' : QChar('A' + (r + c) % 26);
+            // Letters along the edges only: ImageMagick takes about a tenth of a
+            // second for every letter of a metafile.
+            if (r % 4 == 3 && c % 4 == 3)
+                row += '#';
+            else if (r == 0 || c == 0 || r == 24 || c == 24)
+                row += QChar('A' + (r + c) % 26);
+            else
+                row += '.';
         rows << row;
     }
     auto grid = gridFromRows(rows);
