@@ -10,17 +10,15 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
+#include "gridwright/core/savefile.h"
 #include "gridwright/output/gridrender.h"
 #include "gridwright/output/outputkind.h"
-#include "gridwright/output/savefile.h"
-#include "platform/abort.h"
 #include "platform/error.h"
-#include "platform/messagebox.h"
+#include "platform/notice.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QStringList>
 
 #include <chrono>
@@ -45,23 +43,23 @@ std::unique_ptr<TGrid> readPuzzle(const QString &path, QString &error)
         error = "cannot read " + path;
         return nullptr;
     }
-    platform::setMessageHandler([&error](const platform::MessageRequest &request) {
-        error = request.text;
-        return QMessageBox::Ok;
+    platform::setNoticeSink([](const platform::Notice &notice) {
+        std::fprintf(stderr, "%s\n", qPrintable(notice.text));
     });
     std::unique_ptr<TGrid> grid;
     try {
         TStreamReader in(file.readAll());
-        const QSize size = ReadPuzzleHeader(in, nullptr);
+        const QSize size = ReadPuzzleHeader(in);
         grid = std::make_unique<TGrid>(size.width(), size.height(), path);
         grid->ReadFromStream(in, true, false, {});
+    } catch (const EPuzzleFormatError &e) {
+        error = e.message();
+        grid.reset();
     } catch (const EReadError &) {
         error = "File is corrupted";
         grid.reset();
-    } catch (const platform::SilentAbort &) {
-        grid.reset();
     }
-    platform::setMessageHandler({});
+    platform::setNoticeSink({});
     return grid;
 }
 
@@ -124,7 +122,7 @@ int main(int argc, char **argv)
         const double seconds
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
             / repeat;
-        saveFileInPlace(out, bytes);
+        writeFileInPlace(out, bytes);
         std::printf("kind=%s format=%s bytes=%lld width=%d height=%d seconds=%.6f\n",
                     qPrintable(kindName), qPrintable(suffix), qint64(bytes.size()), size.width(),
                     size.height(), seconds);

@@ -1,8 +1,9 @@
 #include "pageheaders.h"
 
-#include "savefile.h"
-
 #include "gridwright/core/puzzlestream.h"
+#include "gridwright/core/savefile.h"
+
+#include <platform/error.h>
 
 #include <platform/notice.h>
 
@@ -54,5 +55,9 @@ QByteArray PageHeadersBytes(const TPageHeaders &headers)
 
 void WritePageHeaders(const QString &path, const TPageHeaders &headers)
 {
-    saveFileInPlace(path, PageHeadersBytes(headers), Caption);
+    try {
+        writeFileInPlace(path, PageHeadersBytes(headers));
+    } catch (const platform::Error &e) {
+        throw platform::Error(e.message(), Caption);
+    }
 }

@@ -78,6 +78,15 @@ public:
     // else the line width (cwwinpaint.cpp).
     void DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const;
 
+    // Pictures of the puzzle for the clipboard and other programs
+    // (gridwright/output/ui/cwwinpictures.cpp). MakeCodeGrid throws when
+    // the puzzle has no alphabet.
+    std::unique_ptr<TGrid> MakeCodeGrid() const;
+    void CopyCodeGrid(bool solution);
+    // A copy command of the "Copy to Clipboard" menu, by its tag.
+    void DoClipboardCopy(int tag);
+    void Export1Click();
+
     // The whole puzzle file: header and body.
     void WriteToStream(QByteArray &stream) const;
 

@@ -2,7 +2,7 @@
 
 #include "gridcontrol.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/gridcanvas.h"
+#include "gridwright/output/gridrender.h"
 #include "ui_cwwin.h"
 
 #include <QEvent>
@@ -20,6 +20,9 @@ bool TCWWin::eventFilter(QObject *watched, QEvent *event)
 
 void TCWWin::DoPaint(QPainter &canvas)
 {
+    // The labels sit in the margin, which is one cell wide when they are on.
+    if (Grid->SideLabels)
+        Grid->DrawSideLabels(canvas, 0, 0);
     // A void on the edge has no outer line, so only a thick border frames it.
     if (!Grid->ThickBorder && Grid->HasBorderVoids())
         return;
@@ -30,18 +33,5 @@ void TCWWin::DoPaint(QPainter &canvas)
 
 void TCWWin::DrawFrame(int left, int top, int right, int bottom, QPainter &canvas, int yScale) const
 {
-    const int lw = Grid->LineWidth;
-    const int t = Grid->ThickBorder ? Grid->BarWidth : lw;
-    const int h = t - (lw + 1) / 2;
-    const int g = t - lw / 2 - 1;
-    const int y = yScale;
-    const TColor color = Grid->LineColor;
-    canvas.save();
-    canvas.setBrush(Qt::SolidPattern);
-    using gridcanvas::fillRect;
-    fillRect(canvas, left - h, (top - h) * y, left, y * (bottom + g), color);
-    fillRect(canvas, left - h, (top - h) * y, right + g, y * top, color);
-    fillRect(canvas, left - h, y * bottom, right + g, y * (bottom + g), color);
-    fillRect(canvas, right, (top - h) * y, right + g, y * (bottom + g), color);
-    canvas.restore();
+    DrawGridFrame(*Grid, left, top, right, bottom, canvas, yScale);
 }

@@ -11,6 +11,8 @@
 #include "ui_mainwin.h"
 
 #include "gridwright/clues/ui/editdi.h"
+#include "gridwright/output/ui/mainheaderdi.h"
+#include "gridwright/output/ui/pagesetupdi.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/ui/findworddi.h"
 #include "gridwright/words/ui/findworddi1.h"
@@ -147,6 +149,22 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
     connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
+    connect(ui->Pagesetup1, &QAction::triggered, this, &TMain::Pagesetup1Click);
+    connect(ui->Headers1, &QAction::triggered, this,
+            [this] { MainHeaderDi->EditHeaders(SettingsFile); });
+    connect(ui->Export1, &QAction::triggered, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->Export1Click();
+    });
+    connect(ui->Copytoclipboard1, &QMenu::aboutToShow, this, &TMain::Copytoclipboard1Click);
+    // The picture items; the list items copy rich text.
+    for (QAction *item : { ui->Puzzle1, ui->Solution1, ui->NumberedSolution1, ui->LetterGridMen,
+                           ui->LetterGridSolMen }) {
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (TCWWin *active = ActivePuzzle())
+                active->DoClipboardCopy(item->property("Tag").toInt());
+        });
+    }
     connect(ui->FileMenu, &QMenu::aboutToShow, this, &TMain::FileMenuClick);
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
@@ -606,11 +624,43 @@ void TMain::DoUndo()
         active->Undo1Click();
 }
 
-void TMain::Printersetup1Click()
+QPrinter &TMain::Printer()
 {
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>();
-    QPrintDialog dialog(m_printer.get(), this);
+    return *m_printer;
+}
+
+void TMain::Pagesetup1Click()
+{
+    PageSetupDi->setMargins({ TopMargin, BottomMargin, LeftMargin, RightMargin });
+    if (PageSetupDi->exec() != QDialog::Accepted)
+        return;
+    const TPageSetupDi::Margins &m = PageSetupDi->margins();
+    TopMargin = m[0];
+    BottomMargin = m[1];
+    LeftMargin = m[2];
+    RightMargin = m[3];
+    platform::runCommand(this, [this] {
+        const std::unique_ptr<platform::SettingsKey> key = OpenSettingsKey();
+        key->writeInteger(QStringLiteral("Top Margin"), TopMargin);
+        key->writeInteger(QStringLiteral("Bottom Margin"), BottomMargin);
+        key->writeInteger(QStringLiteral("Left Margin"), LeftMargin);
+        key->writeInteger(QStringLiteral("Right Margin"), RightMargin);
+    });
+}
+
+void TMain::Copytoclipboard1Click()
+{
+    const TCWWin *active = ActivePuzzle();
+    const bool codeword = active && active->Grid->Numbering == nmByLetter;
+    ui->LetterGridMen->setVisible(codeword);
+    ui->LetterGridSolMen->setVisible(codeword);
+}
+
+void TMain::Printersetup1Click()
+{
+    QPrintDialog dialog(&Printer(), this);
     dialog.setWindowTitle(QStringLiteral("Printer setup"));
     dialog.exec();
 }

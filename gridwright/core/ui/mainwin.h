@@ -167,6 +167,11 @@ public:
     void DoChangeDirec();
     void DoUndo();
     void Printersetup1Click();
+    // The printer prints go to, made on first use.
+    QPrinter &Printer();
+    void Pagesetup1Click();
+    // Shows the code grid items only for a codeword puzzle.
+    void Copytoclipboard1Click();
     void FileMenuClick();
 
 protected:

@@ -26,4 +26,6 @@ void createStartupForms()
     PrefDi = new TPrefDi(Main);
     AbortPrintDi = new TAbortPrintDi(Main);
     MainHeaderDi = new TMainHeaderDi(Main);
+    MainHeaderDi->FormCreate(Main->SettingsFile);
+    ThePrintDi->setPrinter(&Main->Printer(), [] { Main->Printersetup1Click(); });
 }

@@ -1,0 +1,52 @@
+// The picture commands of the puzzle window: clipboard copies of the grid
+// and of the code key grid, and the Export dialog.
+
+#include "exportdi.h"
+
+#include "gridwright/core/grid.h"
+#include "gridwright/core/ui/cwwin.h"
+#include "gridwright/output/codegrid.h"
+#include "gridwright/output/gridrender.h"
+#include "gridwright/output/outputkind.h"
+#include "platform/ui/commandboundary.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+std::unique_ptr<TGrid> TCWWin::MakeCodeGrid() const
+{
+    return ::MakeCodeGrid(*Grid);
+}
+
+void TCWWin::CopyCodeGrid(bool solution)
+{
+    MakeCodeGrid()->CopyGridPicture(solution ? OutputKind::NumberedSolution : OutputKind::Puzzle);
+}
+
+void TCWWin::DoClipboardCopy(int tag)
+{
+    Grid->ClearSelection();
+    platform::runCommand(this, [this, tag] {
+        switch (tag) {
+        case OutputKind::Puzzle:
+        case OutputKind::Solution:
+        case OutputKind::NumberedSolution:
+            Grid->CopyGridPicture(tag);
+            break;
+        case OutputKind::CodeGrid:
+        case OutputKind::CodeSolution:
+            CopyCodeGrid(tag == OutputKind::CodeSolution);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TCWWin::Export1Click()
+{
+    Grid->ClearSelection();
+    const QFileInfo file(Grid->FileName);
+    TExportDi dialog(*Grid, file.dir().filePath(file.completeBaseName()), this);
+    dialog.exec();
+}
