@@ -10,6 +10,14 @@
 
 using namespace gridcanvas;
 
+namespace {
+
+// The smallest corner number drawn on screen, in pixels, unless the square is
+// too small to hold it.
+constexpr int MinScreenNumberPixels = 9;
+
+} // namespace
+
 int TGrid::LetterHeight(QPainter &canvas) const
 {
     return canvas.fontMetrics().height();
@@ -127,7 +135,12 @@ void TGrid::DrawNumbers(QPainter &canvas)
         return;
     canvas.save();
     QFont font = canvas.font();
-    font.setPixelSize(fontPixels(NumberSize * CellSize / 100));
+    int pixels = fontPixels(NumberSize * CellSize / 100);
+    // On screen the ratio alone gives unreadable numbers at the usual square
+    // sizes; print and pictures keep it, having the resolution for it.
+    if (DrawingOnScreen)
+        pixels = std::max(pixels, std::min(MinScreenNumberPixels, CellSize / 2));
+    font.setPixelSize(pixels);
     canvas.setFont(font);
     int counter = 0;
     for (const auto &s : Squares) {
@@ -174,19 +187,23 @@ void TGrid::DrawCursor(bool show, QPainter &canvas)
         } else if (square.SquareType == sqLetter && square.BackgroundColor == host.CursorColor()) {
             color = square.TextColor == clDefault ? GridFontColor : square.TextColor;
         }
-        const int e = a / 8;
-        const int q = a / 4;
-        const int h = (a + 1) / 2;
-        const int m = (LineWidth + 1) / 2;
+        // The outline runs just inside the square's own area, bars and lines
+        // excluded, so it frames the letter instead of crossing it; its point
+        // shows the typing direction.
+        const int left = square.Rect.Left;
+        const int top = square.Rect.Top;
+        const int right = square.Rect.Right - 1;
+        const int bottom = square.Rect.Bottom - 1;
+        const int tip = std::max(1, a / 8);
         QPolygon box;
         if (Across) {
-            box << QPoint((c - 1) * a + e, (r - 1) * a + e) << QPoint(c * a - q, (r - 1) * a + e)
-                << QPoint(c * a - m - 1, r * a - h) << QPoint(c * a - q, r * a - e)
-                << QPoint((c - 1) * a + e, r * a - e);
+            const int middle = (top + bottom) / 2;
+            box << QPoint(left, top) << QPoint(right - tip, top) << QPoint(right, middle)
+                << QPoint(right - tip, bottom) << QPoint(left, bottom);
         } else {
-            box << QPoint((c - 1) * a + e, (r - 1) * a + e) << QPoint(c * a - e, (r - 1) * a + e)
-                << QPoint(c * a - e, r * a - q) << QPoint(c * a - h, r * a - m - 1)
-                << QPoint((c - 1) * a + e, r * a - q);
+            const int middle = (left + right) / 2;
+            box << QPoint(left, top) << QPoint(right, top) << QPoint(right, bottom - tip)
+                << QPoint(middle, bottom) << QPoint(left, bottom - tip);
         }
         box << box.first();
         canvas.save();

@@ -8,6 +8,7 @@
 #include "gridwright/words/fillthread.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "mainwin.h"
+#include "puzzlefiles.h"
 #include "ui_cwwin.h"
 
 #include "platform/abort.h"
@@ -47,8 +48,9 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     GridControl = new TGridControl(Grid.get(), ui->GridHolder);
     GridControl->move(Margin, Margin);
     ui->GridHolder->installEventFilter(this);
-    connect(GridControl, &TGridControl::statusChanged, this, [](const QString &text) {
-        if (Main && Main->StatusPanel0)
+    // A puzzle behind the active one keeps its cursor to itself.
+    connect(GridControl, &TGridControl::statusChanged, this, [this](const QString &text) {
+        if (Main && Main->StatusPanel0 && Main->ActivePuzzle() == this)
             Main->StatusPanel0->setText(text);
     });
 
@@ -142,7 +144,8 @@ void TCWWin::FitMainWindow()
         || (windows.size() == 2 && other && other->windowTitle() == QStringLiteral("Untitled")
             && !other->Grid->Modified);
 
-    if (alone) {
+    // At start-up the frame keeps the size it was given when last closed.
+    if (alone && Main->isVisible()) {
         QScreen *screen = Main->screen();
         const QRect available = screen->availableGeometry();
         const QRect frame = Main->frameGeometry();
@@ -164,6 +167,11 @@ void TCWWin::FitMainWindow()
 
     if (windows.size() < 2 || (other && other->subWindow()->isMaximized()))
         subWindow()->setWindowState(subWindow()->windowState() | Qt::WindowMaximized);
+}
+
+QSize TCWWin::fittedSize() const
+{
+    return ui->GridHolder->size();
 }
 
 void TCWWin::Show()
@@ -201,7 +209,7 @@ bool TCWWin::CLoseQuery()
                 return false;
         }
     }
-    if (!Grid->FileName.contains(QStringLiteral("Untitled")))
+    if (!isNeverSavedName(Grid->FileName))
         Main->AddRecentFile(Grid->FileName);
     return true;
 }

@@ -53,6 +53,8 @@ public:
 
     void FitMainWindow();
     void Show();
+    // The size that shows the whole grid with its margin, no scroll bars.
+    QSize fittedSize() const;
 
     // Whether the window may close: refused while filling; a modified
     // puzzle offers to save. Adds a saved puzzle to the recent files.
@@ -73,6 +75,12 @@ public:
     void DoChangeSym(QAction *item);
     void SetPuzzleView(QAction *item);
     void FillBlocks1Click();
+    // Grid > Clear Letters, after asking: every letter and clue goes in one
+    // undo step.
+    void DoClearLetters();
+    // Clear Letters is offered while the edit view shows a letter and no
+    // fill runs.
+    void updateClearLetters();
 
     // The frame round the grid, t wide: the bar width with a thick border,
     // else the line width (cwwinpaint.cpp).

@@ -6,7 +6,12 @@
 #include "gridwright/core/history.h"
 #include "ui_cwwin.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QActionGroup>
+#include <QMenu>
+
+#include <algorithm>
 
 void TCWWin::connectGridEditing()
 {
@@ -42,6 +47,8 @@ void TCWWin::connectGridEditing()
         Grid->Modified = true;
     });
     connect(ui->FillBlocks1, &QAction::triggered, this, &TCWWin::FillBlocks1Click);
+    connect(ui->ClearLetters1, &QAction::triggered, this, &TCWWin::DoClearLetters);
+    connect(ui->GridMenu, &QMenu::aboutToShow, this, &TCWWin::updateClearLetters);
 }
 
 void TCWWin::DoChangeSym(QAction *item)
@@ -67,6 +74,7 @@ void TCWWin::SetPuzzleView(QAction *item)
             edit->setProperty("offByView", false);
         }
     }
+    updateClearLetters();
 }
 
 void TCWWin::FillBlocks1Click()
@@ -80,4 +88,33 @@ void TCWWin::FillBlocks1Click()
     } else {
         Grid->History->SetEndOp(true);
     }
+}
+
+void TCWWin::updateClearLetters()
+{
+    const bool letters = std::any_of(Grid->Squares.begin(), Grid->Squares.end(), [](const auto &s) {
+        return s->SquareType == sqLetter && s->Letter != EmptyLetter;
+    });
+    ui->ClearLetters1->setEnabled(letters && FillState == flIdle && !Grid->PuzzleView
+                                  && !Grid->SolutionView);
+}
+
+void TCWWin::DoClearLetters()
+{
+    if (Grid->EditLocked())
+        return;
+    if (platform::messageBox(
+            this,
+            QStringLiteral(
+                "Are you sure you want to delete all the letters and clues from this grid?"),
+            QStringLiteral("Clear Letters"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    Grid->History->SetEndOp(true);
+    for (const auto &square : Grid->Squares)
+        Grid->ClearLetterAndClues(*square);
+    Grid->History->SetEndOp(true);
+    Grid->Modified = true;
+    updateClearLetters();
 }

@@ -561,7 +561,31 @@ void TMain::Tiletoptobottom1Click()
 
 void TMain::DoCascade()
 {
-    ui->MdiArea->cascadeSubWindows();
+    // Each window keeps the size that shows its whole grid, as far as the
+    // frame has room from where it stands; Qt's own cascade would shrink
+    // every one to its smallest size.
+    QList<QMdiSubWindow *> subs = tileable(ui->MdiArea);
+    // The active window comes last, on top of the others.
+    QMdiSubWindow *active = ui->MdiArea->activeSubWindow();
+    if (subs.removeOne(active))
+        subs.append(active);
+    const QSize area = ui->MdiArea->viewport()->size();
+    QPoint at;
+    for (QMdiSubWindow *sub : subs) {
+        sub->showNormal();
+        const auto *window = qobject_cast<TCWWin *>(sub->widget());
+        // The title bar and borders round the puzzle window.
+        const QSize frame = sub->size() - sub->widget()->size();
+        const QSize fitted = ((window ? window->fittedSize() : sub->widget()->sizeHint()) + frame)
+                                 .expandedTo(sub->minimumSizeHint());
+        // Back to the corner when the next step would leave little room.
+        if (at.x() > area.width() / 2 || at.y() > area.height() / 2)
+            at = QPoint();
+        sub->setGeometry(QRect(at, fitted.boundedTo(area - QSize(at.x(), at.y()))));
+        sub->raise();
+        const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+        at += QPoint(step, step);
+    }
 }
 
 void TMain::About1Click()

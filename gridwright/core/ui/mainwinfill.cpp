@@ -1,10 +1,13 @@
 #include "cwwin.h"
+#include "gridcontrol.h"
 #include "mainwin.h"
 #include "ui_cwwin.h"
 #include "ui_mainwin.h"
 
+#include "gridwright/core/grid.h"
 #include "gridwright/words/fillthread.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +32,11 @@ void TMain::SetFillToolbar(TFillState Mode)
 
     const QList<QWidget *> fillControls
         = { ui->Label1, ui->FillPriority, ui->Button1, ui->Button2, ui->Button3 };
+    // A tool-bar control hidden while it holds the focus hands it on down the
+    // focus chain, into whichever puzzle comes next, and that one would come
+    // to the front; the puzzle whose fill this is keeps it instead.
+    if (active && ui->ToolBar->isAncestorOf(QApplication::focusWidget()))
+        active->GridControl->setFocus();
     if (Mode == flIdle) {
         for (QWidget *w : std::as_const(m_hiddenForFill))
             w->show();
@@ -80,8 +88,14 @@ void TMain::showWindowFill(QMdiSubWindow *sub)
 {
     auto *window = sub ? qobject_cast<TCWWin *>(sub->widget()) : nullptr;
     SetFillToolbar(window ? window->FillState : flIdle);
-    if (!window || !window->Fill)
+    // The panels speak of the active puzzle only, and of nothing when none is.
+    if (!window || !window->Fill) {
+        StatusPanel0->clear();
+        StatusPanel1->clear();
+        if (window)
+            window->Grid->UpdateStatus();
         return;
+    }
     StatusPanel1->setText(window->Fill->StatusText);
     const QSignalBlocker quiet(ui->FillPriority);
     ui->FillPriority->setValue(window->Fill->Priority());

@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStatusBar>
 
@@ -34,11 +35,6 @@ namespace {
 
 const QStringList PuzzleExtensions = { QStringLiteral(".GW4"), QStringLiteral(".CWD"),
                                        QStringLiteral(".BAK"), QStringLiteral(".CTM") };
-
-bool isUntitled(const QString &fileName)
-{
-    return fileName.contains(QStringLiteral("Untitled"));
-}
 
 QString captionFor(const QString &fileName)
 {
@@ -52,6 +48,14 @@ QString captionFor(const QString &fileName)
 }
 
 } // namespace
+
+bool isNeverSavedName(const QString &fileName)
+{
+    // Only the names new puzzles are given: "Untitled" and "Untitled" with a
+    // number. A path never is one, whatever its folders are called.
+    static const QRegularExpression untitled(QStringLiteral("^Untitled[0-9]*$"));
+    return untitled.match(fileName).hasMatch();
+}
 
 void TMain::connectFileCommands()
 {
@@ -311,7 +315,7 @@ void TCWWin::writePuzzleFile(const QString &path)
 
 bool TCWWin::FileSaveClick()
 {
-    if (isUntitled(Grid->FileName))
+    if (isNeverSavedName(Grid->FileName))
         return Saveas1Click();
     writePuzzleFile(Grid->FileName);
     // Only now is the puzzle safely on disk.
@@ -321,7 +325,7 @@ bool TCWWin::FileSaveClick()
 
 bool TCWWin::Saveas1Click()
 {
-    const QString proposed = isUntitled(Grid->FileName) ? QString() : Grid->FileName;
+    const QString proposed = isNeverSavedName(Grid->FileName) ? QString() : Grid->FileName;
     const QString chosen = Main->askSaveFileName(this, proposed);
     if (chosen.isEmpty())
         return false;

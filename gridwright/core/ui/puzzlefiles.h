@@ -12,6 +12,10 @@ class QComboBox;
 class QFileDialog;
 class QWidget;
 
+// Whether a puzzle's file name is still the one it was given when made, so
+// that it has never been saved.
+bool isNeverSavedName(const QString &fileName);
+
 // The Open dialog with its "Open with settings from:" choice of "Itself" or
 // a template of the main window. False when cancelled.
 bool showOpenDialog(QWidget *parent, QString &fileName, QString &templateName);

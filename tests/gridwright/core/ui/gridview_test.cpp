@@ -3,8 +3,15 @@
 #include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 
+#include "platform/ui/messagebox.h"
+
 #include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +104,116 @@ TEST(GridView, EditCommandsAreOffOutsideTheEditViewAndComeBackAsTheyWere)
         EXPECT_TRUE(undo->isEnabled());
         EXPECT_FALSE(paste->isEnabled());
     }
+}
+
+// Height in pixels of the dark ink in the top half of a square, where its
+// number is written; lines and the cell's edges left out.
+int numberInkHeight(const QImage &image, int col, int row, int a)
+{
+    int top = a, bottom = -1;
+    for (int y = (row - 1) * a + 2; y < (row - 1) * a + a / 2 + 2; ++y) {
+        for (int x = (col - 1) * a + 2; x < col * a - 2; ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return bottom < 0 ? 0 : bottom - top + 1;
+}
+
+TEST(GridView, NumbersStayLegibleOnScreenAndKeepTheirRatioInPictures)
+{
+    ViewWindow window;
+    window.item("Puzzleview1")->trigger();
+    // Square (3,1) is numbered 3; the ratio alone gives 6-pixel type here.
+    const int onScreen = numberInkHeight(window.shown(), 3, 1, LiveCellSize);
+    EXPECT_GE(onScreen, 6);
+
+    TGrid &grid = *window.Grid;
+    QImage picture(window.GridControl->size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    grid.DrawingOnScreen = false;
+    {
+        QPainter painter(&picture);
+        grid.Paint(painter, true, false);
+    }
+    grid.DrawingOnScreen = true;
+    const int inPicture = numberInkHeight(picture, 3, 1, LiveCellSize);
+    EXPECT_GT(inPicture, 0);
+    EXPECT_LT(inPicture, onScreen);
+}
+
+TEST(GridView, TheCursorStaysInsideItsSquareAndOffTheLetter)
+{
+    ViewWindow window;
+    TGrid &grid = *window.Grid;
+    const int a = LiveCellSize;
+    for (const char letter : { 'W', 'M', 'Q', 'J' }) {
+        for (const bool across : { true, false }) {
+            SCOPED_TRACE(std::string(1, letter) + (across ? " across" : " down"));
+            grid.SetSquareContent(letter, *grid.SquareAt(2, 2));
+            grid.Across = across;
+            grid.MoveCursor(QPoint(5, 5));
+            const QImage without = window.shown();
+            grid.MoveCursor(QPoint(2, 2));
+            const QImage with = window.shown();
+            const TSquare &square = *grid.SquareAt(2, 2);
+            const QRect inside(QPoint(square.Rect.Left, square.Rect.Top),
+                               QPoint(square.Rect.Right - 1, square.Rect.Bottom - 1));
+            int cursorPixels = 0, outside = 0, overLetter = 0;
+            for (int y = a - 2; y < 2 * a + 2; ++y) {
+                for (int x = a - 2; x < 2 * a + 2; ++x) {
+                    if (with.pixel(x, y) == without.pixel(x, y))
+                        continue;
+                    ++cursorPixels;
+                    outside += !inside.contains(x, y);
+                    overLetter += qGray(without.pixel(x, y)) < 160;
+                }
+            }
+            EXPECT_GT(cursorPixels, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(overLetter, 0);
+        }
+    }
+}
+
+TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
+{
+    ViewWindow window;
+    TGrid &grid = *window.Grid;
+    QAction *clear = window.item("ClearLetters1");
+    QMenu *gridMenu = window.findChild<QMenu *>("GridMenu");
+    const auto offered = [&] {
+        emit gridMenu->aboutToShow();
+        return clear->isEnabled();
+    };
+    EXPECT_FALSE(offered());
+    grid.SetSquareContent('A', *grid.SquareAt(2, 1));
+    EXPECT_TRUE(offered());
+    window.item("Puzzleview1")->trigger();
+    EXPECT_FALSE(offered());
+    window.item("Editview1")->trigger();
+    EXPECT_TRUE(clear->isEnabled());
+
+    {
+        platform::ScopedMessageAnswers answers({ QMessageBox::No });
+        clear->trigger();
+        EXPECT_EQ(answers.texts(),
+                  QStringList { "Are you sure you want to delete all the letters and clues from "
+                                "this grid?" });
+        EXPECT_EQ(grid.SquareAt(2, 1)->Letter, 'A');
+    }
+    platform::ScopedMessageAnswers answers({ QMessageBox::Yes });
+    clear->trigger();
+    EXPECT_EQ(grid.SquareAt(2, 1)->Letter, EmptyLetter);
+    EXPECT_TRUE(grid.Modified);
+    EXPECT_FALSE(offered());
+    // One undo step brings the letters back: its first Undo goes to the
+    // square, the second restores.
+    grid.Undo();
+    grid.Undo();
+    EXPECT_EQ(grid.SquareAt(2, 1)->Letter, 'A');
 }
 
 } // namespace

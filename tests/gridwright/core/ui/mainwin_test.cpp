@@ -12,13 +12,16 @@
 #include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
 
@@ -239,6 +242,18 @@ TEST_F(MainWindowTest, SavedWindowSizeIsKeptOnTheScreen)
     EXPECT_LE(main->width(), screen.width());
     EXPECT_GT(main->height(), 0);
     EXPECT_LE(main->height(), screen.height());
+}
+
+TEST_F(MainWindowTest, StartUpKeepsTheSavedWindowSize)
+{
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeInteger("Use Count", 1);
+    settings.writeInteger("Window Width", 700);
+    settings.writeInteger("Window Height", 520);
+    create();
+    start({});
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    EXPECT_EQ(main->size(), QSize(700, 520));
 }
 
 TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
@@ -542,6 +557,83 @@ TEST_F(MainWindowTest, UndoButtonUndoesTheActivePuzzleUnlessItFills)
     window->FillState = flIdle;
     undo->click();
     EXPECT_EQ(typed->Letter, EmptyLetter);
+}
+
+TEST_F(MainWindowTest, FillButtonsGoingLeaveTheFilledPuzzleInFront)
+{
+    create();
+    start({ "-E" });
+    main->activateWindow();
+    QCoreApplication::processEvents();
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    ASSERT_EQ(main->ActivePuzzle(), second);
+    // Accept, then Refill, clicked with the fill finished in the second.
+    for (const char *name : { "Button1", "Button3" }) {
+        SCOPED_TRACE(name);
+        main->SetFillToolbar(flFinished);
+        auto *button = main->findChild<QPushButton *>(name);
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        main->SetFillToolbar(flIdle);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->ActivePuzzle(), second);
+        EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_FALSE(first->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheActivePuzzlesCursorOrNothing)
+{
+    create();
+    start({ "-E" });
+    const auto position = [this] { return main->StatusPanel0->text(); };
+    EXPECT_EQ(position(), QString());
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    first->Grid->MoveCursor(QPoint(3, 4));
+    EXPECT_EQ(position(), "3 : 4");
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    EXPECT_EQ(position(), "1 : 1");
+    // A puzzle behind the active one moves its cursor unseen.
+    first->Grid->MoveCursor(QPoint(5, 5));
+    EXPECT_EQ(position(), "1 : 1");
+    main->mdiArea()->setActiveSubWindow(first->subWindow());
+    EXPECT_EQ(position(), "5 : 5");
+    second->subWindow()->close();
+    first->subWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(position(), QString());
+}
+
+TEST_F(MainWindowTest, CascadeKeepsEachWindowAtTheSizeItFits)
+{
+    create();
+    start({ "-E" });
+    main->resize(900, 700);
+    QCoreApplication::processEvents();
+    const QSize area = main->mdiArea()->viewport()->size();
+    QList<TCWWin *> windows;
+    // Two that fit, and one larger than the frame.
+    for (const int cellSize : { 40, 60, 200 }) {
+        ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+        window->SetCellSize(cellSize);
+        windows << window;
+    }
+    main->findChild<QAction *>("Maximize1")->trigger();
+    QCoreApplication::processEvents();
+    QList<QPoint> corners;
+    for (TCWWin *window : std::as_const(windows)) {
+        QMdiSubWindow *sub = window->subWindow();
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(QRect(QPoint(), area).contains(sub->geometry()));
+        EXPECT_FALSE(corners.contains(sub->pos()));
+        corners << sub->pos();
+    }
+    EXPECT_EQ(windows[0]->size(), windows[0]->fittedSize());
+    EXPECT_EQ(windows[1]->size(), windows[1]->fittedSize());
+    EXPECT_EQ(windows[2]->subWindow()->geometry().bottomRight(),
+              QPoint(area.width() - 1, area.height() - 1));
+    EXPECT_EQ(main->ActivePuzzle(), windows[2]);
 }
 
 } // namespace

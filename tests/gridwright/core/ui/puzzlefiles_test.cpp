@@ -513,14 +513,45 @@ TEST_F(PuzzleFilesTest, UntitledPuzzlesSaveThroughSaveAs)
     EXPECT_EQ(readPuzzle(readWholeFile(answer))->SquareAt(1, 1)->Letter, 'T');
     EXPECT_EQ(proposals, (QStringList { QString(), QString() }));
 
-    // A name with "Untitled" in it still counts as never saved.
-    answer = QDir(puzzles).filePath("Untitled draft.GW4");
+    // Once saved, a puzzle whose path holds "Untitled" (a common folder
+    // name) saves in place and joins the recent files when closed.
+    const QString folder = QDir(puzzles).filePath("Untitled Folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    answer = QDir(folder).filePath("Untitled draft.GW4");
     EXPECT_TRUE(window->Saveas1Click());
     EXPECT_TRUE(QFile::exists(answer));
+    const QString saved = answer;
     answer.clear();
-    EXPECT_FALSE(window->FileSaveClick());
-    EXPECT_EQ(proposals.size(), 4);
-    EXPECT_EQ(proposals.last(), QString());
+    window->Grid->Modified = true;
+    EXPECT_TRUE(window->FileSaveClick());
+    EXPECT_FALSE(window->Grid->Modified);
+    EXPECT_EQ(proposals.size(), 3);
+    EXPECT_EQ(proposals.last(), QDir(puzzles).filePath("named.GW4"));
+    // Saved, so closing asks nothing.
+    ScopedMessageAnswers answers({ QMessageBox::No });
+    EXPECT_TRUE(window->CLoseQuery());
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_EQ(main->RecentFiles.value(0), saved);
+}
+
+TEST(NeverSavedName, OnlyTheNamesNewPuzzlesAreGiven)
+{
+    const struct
+    {
+        const char *name;
+        bool neverSaved;
+    } cases[] = {
+        { "Untitled", true },
+        { "Untitled2", true },
+        { "Untitled17", true },
+        { "untitled", false },
+        { "Untitled draft", false },
+        { "/home/u/Untitled Folder/a.GW4", false },
+        { "/home/u/puzzles/Untitled.GW4", false },
+        { "/home/u/puzzles/Untitled2", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isNeverSavedName(QString::fromUtf8(c.name)), c.neverSaved) << c.name;
 }
 
 TEST_F(PuzzleFilesTest, SaveAsTemplateReplacesANameTypedInAnotherCase)
