@@ -2,9 +2,13 @@
 // word lists of Debian's scowl package, through the program's own text
 // import:
 //   make-default-list SCOWL_DIR OUT.LST
-// Words common to all spellings are scored by how common they are; words of
-// only one spelling get scores that the first-run spelling choice raises or
-// lowers. Proper names, abbreviations and possessives are left out.
+// Only SCOWL's levels up to 70 are taken: the rarer levels hold rare forms
+// and fragments that make poor fills. Only the words lists are read, never
+// the names, abbreviations or contractions lists, and only lines written all
+// in lower case, so that no proper name comes in upper-cased. Words common to
+// all spellings are scored by how common they are; words of only one
+// spelling get scores that the first-run spelling choice raises or lowers.
+// Possessives are left out.
 
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -26,23 +31,37 @@ struct Group
     int score;
 };
 
-// Levels grow with rarity: 10 is the most common English, 95 the rarest.
+// Levels grow with rarity: 10 is the most common English, 70 the rarest
+// taken here. The scores spread over the levels taken.
+constexpr int MaxLevel = 70;
 const Group Groups[] = {
-    { "english-words", [](int l) { return l <= 50; }, 50 },
-    { "english-words", [](int l) { return l == 55 || l == 60; }, 40 },
-    { "english-words", [](int l) { return l == 70; }, 30 },
-    { "english-words", [](int l) { return l == 80; }, 20 },
-    { "english-words", [](int l) { return l > 80; }, 10 },
+    { "english-words", [](int l) { return l <= 20; }, 50 },
+    { "english-words", [](int l) { return l == 35; }, 45 },
+    { "english-words", [](int l) { return l == 40; }, 40 },
+    { "english-words", [](int l) { return l == 50; }, 35 },
+    { "english-words", [](int l) { return l == 55; }, 30 },
+    { "english-words", [](int l) { return l == 60; }, 20 },
+    { "english-words", [](int l) { return l == 70; }, 10 },
     // Scores the spelling choice maps: 3 and 2 become 50 and 25 for American
     // spelling, 49 and 19 become 50 and 25 for British.
     { "american-words", [](int l) { return l <= 60; }, 3 },
-    { "american-words", [](int l) { return l > 60; }, 2 },
+    { "american-words", [](int l) { return l == 70; }, 2 },
     { "british-words", [](int l) { return l <= 60; }, 49 },
-    { "british-words", [](int l) { return l > 60; }, 19 },
+    { "british-words", [](int l) { return l == 70; }, 19 },
 };
 
-// The lines of one group's lists in one text file, possessives left out:
-// their apostrophe would go and leave a plural or no word at all.
+// A line SCOWL writes all in lower case (its lists are UTF-8): capitals mark
+// names and the like, which the import would upper-case along with
+// everything else and so let in.
+bool isLowerCase(const QByteArray &word)
+{
+    const QString text = QString::fromUtf8(word);
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isUpper(); });
+}
+
+// The lines of one group's lists in one text file, possessives left out
+// (their apostrophe would go and leave a plural or no word at all), and
+// lines with capitals.
 bool writeGroup(const QDir &scowl, const Group &group, const QString &textPath, int &files)
 {
     QFile out(textPath);
@@ -53,16 +72,16 @@ bool writeGroup(const QDir &scowl, const Group &group, const QString &textPath, 
     for (const QString &name : scowl.entryList({ prefix + QLatin1Char('*') }, QDir::Files)) {
         bool ok;
         const int level = name.mid(prefix.size()).toInt(&ok);
-        if (!ok || !group.takes(level))
+        if (!ok || level > MaxLevel || !group.takes(level))
             continue;
         QFile in(scowl.filePath(name));
         if (!in.open(QIODevice::ReadOnly))
             return false;
         ++files;
         while (!in.atEnd()) {
-            const QByteArray line = in.readLine();
-            if (!line.trimmed().endsWith("'s"))
-                out.write(line.endsWith('\n') ? line : line + '\n');
+            const QByteArray word = in.readLine().trimmed();
+            if (!word.isEmpty() && !word.endsWith("'s") && isLowerCase(word))
+                out.write(word + '\n');
         }
     }
     return out.error() == QFileDevice::NoError;

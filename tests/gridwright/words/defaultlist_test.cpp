@@ -58,17 +58,25 @@ std::vector<QString> found(TStrings &strings, const platform::CodePage &codePage
 
 } // namespace
 
-TEST_F(DefaultListTest, HoldsScoredEnglishWordsOfBothSpellings)
+TEST_F(DefaultListTest, HoldsCommonEnglishWordsOfBothSpellings)
 {
-    EXPECT_GT(list->WordCount(), 300000);
+    // SCOWL's levels up to 70 hold some 130,000 words.
+    EXPECT_GT(list->WordCount(), 100000);
+    EXPECT_LT(list->WordCount(), 200000);
     EXPECT_EQ(int(words->size()), list->WordCount());
     const auto has = [](const char *w) {
-        return std::find(words->begin(), words->end(), QLatin1String(w)) != words->end();
+        return std::find(words->begin(), words->end(), QString::fromUtf8(w)) != words->end();
     };
-    for (const char *w : { "CAT", "COLOR", "COLOUR", "CROSSWORD", "DONT" })
+    for (const char *w : { "CAT", "COLOR", "COLOUR", "CROSSWORD", "CAFÉ" })
         EXPECT_TRUE(has(w)) << w;
     // No possessives: their apostrophe would leave words like these.
     EXPECT_FALSE(has("HAPPINESSS"));
+    // Nothing from SCOWL's two rarest levels (the first seven, and lower-case
+    // forms of names, are there only), and nothing from its lists of names,
+    // abbreviations and contractions.
+    for (const char *w : { "NPEEL", "TYT", "IYO", "SEALGH", "TSINE", "HNY", "ENSAINT", "KENTUCKY",
+                           "OREGON", "ORESTES", "NASA", "DONT" })
+        EXPECT_FALSE(has(w)) << w;
 }
 
 // The finder, run on the whole list, lists exactly the words that a regular
