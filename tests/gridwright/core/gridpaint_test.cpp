@@ -225,22 +225,26 @@ TEST(GridPaint, TheCursorPointsInTheTypingDirection)
     auto grid = gridFromRows({ "...", "...", "..." });
     grid->CursorPos = QPoint(2, 2);
     const QRgb red = qRgb(255, 0, 0); // the default cursor colour
-    // a = 40: e = 5, q = 10, h = 20; the across point is at (78, 60).
+    // a = 40, lines 1 wide: the square's own area, and the outline just
+    // inside it, runs from 41 to 79; the point is 5 deep, at (79, 60) across
+    // and at (60, 79) down.
     QImage image = render(*grid, 40, true);
-    EXPECT_EQ(image.pixel(55, 45), red); // top edge
-    EXPECT_EQ(image.pixel(78, 60), red);
-    EXPECT_NE(image.pixel(60, 78), red);
+    EXPECT_EQ(image.pixel(55, 41), red); // top edge
+    EXPECT_EQ(image.pixel(79, 60), red);
+    EXPECT_EQ(image.pixel(45, 79), red); // bottom edge
+    EXPECT_NE(image.pixel(79, 45), red);
 
     grid->Across = false;
     image = render(*grid, 40, true);
-    EXPECT_EQ(image.pixel(55, 45), red);
-    EXPECT_EQ(image.pixel(60, 78), red);
-    EXPECT_NE(image.pixel(78, 60), red);
+    EXPECT_EQ(image.pixel(55, 41), red);
+    EXPECT_EQ(image.pixel(60, 79), red);
+    EXPECT_EQ(image.pixel(79, 45), red); // right edge
+    EXPECT_NE(image.pixel(45, 79), red);
 
     // No cursor while a fill runs, nor outside the edit view.
-    EXPECT_NE(render(*grid, 40, false).pixel(55, 45), red);
+    EXPECT_NE(render(*grid, 40, false).pixel(55, 41), red);
     grid->PuzzleView = true;
-    EXPECT_NE(render(*grid, 40, true).pixel(55, 45), red);
+    EXPECT_NE(render(*grid, 40, true).pixel(55, 41), red);
 }
 
 TEST(GridPaint, SelectedSquaresTakeTheSelectionColours)
