@@ -357,14 +357,14 @@ void TFillThread::Execute()
         handOver([this, result] { ResultCode = result; });
         switch (result) {
         case frTooLong:
-            errorMessage(QStringLiteral("Grid conatains words that are too long to fill"),
+            errorMessage(QStringLiteral("Grid contains words that are too long to fill"),
                          QStringLiteral("AutoFill"));
             break;
         case frNoFit:
             handOver([this] { RefillAfterwards(true); });
             break;
         case frNoPangram:
-            errorMessage(QStringLiteral("Word list doesn't contain all the neccessary\r\n"
+            errorMessage(QStringLiteral("Word list doesn't contain all the necessary\r\n"
                                         "letters for a pangrammatic fill"),
                          QStringLiteral("Fill Grid"));
             break;

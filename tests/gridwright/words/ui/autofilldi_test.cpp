@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +53,7 @@ TEST_F(AutoFillDiTest, FormShowsItsCaptionsAndStartsWithWeakThemeDisabled)
     EXPECT_TRUE(child<QPushButton>(dialog, "OKBtn")->isDefault());
     EXPECT_EQ(child<QPushButton>(dialog, "CancelBtn")->text(), "Cancel");
     EXPECT_EQ(optButton(foThemeWords)->text(), "&Theme words");
+    EXPECT_EQ(child<QGroupBox>(dialog, "Opt")->title(), "Optimisation");
     EXPECT_FALSE(weakTheme()->isEnabled());
     EXPECT_EQ(child<QSpinBox>(dialog, "MinScore")->maximum(), 99);
 }
