@@ -251,7 +251,10 @@ void TLinkWordsDi::SetLinks(bool selectNewSet)
     }
 }
 
-void TLinkWordsDi::HelpBtnClick() { }
+void TLinkWordsDi::HelpBtnClick()
+{
+    showHelpContext(this, HelpContext::LinkClues);
+}
 
 bool LinkClues(TGrid &grid, QWidget *parent)
 {

@@ -1,18 +1,49 @@
 #include "help.h"
 
+#include "helpwindow.h"
 #include "platform/datadirs.h"
 #include "platform/ui/messagebox.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QUrl>
 
-void showHelpContext(QWidget *parent, int context)
+QString helpDir()
 {
-    const QString page
-        = context == 0 ? QStringLiteral("index.html") : QStringLiteral("topic%1.html").arg(context);
-    const QString path
-        = platform::sharedDataDir(QStringLiteral("gridwright")) + QStringLiteral("/help/") + page;
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    return platform::sharedDataDir(QStringLiteral("gridwright")) + QStringLiteral("/help");
+}
+
+QString helpPage(HelpContext context)
+{
+    switch (context) {
+    case HelpContext::Contents:
+        break;
+    case HelpContext::Keyboard:
+        return QStringLiteral("keyboard.html");
+    case HelpContext::Mouse:
+        return QStringLiteral("mouse.html");
+    case HelpContext::NewPuzzle:
+        return QStringLiteral("newpuzzle.html");
+    case HelpContext::LinkClues:
+        return QStringLiteral("linkclues.html");
+    case HelpContext::SaveTemplate:
+        return QStringLiteral("templates.html");
+    }
+    return QStringLiteral("index.html");
+}
+
+void showHelpContext(QWidget *parent, HelpContext context)
+{
+    const QString path = helpDir() + QLatin1Char('/') + helpPage(context);
+    if (!QFileInfo::exists(path)) {
         platform::errorMessage(parent, QStringLiteral("Cannot show the help page %1.").arg(path));
+        return;
+    }
+    QWidget *owner = parent ? parent->window() : nullptr;
+    HelpWindow *help
+        = owner ? owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!help) {
+        help = new HelpWindow(owner);
+        if (!owner)
+            help->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help->showPage(path);
 }

@@ -1,7 +1,23 @@
 #pragma once
 
+class QString;
 class QWidget;
 
-// The program's manual: HTML pages shipped in the shared data folder.
-// Context 0 opens the contents.
-void showHelpContext(QWidget *parent, int context);
+// The pages of the program's manual that its windows and dialogs open.
+enum class HelpContext {
+    Contents = 0,
+    Keyboard = 17,
+    Mouse = 18,
+    NewPuzzle = 19,
+    LinkClues = 29,
+    SaveTemplate = 111,
+};
+
+// The manual: HTML pages shipped in the shared data folder.
+QString helpDir();
+// The file name of context's page in the manual's folder.
+QString helpPage(HelpContext context);
+// Shows context's page in the help window of parent's window, making the
+// window when there is none yet; it lives as long as that window, so help
+// asked for from a modal dialog can be read and used beside it.
+void showHelpContext(QWidget *parent, HelpContext context);

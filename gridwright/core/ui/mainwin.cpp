@@ -192,7 +192,7 @@ std::unique_ptr<platform::SettingsKey> TMain::OpenSettingsKey()
     auto key = std::make_unique<platform::SettingsKey>(SettingsKeyPath);
     if (key->isOpen())
         return key;
-    platform::messageBox(this, QStringLiteral("Gridwright has not be installed correctly"),
+    platform::messageBox(this, QStringLiteral("Gridwright has not been installed correctly"),
                          QStringLiteral("Error"), QMessageBox::Critical);
     SettingsFailed = true;
     return nullptr;
@@ -596,17 +596,17 @@ void TMain::About1Click()
 
 void TMain::ContentstF11Click()
 {
-    showHelpContext(this, 0);
+    showHelpContext(this, HelpContext::Contents);
 }
 
 void TMain::Keyboard1Click()
 {
-    showHelpContext(this, 17);
+    showHelpContext(this, HelpContext::Keyboard);
 }
 
 void TMain::Mouse1Click()
 {
-    showHelpContext(this, 18);
+    showHelpContext(this, HelpContext::Mouse);
 }
 
 void TMain::FindWord1Click()

@@ -21,7 +21,7 @@ TNewDialog::TNewDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->ButtonBox, &QDialogButtonBox::helpRequested, this,
-            [this] { showHelpContext(this, 19); });
+            [this] { showHelpContext(this, HelpContext::NewPuzzle); });
     ui->TemplateList->installEventFilter(this);
     DoCreate();
 }

@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, SettingsFolderThatCannotBeMadeEndsTheStart)
         ScopedMessageAnswers answers;
         create();
         EXPECT_TRUE(main->SettingsFailed);
-        EXPECT_EQ(answers.texts(), QStringList { "Gridwright has not be installed correctly" });
+        EXPECT_EQ(answers.texts(), QStringList { "Gridwright has not been installed correctly" });
         EXPECT_EQ(answers.requests().value(0).icon, QMessageBox::Critical);
         main.reset();
         // Shut-down tries nothing either, so no second message.
