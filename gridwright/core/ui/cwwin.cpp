@@ -59,6 +59,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connectGridEditing();
     connectFill();
     connectClueDatabase();
+    connectClueEditor();
     connectWordCommands();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);

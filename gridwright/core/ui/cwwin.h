@@ -120,6 +120,13 @@ public:
     // Edit > Undo: refused while the window fills.
     void Undo1Click();
 
+    // Clue > Edit clue: the clue editor on the word at the cursor
+    // (clues/ui/cwwinclues.cpp).
+    void EditClue();
+    // Words > Lexidor: the outside dictionary's look-up box for the word at
+    // the cursor.
+    void LexidorMenClick();
+
     // The Clue database menu (clues/ui/cwwindatabase.cpp).
     void OpenDatabase1Click();
     void Mergedatabases1Click();
@@ -142,6 +149,7 @@ private:
     void connectGridEditing();
     void connectFill();
     void connectClueDatabase();
+    void connectClueEditor();
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();
     // Idle, in the edit view and on a letter square; else says why (with

@@ -22,6 +22,8 @@ QString helpPage(HelpContext context)
         return QStringLiteral("mouse.html");
     case HelpContext::NewPuzzle:
         return QStringLiteral("newpuzzle.html");
+    case HelpContext::ClueEditor:
+        return QStringLiteral("clueeditor.html");
     case HelpContext::LinkClues:
         return QStringLiteral("linkclues.html");
     case HelpContext::SaveTemplate:

@@ -9,6 +9,7 @@ enum class HelpContext {
     Keyboard = 17,
     Mouse = 18,
     NewPuzzle = 19,
+    ClueEditor = 28,
     LinkClues = 29,
     SaveTemplate = 111,
 };

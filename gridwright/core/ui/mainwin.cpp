@@ -10,6 +10,7 @@
 #include "help.h"
 #include "ui_mainwin.h"
 
+#include "gridwright/clues/ui/dictionarybinding.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/output/ui/mainheaderdi.h"
 #include "gridwright/output/ui/pagesetupdi.h"
@@ -148,6 +149,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->FindButton, &QToolButton::clicked, this, &TMain::AutoFind);
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
     connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
+    connect(ui->EditClueButton, &QToolButton::clicked, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->EditClue();
+    });
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
     connect(ui->Pagesetup1, &QAction::triggered, this, &TMain::Pagesetup1Click);
     connect(ui->Headers1, &QAction::triggered, this,
@@ -277,6 +282,7 @@ void TMain::WMAfterCreate()
     if (m_afterCreateDone)
         return;
     m_afterCreateDone = true;
+    BindDictionary();
 
     const auto showFrame = [this] {
         show();
@@ -361,6 +367,7 @@ void TMain::DoDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
+    ReleaseDictionary();
     WordLists.clear();
     Templates.clear();
     LookupLists.clear();

@@ -5,6 +5,7 @@
 #include "prefdi.h"
 
 #include "gridwright/clues/ui/editdi.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/output/ui/abortprintdi.h"
 #include "gridwright/output/ui/mainheaderdi.h"
 #include "gridwright/output/ui/pagesetupdi.h"
@@ -13,14 +14,26 @@
 #include "gridwright/words/ui/findworddi.h"
 #include "gridwright/words/ui/findworddi1.h"
 
+#include "platform/settingsstore.h"
+
 void createStartupForms()
 {
     // Each reads what it needs from the main window as it is made.
     NewDialog = new TNewDialog(Main);
     FindWordDi = new TFindWordDi(Main);
     EditDi = new TEditDi(Main);
-    AnagDi = new TAnagDi(Main);
-    FindWordDi1 = new TFindWordDi1(Main);
+    if (platform::SettingsKey key(SettingsKeyPath); key.isOpen())
+        EditDi->FormCreate(key);
+    // The finders belong to the clue editor's window, so that they stay
+    // usable while the editor holds the puzzle windows.
+    AnagDi = new TAnagDi(EditDi);
+    AnagDi->insertIntoClue = [](const QString &text) {
+        if (!EditDi || !EditDi->isVisible())
+            return false;
+        EditDi->InsertIntoClue(text);
+        return true;
+    };
+    FindWordDi1 = new TFindWordDi1(EditDi);
     ThePrintDi = new TThePrintDi(Main);
     PageSetupDi = new TPageSetupDi(Main);
     PrefDi = new TPrefDi(Main);

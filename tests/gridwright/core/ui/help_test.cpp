@@ -35,7 +35,8 @@ QString shownPage(QWidget *parent)
 
 const HelpContext AllContexts[]
     = { HelpContext::Contents,  HelpContext::Keyboard,  HelpContext::Mouse,
-        HelpContext::NewPuzzle, HelpContext::LinkClues, HelpContext::SaveTemplate };
+        HelpContext::NewPuzzle, HelpContext::LinkClues, HelpContext::SaveTemplate,
+        HelpContext::ClueEditor };
 
 TEST(Help, EveryContextHasATitledPage)
 {

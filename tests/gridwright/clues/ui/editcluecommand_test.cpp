@@ -1,0 +1,177 @@
+// Clue > Edit clue in a puzzle window: clues written, styled and stepped
+// through in the editor are in the puzzle after it is saved and opened
+// again.
+
+#include "gridwright/core/puzzlefixture.h"
+#include "testutil.h"
+
+#include "gridwright/clues/ui/editdi.h"
+#include "gridwright/core/clue.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/ui/cwwin.h"
+#include "gridwright/core/ui/mainwin.h"
+
+#include "platform/notice.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template<class T> T *child(const QObject *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+class EditClueCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        settings.writeString("List Dir", home.file("lists"));
+        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+        settings.writeString("Template Dir", home.file("templates"));
+        main = std::make_unique<TMain>();
+        main->CommandLine = { "-E" };
+        main->WMAfterCreate();
+        EditDi = new TEditDi(main.get());
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(savedDir);
+    }
+
+    // CAT / A#. / BET: 1 CAT across, 1 CAB down, 3 BET across.
+    QString writeCrossword()
+    {
+        TGrid grid(3, 3, QString());
+        const char *rows[] = { "CAT", "A#\a", "BET" };
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const char ch = rows[r - 1][c - 1];
+                if (ch == '#')
+                    grid.MakeBlock(*grid.SquareAt(c, r));
+                else if (ch != '\a')
+                    grid.SetSquareContent(ch, *grid.SquareAt(c, r));
+            }
+        const QString path = home.file(QStringLiteral("CAT.GW4"));
+        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
+        return path;
+    }
+
+    TCWWin *open(const QString &path)
+    {
+        TCWWin *window = nullptr;
+        main->OpenFile(path, false, false, window);
+        return window;
+    }
+
+    void close(TCWWin *window)
+    {
+        window->Grid->Modified = false;
+        window->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TempHome home;
+    QString savedDir = QDir::currentPath();
+    std::unique_ptr<TMain> main;
+};
+
+TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
+{
+    const QString path = writeCrossword();
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(child<QAction>(window, "LexidorMen")->isVisible());
+
+    window->Grid->CursorPos = QPoint(2, 1);
+    window->Grid->Across = true;
+    int runs = 0;
+    EditDi->execEditor = [&runs](TEditDi &editor) {
+        ++runs;
+        auto *text = child<QTextEdit>(&editor, "ClueText");
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Clue: 1 Across"));
+        text->insertPlainText(QStringLiteral("Pet"));
+        editor.NextClue();
+        text->insertPlainText(QStringLiteral("Taxi"));
+        text->selectAll();
+        child<QAction>(&editor, "Void4")->trigger(); // italic
+        editor.NextClue();
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Clue: 3 Across"));
+        text->insertPlainText(QStringLiteral("Wager"));
+        child<QPushButton>(&editor, "Button3")->click();
+        return editor.result();
+    };
+    child<QAction>(window, "EditClueMenu")->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(window->Grid->Modified);
+    ASSERT_TRUE(window->FileSaveClick());
+    close(window);
+
+    window = open(path);
+    ASSERT_NE(window, nullptr);
+    const TGrid &grid = *window->Grid;
+    ASSERT_NE(grid.SquareAt(1, 1)->AcrossClue, nullptr);
+    ASSERT_NE(grid.SquareAt(1, 1)->DownClue, nullptr);
+    ASSERT_NE(grid.SquareAt(1, 3)->AcrossClue, nullptr);
+    EXPECT_EQ(grid.SquareAt(1, 1)->AcrossClue->Text, "Pet");
+    EXPECT_FALSE(grid.SquareAt(1, 1)->DownClue->PlainText);
+    EXPECT_TRUE(grid.SquareAt(1, 1)->DownClue->Text.contains("\\i"));
+    EXPECT_EQ(grid.SquareAt(1, 3)->AcrossClue->Text, "Wager");
+
+    // Shown again in the editor, the styled clue keeps its style.
+    window->Grid->CursorPos = QPoint(1, 2);
+    window->Grid->Across = false;
+    EditDi->execEditor = [](TEditDi &editor) {
+        auto *text = child<QTextEdit>(&editor, "ClueText");
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("Taxi"));
+        text->selectAll();
+        EXPECT_TRUE(child<QToolButton>(&editor, "ItalicBut")->isChecked());
+        child<QPushButton>(&editor, "Button4")->click();
+        return editor.result();
+    };
+    child<QAction>(window, "EditClueMenu")->trigger();
+    EXPECT_FALSE(window->Grid->Modified);
+}
+
+TEST_F(EditClueCommandTest, RefusedOutsideTheEditViewAndOnIncompleteWords)
+{
+    TCWWin *window = open(writeCrossword());
+    ASSERT_NE(window, nullptr);
+    int runs = 0;
+    EditDi->execEditor = [&runs](TEditDi &editor) {
+        ++runs;
+        return 0;
+    };
+    platform::ScopedNotices notices;
+    platform::ScopedMessageAnswers answers;
+    window->Grid->SetView(vmPuzzle);
+    child<QAction>(window, "EditClueMenu")->trigger();
+    window->Grid->SetView(vmEdit);
+    window->Grid->CursorPos = QPoint(3, 2); // the unfinished down word T?T
+    window->Grid->Across = false;
+    child<QAction>(window, "EditClueMenu")->trigger();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(notices.texts().size(), 1);
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.requests()[0].text,
+              QStringLiteral("You can only edit clues for complete words"));
+}
+
+} // namespace
