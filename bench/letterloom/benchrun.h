@@ -34,8 +34,17 @@ struct BenchRun
     int setUp(const QCoreApplication &app, const QString &description, int defaultSize,
               const QString &seedHelp, const GeneratorSpec &spec)
     {
+        if (const int failed = parse(app, description, defaultSize, seedHelp))
+            return failed;
+        return ready(spec);
+    }
+
+    // The command line (with extraOptions besides the shared ones) and the
+    // list; 0, or the exit code after the reason was printed.
+    int parse(const QCoreApplication &app, const QString &description, int defaultSize,
+              const QString &seedHelp)
+    {
         const QString sizeText = QString::number(defaultSize);
-        QCommandLineParser parser;
         parser.setApplicationDescription(description);
         parser.addHelpOption();
         parser.addOptions({
@@ -48,6 +57,7 @@ struct BenchRun
               QStringLiteral("k") },
             { QStringLiteral("seed"), seedHelp, QStringLiteral("s"), QStringLiteral("1") },
         });
+        parser.addOptions(extraOptions);
         parser.process(app);
         if (!parser.isSet(QStringLiteral("list")))
             return fail(QStringLiteral("--list is required"));
@@ -64,9 +74,15 @@ struct BenchRun
             return fail(arrayDimError());
         size = *dim;
         bool ok = true;
-        const quint32 seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
+        seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
         if (!ok)
             return fail(QStringLiteral("--seed must be a whole number"));
+        return 0;
+    }
+
+    // Readies a seeded run of the generator over the list.
+    int ready(const GeneratorSpec &spec)
+    {
         const QString words = parser.isSet(QStringLiteral("words"))
             ? parser.value(QStringLiteral("words"))
             : QString::number(list.WordCount);
@@ -80,4 +96,8 @@ struct BenchRun
         run.allowOrphans = true;
         return 0;
     }
+
+    QCommandLineParser parser;
+    QList<QCommandLineOption> extraOptions;
+    quint32 seed = 1;
 };

@@ -117,6 +117,7 @@ bool Letterloom1::LoadWordList(QString *error)
     if (!DatabaseBox.isEmpty())
         DatabaseBox.setCurrentIndex(0);
     WordList.assign(std::move(lengthEntries));
+    resultsChanged();
     emit listLoaded();
     return true;
 }
@@ -300,6 +301,7 @@ QString Letterloom1::paddedWord(const QString &word)
 
 void Letterloom1::ClearResults()
 {
+    resultsChanged();
     PuzzleArray.clear();
     PuzzleWordCount = 0;
     DefinitionOrder.clear();

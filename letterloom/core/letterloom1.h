@@ -83,6 +83,11 @@ public:
     // Clears WordUsed and WordPlaced for the indexes 0..WordCount - 1.
     void ClearWordFlags();
 
+    // Changes whenever the words or the results may have changed, so that a
+    // sheet built from them knows when it is out of date.
+    quint64 resultsSerial() const { return m_resultsSerial; }
+    void resultsChanged() { ++m_resultsSerial; }
+
     QString ListPath;
     QFile ListFile;
     QString DestPath;
@@ -114,5 +119,7 @@ signals:
     void listClosed();
 
 private:
+    quint64 m_resultsSerial = 0;
+
     bool compactList(const QString &path, const QString &backupName, const QString &label);
 };

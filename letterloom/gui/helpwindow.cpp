@@ -24,8 +24,13 @@ QString HelpWindow::helpDir()
 
 QString HelpWindow::pageForContext(int context)
 {
-    // The one context the program asks for by number.
-    return context == 22 ? QStringLiteral("support.html") : QStringLiteral("index.html");
+    // The contexts the program asks for by number: technical support and
+    // the print preview.
+    if (context == 22)
+        return QStringLiteral("support.html");
+    if (context == 6)
+        return QStringLiteral("preview.html");
+    return QStringLiteral("index.html");
 }
 
 void HelpWindow::showPage(const QString &page)

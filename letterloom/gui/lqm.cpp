@@ -9,6 +9,7 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 #include "pleasewait.h"
+#include "preview.h"
 #include "ui_pleasewait.h"
 #include "welcome.h"
 
@@ -77,6 +78,7 @@ LQM::LQM(Letterloom1 &list, QWidget *parent)
             [this] { Tag = QStringLiteral("Stop"); });
     connect(&m_list, &Letterloom1::listLoaded, this, &LQM::listLoaded);
     connect(&m_list, &Letterloom1::listClosed, this, &LQM::listClosed);
+    connect(this, &LQM::previewRequested, this, &LQM::showPreview);
 }
 
 LQM::~LQM()
@@ -243,6 +245,8 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
                 spec.work(m_list, run);
         },
         AppTitle);
+    // Sheets built from the arrays before the run are out of date now.
+    m_list.resultsChanged();
 
     const bool stopped = Tag == QLatin1String("Stop");
     Tag.clear();
@@ -293,6 +297,22 @@ void LQM::ShowKeyCommand_Click()
     if (selectedType() == PuzzleType::Crossword && MakeCPPicture)
         MakeCPPicture(true);
     emit previewRequested(true);
+}
+
+Preview *LQM::preview() const
+{
+    return m_preview;
+}
+
+void LQM::showPreview()
+{
+    if (!m_preview)
+        m_preview = new Preview(*this);
+    m_preview->show();
+    m_preview->raise();
+    m_preview->activateWindow();
+    // Also here: without a window manager the window may never be activated.
+    m_preview->Form_Activate();
 }
 
 void LQM::OpenMenu_Click()
@@ -425,5 +445,7 @@ void LQM::endProgram()
         m_about->close();
     if (m_help)
         m_help->close();
+    if (m_preview)
+        m_preview->close();
     emit programEnded();
 }

@@ -16,6 +16,7 @@ class AboutForm;
 class HelpWindow;
 class Letterloom1;
 class PleaseWait;
+class Preview;
 class QPrinter;
 class Welcome;
 
@@ -39,6 +40,8 @@ public:
     PleaseWait *pleaseWait() const { return m_pleaseWait; }
     Welcome *welcome() const { return m_welcome; }
     QPrinter *printer() const { return m_printer.get(); }
+    // The print preview, once it has been shown.
+    Preview *preview() const;
 
     PuzzleType selectedType() const;
     // The options as the controls hold them now (MaxWordCount and ArrayDim
@@ -64,6 +67,10 @@ public:
     void CreateCommand_Click();
     void ShowPuzzleCommand_Click();
     void ShowKeyCommand_Click();
+    // Shows the preview window on the sheet of the selected type, made the
+    // first time it is needed.
+    void showPreview();
+    void showHelp(const QString &page);
     void OpenMenu_Click();
     void PrintSetupMenu_Click();
     void HowToPlayMenu_Click();
@@ -106,7 +113,6 @@ private:
     void listLoaded();
     void listClosed();
     void setRunControlsEnabled(bool enabled, bool background);
-    void showHelp(const QString &page);
     void endProgram();
 
     Letterloom1 &m_list;
@@ -117,6 +123,7 @@ private:
     Welcome *m_welcome;
     QPointer<AboutForm> m_about;
     QPointer<HelpWindow> m_help;
+    QPointer<Preview> m_preview;
     QColor m_backgroundColor = QColor(64, 64, 64);
     // The colour dialog opens on the colour last chosen in it.
     QColor m_dialogColor = QColor(Qt::black);

@@ -7,4 +7,6 @@
 #include "ui_lqm.h"
 #include "ui_lqtitlepage.h"
 #include "ui_pleasewait.h"
+#include "ui_preview.h"
+#include "ui_printoptions.h"
 #include "ui_welcome.h"

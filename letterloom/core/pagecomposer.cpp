@@ -1,0 +1,342 @@
+#include "pagecomposer.h"
+
+#include "platform/error.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+QFont twipsFont(const SheetFont &font)
+{
+    QFont f(font.name);
+    f.setPixelSize(std::max(1, font.size * TwipsPerPoint));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double FontMeasure::width(const SheetFont &font, const QString &text) const
+{
+    return QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
+}
+
+double FontMeasure::lineHeight(const SheetFont &font) const
+{
+    return QFontMetricsF(twipsFont(font)).height();
+}
+
+PageComposer::PageComposer(std::shared_ptr<const TextMeasure> measure, const PageGeometry &page)
+    : m_measure(measure ? std::move(measure) : std::make_shared<FontMeasure>()), m_page(page)
+{
+    startDoc();
+}
+
+void PageComposer::startDoc()
+{
+    m_pages = { ComposedPage() };
+    m_y = m_page.marginTop;
+}
+
+void PageComposer::endDoc()
+{
+    if (m_pages.isEmpty())
+        m_pages = { ComposedPage() };
+}
+
+void PageComposer::setLineSpacing(int percent)
+{
+    m_lineSpacing = std::clamp(percent, 10, 1000);
+}
+
+void PageComposer::setSpacing(int before, int after)
+{
+    m_spaceBefore = std::max(0, before);
+    m_spaceAfter = std::max(0, after);
+}
+
+int PageComposer::contentWidth() const
+{
+    return m_page.width - m_page.marginLeft - m_page.marginRight;
+}
+
+double PageComposer::textWidth(const QString &text) const
+{
+    return m_measure->width(m_font, text);
+}
+
+int PageComposer::lineHeight() const
+{
+    return int(std::lround(m_measure->lineHeight(m_font) * m_lineSpacing / 100.0));
+}
+
+void PageComposer::newPage()
+{
+    m_pages.append(ComposedPage());
+    m_y = m_page.marginTop;
+}
+
+QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font) const
+{
+    QStringList lines;
+    QString rest = text;
+    const QChar blank = QLatin1Char(' ');
+    while (true) {
+        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest) <= width) {
+            lines << rest;
+            break;
+        }
+        // The longest start that ends before a blank and fits.
+        int cut = -1;
+        for (int i = int(rest.size()) - 1; i > 0; --i) {
+            if (rest.at(i) == blank && rest.at(i - 1) != blank
+                && m_measure->width(font, rest.left(i)) <= width) {
+                cut = i;
+                break;
+            }
+        }
+        int next = cut;
+        if (cut < 0) {
+            // A word wider than the line is cut where the line ends, keeping
+            // at least one character so the text always moves on.
+            cut = 1;
+            while (cut < rest.size() && m_measure->width(font, rest.left(cut + 1)) <= width)
+                ++cut;
+            next = cut;
+        } else {
+            while (next < rest.size() && rest.at(next) == blank)
+                ++next;
+        }
+        lines << rest.left(cut);
+        rest = rest.mid(next);
+        if (rest.isEmpty())
+            break;
+    }
+    return lines;
+}
+
+void PageComposer::addText(const QRectF &rect, const QString &text, const SheetFont &font,
+                           Qt::Alignment align)
+{
+    if (text.isEmpty())
+        return;
+    PageItem item;
+    item.rect = rect;
+    item.text = text;
+    item.font = font;
+    item.align = align;
+    m_pages.last().items.append(item);
+}
+
+void PageComposer::paragraph(const QString &text)
+{
+    const int height = lineHeight();
+    const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
+    m_y += m_spaceBefore;
+    for (const QString &line : wrap(text, contentWidth(), m_font)) {
+        if (m_y + height > bottomLimit() && m_y > m_page.marginTop)
+            newPage();
+        addText(QRectF(m_page.marginLeft, m_y, contentWidth(), textHeight), line, m_font,
+                m_align == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+        m_y += height;
+    }
+    m_y += m_spaceAfter;
+}
+
+namespace {
+
+// Rows of a table text: rows end with ";", cells are separated by "|".
+QList<QStringList> tableRows(const QString &text)
+{
+    QStringList rows = text.split(QLatin1Char(';'));
+    if (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    QList<QStringList> cells;
+    for (const QString &row : rows)
+        cells << row.split(QLatin1Char('|'));
+    return cells;
+}
+
+} // namespace
+
+void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cells, bool header)
+{
+    SheetFont font = m_font;
+    if (header)
+        font.bold = true;
+    const int height = int(std::lround(m_measure->lineHeight(font) * m_lineSpacing / 100.0));
+    const int textHeight = int(std::lround(m_measure->lineHeight(font)));
+    QList<QStringList> lines;
+    int lineCount = 1;
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString cell = c < cells.size() ? cells.at(c) : QString();
+        lines << wrap(cell, columns.at(c).width - 2 * CellPadding, font);
+        lineCount = std::max(lineCount, int(lines.last().size()));
+    }
+    const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
+    if (m_y + rowHeight > bottomLimit() && m_y > m_page.marginTop)
+        newPage();
+    int x = m_page.marginLeft;
+    for (int c = 0; c < columns.size(); ++c) {
+        const Column &column = columns.at(c);
+        const int textWidth = std::max(0, column.width - 2 * CellPadding);
+        int y = m_y + m_spaceBefore;
+        for (const QString &line : lines.at(c)) {
+            addText(QRectF(x + CellPadding, y, textWidth, textHeight), line, font, column.align);
+            y += height;
+        }
+        x += column.width;
+    }
+    m_y += rowHeight;
+}
+
+void PageComposer::table(const QString &format, const QString &header, const QString &body)
+{
+    table(format, header, tableRows(body));
+}
+
+void PageComposer::table(const QString &format, const QString &header,
+                         const QList<QStringList> &rows)
+{
+    QList<Column> columns;
+    const QList<QStringList> formats = tableRows(format);
+    for (const QString &entry : formats.value(0)) {
+        Column column;
+        QString width = entry.trimmed();
+        if (width.startsWith(QLatin1Char('>')))
+            column.align = Qt::AlignRight;
+        else if (width.startsWith(QLatin1Char('^')))
+            column.align = Qt::AlignHCenter;
+        if (width.startsWith(QLatin1Char('<')) || width.startsWith(QLatin1Char('>'))
+            || width.startsWith(QLatin1Char('^')))
+            width.remove(0, 1);
+        column.width = std::max(0, width.toInt());
+        columns << column;
+    }
+    if (columns.isEmpty())
+        return;
+
+    if (rows.isEmpty()) {
+        const QStringList cells = tableRows(header).value(0);
+        if (std::any_of(cells.begin(), cells.end(), [](const QString &c) { return !c.isEmpty(); }))
+            tableRow(columns, cells, true);
+        return;
+    }
+    for (const QStringList &row : rows)
+        tableRow(columns, row, false);
+}
+
+void PageComposer::picture(const QImage &image, const QRect &rect)
+{
+    if (image.isNull() || rect.isEmpty())
+        return;
+    PageItem item;
+    item.kind = PageItem::Kind::Picture;
+    item.rect = rect;
+    item.picture = image;
+    m_pages.last().items.append(item);
+}
+
+void PageComposer::setCurrentY(int y)
+{
+    if (y >= bottomLimit()) {
+        newPage();
+        return;
+    }
+    m_y = std::max(0, y);
+}
+
+QStringList PageComposer::pageLines(int index) const
+{
+    QStringList lines;
+    for (const QString &part : m_header.split(QLatin1Char('|')))
+        if (!part.isEmpty())
+            lines << part;
+    for (const PageItem &item : m_pages.value(index).items)
+        if (item.kind == PageItem::Kind::Text)
+            lines << item.text;
+    return lines;
+}
+
+QString PageComposer::documentText() const
+{
+    QStringList lines;
+    for (int i = 0; i < pageCount(); ++i)
+        lines << pageLines(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PageComposer::paintPage(QPainter &painter, int index) const
+{
+    if (index < 0 || index >= pageCount())
+        return;
+    painter.save();
+    painter.setPen(Qt::black);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int flags = Qt::AlignTop | Qt::TextDontClip;
+
+    const QStringList parts = m_header.split(QLatin1Char('|'));
+    if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return !p.isEmpty(); })) {
+        const double height = m_measure->lineHeight(m_headerFont);
+        const QRectF rect(m_page.marginLeft, std::max(0.0, (m_page.marginTop - height) / 2),
+                          contentWidth(), height);
+        painter.setFont(twipsFont(m_headerFont));
+        const Qt::Alignment aligns[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
+        for (int i = 0; i < std::min<int>(3, parts.size()); ++i)
+            painter.drawText(rect, flags | aligns[i], parts.at(i));
+    }
+
+    for (const PageItem &item : m_pages.at(index).items) {
+        if (item.kind == PageItem::Kind::Picture) {
+            painter.drawImage(item.rect, item.picture);
+            continue;
+        }
+        painter.setFont(twipsFont(item.font));
+        painter.drawText(item.rect, flags | item.align, item.text);
+    }
+    painter.restore();
+}
+
+void setUpDevice(QPagedPaintDevice &device, const PageGeometry &page)
+{
+    const QPageSize size(
+        QSizeF(page.width / double(TwipsPerInch), page.height / double(TwipsPerInch)),
+        QPageSize::Inch);
+    device.setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF()));
+}
+
+void printPages(QPagedPaintDevice &device, const PageComposer &document, int first, int last,
+                int copies)
+{
+    first = std::max(1, first);
+    last = std::min(document.pageCount(), last);
+    if (first > last || copies < 1)
+        return;
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw platform::Error(QStringLiteral("The printer could not be started."));
+    const double scaleX = device.logicalDpiX() / double(TwipsPerInch);
+    const double scaleY = device.logicalDpiY() / double(TwipsPerInch);
+    bool firstPage = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int page = first; page <= last; ++page) {
+            if (!firstPage && !device.newPage()) {
+                painter.end();
+                throw platform::Error(QStringLiteral("The printer could not start a new page."));
+            }
+            firstPage = false;
+            painter.save();
+            painter.scale(scaleX, scaleY);
+            document.paintPage(painter, page - 1);
+            painter.restore();
+        }
+    }
+    if (!painter.end())
+        throw platform::Error(QStringLiteral("The printer could not finish the document."));
+}

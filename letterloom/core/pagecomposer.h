@@ -1,0 +1,201 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+
+class QFont;
+class QPagedPaintDevice;
+class QPainter;
+
+// All lengths of a sheet are in twips, 1440 to the inch.
+constexpr int TwipsPerInch = 1440;
+constexpr int TwipsPerPoint = 20;
+
+// A font as the sheets name it: a family and a size in points.
+struct SheetFont
+{
+    QString name;
+    int size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+
+    bool operator==(const SheetFont &) const = default;
+};
+
+// The font drawn for a sheet font: sized in pixels of one twip each, so text
+// laid out in twips keeps its measure on every device, and unhinted, so the
+// measure does not depend on the device's resolution.
+QFont twipsFont(const SheetFont &font);
+
+// Where text is measured: the reference device of every sheet, so a sheet
+// breaks its lines and pages the same way on screen, on paper and in a file.
+class TextMeasure
+{
+public:
+    virtual ~TextMeasure() = default;
+    virtual double width(const SheetFont &font, const QString &text) const = 0;
+    // The height of one line at 100 % line spacing.
+    virtual double lineHeight(const SheetFont &font) const = 0;
+};
+
+// Measures with the installed fonts, through twipsFont.
+class FontMeasure : public TextMeasure
+{
+public:
+    double width(const SheetFont &font, const QString &text) const override;
+    double lineHeight(const SheetFont &font) const override;
+};
+
+// The paper and its margins.
+struct PageGeometry
+{
+    // US Letter with one-inch margins.
+    int width = 12240;
+    int height = 15840;
+    int marginLeft = TwipsPerInch;
+    int marginRight = TwipsPerInch;
+    int marginTop = TwipsPerInch;
+    int marginBottom = TwipsPerInch;
+
+    bool operator==(const PageGeometry &) const = default;
+};
+
+// One thing drawn on a page: a line of text in its rectangle, or a picture.
+struct PageItem
+{
+    enum class Kind { Text, Picture };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    SheetFont font;
+    Qt::Alignment align = Qt::AlignLeft;
+    QImage picture;
+};
+
+struct ComposedPage
+{
+    QList<PageItem> items;
+};
+
+// A paged document built the way a sheet is printed: paragraphs and table
+// rows go down the page from the current position and move on to a new page
+// where the bottom margin is reached; pictures go where they are put. Every
+// page carries the page header. The document is drawn by paintPage on any
+// painter whose coordinates are twips.
+class PageComposer
+{
+public:
+    enum Alignment { AlignLeft = 0, AlignCentre = 1 };
+
+    explicit PageComposer(std::shared_ptr<const TextMeasure> measure = {},
+                          const PageGeometry &page = {});
+
+    // Drops the document and starts an empty one of one page.
+    void startDoc();
+    // The document is complete; pageCount tells its pages.
+    void endDoc();
+
+    void setFont(const SheetFont &font) { m_font = font; }
+    const SheetFont &font() const { return m_font; }
+    void setHeaderFont(const SheetFont &font) { m_headerFont = font; }
+    const SheetFont &headerFont() const { return m_headerFont; }
+    // "left|centre|right": the text before the first "|" stands at the left
+    // of the header, the next part in the middle, the last at the right.
+    void setHeader(const QString &header) { m_header = header; }
+    const QString &header() const { return m_header; }
+    // Percent of a line's height from one line to the next.
+    void setLineSpacing(int percent);
+    int lineSpacing() const { return m_lineSpacing; }
+    void setTextAlign(int align) { m_align = align == AlignCentre ? AlignCentre : AlignLeft; }
+    // Space above and below every paragraph and table row.
+    void setSpacing(int before, int after);
+    int spaceBefore() const { return m_spaceBefore; }
+    int spaceAfter() const { return m_spaceAfter; }
+
+    // The paper of the documents started from now on.
+    void setPage(const PageGeometry &page) { m_page = page; }
+    const PageGeometry &page() const { return m_page; }
+    int pageWidth() const { return m_page.width; }
+    int marginLeft() const { return m_page.marginLeft; }
+    int marginRight() const { return m_page.marginRight; }
+    int marginTop() const { return m_page.marginTop; }
+
+    // Room left and right of the text of a table cell.
+    static constexpr int CellPadding = 40;
+
+    // The printed width of text in the current font.
+    double textWidth(const QString &text) const;
+    // One line's height in the current font and line spacing.
+    int lineHeight() const;
+
+    // Prints text as a paragraph at the current position, broken into lines
+    // at blanks where it is wider than the space between the margins; an
+    // empty text gives an empty line.
+    void paragraph(const QString &text);
+    // A table. format: one "<width" per column (">" right, "^" centred),
+    // separated by "|" and ended by ";". header and body: cells separated by
+    // "|", rows ended by ";". With an empty body the header row is printed;
+    // otherwise the body rows are, each below the one before, a row that
+    // does not fit going whole to the next page.
+    void table(const QString &format, const QString &header, const QString &body);
+    // The same with the body's rows given as cells, so that text holding
+    // "|" or ";" stays whole in its cell.
+    void table(const QString &format, const QString &header, const QList<QStringList> &rows);
+    // A picture in a rectangle of the current page; the position stays.
+    void picture(const QImage &image, const QRect &rect);
+    // The vertical print position; past the bottom margin, a new page.
+    void setCurrentY(int y);
+    int currentY() const { return m_y; }
+
+    int pageCount() const { return int(m_pages.size()); }
+    const QList<ComposedPage> &pages() const { return m_pages; }
+    // The text of a page as printed, a line for each text item, header first.
+    QStringList pageLines(int index) const;
+    QString documentText() const;
+
+    // Draws page index (from 0) on a painter whose coordinates are twips
+    // from the paper's top left corner.
+    void paintPage(QPainter &painter, int index) const;
+
+private:
+    struct Column
+    {
+        int width = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+
+    int bottomLimit() const { return m_page.height - m_page.marginBottom; }
+    int contentWidth() const;
+    void newPage();
+    QStringList wrap(const QString &text, int width, const SheetFont &font) const;
+    void addText(const QRectF &rect, const QString &text, const SheetFont &font,
+                 Qt::Alignment align);
+    void tableRow(const QList<Column> &columns, const QStringList &cells, bool header);
+
+    std::shared_ptr<const TextMeasure> m_measure;
+    PageGeometry m_page;
+    SheetFont m_font;
+    SheetFont m_headerFont;
+    QString m_header;
+    int m_lineSpacing = 100;
+    int m_align = AlignLeft;
+    int m_spaceBefore = 0;
+    int m_spaceAfter = 0;
+    int m_y = 0;
+    QList<ComposedPage> m_pages;
+};
+
+// The paper of a device set to the page geometry, with no margins of the
+// device's own: the document draws its margins itself.
+void setUpDevice(QPagedPaintDevice &device, const PageGeometry &page);
+
+// Draws pages first to last (from 1) of the document copies times, one copy
+// after the other, in one job on the device. Throws platform::Error when the
+// device cannot be painted on.
+void printPages(QPagedPaintDevice &device, const PageComposer &document, int first, int last,
+                int copies);

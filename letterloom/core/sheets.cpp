@@ -1,0 +1,311 @@
+#include "sheets.h"
+
+#include "crosswordpicture.h"
+#include "letterloom1.h"
+#include "llround.h"
+#include "wordsearch.h"
+
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+using letterloom::roundHalfEven;
+
+namespace {
+
+void readFont(QSettings &settings, const QString &section, SheetFont &font)
+{
+    settings.beginGroup(section);
+    const QString name = settings.value(QStringLiteral("Name")).toString().trimmed();
+    if (!name.isEmpty())
+        font.name = name;
+
+    bool ok = false;
+    const double size = settings.value(QStringLiteral("Size")).toString().trimmed().toDouble(&ok);
+    if (ok && std::isfinite(size)) {
+        const long long whole = roundHalfEven(size);
+        if (whole >= MinFontSize && whole <= MaxFontSize)
+            font.size = int(whole);
+    }
+
+    // "True" and "False" in any letter case, or a number (0 is false).
+    const auto readFlag = [&settings](const char *key, bool &flag) {
+        const QString text = settings.value(QLatin1String(key)).toString().trimmed();
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            flag = true;
+            return;
+        }
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            flag = false;
+            return;
+        }
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (number && std::isfinite(value))
+            flag = value != 0;
+    };
+    readFlag("Bold", font.bold);
+    readFlag("Italic", font.italic);
+    readFlag("Underline", font.underline);
+    settings.endGroup();
+}
+
+// Word k of the list, or nothing for an index outside it.
+QString wordAt(const Letterloom1 &list, int k)
+{
+    return k >= 0 && k < list.WordCount ? list.Words.value(k) : QString();
+}
+
+QString definitionAt(const Letterloom1 &list, int k)
+{
+    return k >= 0 && k < list.WordCount ? list.Definitions.value(k) : QString();
+}
+
+QString blankedDefinition(const Letterloom1 &list, int k)
+{
+    return blankWord(wordAt(list, k), definitionAt(list, k));
+}
+
+int whole(double value)
+{
+    return int(roundHalfEven(value));
+}
+
+QString widthEntry(int width)
+{
+    return QLatin1Char('<') + QString::number(width);
+}
+
+// The cells of the rows of a table, one call per row, each below the last.
+void tableRows(PageComposer &doc, const QString &format, const QString &header,
+               const QList<QStringList> &rows)
+{
+    doc.table(format, header, QList<QStringList>());
+    for (const QStringList &row : rows)
+        doc.table(format, header, QList<QStringList> { row });
+}
+
+// The remaining width of the page after the given columns.
+int restOfPage(const PageComposer &doc, int used)
+{
+    return doc.pageWidth() - used - doc.marginLeft() - doc.marginRight();
+}
+
+// A clue number, its full stop and the blanks that line the definitions up.
+QString numberLabel(const QString &number)
+{
+    const QString label = number + QLatin1Char('.');
+    // A number too long for the column still keeps a blank before its clue.
+    return label
+        + QString(std::max(int(6 - number.size()), number.size() > 6 ? 1 : 0), QLatin1Char(' '));
+}
+
+} // namespace
+
+SheetFonts GetDefaultFonts()
+{
+    SheetFonts fonts;
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Letterloom"));
+    readFont(settings, QStringLiteral("Normal Font"), fonts.NormalFont);
+    readFont(settings, QStringLiteral("WS Font"), fonts.WSFont);
+    return fonts;
+}
+
+QString blankWord(const QString &word, const QString &definition)
+{
+    const QString w = word.trimmed();
+    QString result = definition;
+    // An empty word would be found everywhere and never used up.
+    if (w.isEmpty())
+        return result;
+    qsizetype from = 0;
+    while ((from = result.indexOf(w, from, Qt::CaseInsensitive)) >= 0) {
+        result.replace(from, w.size(), QString(w.size(), QLatin1Char('_')));
+        from += w.size();
+    }
+    return result;
+}
+
+void SetFonts(PageComposer &doc, PuzzleType type, const SheetFonts &fonts)
+{
+    if (type == PuzzleType::WordSearch) {
+        doc.setFont(fonts.WSFont);
+        doc.setSpacing(0, 0);
+    } else {
+        doc.setFont(fonts.NormalFont);
+        doc.setSpacing(50, 50);
+    }
+    SheetFont header = doc.font();
+    header.size += 4;
+    header.bold = true;
+    doc.setHeaderFont(header);
+}
+
+void RefreshPuzzle(PageComposer &doc, const SheetRequest &request, const Letterloom1 &list,
+                   RandomSource &random)
+{
+    doc.startDoc();
+    SetFonts(doc, request.type, request.fonts);
+    doc.setHeader(request.type == PuzzleType::WordSearch ? QLatin1Char('|') + request.title
+                                                         : request.title);
+    switch (request.type) {
+    case PuzzleType::Crossword:
+        PrintCPPic(doc, request.picture);
+        if (!request.key)
+            BuildCPClueList(doc, list);
+        break;
+    case PuzzleType::WordSearch:
+        BuildWSPuz(doc, list, request.key, random);
+        break;
+    case PuzzleType::Match:
+        BuildMatchPuz(doc, list, request.key);
+        break;
+    case PuzzleType::Quiz:
+        BuildQuiz(doc, list, request.key);
+        break;
+    case PuzzleType::List:
+        BuildList(doc, list);
+        break;
+    }
+    doc.endDoc();
+}
+
+void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSource &random)
+{
+    doc.setLineSpacing(100);
+    doc.setTextAlign(PageComposer::AlignCentre);
+    doc.paragraph(QString());
+    // The grid as the generator made it, whatever size is asked for now.
+    for (const QString &row : wordSearchRows(list.PuzzleArray, Key, random)) {
+        QString line;
+        for (const QChar c : row)
+            line += QLatin1Char(' ') + c;
+        doc.paragraph(line);
+    }
+    if (Key)
+        return;
+
+    doc.paragraph(QStringLiteral("     "));
+    doc.setSpacing(50, 50);
+    const QString W = widthEntry(whole(13 * doc.textWidth(QStringLiteral("W"))));
+    const QString format
+        = W + QLatin1Char('|') + W + QLatin1Char('|') + W + QLatin1Char('|') + W + QLatin1Char(';');
+    const QString header = QStringLiteral(";");
+    doc.table(format, header, QList<QStringList> { { QString() } });
+
+    // From the shortest word to the longest, four to a row.
+    QStringList row;
+    const QList<SortedBox::Entry> &entries = list.WordList.entries();
+    for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
+        const int k = it->data;
+        if (k < 0 || k >= list.WordCount || !list.WordPlaced.value(k))
+            continue;
+        row << wordAt(list, k).trimmed();
+        if (row.size() == 4) {
+            doc.table(format, header, QList<QStringList> { row });
+            row.clear();
+        }
+    }
+    if (!row.isEmpty())
+        doc.table(format, header, QList<QStringList> { row });
+}
+
+void PrintCPPic(PageComposer &doc, const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    const QSizeF size = twipsSize(picture);
+    const int width = whole(size.width());
+    const int height = whole(size.height());
+    const int left = whole((doc.pageWidth() - width) / 2.0);
+    const int top = doc.marginTop() + TwipsPerInch;
+    doc.picture(picture, QRect(left, top, width, height));
+    // The clue lists start one inch below the picture.
+    doc.setCurrentY(top + height + TwipsPerInch);
+}
+
+void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
+{
+    doc.setLineSpacing(100);
+    doc.setTextAlign(PageComposer::AlignLeft);
+    // The size the grid was made with: the arrays hold 0..N.
+    const QList<QList<PuzzleCell>> &grid = list.PuzzleArray;
+    const int N = std::max(0, int(grid.size()) - 1);
+    const auto clues = [&](const QString &heading, bool across) {
+        doc.paragraph(heading);
+        for (int y = 0; y < N; ++y) {
+            for (int x = 0; x < N; ++x) {
+                if (y >= grid.at(x).size())
+                    continue;
+                const PuzzleCell &cell = grid.at(x).at(y);
+                const int word = across ? cell.AcrossWord : cell.DownWord;
+                if (word < 0)
+                    continue;
+                doc.paragraph(QStringLiteral("     ") + numberLabel(cell.ClueNumber)
+                              + blankedDefinition(list, word));
+            }
+        }
+    };
+    clues(QStringLiteral("Across Clues:"), true);
+    clues(QStringLiteral("Down Clues:"), false);
+}
+
+void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key)
+{
+    doc.setLineSpacing(170);
+    doc.setTextAlign(PageComposer::AlignLeft);
+    if (!Key) {
+        doc.paragraph(
+            QStringLiteral("Write the number of the word's definition next to the word."));
+        doc.paragraph(QString());
+    }
+    const int W1 = whole(15 * doc.textWidth(QStringLiteral("X")));
+    const int W2 = whole(8 * doc.textWidth(QStringLiteral("_")));
+    const QString format = widthEntry(W2) + QLatin1Char('|') + widthEntry(W1) + QLatin1Char('|')
+        + widthEntry(restOfPage(doc, W1 + W2)) + QLatin1Char(';');
+    QList<QStringList> rows;
+    for (int k = 0; k < list.PuzzleWordCount; ++k) {
+        const QString label = QString::number(k + 1) + QLatin1Char('.');
+        const QString third = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '))
+            + blankedDefinition(list, list.DefinitionOrder.value(k, -1));
+        const QString answer
+            = Key ? QString::number(list.AnswerNumber.value(k)) : QStringLiteral("______");
+        rows << QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)), third };
+    }
+    tableRows(doc, format, QStringLiteral(" |Words|Definitions;"), rows);
+}
+
+void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key)
+{
+    doc.setLineSpacing(170);
+    doc.setTextAlign(PageComposer::AlignLeft);
+    if (!Key) {
+        doc.paragraph(QStringLiteral("Write the word on the line."));
+        doc.paragraph(QString());
+    }
+    const int W = whole(15 * doc.textWidth(QStringLiteral("_")));
+    const QString format
+        = widthEntry(W) + QLatin1Char('|') + widthEntry(restOfPage(doc, W)) + QLatin1Char(';');
+    QList<QStringList> rows;
+    for (int k = 0; k < list.PuzzleWordCount; ++k) {
+        const int word = list.DefinitionOrder.value(k, -1);
+        rows << QStringList { Key ? wordAt(list, word) : QStringLiteral("_____________"),
+                              blankedDefinition(list, word) };
+    }
+    tableRows(doc, format, QStringLiteral("Word|Definition;"), rows);
+}
+
+void BuildList(PageComposer &doc, const Letterloom1 &list)
+{
+    doc.setLineSpacing(100);
+    doc.setTextAlign(PageComposer::AlignLeft);
+    const int W = whole(13 * doc.textWidth(QStringLiteral("X")));
+    const QString format
+        = widthEntry(W) + QLatin1Char('|') + widthEntry(restOfPage(doc, W)) + QLatin1Char(';');
+    QList<QStringList> rows;
+    // Every record in file order; a deleted one leaves an empty row.
+    for (int k = 0; k < list.WordCount; ++k)
+        rows << QStringList { wordAt(list, k), definitionAt(list, k) };
+    tableRows(doc, format, QStringLiteral("Word|Definition;"), rows);
+}

@@ -1,0 +1,324 @@
+#include "letterloom/core/pagecomposer.h"
+#include "platform/error.h"
+#include "sheetfixture.h"
+#include "testutil.h"
+
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Letter paper, one-inch margins: text runs from x 1440 over 9360 twips, from
+// y 1440 down to 14400.
+constexpr int Top = 1440;
+constexpr int Left = 1440;
+constexpr int Bottom = 14400;
+
+PageComposer composer(int size = 12)
+{
+    PageComposer doc(gridMeasure());
+    doc.setFont({ QStringLiteral("Arial"), size });
+    return doc;
+}
+
+const PageItem &item(const PageComposer &doc, int page, int index)
+{
+    return doc.pages().at(page).items.at(index);
+}
+
+} // namespace
+
+TEST(PageComposerTest, ParagraphLinesFollowLineHeightSpacingAndAlignment)
+{
+    const struct
+    {
+        int size;
+        int spacing;
+        int before;
+        int after;
+        int align;
+        int secondY; // top of the second paragraph
+        int height; // height of a line of text
+    } cases[] = {
+        { 12, 100, 0, 0, PageComposer::AlignLeft, Top + 240, 240 },
+        { 12, 170, 0, 0, PageComposer::AlignLeft, Top + 408, 240 },
+        { 16, 100, 0, 0, PageComposer::AlignCentre, Top + 320, 320 },
+        { 12, 100, 50, 50, PageComposer::AlignLeft, Top + 50 + 240 + 50 + 50, 240 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << "pt " << c.spacing << "% " << c.before);
+        PageComposer doc = composer(c.size);
+        doc.setLineSpacing(c.spacing);
+        doc.setSpacing(c.before, c.after);
+        doc.setTextAlign(c.align);
+        doc.paragraph(QStringLiteral("first"));
+        doc.paragraph(QStringLiteral("second"));
+        doc.endDoc();
+        ASSERT_EQ(doc.pages().at(0).items.size(), 2);
+        EXPECT_EQ(item(doc, 0, 0).rect, QRectF(Left, Top + c.before, 9360, c.height));
+        EXPECT_EQ(item(doc, 0, 1).rect.top(), c.secondY);
+        EXPECT_EQ(item(doc, 0, 1).align,
+                  c.align == PageComposer::AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+    }
+}
+
+TEST(PageComposerTest, EmptyParagraphTakesALineAndDrawsNothing)
+{
+    PageComposer doc = composer();
+    doc.paragraph(QString());
+    doc.paragraph(QStringLiteral("after"));
+    ASSERT_EQ(doc.pages().at(0).items.size(), 1);
+    EXPECT_EQ(item(doc, 0, 0).rect.top(), Top + 240);
+}
+
+TEST(PageComposerTest, LongTextBreaksAtBlanksWithinTheMargins)
+{
+    // 78 characters of 120 twips fill the 9360 twips between the margins.
+    const QString a(40, QLatin1Char('a'));
+    const QString b(37, QLatin1Char('b'));
+    const QString c(10, QLatin1Char('c'));
+    const QString longWord(100, QLatin1Char('x'));
+    const struct
+    {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        { a + QLatin1Char(' ') + b, { a + QLatin1Char(' ') + b } }, // exactly 78
+        { a + QLatin1Char(' ') + b + QLatin1Char('b'), { a, b + QLatin1Char('b') } },
+        { QStringLiteral("     ") + a + QStringLiteral("   ") + b + c,
+          { QStringLiteral("     ") + a, b + c } },
+        { longWord, { longWord.left(78), longWord.mid(78) } },
+    };
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.text.size());
+        PageComposer doc = composer();
+        doc.paragraph(t.text);
+        EXPECT_EQ(doc.pageLines(0), t.lines);
+        EXPECT_EQ(doc.currentY(), Top + 240 * t.lines.size());
+    }
+}
+
+TEST(PageComposerTest, ParagraphsGoOnToTheNextPageAtTheBottomMargin)
+{
+    // (14400 - 1440) / 240 = 54 lines to a page.
+    PageComposer doc = composer();
+    for (int i = 0; i < 55; ++i)
+        doc.paragraph(QString::number(i));
+    doc.endDoc();
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pages().at(0).items.size(), 54);
+    EXPECT_EQ(doc.pages().at(0).items.last().rect.bottom(), Bottom);
+    EXPECT_EQ(item(doc, 1, 0).text, QStringLiteral("54"));
+    EXPECT_EQ(item(doc, 1, 0).rect.top(), Top);
+}
+
+TEST(PageComposerTest, TableColumnsTakeTheirWidthsFromTheFormat)
+{
+    PageComposer doc = composer();
+    doc.setSpacing(50, 50);
+    doc.table(QStringLiteral("<1000|<2000|>3000;"), QStringLiteral("A|B|C;"), QString());
+    doc.table(QStringLiteral("<1000|<2000|>3000;"), QStringLiteral("A|B|C;"),
+              QStringLiteral("x|y|z;"));
+    doc.endDoc();
+    // The header row once, in bold, then the body row below it.
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "A", "B", "C", "x", "y", "z" }));
+    const int rowHeight = 50 + 240 + 50;
+    const struct
+    {
+        int index;
+        QRectF rect;
+        Qt::Alignment align;
+    } cells[] = {
+        { 0, QRectF(Left + 40, Top + 50, 920, 240), Qt::AlignLeft },
+        { 1, QRectF(Left + 1040, Top + 50, 1920, 240), Qt::AlignLeft },
+        { 2, QRectF(Left + 3040, Top + 50, 2920, 240), Qt::AlignRight },
+        { 3, QRectF(Left + 40, Top + rowHeight + 50, 920, 240), Qt::AlignLeft },
+        { 5, QRectF(Left + 3040, Top + rowHeight + 50, 2920, 240), Qt::AlignRight },
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(item(doc, 0, c.index).rect, c.rect);
+        EXPECT_EQ(item(doc, 0, c.index).align, c.align);
+    }
+    EXPECT_TRUE(item(doc, 0, 0).font.bold);
+    EXPECT_FALSE(item(doc, 0, 3).font.bold);
+    EXPECT_EQ(doc.currentY(), Top + 2 * rowHeight);
+}
+
+TEST(PageComposerTest, TableTextParsing)
+{
+    const struct
+    {
+        QString header;
+        QString body;
+        QStringList lines;
+        int rows; // rows that took room
+    } cases[] = {
+        { QStringLiteral(";"), QString(), {}, 0 }, // empty header: nothing
+        { QStringLiteral(";"), QStringLiteral(";"), {}, 1 }, // one empty row
+        { QStringLiteral("H;"), QStringLiteral("a;b;"), { "a", "b" }, 2 },
+        { QStringLiteral("H;"), QStringLiteral("a|extra;"), { "a" }, 1 }, // cells past the columns
+        { QStringLiteral("H;"), QStringLiteral("no end"), { "no end" }, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.header + c.body).toStdString());
+        PageComposer doc = composer();
+        doc.table(QStringLiteral("<3000;"), c.header, c.body);
+        EXPECT_EQ(doc.pageLines(0), c.lines);
+        EXPECT_EQ(doc.currentY(), Top + 240 * c.rows);
+    }
+}
+
+TEST(PageComposerTest, CellsGivenAsListsKeepSeparatorsInTheirText)
+{
+    PageComposer doc = composer();
+    doc.table(QStringLiteral("<2000|<5000;"), QStringLiteral(";"),
+              QList<QStringList> { { QStringLiteral("a|b"), QStringLiteral("one; two") } });
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "a|b", "one; two" }));
+}
+
+TEST(PageComposerTest, CellTextWrapsAndTheRowTakesItsTallestCell)
+{
+    PageComposer doc = composer();
+    // 1080 twips of text room: nine characters to a line.
+    doc.table(QStringLiteral("<1160|<3000;"), QStringLiteral(";"),
+              QStringLiteral("aaaa bbbb cccc|x;"));
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "aaaa bbbb", "cccc", "x" }));
+    EXPECT_EQ(doc.currentY(), Top + 2 * 240);
+}
+
+TEST(PageComposerTest, RowsBreakWholeToTheNextPageAndTheHeaderStaysOnce)
+{
+    PageComposer doc = composer();
+    doc.setSpacing(50, 50);
+    const QString format = QStringLiteral("<2000|<5000;");
+    const QString header = QStringLiteral("Word|Definition;");
+    doc.table(format, header, QString());
+    // Rows of 340 twips: the header and 37 rows end at 1440 + 38 * 340 = 14360.
+    for (int k = 0; k < 40; ++k)
+        doc.table(format, header, QStringLiteral("w%1|d%1;").arg(k));
+    doc.endDoc();
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QStringList first = doc.pageLines(0);
+    EXPECT_EQ(first.first(), QStringLiteral("Word"));
+    EXPECT_EQ(first.last(), QStringLiteral("d36"));
+    const QStringList second = doc.pageLines(1);
+    EXPECT_EQ(second.first(), QStringLiteral("w37"));
+    EXPECT_FALSE(second.contains(QStringLiteral("Word")));
+    EXPECT_EQ(item(doc, 1, 0).rect.top(), Top + 50);
+}
+
+TEST(PageComposerTest, PicturesStayWhereTheyArePutAndThePositionMovesOnlyWhenSet)
+{
+    PageComposer doc = composer();
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    doc.picture(image, QRect(1800, 2880, 8640, 8640));
+    EXPECT_EQ(doc.currentY(), Top);
+    doc.setCurrentY(2880 + 8640 + 1440);
+    doc.paragraph(QStringLiteral("below"));
+    EXPECT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(item(doc, 0, 1).rect.top(), 12960);
+    // A position past the bottom margin starts a new page.
+    doc.setCurrentY(Bottom);
+    doc.paragraph(QStringLiteral("next"));
+    EXPECT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(item(doc, 1, 0).rect.top(), Top);
+}
+
+TEST(PageComposerTest, HeaderStandsOnEveryPage)
+{
+    const struct
+    {
+        QString header;
+        QStringList lines;
+    } cases[] = {
+        { QStringLiteral("Title"), { "Title" } },
+        { QStringLiteral("|Title"), { "Title" } },
+        { QStringLiteral("L|C|R"), { "L", "C", "R" } },
+        { QString(), {} },
+    };
+    for (const auto &c : cases) {
+        PageComposer doc = composer();
+        doc.setHeader(c.header);
+        for (int i = 0; i < 60; ++i)
+            doc.paragraph(QStringLiteral("p"));
+        ASSERT_EQ(doc.pageCount(), 2);
+        EXPECT_EQ(doc.pageLines(1).mid(0, c.lines.size()), c.lines);
+    }
+}
+
+TEST(PageComposerTest, StartDocDropsTheDocument)
+{
+    PageComposer doc = composer();
+    for (int i = 0; i < 60; ++i)
+        doc.paragraph(QStringLiteral("p"));
+    doc.startDoc();
+    doc.endDoc();
+    EXPECT_EQ(doc.pageCount(), 1);
+    EXPECT_TRUE(doc.pageLines(0).isEmpty());
+    EXPECT_EQ(doc.currentY(), Top);
+}
+
+TEST(PageComposerTest, FontMeasureFollowsTheFontSize)
+{
+    // The real reference device: twice the size, twice the measure.
+    FontMeasure m;
+    const SheetFont small { QStringLiteral("Courier New"), 10 };
+    const SheetFont large { QStringLiteral("Courier New"), 20 };
+    const double w = m.width(small, QStringLiteral("WWWW"));
+    EXPECT_GT(w, 0);
+    EXPECT_NEAR(m.width(large, QStringLiteral("WWWW")), 2 * w, w * 0.02);
+    EXPECT_NEAR(m.lineHeight(large), 2 * m.lineHeight(small), m.lineHeight(small) * 0.05);
+    // A line of a font is about its size high: 10 points are 200 twips.
+    EXPECT_GT(m.lineHeight(small), 180);
+    EXPECT_LT(m.lineHeight(small), 300);
+}
+
+TEST(PageComposerTest, PrintedPdfHoldsTheRangeOnceForEachCopy)
+{
+    TempHome home;
+    PageComposer doc; // the real fonts
+    doc.setFont({ QStringLiteral("Arial"), 12 });
+    doc.setHeader(QStringLiteral("Sheet title"));
+    for (int i = 0; i < 120; ++i)
+        doc.paragraph(QStringLiteral("line%1").arg(i));
+    doc.endDoc();
+    const int n = doc.pageCount();
+    ASSERT_GE(n, 3);
+
+    const struct
+    {
+        int first;
+        int last;
+        int copies;
+        int pages;
+        QString firstLine;
+    } cases[] = {
+        { 1, n, 1, n, QStringLiteral("line0") },
+        { 2, 3, 2, 4, doc.pageLines(1).at(1) },
+        { n, n, 1, 1, doc.pageLines(n - 1).at(1) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << "-" << c.last << " x" << c.copies);
+        const QString path = home.file(QStringLiteral("out.pdf"));
+        {
+            QPdfWriter writer(path);
+            setUpDevice(writer, doc.page());
+            printPages(writer, doc, c.first, c.last, c.copies);
+        }
+        EXPECT_EQ(pdfPageCount(path), c.pages);
+        const QString text = pdfText(path);
+        EXPECT_EQ(text.count(QStringLiteral("Sheet title")), c.pages);
+        EXPECT_EQ(text.count(c.firstLine + QLatin1Char('\n')), c.copies);
+    }
+}
+
+TEST(PageComposerTest, PrintingOnADeviceThatCannotOpenIsReported)
+{
+    PageComposer doc = composer();
+    doc.paragraph(QStringLiteral("x"));
+    QPdfWriter writer(QStringLiteral("/nonexistent-folder/out.pdf"));
+    EXPECT_THROW(printPages(writer, doc, 1, 1, 1), platform::Error);
+}

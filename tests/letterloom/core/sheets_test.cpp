@@ -1,0 +1,467 @@
+#include "generatorfixture.h"
+#include "letterloom/core/crossword.h"
+#include "letterloom/core/crosswordpicture.h"
+#include "letterloom/core/matchquiz.h"
+#include "letterloom/core/sheets.h"
+#include "letterloom/core/wordsearch.h"
+#include "sheetfixture.h"
+#include "testutil.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Fills list with words whose definitions are "about WORD, the WORD" (so
+// every definition holds its answer twice), in this record order.
+void fillList(Letterloom1 &list, const QStringList &words)
+{
+    fillGeneratorList(list, words);
+    for (int k = 0; k < words.size(); ++k)
+        list.Definitions[k] = QStringLiteral("about %1, the %2").arg(words[k], words[k].toLower());
+}
+
+PageComposer sheetDoc()
+{
+    PageComposer doc(gridMeasure());
+    doc.setFont({ QStringLiteral("Arial"), 12 });
+    return doc;
+}
+
+SheetRequest request(PuzzleType type, bool key)
+{
+    SheetRequest r;
+    r.type = type;
+    r.key = key;
+    r.title = QStringLiteral("My Title");
+    return r;
+}
+
+// An empty grid of the size a generator allocates for N (0..N both ways).
+QList<QList<PuzzleCell>> emptyGrid(int N)
+{
+    return QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
+}
+
+const QStringList Words = { "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL", "ARROW" };
+
+} // namespace
+
+TEST(SheetsTest, BlankWordHidesEveryOccurrence)
+{
+    const struct
+    {
+        QString word;
+        QString definition;
+        QString expected;
+    } cases[] = {
+        { "CAT", "A cat is a small cat.", "A ___ is a small ___." },
+        { "cat", "CATCAT", "______" },
+        { "aa", "aaa", "__a" },
+        { "dog", "no match here", "no match here" },
+        { "", "an empty word changes nothing", "an empty word changes nothing" },
+        { "   ", "blanks only", "blanks only" },
+        { " ox ", "an ox", "an __" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.definition.toStdString());
+        EXPECT_EQ(blankWord(c.word, c.definition), c.expected);
+    }
+}
+
+TEST(SheetsTest, FontsComeFromTheSettingsAndBadValuesKeepTheirDefaults)
+{
+    const struct
+    {
+        QMap<QString, QString> values; // "Section/Key" -> text
+        SheetFont normal;
+        SheetFont ws;
+    } cases[] = {
+        { {}, { "Arial", 12 }, { "Courier New", 16 } },
+        { { { "Normal Font/Name", "Times" },
+            { "Normal Font/Size", "14" },
+            { "Normal Font/Bold", "True" },
+            { "Normal Font/Italic", "true" },
+            { "Normal Font/Underline", "-1" },
+            { "WS Font/Size", "20.5" } },
+          { "Times", 14, true, true, true },
+          { "Courier New", 20 } },
+        { { { "Normal Font/Name", "" },
+            { "Normal Font/Size", "big" },
+            { "Normal Font/Bold", "yes" },
+            { "WS Font/Size", "0" },
+            { "WS Font/Italic", "0" } },
+          { "Arial", 12 },
+          { "Courier New", 16 } },
+        { { { "Normal Font/Size", "100000" }, { "WS Font/Size", "-3" } },
+          { "Arial", 12 },
+          { "Courier New", 16 } },
+    };
+    for (const auto &c : cases) {
+        TempHome home;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                               QStringLiteral("Letterloom"));
+            for (auto it = c.values.begin(); it != c.values.end(); ++it)
+                settings.setValue(it.key(), it.value());
+        }
+        const SheetFonts fonts = GetDefaultFonts();
+        EXPECT_EQ(fonts.NormalFont, c.normal) << fonts.NormalFont.name.toStdString();
+        EXPECT_EQ(fonts.WSFont, c.ws) << fonts.WSFont.size;
+    }
+}
+
+TEST(SheetsTest, FontsAndHeaderFollowTheSheetType)
+{
+    SheetFonts fonts;
+    fonts.NormalFont = { "Arial", 12, false, true, false };
+    fonts.WSFont = { "Courier New", 16, false, false, true };
+    const struct
+    {
+        PuzzleType type;
+        SheetFont font;
+        int spacing;
+        QString header;
+    } cases[] = {
+        { PuzzleType::WordSearch, fonts.WSFont, 0, "|My Title" },
+        { PuzzleType::Crossword, fonts.NormalFont, 50, "My Title" },
+        { PuzzleType::Match, fonts.NormalFont, 50, "My Title" },
+        { PuzzleType::Quiz, fonts.NormalFont, 50, "My Title" },
+        { PuzzleType::List, fonts.NormalFont, 50, "My Title" },
+    };
+    for (const auto &c : cases) {
+        Letterloom1 list;
+        SeededRandom random(1);
+        PageComposer doc = sheetDoc();
+        SheetRequest r = request(c.type, false);
+        r.fonts = fonts;
+        SetFonts(doc, c.type, fonts);
+        EXPECT_EQ(doc.font(), c.font);
+        EXPECT_EQ(doc.spaceBefore(), c.spacing);
+        EXPECT_EQ(doc.spaceAfter(), c.spacing);
+        SheetFont header = c.font;
+        header.size += 4;
+        header.bold = true;
+        EXPECT_EQ(doc.headerFont(), header);
+        RefreshPuzzle(doc, r, list, random);
+        EXPECT_EQ(doc.header(), c.header);
+    }
+}
+
+TEST(SheetsTest, WordSearchPrintsTheGridAndListsFivePlacedWordsAsFourAndOne)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(3);
+    list.PuzzleArray[0][0].Letter = QLatin1Char('k');
+    list.PuzzleArray[1][2].Letter = QLatin1Char('E');
+    // Placed: CASTLE 0, STONE 1, MOAT 3, GATE 5, ARROW 7.
+    for (int k : { 0, 1, 3, 5, 7 })
+        list.WordPlaced[k] = -1;
+
+    SeededRandom random(7);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::WordSearch, false), list, random);
+    const QStringList lines = doc.pageLines(0);
+    ASSERT_EQ(lines.size(), 1 + 3 + 1 + 5);
+    EXPECT_EQ(lines.at(0), QStringLiteral("My Title"));
+    const QRegularExpression row(QStringLiteral("^( [A-Z]){3}$"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(row.match(lines.at(i)).hasMatch()) << lines.at(i).toStdString();
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral(" K")));
+    EXPECT_EQ(lines.at(2).mid(4, 2), QStringLiteral(" E"));
+    // Shortest to longest, as the length-ordering list read backwards.
+    EXPECT_EQ(lines.at(4), QStringLiteral("     "));
+    EXPECT_EQ(lines.mid(5), (QStringList { "GATE", "MOAT", "ARROW", "STONE", "CASTLE" }));
+    // The grid lines are centred; the word list is a table of four columns.
+    EXPECT_EQ(doc.pages().at(0).items.at(1).align, Qt::AlignHCenter);
+    const int W = 13 * 160; // "W" in Courier New 16 on the reference device
+    EXPECT_EQ(doc.pages().at(0).items.at(4).rect.left(), 1440 + 40);
+    EXPECT_EQ(doc.pages().at(0).items.at(7).rect.left(), 1440 + 3 * W + 40);
+    EXPECT_EQ(doc.pages().at(0).items.at(8).rect.left(), 1440 + 40);
+
+    PageComposer key = sheetDoc();
+    RefreshPuzzle(key, request(PuzzleType::WordSearch, true), list, random);
+    EXPECT_EQ(key.pageLines(0), (QStringList { "My Title", " K _ _", " _ _ E", " _ _ _" }));
+}
+
+TEST(SheetsTest, WordSearchOfAFixedSeedRunShowsItsWordsWhereTheyWerePlaced)
+{
+    GeneratorFixture f(Words, 10, 100, true, 3);
+    WordSearchGenerator gen;
+    gen.CreateWordSearch(f.list, f.run);
+    ASSERT_GT(f.list.PuzzleWordCount, 3);
+
+    SeededRandom fillers(11);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::WordSearch, false), f.list, fillers);
+    PageComposer key = sheetDoc();
+    RefreshPuzzle(key, request(PuzzleType::WordSearch, true), f.list, fillers);
+    const QStringList lines = doc.pageLines(0);
+    const QStringList keyLines = key.pageLines(0);
+    ASSERT_EQ(keyLines.size(), 1 + 10);
+    // Every hidden letter stands on both sheets in its place.
+    for (const WordSearchPlacement &p : gen.placements) {
+        QString word = f.list.Words[p.word];
+        if (p.reversed)
+            std::reverse(word.begin(), word.end());
+        for (int k = 0; k < p.length; ++k) {
+            const int line = 1 + p.line + k * WordSearchGenerator::lineStep(p.direction);
+            const int pos
+                = 2 * (p.position + k * WordSearchGenerator::positionStep(p.direction)) + 1;
+            EXPECT_EQ(lines.at(line).at(pos), word.at(k));
+            EXPECT_EQ(keyLines.at(line).at(pos), word.at(k));
+        }
+    }
+    // The list names each placed word once; the key lists none.
+    const QStringList listed = lines.mid(12);
+    EXPECT_EQ(listed.size(), f.list.PuzzleWordCount);
+    for (const WordSearchPlacement &p : gen.placements)
+        EXPECT_EQ(listed.count(f.list.Words[p.word]), 1);
+    for (const QString &line : keyLines.mid(1))
+        EXPECT_EQ(line.size(), 20);
+}
+
+TEST(SheetsTest, WordSearchUsesTheSizeItWasMadeWith)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(2);
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::WordSearch, true), list, random);
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "My Title", " _ _", " _ _" }));
+}
+
+TEST(SheetsTest, CrosswordClueListsNumberAndBlankTheDefinitions)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(3);
+    auto &a = list.PuzzleArray;
+    a[0][0].AcrossWord = 0; // (x 0, y 0)
+    a[0][0].DownWord = 2;
+    a[0][0].ClueNumber = QStringLiteral("1");
+    a[2][0].DownWord = 3; // across -1, down only
+    a[2][0].ClueNumber = QStringLiteral("12");
+    a[1][1].AcrossWord = 4;
+    a[1][1].ClueNumber = QStringLiteral("1234567");
+    a[0][2].AcrossWord = 99; // an index outside the list
+    a[0][2].ClueNumber = QStringLiteral("3");
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Crossword, false), list, random);
+    EXPECT_EQ(doc.pageLines(0),
+              (QStringList {
+                  "My Title",
+                  "Across Clues:",
+                  "     1.     about ______, the ______",
+                  "     1234567. about ____, the ____",
+                  "     3.     ",
+                  "Down Clues:",
+                  "     1.     about _____, the _____",
+                  "     12.    about ____, the ____",
+              }));
+}
+
+TEST(SheetsTest, CrosswordPictureStandsCentredAnInchBelowTheMarginAndTheCluesFollow)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(2);
+    list.PuzzleArray[0][0].AcrossWord = 1;
+    list.PuzzleArray[0][0].ClueNumber = QStringLiteral("1");
+    QImage picture(1800, 1800, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setDotsPerMeterX(11811); // 300 dots to the inch: 6 inches
+    picture.setDotsPerMeterY(11811);
+    SheetRequest r = request(PuzzleType::Crossword, false);
+    r.picture = picture;
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, r, list, random);
+    const QList<PageItem> &items = doc.pages().at(0).items;
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items.at(0).kind, PageItem::Kind::Picture);
+    EXPECT_EQ(items.at(0).rect, QRectF(1800, 2880, 8640, 8640));
+    EXPECT_EQ(items.at(1).rect.top(), 2880 + 8640 + 1440 + 50);
+
+    // The key is the picture alone.
+    r.key = true;
+    RefreshPuzzle(doc, r, list, random);
+    ASSERT_EQ(doc.pages().at(0).items.size(), 1);
+    EXPECT_EQ(doc.pageCount(), 1);
+}
+
+TEST(SheetsTest, CrosswordOfAFixedSeedRunListsEveryPlacedWordsClue)
+{
+    GeneratorFixture f(Words, 15, 100, true, 5);
+    CrosswordGenerator gen;
+    ASSERT_TRUE(gen.CreateCrossword(f.list, f.run));
+    for (int k = 0; k < Words.size(); ++k)
+        f.list.Definitions[k] = QStringLiteral("clue %1 %2").arg(k).arg(Words[k]);
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Crossword, false), f.list, random);
+    const QString text = doc.documentText();
+    int starts = 0;
+    for (int x = 0; x < 15; ++x) {
+        for (int y = 0; y < 15; ++y) {
+            const PuzzleCell &cell = f.list.PuzzleArray[x][y];
+            for (int word : { cell.AcrossWord, cell.DownWord }) {
+                if (word < 0)
+                    continue;
+                ++starts;
+                const QString line = QStringLiteral("     %1.").arg(cell.ClueNumber)
+                    + QString(6 - cell.ClueNumber.size(), QLatin1Char(' '))
+                    + QStringLiteral("clue %1 ").arg(word)
+                    + QString(Words[word].size(), QLatin1Char('_'));
+                EXPECT_TRUE(text.contains(line)) << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(starts, f.list.PuzzleWordCount);
+    for (const QString &word : Words)
+        EXPECT_FALSE(text.contains(word)) << word.toStdString();
+}
+
+TEST(SheetsTest, MatchNumbersTheDefinitionsAndTheKeyGivesTheAnswers)
+{
+    Letterloom1 list;
+    QStringList words;
+    for (int k = 0; k < 10; ++k)
+        words << QStringLiteral("WORD%1").arg(QChar('A' + k));
+    fillList(list, words);
+    list.PuzzleWordCount = 10;
+    for (int k = 0; k < 10; ++k) {
+        list.DefinitionOrder << std::int16_t(k);
+        list.WordOrder << std::int16_t(9 - k);
+        list.AnswerNumber << std::int16_t(10 - k);
+    }
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Match, false), list, random);
+    const QStringList lines = doc.pageLines(0);
+    EXPECT_EQ(
+        lines.mid(0, 5),
+        (QStringList { "My Title", "Write the number of the word's definition next to the word.",
+                       " ", "Words", "Definitions" }));
+    EXPECT_EQ(lines.mid(5, 3), (QStringList { "______", "WORDJ", "1.    about _____, the _____" }));
+    EXPECT_EQ(lines.mid(lines.size() - 3),
+              (QStringList { "______", "WORDA", "10.   about _____, the _____" }));
+    EXPECT_FALSE(doc.documentText().contains(QStringLiteral("WORDA,")));
+
+    // The columns: 8 "_" wide, 15 "X" wide and the rest of the page.
+    const QList<PageItem> &items = doc.pages().at(0).items;
+    EXPECT_EQ(items.at(4).rect.left(), 1440 + 40);
+    EXPECT_EQ(items.at(5).rect.left(), 1440 + 960 + 40);
+    EXPECT_EQ(items.at(6).rect.left(), 1440 + 960 + 1800 + 40);
+    EXPECT_EQ(items.at(6).rect.right(), 12240 - 1440 - 40);
+
+    PageComposer key = sheetDoc();
+    RefreshPuzzle(key, request(PuzzleType::Match, true), list, random);
+    const QStringList keyLines = key.pageLines(0);
+    EXPECT_EQ(
+        keyLines.mid(2, 5),
+        (QStringList { "Words", "Definitions", "10", "WORDJ", "1.    about _____, the _____" }));
+}
+
+TEST(SheetsTest, QuizLeavesALineForEachWordAndTheKeyFillsIt)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleWordCount = 3;
+    list.DefinitionOrder = { 4, 0, 6, 0, 0, 0, 0, 0, 0 };
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Quiz, false), list, random);
+    EXPECT_EQ(
+        doc.pageLines(0),
+        (QStringList { "My Title", "Write the word on the line.", "Word", "Definition",
+                       "_____________", "about ____, the ____", "_____________",
+                       "about ______, the ______", "_____________", "about ____, the ____" }));
+    PageComposer key = sheetDoc();
+    RefreshPuzzle(key, request(PuzzleType::Quiz, true), list, random);
+    EXPECT_EQ(
+        key.pageLines(0).mid(3, 4),
+        (QStringList { "KEEP", "about ____, the ____", "CASTLE", "about ______, the ______" }));
+}
+
+TEST(SheetsTest, ListPrintsEveryRecordAndAnEmptyRowForADeletedOne)
+{
+    Letterloom1 list;
+    fillGeneratorList(list, { "ONE", "TWO", "THREE" });
+    list.Words[1].clear(); // deleted: the loader leaves it empty
+    list.Definitions[1].clear();
+    list.Definitions[0] = QStringLiteral("first; with a semicolon");
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::List, false), list, random);
+    EXPECT_EQ(doc.pageLines(0),
+              (QStringList { "My Title", "Word", "Definition", "ONE", "first; with a semicolon",
+                             "THREE", "a clue" }));
+    // Rows of 340 twips: header, ONE, the empty row, then THREE.
+    const QList<PageItem> &items = doc.pages().at(0).items;
+    EXPECT_EQ(items.at(4).rect.top(), 1440 + 3 * 340 + 50);
+}
+
+TEST(SheetsTest, LongListBreaksBetweenRowsWithTheHeaderOnlyOnTheFirstPage)
+{
+    Letterloom1 list;
+    QStringList words;
+    for (int k = 0; k < 60; ++k)
+        words << QStringLiteral("W%1").arg(k);
+    fillGeneratorList(list, words);
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::List, false), list, random);
+    // 340-twip rows: the header and 37 words on the first page.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageLines(0).mid(1, 2), (QStringList { "Word", "Definition" }));
+    EXPECT_EQ(doc.pageLines(0).mid(doc.pageLines(0).size() - 2), (QStringList { "W36", "a clue" }));
+    EXPECT_EQ(doc.pageLines(1).mid(0, 2), (QStringList { "My Title", "W37" }));
+    EXPECT_EQ(doc.pageLines(1).count(QStringLiteral("Word")), 0);
+}
+
+TEST(SheetsTest, MatchAndQuizOfAFixedSeedRunShowEachChosenWordOnce)
+{
+    for (const bool match : { true, false }) {
+        SCOPED_TRACE(match ? "match" : "quiz");
+        GeneratorFixture f(Words, 0, 5, true, 9);
+        for (int k = 0; k < Words.size(); ++k)
+            f.list.Definitions[k] = QStringLiteral("means %1").arg(Words[k]);
+        if (match)
+            SetUpMatch(f.list, f.run);
+        else
+            SetUpQuiz(f.list, f.run);
+        ASSERT_EQ(f.list.PuzzleWordCount, 5);
+
+        SeededRandom random(1);
+        const PuzzleType type = match ? PuzzleType::Match : PuzzleType::Quiz;
+        PageComposer puzzle = sheetDoc();
+        RefreshPuzzle(puzzle, request(type, false), f.list, random);
+        PageComposer key = sheetDoc();
+        RefreshPuzzle(key, request(type, true), f.list, random);
+        const QStringList puzzleLines = puzzle.pageLines(0);
+        const QStringList keyLines = key.pageLines(0);
+        for (int k = 0; k < 5; ++k) {
+            const QString word = Words[f.list.DefinitionOrder[k]];
+            const QString blanked
+                = QStringLiteral("means ") + QString(word.size(), QLatin1Char('_'));
+            EXPECT_EQ(keyLines.count(word), 1) << word.toStdString();
+            // The match puzzle shows its words; the quiz keeps them for the key.
+            EXPECT_EQ(puzzleLines.count(word), match ? 1 : 0) << word.toStdString();
+            EXPECT_TRUE(puzzle.documentText().contains(blanked));
+        }
+    }
+}

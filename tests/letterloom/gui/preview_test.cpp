@@ -1,0 +1,327 @@
+#include "../core/listfixture.h"
+#include "../core/sheetfixture.h"
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/lqm.h"
+#include "letterloom/gui/lqmcrossword.h"
+#include "letterloom/gui/lqmwordpuzzles.h"
+#include "letterloom/gui/preview.h"
+#include "letterloom/gui/printoptions.h"
+#include "letterloom/gui/uiforms.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPrintPreviewWidget>
+#include <QSettings>
+
+namespace {
+
+const QStringList Castle = { "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL" };
+
+// The main window with every generator attached, over a list of the given
+// words, each defined as "means WORD".
+class PreviewTest : public ListTest
+{
+protected:
+    void open(const QStringList &words)
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        QList<WordRecord> records;
+        for (const QString &word : words)
+            records << rec(word, QStringLiteral("means ") + word);
+        list.ListPath = writeList(QStringLiteral("L.DAT"), datBytes(records));
+        window = std::make_unique<LQM>(list);
+        window->runWelcome = [] { return false; };
+        ASSERT_TRUE(list.LoadWordList());
+        attachCrossword(*window);
+        attachWordPuzzles(*window);
+    }
+
+    void select(PuzzleType type)
+    {
+        switch (type) {
+        case PuzzleType::WordSearch:
+            window->WSType_Click();
+            break;
+        case PuzzleType::Crossword:
+            window->CWType_Click();
+            break;
+        case PuzzleType::Match:
+            window->MatchType_Click();
+            break;
+        case PuzzleType::Quiz:
+            window->QuizType_Click();
+            break;
+        case PuzzleType::List:
+            window->ListType_Click();
+            break;
+        }
+    }
+
+    // Selects the type and makes its puzzle, answering the closing question.
+    void create(PuzzleType type, QMessageBox::StandardButton answer = QMessageBox::No)
+    {
+        select(type);
+        if (type == PuzzleType::List)
+            return;
+        platform::ScopedMessageAnswers answers({ answer });
+        window->CreateCommand_Click();
+        ASSERT_EQ(answers.texts().size(), 1) << answers.texts().join('|').toStdString();
+    }
+
+    Preview *preview() const { return window->preview(); }
+    QString text() const { return preview()->document().documentText(); }
+    bool enabled(const char *name) const
+    {
+        return preview()->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+    }
+
+    Letterloom1 list;
+    std::unique_ptr<LQM> window;
+};
+
+} // namespace
+
+TEST_F(PreviewTest, ShowPuzzleAndShowKeyOpenThePreviewOnTheSheetOfEachType)
+{
+    open(Castle);
+    const struct
+    {
+        PuzzleType type;
+        QString puzzleMark; // only on the puzzle
+        QString sharedMark; // on both
+    } cases[] = {
+        { PuzzleType::WordSearch, " _", QString() },
+        { PuzzleType::Crossword, "Across Clues:", QString() },
+        { PuzzleType::Match, "Write the number of the word's definition next to the word.",
+          "Definitions" },
+        { PuzzleType::Quiz, "Write the word on the line.", "Definition" },
+        { PuzzleType::List, QString(), "means CASTLE" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        create(c.type);
+        window->ShowPuzzleCommand_Click();
+        ASSERT_NE(preview(), nullptr);
+        EXPECT_TRUE(preview()->isVisible());
+        // The crossword's clues may go on below the picture on a second page.
+        const int pages = preview()->document().pageCount();
+        if (c.type != PuzzleType::Crossword) {
+            EXPECT_EQ(pages, 1);
+        }
+        EXPECT_EQ(preview()->windowTitle(),
+                  QStringLiteral("Print Preview: Page 1 of %1").arg(pages));
+        EXPECT_EQ(enabled("NextPageCommand"), pages > 1);
+        EXPECT_FALSE(enabled("PreviousPageCommand"));
+        const QString puzzle = text();
+        if (c.type != PuzzleType::WordSearch && !c.puzzleMark.isEmpty())
+            EXPECT_TRUE(puzzle.contains(c.puzzleMark));
+        if (!c.sharedMark.isEmpty())
+            EXPECT_TRUE(puzzle.contains(c.sharedMark));
+        EXPECT_EQ(preview()->vsPrinter()->pageCount(), pages);
+
+        if (c.type == PuzzleType::List)
+            continue; // the list has no key
+        window->ShowKeyCommand_Click();
+        const QString key = text();
+        if (c.type == PuzzleType::WordSearch)
+            EXPECT_TRUE(key.contains(c.puzzleMark)); // the key shows empty cells
+        else
+            EXPECT_FALSE(key.contains(c.puzzleMark));
+        if (!c.sharedMark.isEmpty())
+            EXPECT_TRUE(key.contains(c.sharedMark));
+    }
+}
+
+TEST_F(PreviewTest, YesToTheClosingQuestionShowsThePuzzle)
+{
+    open(Castle);
+    create(PuzzleType::Crossword, QMessageBox::Yes);
+    ASSERT_NE(preview(), nullptr);
+    EXPECT_TRUE(preview()->isVisible());
+    EXPECT_FALSE(list.ShowKey);
+    ASSERT_FALSE(preview()->document().pages().at(0).items.isEmpty());
+    EXPECT_EQ(preview()->document().pages().at(0).items.at(0).kind, PageItem::Kind::Picture);
+    EXPECT_TRUE(text().contains(QStringLiteral("Across Clues:")));
+}
+
+TEST_F(PreviewTest, ZoomStartsAtFiftyAndStaysWithinTwentyFiveAndTwoHundred)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    EXPECT_EQ(preview()->ZoomPercent, 50);
+    const struct
+    {
+        bool in;
+        int zoom;
+    } steps[] = { { true, 100 }, { true, 200 }, { true, 200 }, { false, 100 },
+                  { false, 50 }, { false, 25 }, { false, 25 }, { true, 50 } };
+    for (const auto &s : steps) {
+        if (s.in)
+            preview()->ZoomInCommand_Click();
+        else
+            preview()->ZoomOutCommand_Click();
+        EXPECT_EQ(preview()->ZoomPercent, s.zoom);
+        EXPECT_DOUBLE_EQ(preview()->vsPrinter()->zoomFactor(), s.zoom / 100.0);
+    }
+    // Resizing and showing again keep the zoom the user chose.
+    preview()->resize(preview()->width() + 50, preview()->height() + 40);
+    preview()->hide();
+    window->ShowPuzzleCommand_Click();
+    EXPECT_EQ(preview()->ZoomPercent, 50);
+}
+
+TEST_F(PreviewTest, TheSheetIsBuiltAgainOnlyWhenWhatItShowsChanged)
+{
+    open(Castle);
+    create(PuzzleType::WordSearch);
+    window->ShowPuzzleCommand_Click();
+    const QString first = text();
+    // Showing and activating again keeps the filler letters.
+    window->ShowPuzzleCommand_Click();
+    preview()->Form_Activate();
+    EXPECT_EQ(text(), first);
+
+    // A new title is a new sheet with the same grid.
+    window->ui->TitleTextBox->setText(QStringLiteral("Castles"));
+    preview()->Form_Activate();
+    EXPECT_TRUE(text().startsWith(QStringLiteral("Castles\n")));
+
+    // So is a new run; the size typed since does not count, the grid's does.
+    window->ui->ArrayDim->setText(QStringLiteral("12"));
+    {
+        platform::ScopedMessageAnswers answers({ QMessageBox::No });
+        window->CreateCommand_Click();
+    }
+    window->ui->ArrayDim->setText(QStringLiteral("20"));
+    window->ShowKeyCommand_Click();
+    const QStringList lines = preview()->document().pageLines(0);
+    ASSERT_GE(lines.size(), 13);
+    EXPECT_EQ(lines.at(12).size(), 24);
+    EXPECT_EQ(lines.size(), 13);
+}
+
+TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
+{
+    QStringList words;
+    for (int k = 0; k < 80; ++k)
+        words << QStringLiteral("WORD%1").arg(k);
+    open(words);
+    create(PuzzleType::List);
+    window->ShowPuzzleCommand_Click();
+    const int pages = preview()->document().pageCount();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(preview()->vsPrinter()->pageCount(), pages);
+    const QString of = QStringLiteral(" of %1").arg(pages);
+    EXPECT_EQ(preview()->windowTitle(), QStringLiteral("Print Preview: Page 1") + of);
+    EXPECT_TRUE(enabled("NextPageCommand"));
+    EXPECT_FALSE(enabled("PreviousPageCommand"));
+    for (int p = 2; p <= pages + 1; ++p)
+        preview()->NextPageCommand_Click();
+    EXPECT_EQ(preview()->currentPage(), pages);
+    EXPECT_EQ(preview()->vsPrinter()->currentPage(), pages);
+    EXPECT_EQ(preview()->windowTitle(), QStringLiteral("Print Preview: Page %1").arg(pages) + of);
+    EXPECT_FALSE(enabled("NextPageCommand"));
+    EXPECT_TRUE(enabled("PreviousPageCommand"));
+    preview()->PreviousPageCommand_Click();
+    EXPECT_EQ(preview()->currentPage(), pages - 1);
+}
+
+TEST_F(PreviewTest, PrintOptionsStartOnAllPagesAndTypingAPageSelectsPages)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    PrintOptions &dialog = *preview()->printOptions();
+    dialog.ui->FirstPage->setText(QStringLiteral("7"));
+    dialog.ui->SomeOption->setChecked(true);
+    dialog.prepare(3, false);
+    EXPECT_EQ(dialog.ui->FirstPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ui->LastPage->text(), QStringLiteral("3"));
+    EXPECT_TRUE(dialog.ui->AllOption->isChecked());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(dialog.ui->LastPage, &press);
+    EXPECT_TRUE(dialog.ui->SomeOption->isChecked());
+    dialog.ui->FirstPage->setText(QStringLiteral("abc"));
+    dialog.ui->LastPage->setText(QStringLiteral("99"));
+    dialog.ui->NumCopies->setText(QStringLiteral("0"));
+    dialog.OKCommand_Click();
+    EXPECT_EQ(dialog.ui->FirstPage->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.ui->LastPage->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.ui->NumCopies->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(PreviewTest, PrintToPdfWritesTheChosenPagesForEachCopy)
+{
+    QStringList words;
+    for (int k = 0; k < 80; ++k)
+        words << QStringLiteral("WORD%1").arg(k);
+    open(words);
+    create(PuzzleType::List);
+    window->ShowPuzzleCommand_Click();
+    const int pages = preview()->document().pageCount();
+    ASSERT_GE(pages, 2);
+    const QString path = home.file(QStringLiteral("sheet.pdf"));
+    preview()->choosePdfFile = [&](QWidget *) { return path; };
+
+    const struct
+    {
+        bool all;
+        QString first;
+        QString last;
+        QString copies;
+        int printed;
+        int copiesOfLastWord;
+    } cases[] = {
+        { true, "abc", "1", "1", pages, 1 },
+        { false, QString::number(pages), QString::number(pages), "2", 2, 2 },
+        { false, "1", "1", "3", 3, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.first + "-" + c.last + "x" + c.copies).toStdString());
+        preview()->runPrintOptions = [&](PrintOptions &dialog) {
+            (c.all ? dialog.ui->AllOption : dialog.ui->SomeOption)->setChecked(true);
+            dialog.ui->FirstPage->setText(c.first);
+            dialog.ui->LastPage->setText(c.last);
+            dialog.ui->NumCopies->setText(c.copies);
+            dialog.ui->PrintToFileCheck->setChecked(true);
+            dialog.OKCommand_Click();
+            return true;
+        };
+        QFile::remove(path);
+        platform::ScopedMessageAnswers answers;
+        preview()->PrintCommand_Click();
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        EXPECT_EQ(pdfPageCount(path), c.printed);
+        const QString printed = pdfText(path);
+        EXPECT_EQ(printed.count(QStringLiteral("means WORD79")), c.copiesOfLastWord);
+    }
+}
+
+TEST_F(PreviewTest, APrintThatFailsIsReportedAndACancelPrintsNothing)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    preview()->runPrintOptions = [](PrintOptions &dialog) {
+        dialog.ui->PrintToFileCheck->setChecked(true);
+        dialog.OKCommand_Click();
+        return true;
+    };
+    preview()->choosePdfFile = [](QWidget *) { return QStringLiteral("/nonexistent-dir/x.pdf"); };
+    {
+        platform::ScopedMessageAnswers answers;
+        preview()->PrintCommand_Click();
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_TRUE(answers.texts().at(0).startsWith(QStringLiteral("Print Preview - ")));
+        EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+    }
+    const QString path = home.file(QStringLiteral("never.pdf"));
+    preview()->choosePdfFile = [&](QWidget *) { return path; };
+    preview()->runPrintOptions = [](PrintOptions &) { return false; };
+    preview()->PrintCommand_Click();
+    EXPECT_FALSE(QFile::exists(path));
+}
