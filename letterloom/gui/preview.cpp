@@ -13,11 +13,13 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -130,6 +132,10 @@ void Preview::RefreshPuzzle()
     setUpDevice(*m_previewPrinter, in.page);
     m_view->updatePreview();
     showPage(1);
+    // A new sheet starts at the top of its first page, wherever the last
+    // one was scrolled to.
+    if (auto *view = m_view->findChild<QGraphicsView *>())
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
 }
 
 void Preview::showPage(int page)

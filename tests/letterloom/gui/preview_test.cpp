@@ -10,8 +10,10 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QSettings>
 
 namespace {
@@ -226,6 +228,14 @@ TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
     EXPECT_TRUE(enabled("PreviousPageCommand"));
     preview()->PreviousPageCommand_Click();
     EXPECT_EQ(preview()->currentPage(), pages - 1);
+
+    // A sheet built again starts on its first page, scrolled to the top.
+    QScrollBar *scroll = preview()->vsPrinter()->findChild<QGraphicsView *>()->verticalScrollBar();
+    EXPECT_GT(scroll->value(), scroll->minimum());
+    window->ui->TitleTextBox->setText(QStringLiteral("New title"));
+    preview()->Form_Activate();
+    EXPECT_EQ(preview()->currentPage(), 1);
+    EXPECT_EQ(scroll->value(), scroll->minimum());
 }
 
 TEST_F(PreviewTest, PrintOptionsStartOnAllPagesAndTypingAPageSelectsPages)
