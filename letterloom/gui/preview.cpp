@@ -18,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScrollBar>
 
@@ -43,7 +44,7 @@ QString runPdfDialog(QWidget *parent)
 Preview::Preview(LQM &main)
     : QWidget(&main, Qt::Window),
       runPrintOptions([](PrintOptions &dialog) { return dialog.exec() == QDialog::Accepted; }),
-      choosePdfFile(runPdfDialog), ui(new Ui::Preview), m_main(main), m_random(makeSystemRandom()),
+      choosePdfFile(runPdfDialog), ui(new Ui::Preview), m_main(main),
       m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     ui->setupUi(this);
@@ -127,7 +128,12 @@ void Preview::RefreshPuzzle()
     request.picture = in.type == PuzzleType::Crossword ? m_main.BMP : QImage();
     request.fonts = fonts;
     m_doc.setPage(in.page);
-    ::RefreshPuzzle(m_doc, request, m_main.list(), *m_random);
+    if (m_fillerResults != in.results) {
+        m_fillerResults = in.results;
+        m_fillerSeed = QRandomGenerator::global()->generate();
+    }
+    const std::unique_ptr<RandomSource> fillers = makeSeededRandom(m_fillerSeed);
+    ::RefreshPuzzle(m_doc, request, m_main.list(), *fillers);
     m_built = in;
     setUpDevice(*m_previewPrinter, in.page);
     m_view->updatePreview();

@@ -13,7 +13,6 @@ class LQM;
 class PrintOptions;
 class QPrinter;
 class QPrintPreviewWidget;
-class RandomSource;
 struct PrintRange;
 
 namespace Ui {
@@ -89,7 +88,10 @@ private:
 
     LQM &m_main;
     PageComposer m_doc;
-    std::unique_ptr<RandomSource> m_random;
+    // The word search's filler letters are drawn anew for each new puzzle
+    // only, so the puzzle keeps them while the key or the title is shown.
+    std::optional<quint64> m_fillerResults;
+    quint32 m_fillerSeed = 0;
     std::unique_ptr<QPrinter> m_previewPrinter;
     QPrintPreviewWidget *m_view;
     PrintOptions *m_printOptions = nullptr;

@@ -185,10 +185,15 @@ TEST_F(PreviewTest, TheSheetIsBuiltAgainOnlyWhenWhatItShowsChanged)
     preview()->Form_Activate();
     EXPECT_EQ(text(), first);
 
-    // A new title is a new sheet with the same grid.
+    // A new title is a new sheet with the same grid, and so is the puzzle
+    // shown again after its key.
     window->ui->TitleTextBox->setText(QStringLiteral("Castles"));
     preview()->Form_Activate();
-    EXPECT_TRUE(text().startsWith(QStringLiteral("Castles\n")));
+    EXPECT_EQ(text(), QStringLiteral("Castles\n") + first);
+    window->ShowKeyCommand_Click();
+    EXPECT_NE(text(), QStringLiteral("Castles\n") + first);
+    window->ShowPuzzleCommand_Click();
+    EXPECT_EQ(text(), QStringLiteral("Castles\n") + first);
 
     // So is a new run; the size typed since does not count, the grid's does.
     window->ui->ArrayDim->setText(QStringLiteral("12"));
