@@ -1,4 +1,5 @@
 #include "settingsstore.h"
+#include "savecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -220,8 +221,7 @@ bool SettingsKey::writeFile()
         }
         out += line.toUtf8() + '\n';
     }
-    file.write(out);
-    return file.commit();
+    return file.write(out) == out.size() && commitSaveFile(file);
 }
 
 bool SettingsKey::valueExists(const QString &name) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 // A temporary folder that also serves as the settings and data roots
 // ($XDG_CONFIG_HOME, $XDG_DATA_HOME) while it lives, so no test touches the
 // user's real files.
@@ -24,3 +26,18 @@ private:
 
 QByteArray readWholeFile(const QString &path);
 bool writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// While it lives, writes fail once a file would grow past the limit, as on a
+// full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t limit);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/notice.h"
+#include "platform/savecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,13 +118,7 @@ public:
 
     void finish()
     {
-        // Qt's commit renames the copy into place even after a flush that
-        // failed part-way (a full disk), so the flush is checked first.
-        if (!m_out.flush()) {
-            m_out.cancelWriting();
-            fail();
-        }
-        if (!m_out.commit())
+        if (!platform::commitSaveFile(m_out))
             fail();
     }
 
@@ -455,10 +450,8 @@ bool TClueDatabase::WriteIndexData() const
         appendInt32(entry.Starter.Size);
     }
     QSaveFile file(IndexFileName());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
-        return file.commit();
-    file.cancelWriting();
-    return false;
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()
+        && platform::commitSaveFile(file);
 }
 
 void TClueDatabase::checkCurrent()

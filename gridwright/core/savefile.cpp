@@ -1,6 +1,7 @@
 #include "savefile.h"
 
 #include "platform/error.h"
+#include "platform/savecommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +18,8 @@ QString fileExtension(const QString &fileName)
 void writeFileInPlace(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !platform::commitSaveFile(file))
         throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

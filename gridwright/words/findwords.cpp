@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/savecommit.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -128,7 +129,7 @@ void saveWordsAsText(const QString &FileName, const std::vector<std::string> &Wo
     if (file.open(QIODevice::WriteOnly)) {
         for (const std::string &word : Words)
             file.write(CodePage.toQString(word).toUtf8() + '\n');
-        if (file.commit())
+        if (platform::commitSaveFile(file))
             return;
     }
     throw platform::Error(QStringLiteral("Could not write %1:\n%2")

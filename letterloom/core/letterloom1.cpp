@@ -2,6 +2,7 @@
 
 #include "llround.h"
 #include "platform/notice.h"
+#include "platform/savecommit.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -147,7 +148,7 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
     if (!backupInfo.exists() || listInfo.canonicalFilePath() != backupInfo.canonicalFilePath()) {
         QSaveFile backup(backupName);
         if (!backup.open(QIODevice::WriteOnly) || backup.write(data) != data.size()
-            || !backup.commit()) {
+            || !platform::commitSaveFile(backup)) {
             reportFileError(label, backup, tr("Cannot write the backup %1").arg(backupName));
             return false;
         }
@@ -169,7 +170,7 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
     // crash leaves the old list whole.
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly) || target.write(compacted) != compacted.size()
-        || !target.commit()) {
+        || !platform::commitSaveFile(target)) {
         reportFileError(label, target, tr("Cannot write %1").arg(path));
         return false;
     }

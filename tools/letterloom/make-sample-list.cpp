@@ -7,6 +7,7 @@
 // from the glosses of data.noun, data.verb, data.adj and data.adv.
 
 #include "letterloom/core/wordrecord.h"
+#include "platform/savecommit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -165,7 +166,7 @@ int main(int argc, char **argv)
     }
     for (const WordRecord &r : records)
         out.write(r.encode());
-    if (!out.commit()) {
+    if (!platform::commitSaveFile(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
         return 1;
     }

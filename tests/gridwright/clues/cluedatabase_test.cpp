@@ -15,9 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 
@@ -661,29 +659,6 @@ TEST_F(ClueDatabaseTest, ChangeMadeByAnotherProgramIsSeenBeforeAMerge)
     db.MergeClues(listOf({ "ORBIT z" }), TStringList(), true);
     EXPECT_EQ(readWholeFile(path), "AAA first\r\nABC x\r\nORBIT y\r\nORBIT z\r\n");
 }
-
-// Writes fail once a file would grow past the limit, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 TEST_F(ClueDatabaseTest, FailedWriteLeavesTheDatabaseAsItWas)
 {

@@ -309,6 +309,27 @@ TEST_F(SaveTest, FailingBackupLeavesTheListUnchanged)
     EXPECT_TRUE(list.ListFile.isOpen());
 }
 
+TEST_F(SaveTest, FullDiskLeavesTheListAndItsBackupWhole)
+{
+    const QByteArray original
+        = datBytes({ rec("ONE", "1"), rec("TWO", "2"), rec("THREE", "3"), rec("FOUR", "4") });
+    const QByteArray oldBackup = datBytes({ rec("OLD", "backup") });
+    Letterloom1 list;
+    list.ListPath = writeList("L.DAT", original);
+    ASSERT_TRUE(writeWholeFile(home.file("DATABASE.BAK"), oldBackup));
+    ASSERT_TRUE(list.LoadWordList());
+
+    platform::ScopedNotices answers;
+    {
+        FileSizeLimit full(rlim_t(original.size() / 2));
+        EXPECT_FALSE(list.SaveDatabase());
+    }
+    EXPECT_EQ(answers.notices().size(), 1);
+    EXPECT_EQ(readWholeFile(list.ListPath), original);
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), oldBackup);
+    EXPECT_EQ(list.WordCount, 4);
+}
+
 TEST_F(SaveTest, SavingTheBackupFileItselfLosesNoLiveRecord)
 {
     Letterloom1 list;

@@ -482,6 +482,16 @@ TEST_F(PuzzleFilesTest, FailedWriteKeepsTheFileTheNameAndTheModifiedMark)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(window->Grid->Modified);
 
+    // And on a full disk, where the new file is cut short only when its
+    // last bytes go out.
+    window->Grid->FileName = path;
+    {
+        FileSizeLimit full(100);
+        EXPECT_THROW(window->FileSaveClick(), platform::Error);
+    }
+    EXPECT_EQ(readWholeFile(path), original);
+    EXPECT_TRUE(window->Grid->Modified);
+
     window->Grid->Modified = false;
 }
 
