@@ -41,6 +41,14 @@
 
 TEditDi *EditDi = nullptr;
 
+bool InsertIntoOpenClue(const QString &text)
+{
+    if (!EditDi || !EditDi->isVisible())
+        return false;
+    EditDi->InsertIntoClue(text);
+    return true;
+}
+
 namespace {
 
 enum Style { Bold, Italic, Underline };
@@ -318,7 +326,9 @@ void TEditDi::loadClue(bool resetTabs, bool followToChainStart)
     ui->DataItems->clear();
     if (Grid->ClueDatabase) {
         m_databasePending = true;
-        QMetaObject::invokeMethod(this, &TEditDi::ShowDatabaseClues, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { platform::runCommand(this, [this] { ShowDatabaseClues(); }); },
+            Qt::QueuedConnection);
     } else {
         m_databasePending = false;
         for (QWidget *w :

@@ -149,3 +149,7 @@ private:
 };
 
 extern TEditDi *EditDi;
+
+// Puts text in place of the selection of the clue being edited; false when
+// no clue editor is open.
+bool InsertIntoOpenClue(const QString &text);

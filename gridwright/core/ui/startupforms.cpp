@@ -27,12 +27,7 @@ void createStartupForms()
     // The finders belong to the clue editor's window, so that they stay
     // usable while the editor holds the puzzle windows.
     AnagDi = new TAnagDi(EditDi);
-    AnagDi->insertIntoClue = [](const QString &text) {
-        if (!EditDi || !EditDi->isVisible())
-            return false;
-        EditDi->InsertIntoClue(text);
-        return true;
-    };
+    AnagDi->insertIntoClue = InsertIntoOpenClue;
     FindWordDi1 = new TFindWordDi1(EditDi);
     ThePrintDi = new TThePrintDi(Main);
     PageSetupDi = new TPageSetupDi(Main);

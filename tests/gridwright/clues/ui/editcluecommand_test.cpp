@@ -150,6 +150,29 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     EXPECT_FALSE(window->Grid->Modified);
 }
 
+TEST_F(EditClueCommandTest, FindersInsertIntoTheOpenEditorAndStayUsableBesideIt)
+{
+    TCWWin *window = open(writeCrossword());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(InsertIntoOpenClue(QStringLiteral("tinsel")));
+    EditDi->execEditor = [&](TEditDi &editor) {
+        editor.show();
+        // The puzzle waits for the editor; the finders, made as the
+        // editor's own windows, do not.
+        EXPECT_EQ(editor.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(editor.parentWidget(), main.get());
+        EXPECT_TRUE(InsertIntoOpenClue(QStringLiteral("tinsel")));
+        EXPECT_EQ(child<QTextEdit>(&editor, "ClueText")->toPlainText(), QStringLiteral("tinsel"));
+        child<QPushButton>(&editor, "Button3")->click();
+        return editor.result();
+    };
+    child<QAction>(window, "EditClueMenu")->trigger();
+    EXPECT_FALSE(EditDi->isVisible());
+    EXPECT_FALSE(InsertIntoOpenClue(QStringLiteral("tinsel")));
+    ASSERT_NE(window->Grid->SquareAt(1, 1)->AcrossClue, nullptr);
+    EXPECT_EQ(window->Grid->SquareAt(1, 1)->AcrossClue->Text, "tinsel");
+}
+
 TEST_F(EditClueCommandTest, RefusedOutsideTheEditViewAndOnIncompleteWords)
 {
     TCWWin *window = open(writeCrossword());
