@@ -7,6 +7,8 @@
 #include "gridwright/core/windowfit.h"
 #include "gridwright/words/fillthread.h"
 #include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/listusagedi.h"
+#include "gridwright/words/ui/puzwdscchangedi.h"
 #include "mainwin.h"
 #include "puzzlefiles.h"
 #include "ui_cwwin.h"
@@ -82,6 +84,11 @@ void TCWWin::connectWordCommands()
         if (AnagDi)
             AnagDi->showForWord();
     });
+    ui->ListUsageMenu->setEnabled(true);
+    ui->PuzWdScoreMen->setEnabled(true);
+    connect(ui->ListUsageMenu, &QAction::triggered, this, [this] { EditListUsage(*Grid, Main); });
+    connect(ui->PuzWdScoreMen, &QAction::triggered, this,
+            [this] { platform::runCommand(Main, [this] { PuzWdScoreMenClick(*Grid, Main); }); });
 }
 
 TCWWin::~TCWWin()

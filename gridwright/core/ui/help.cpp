@@ -28,6 +28,11 @@ QString helpPage(HelpContext context)
         return QStringLiteral("linkclues.html");
     case HelpContext::SaveTemplate:
         return QStringLiteral("templates.html");
+    case HelpContext::ListUsage:
+    case HelpContext::PuzzleWordScores:
+    case HelpContext::WordListManager:
+    case HelpContext::ListScores:
+        return QStringLiteral("wordlists.html");
     }
     return QStringLiteral("index.html");
 }

@@ -11,7 +11,11 @@ enum class HelpContext {
     NewPuzzle = 19,
     ClueEditor = 28,
     LinkClues = 29,
+    ListUsage = 44,
+    WordListManager = 100,
+    ListScores = 105,
     SaveTemplate = 111,
+    PuzzleWordScores = 128,
 };
 
 // The manual: HTML pages shipped in the shared data folder.
