@@ -84,6 +84,11 @@ void TCWWin::connectWordCommands()
         if (AnagDi)
             AnagDi->showForWord();
     });
+    connect(ui->WordListManager1, &QAction::triggered, this, [] {
+        if (Main)
+            Main->ShowWordMan();
+    });
+    ui->WordListManager1->setEnabled(true);
     ui->ListUsageMenu->setEnabled(true);
     ui->PuzWdScoreMen->setEnabled(true);
     connect(ui->ListUsageMenu, &QAction::triggered, this, [this] { EditListUsage(*Grid, Main); });

@@ -141,7 +141,9 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->Mouse1, &QAction::triggered, this, &TMain::Mouse1Click);
     ui->FindWord1->setEnabled(true);
     ui->Anagrams1->setEnabled(true);
+    ui->WordListManager1->setEnabled(true);
     connect(ui->FindWord1, &QAction::triggered, this, &TMain::FindWord1Click);
+    connect(ui->WordListManager1, &QAction::triggered, this, &TMain::ShowWordMan);
     connect(ui->Anagrams1, &QAction::triggered, this, [] {
         if (AnagDi)
             AnagDi->showForWord();

@@ -51,6 +51,9 @@ public:
     bool SettingsFailed = false;
     // One list per ".LST" file of ListDir, in name order ignoring case.
     std::vector<std::unique_ptr<TWordList>> WordLists;
+    // Lists the Word List Manager deleted or renamed: puzzles and fills may
+    // still hold them, so they live as long as the program.
+    std::vector<std::unique_ptr<TWordList>> RetiredWordLists;
     TTemplateList Templates;
     // The open clue databases, shared by the puzzles that name them.
     std::unique_ptr<TClueDatabaseTable> OpenDatabases = std::make_unique<TClueDatabaseTable>();
@@ -95,6 +98,8 @@ public:
     // The list of that name, letter case ignored, or null.
     TWordList *FindWordList(const QString &name) const;
     void LoadTemplates();
+    // Words > Word List Manager (words/ui/mainwinwordlists.cpp).
+    void ShowWordMan();
     // What the puzzle reader and writer need of the main window.
     TPuzzleFileContext PuzzleFileContext() const;
     void ShowPuzzleControls(bool show);
