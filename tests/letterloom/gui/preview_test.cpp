@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTextBrowser>
 
 namespace {
 
@@ -339,4 +340,17 @@ TEST_F(PreviewTest, APrintThatFailsIsReportedAndACancelPrintsNothing)
     preview()->runPrintOptions = [](PrintOptions &) { return false; };
     preview()->PrintCommand_Click();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(PreviewTest, HelpShowsThePreviewsPageOfTheManual)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    preview()->HelpCommand_Click();
+    const auto *help = window->findChild<QTextBrowser *>(QStringLiteral("Browser"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->window()->isVisible());
+    EXPECT_EQ(help->source().fileName(), QStringLiteral("preview.html"));
+    EXPECT_EQ(help->documentTitle(), QStringLiteral("Print Preview"));
 }
