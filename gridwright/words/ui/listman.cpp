@@ -82,6 +82,10 @@ TWordListDi::TWordListDi(QWidget *Parent) : QDialog(Parent), ui(std::make_unique
     };
     MakeProgress = [](QWidget *owner) -> RewriteProgress * { return new TAddWaitDi(owner); };
 
+    ui->TheWords->setItemDelegate(new WordLineDelegate(ui->TheWords));
+    ui->TheWords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui->TheWords->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
+    ui->LetList->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 24);
     ui->TheLists->installEventFilter(this);
     ui->TheWords->installEventFilter(this);
     connect(ui->TheLists, &QListWidget::currentRowChanged, this, [this] { DoClearWords(); });
@@ -587,6 +591,8 @@ void TWordListDi::DoConvert()
 {
     if (!m_current)
         return;
+    // The text shows the list with the edits the user has made to it.
+    AskSaveChanges();
     const QString proposed = QFileInfo(m_current->FileName).path() + QLatin1Char('/')
         + m_current->GetName() + QStringLiteral(".txt");
     const QString fileName

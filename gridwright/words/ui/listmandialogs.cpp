@@ -15,7 +15,9 @@
 #include "platform/codepage.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 
 const int ListCharSets[6] = { 0, 161, 162, 238, 204, 186 };
 
@@ -28,6 +30,30 @@ void connectButtons(QDialog *dialog, QPushButton *ok, QPushButton *cancel)
 }
 
 } // namespace
+
+void WordLineDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
+                             const QModelIndex &Index) const
+{
+    QStyleOptionViewItem option = Option;
+    initStyleOption(&option, Index);
+    const QString line = option.text;
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    option.text.clear();
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, Painter, option.widget);
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget)
+                           .adjusted(2, 0, -2, 0);
+    const int scoreWidth = option.fontMetrics.horizontalAdvance(QStringLiteral(" 1000"));
+    Painter->save();
+    Painter->setPen(option.palette.color(
+        option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    Painter->drawText(
+        text.adjusted(0, 0, -scoreWidth, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        option.fontMetrics.elidedText(line.left(tab), Qt::ElideRight, text.width() - scoreWidth));
+    if (tab >= 0)
+        Painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, line.mid(tab + 1));
+    Painter->restore();
+}
 
 // --- TListNameDi ---
 
@@ -252,6 +278,7 @@ TEditAddDi::TEditAddDi(QWidget *Parent, const platform::CodePage &CodePage)
     ui->OKBtn->setAutoDefault(false);
     ui->CancelBtn->setAutoDefault(false);
     ui->TheWords->setSortingEnabled(true);
+    ui->TheWords->setItemDelegate(new WordLineDelegate(ui->TheWords));
     ui->AddText->installEventFilter(this);
     ui->AddVal->installEventFilter(this);
     ui->TheWords->installEventFilter(this);

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 #include <memory>
 #include <string>
@@ -180,6 +181,16 @@ public:
 
 private:
     std::unique_ptr<Ui::TCharSetDi> ui;
+};
+
+// Shows a display line (word, tab, score) as two columns, the score at the
+// right edge, so that long words and their scores stay readable.
+class WordLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *Painter, const QStyleOptionViewItem &Option,
+               const QModelIndex &Index) const override;
 };
 
 // The character sets a list may have, in the order the dialog offers them.

@@ -368,9 +368,17 @@ TEST_F(ManagerTest, TextInAndOut)
     makeList(QStringLiteral("Animals"), animals);
     open();
     select(QStringLiteral("Animals"));
+    // A word deleted but not yet saved: the export asks first.
+    manager->DoShowWords();
+    words()->setCurrentRow(1);
+    manager->DeleteSelectedWord();
     saveFile = home.file(QStringLiteral("animals.txt"));
-    trigger("PlainTextMenu");
-    EXPECT_EQ(readWholeFile(saveFile), QByteArray("ANT\nAPE\nBEE\nCAT\n"));
+    {
+        ScopedMessageAnswers yes({ QMessageBox::Yes });
+        trigger("PlainTextMenu");
+        EXPECT_EQ(yes.requests().size(), 1);
+    }
+    EXPECT_EQ(readWholeFile(saveFile), QByteArray("ANT\nBEE\nCAT\n"));
 
     openFile = home.file(QStringLiteral("birds.txt"));
     ASSERT_TRUE(writeWholeFile(openFile, "owl\nwren\ncat\n"));
@@ -393,13 +401,9 @@ TEST_F(ManagerTest, TextInAndOut)
         return int(QDialog::Accepted);
     };
     trigger("Addtextfile1");
-    EXPECT_EQ(listContents(*list("Animals")),
-              (WordScores { { "ANT", 30 },
-                            { "APE", 5 },
-                            { "BEE", 40 },
-                            { "CAT", 0 },
-                            { "OWL", 20 },
-                            { "WREN", 20 } }));
+    EXPECT_EQ(
+        listContents(*list("Animals")),
+        (WordScores { { "ANT", 30 }, { "BEE", 40 }, { "CAT", 0 }, { "OWL", 20 }, { "WREN", 20 } }));
 }
 
 TEST_F(ManagerTest, ClueDatabaseHeadWordsBecomeAListAndTheTemporaryFileGoes)
