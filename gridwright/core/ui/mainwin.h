@@ -191,6 +191,7 @@ private:
     void DoDestroy();
     void updateWindowMenu();
     void connectFillControls();
+    void dropFillButtonKeys();
     // The tool bar and status bar show the fill of the window activated.
     void showWindowFill(QMdiSubWindow *active);
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.

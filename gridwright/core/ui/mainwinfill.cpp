@@ -21,6 +21,17 @@ void TMain::connectFillControls()
     connect(ui->Button3, &QPushButton::clicked, this, [this] { DoAbortFill(FillCmdRefill); });
     connect(ui->FillPriority, &QSlider::valueChanged, this, &TMain::DoChangePriority);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::showWindowFill);
+    dropFillButtonKeys();
+}
+
+// The buttons show the letters of the puzzle window's Fill menu keys (Alt+S,
+// Alt+P, Alt+R), and the menu carries out those keys. A button that also
+// claimed its letter would make each key ambiguous, and an ambiguous key does
+// nothing at all.
+void TMain::dropFillButtonKeys()
+{
+    for (QPushButton *button : { ui->Button1, ui->Button2, ui->Button3 })
+        button->setShortcut(QKeySequence());
 }
 
 void TMain::SetFillToolbar(TFillState Mode)
@@ -29,6 +40,7 @@ void TMain::SetFillToolbar(TFillState Mode)
     if (active)
         active->ui->RefillMenu->setEnabled(Mode == flFinished);
     ui->Button1->setText(Mode == flFilling ? QStringLiteral("&Stop") : QStringLiteral("Acce&pt"));
+    dropFillButtonKeys();
 
     const QList<QWidget *> fillControls
         = { ui->Label1, ui->FillPriority, ui->Button1, ui->Button2, ui->Button3 };

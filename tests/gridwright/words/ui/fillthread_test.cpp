@@ -14,6 +14,7 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSocketNotifier>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -331,6 +333,38 @@ TEST_F(FillThreadTest, StateTable)
         EXPECT_FALSE(shown("Button1"));
         EXPECT_TRUE(item("AutoFillMenu")->isEnabled());
         EXPECT_FALSE(item("StopMenu")->isEnabled());
+    }
+}
+
+// The keys of the Fill menu, typed in the grid once a fill has finished,
+// reach the fill although the tool bar's buttons show the same letters.
+TEST_F(FillThreadTest, FillMenuKeysDecideAFinishedFill)
+{
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    const struct
+    {
+        const char *name;
+        QKeyCombination key;
+        bool filled;
+        QList<bool> dialogs;
+    } cases[] = {
+        { "accept", Qt::ALT | Qt::Key_P, true, {} },
+        { "refill", Qt::ALT | Qt::Key_R, false, { false } },
+        { "cancel", QKeyCombination(Qt::Key_Escape), false, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        ASSERT_TRUE(start(true));
+        ASSERT_TRUE(finished());
+        QTest::keyClick(window->GridControl, c.key.key(), c.key.keyboardModifiers());
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(states, QList<TFillState>({ flFilling, flFinished, flIdle }));
+        EXPECT_EQ(Fills.contains(letters()), c.filled) << letters().toStdString();
+        EXPECT_EQ(dialogs, c.dialogs);
+        window->Undo1Click();
+        EXPECT_EQ(letters(), Untouched);
     }
 }
 
