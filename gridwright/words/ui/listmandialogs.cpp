@@ -77,7 +77,7 @@ TListNameDi::TListNameDi(QWidget *Parent, Kind Kind, const QStringList &Existing
     case ConvertOld:
     case ConvertText:
         setWindowTitle(Kind == ConvertOld ? QStringLiteral("Convert Word List")
-                                          : QStringLiteral("Covert text word list"));
+                                          : QStringLiteral("Convert text word list"));
         ui->NameLabel->setText(QStringLiteral("&Name for converted list:"));
         break;
     }

@@ -384,6 +384,7 @@ TEST_F(ManagerTest, TextInAndOut)
     ASSERT_TRUE(writeWholeFile(openFile, "owl\nwren\ncat\n"));
     answers << [](QDialog &d) {
         EXPECT_EQ(child<QLineEdit>(&d, "TheName")->text(), QStringLiteral("birds"));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Convert text word list"));
         child<QSpinBox>(&d, "ScoreVal")->setValue(33);
         return int(QDialog::Accepted);
     };
