@@ -151,6 +151,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->FindButton, &QToolButton::clicked, this, &TMain::AutoFind);
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
     connect(ui->UndoButton, &QToolButton::clicked, this, &TMain::DoUndo);
+    ui->EditClueButton->setEnabled(true);
     connect(ui->EditClueButton, &QToolButton::clicked, this, [this] {
         if (TCWWin *active = ActivePuzzle())
             active->EditClue();

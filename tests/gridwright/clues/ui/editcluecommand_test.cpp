@@ -120,6 +120,18 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     };
     child<QAction>(window, "EditClueMenu")->trigger();
     EXPECT_EQ(runs, 1);
+    // The tool bar's button edits the active puzzle's clue the same way.
+    EditDi->execEditor = [&runs](TEditDi &editor) {
+        ++runs;
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Clue: 1 Across"));
+        EXPECT_EQ(child<QTextEdit>(&editor, "ClueText")->toPlainText(), QStringLiteral("Pet"));
+        return 0;
+    };
+    window->Grid->CursorPos = QPoint(3, 1);
+    window->Grid->Across = true;
+    ASSERT_EQ(main->ActivePuzzle(), window);
+    child<QToolButton>(main.get(), "EditClueButton")->click();
+    EXPECT_EQ(runs, 2);
     EXPECT_TRUE(window->Grid->Modified);
     ASSERT_TRUE(window->FileSaveClick());
     close(window);
