@@ -324,6 +324,26 @@ TEST_F(EditDiTest, EnterMakesNoLineBreak)
     EXPECT_EQ(shownClue(), QStringLiteral("Pet"));
 }
 
+TEST_F(EditDiTest, TheEditorsKeysWinOverTheTextBoxes)
+{
+    open({ 1, 1 });
+    const struct
+    {
+        QKeyCombination key;
+        bool forTheEditor;
+    } cases[] = {
+        { Qt::CTRL | Qt::Key_A, true }, // Find Anagrams, not select all
+        { Qt::CTRL | Qt::Key_K, true }, // Link Clue
+        { Qt::CTRL | Qt::Key_Delete, true }, // Delete Clue
+        { Qt::CTRL | Qt::Key_Z, false }, // the box's own Undo
+    };
+    for (const auto &c : cases) {
+        QKeyEvent override(QEvent::ShortcutOverride, c.key.key(), c.key.keyboardModifiers());
+        QCoreApplication::sendEvent(clueText(), &override);
+        EXPECT_EQ(override.isAccepted(), !c.forTheEditor) << c.key.toCombined();
+    }
+}
+
 TEST_F(EditDiTest, InsertsSymbolsAndFoundWordsAtTheSelection)
 {
     open({ 1, 1 });
