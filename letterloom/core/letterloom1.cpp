@@ -118,7 +118,8 @@ bool Letterloom1::LoadWordList(QString *error)
     if (!DatabaseBox.isEmpty())
         DatabaseBox.setCurrentIndex(0);
     WordList.assign(std::move(lengthEntries));
-    resultsChanged();
+    // The results index the words of the list as it was.
+    ClearResults();
     emit listLoaded();
     return true;
 }

@@ -1,0 +1,332 @@
+#include "listedits.h"
+
+#include "letterloom1.h"
+#include "platform/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString AppTitle = QStringLiteral("Letterloom");
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw platform::Error(message, AppTitle);
+}
+
+QString comparablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
+}
+
+// The raw bytes of record n; a last record the file holds only in part is
+// completed the way a reader sees it.
+QByteArray rawRecord(QFile &file, int n)
+{
+    const int count = WordRecord::recordCount(file.size());
+    if (n < 1 || n > count)
+        fail(ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
+    if (!file.seek(WordRecord::offsetOf(n)))
+        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    QByteArray bytes = file.read(WordRecord::Size);
+    if (file.error() != QFileDevice::NoError)
+        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    if (bytes.size() < WordRecord::Size)
+        bytes = WordRecord::decode(bytes).encode();
+    return bytes;
+}
+
+void writeRaw(QFile &file, int n, const QByteArray &bytes)
+{
+    if (n > Letterloom1::MaxRecords)
+        fail(ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
+                 .arg(file.fileName())
+                 .arg(Letterloom1::MaxRecords));
+    if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || file.write(bytes) != bytes.size()
+        || !file.flush())
+        fail(ListEdits::tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+}
+
+// What a record holds once stored: the texts cut to their fields and
+// without surrounding spaces.
+WordRecord stored(const WordRecord &rec)
+{
+    return WordRecord::decode(rec.encode());
+}
+
+} // namespace
+
+ListEdits::ListEdits(Letterloom1 &list) : m_list(list) { }
+
+bool ListEdits::sameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    return comparablePath(a) == comparablePath(b);
+}
+
+WordRecord ListEdits::readRecord(QFile &file, int n)
+{
+    return WordRecord::decode(rawRecord(file, n));
+}
+
+int ListEdits::appendRecord(QFile &file, const WordRecord &rec)
+{
+    const int n = WordRecord::nextRecordNumber(file.size());
+    writeRaw(file, n, rec.encode());
+    return n;
+}
+
+int ListEdits::addToFile(QFile &file, SortedBox &box, const WordRecord &rec)
+{
+    const int n = appendRecord(file, rec);
+    const int index = box.addItem(Letterloom1::paddedWord(stored(rec).Word), n);
+    box.setCurrentIndex(index);
+    return index;
+}
+
+int ListEdits::removeAndReselect(SortedBox &box, int index)
+{
+    box.removeAt(index);
+    const int next = box.isEmpty() ? -1 : qMax(0, index - 1);
+    box.setCurrentIndex(next);
+    return next;
+}
+
+int ListEdits::addEntry(const QString &word, const QString &definition)
+{
+    if (m_list.ListPath.isEmpty())
+        fail(tr("No word list is open."));
+    const WordRecord rec { word, definition, WordRecord::Live };
+    if (stored(rec).Word.isEmpty())
+        return -1;
+    return addToFile(m_list.ListFile, m_list.DatabaseBox, rec);
+}
+
+int ListEdits::editEntry(int boxIndex, const QString &word, const QString &definition)
+{
+    SortedBox &box = m_list.DatabaseBox;
+    const WordRecord rec { word, definition, WordRecord::Live };
+    if (boxIndex < 0 || boxIndex >= box.count() || stored(rec).Word.isEmpty())
+        return -1;
+    const int n = box.itemData(boxIndex);
+    writeRaw(m_list.ListFile, n, rec.encode());
+    box.removeAt(boxIndex);
+    const int index = box.addItem(Letterloom1::paddedWord(stored(rec).Word), n);
+    box.setCurrentIndex(index);
+    return index;
+}
+
+int ListEdits::deleteEntry(int boxIndex)
+{
+    SortedBox &box = m_list.DatabaseBox;
+    if (boxIndex < 0 || boxIndex >= box.count())
+        return -1;
+    const int n = box.itemData(boxIndex);
+    WordRecord rec = readRecord(m_list.ListFile, n);
+    rec.Deleted = WordRecord::DeletedFlag;
+    writeRaw(m_list.ListFile, n, rec.encode());
+    return removeAndReselect(box, boxIndex);
+}
+
+bool ListEdits::leaveEditor()
+{
+    return m_list.SaveDatabase();
+}
+
+void ListEdits::refreshBoxes()
+{
+    sourceBox.clear();
+    if (!m_list.ListPath.isEmpty())
+        sourceBox.assign(m_list.DatabaseBox.entries());
+    if (m_list.DestPath.isEmpty())
+        destBox.clear();
+    else if (!m_list.DestFile.isOpen())
+        openDest(QString(m_list.DestPath)); // closed by the last compaction
+    else
+        loadDestBox();
+}
+
+void ListEdits::loadDestBox()
+{
+    QFile &file = m_list.DestFile;
+    if (!file.seek(0))
+        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+    const int count = WordRecord::recordCount(data.size());
+    if (count > Letterloom1::MaxRecords)
+        fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
+                 .arg(file.fileName())
+                 .arg(Letterloom1::MaxRecords));
+    QList<SortedBox::Entry> entries;
+    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
+        const qint64 offset = WordRecord::offsetOf(n);
+        const QByteArrayView bytes = QByteArrayView(data).sliced(offset).first(
+            qMin<qsizetype>(WordRecord::Size, data.size() - offset));
+        const QString fault = WordRecord::faultOf(bytes);
+        if (!fault.isEmpty())
+            fail(tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
+                    "Letterloom word list.")
+                     .arg(n)
+                     .arg(file.fileName(), fault));
+        if (n > count)
+            break; // a scrap too short to count as a record
+        const WordRecord rec = WordRecord::decode(bytes);
+        if (!rec.isDeleted())
+            entries.append({ Letterloom1::paddedWord(rec.Word), n });
+    }
+    destBox.assign(std::move(entries));
+}
+
+QString ListEdits::differentSourceMessage()
+{
+    return tr("Source file name must be different than destination file name.");
+}
+
+QString ListEdits::differentDestMessage()
+{
+    return tr("Destination file name must be different than source file name.");
+}
+
+QString ListEdits::existsMessage(const QString &path)
+{
+    return path + tr(" already exists. Opening existing file.");
+}
+
+void ListEdits::openSource(const QString &path)
+{
+    m_list.closeCurrentList();
+    sourceBox.clear();
+    if (path.isEmpty())
+        return;
+    if (sameFile(path, m_list.DestPath))
+        fail(differentSourceMessage());
+    m_list.ListPath = path;
+    QString error;
+    if (!m_list.LoadWordList(&error)) {
+        m_list.closeCurrentList();
+        fail(error);
+    }
+    sourceBox.assign(m_list.DatabaseBox.entries());
+}
+
+bool ListEdits::openDest(const QString &path)
+{
+    m_list.CloseWordList(m_list.DestPath, m_list.DestFile);
+    m_list.DestPath.clear();
+    destBox.clear();
+    if (path.isEmpty())
+        return false;
+    if (sameFile(path, m_list.ListPath))
+        fail(differentDestMessage());
+    if (QFileInfo(path).isDir())
+        fail(tr("%1 is a folder, not a word list.").arg(path));
+    const bool existed = QFileInfo::exists(path);
+    QFile &file = m_list.DestFile;
+    file.setFileName(path);
+    // ReadWrite creates a missing file and never truncates an existing one.
+    if (!file.open(QIODevice::ReadWrite))
+        fail(tr("%1 cannot be opened: %2").arg(path, file.errorString()));
+    try {
+        loadDestBox();
+    } catch (...) {
+        file.close();
+        destBox.clear();
+        throw;
+    }
+    m_list.DestPath = path;
+    return existed;
+}
+
+int ListEdits::transfer(int sourceIndex)
+{
+    if (m_list.DestPath.isEmpty())
+        fail(tr("You must select a destination word list."));
+    if (m_list.ListPath.isEmpty())
+        fail(tr("You must select a source word list."));
+    if (sourceIndex < 0 || sourceIndex >= sourceBox.count())
+        return -1;
+    const QByteArray bytes = rawRecord(m_list.ListFile, sourceBox.itemData(sourceIndex));
+    QFile &dest = m_list.DestFile;
+    const int n = WordRecord::nextRecordNumber(dest.size());
+    writeRaw(dest, n, bytes);
+    const int index = destBox.addItem(Letterloom1::paddedWord(WordRecord::decode(bytes).Word), n);
+    destBox.setCurrentIndex(index);
+    return index;
+}
+
+int ListEdits::deleteDestEntry(int destIndex)
+{
+    if (destIndex < 0 || destIndex >= destBox.count())
+        return -1;
+    const int n = destBox.itemData(destIndex);
+    WordRecord rec = readRecord(m_list.DestFile, n);
+    rec.Deleted = WordRecord::DeletedFlag;
+    writeRaw(m_list.DestFile, n, rec.encode());
+    return removeAndReselect(destBox, destIndex);
+}
+
+void ListEdits::addNewWord(const QString &word, const QString &definition, bool toSource,
+                           bool toDest)
+{
+    const WordRecord rec { word, definition, WordRecord::Live };
+    if (stored(rec).Word.isEmpty())
+        return;
+    if (toSource) {
+        if (m_list.ListPath.isEmpty())
+            fail(tr("You must select a source word list."));
+        addToFile(m_list.ListFile, sourceBox, rec);
+        // The word-list editor's box mirrors the same file.
+        m_list.DatabaseBox.addItem(Letterloom1::paddedWord(stored(rec).Word),
+                                   sourceBox.itemData(sourceBox.currentIndex()));
+    }
+    if (toDest) {
+        if (m_list.DestPath.isEmpty())
+            fail(tr("You must select a destination word list."));
+        addToFile(m_list.DestFile, destBox, rec);
+    }
+}
+
+bool ListEdits::leaveTransfer()
+{
+    if (m_list.DestPath.isEmpty())
+        return true;
+    const bool ok = m_list.SaveDestFile();
+    if (destBox.count() > 1) {
+        // The destination becomes the current list; it is no longer open
+        // as a destination, so it cannot later be taken for both.
+        m_list.CloseWordList(m_list.ListPath, m_list.ListFile);
+        m_list.ListPath = m_list.DestPath;
+        m_list.DestPath.clear();
+        destBox.clear();
+        QString error;
+        if (!m_list.LoadWordList(&error)) {
+            m_list.closeCurrentList();
+            fail(error);
+        }
+        sourceBox.assign(m_list.DatabaseBox.entries());
+    }
+    return ok;
+}
+
+bool ListEdits::createList(const QString &path)
+{
+    if (path.isEmpty())
+        fail(tr("You must enter the name for the new file."));
+    if (sameFile(path, m_list.DestPath))
+        fail(differentSourceMessage());
+    m_list.closeCurrentList();
+    const bool existed = QFileInfo::exists(path);
+    m_list.ListPath = path;
+    QString error;
+    if (!m_list.LoadWordList(&error)) {
+        m_list.closeCurrentList();
+        fail(error);
+    }
+    return existed;
+}

@@ -1,0 +1,283 @@
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/core/listedits.h"
+#include "listfixture.h"
+#include "platform/error.h"
+#include "platform/notice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// What a list file holds, read back record by record.
+QList<WordRecord> readBack(const QString &path)
+{
+    const QByteArray bytes = readWholeFile(path);
+    QList<WordRecord> records;
+    for (qsizetype at = 0; at < bytes.size(); at += WordRecord::Size)
+        records << WordRecord::decode(QByteArrayView(bytes).sliced(at).first(
+            qMin<qsizetype>(WordRecord::Size, bytes.size() - at)));
+    return records;
+}
+
+void expectRecords(const QString &path, const QList<WordRecord> &expected)
+{
+    const QList<WordRecord> actual = readBack(path);
+    ASSERT_EQ(actual.size(), expected.size()) << path.toStdString();
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(actual[i].Word, expected[i].Word);
+        EXPECT_EQ(actual[i].Definition, expected[i].Definition);
+        EXPECT_EQ(actual[i].Deleted, expected[i].Deleted);
+    }
+}
+
+QStringList words(const SortedBox &box)
+{
+    QStringList texts;
+    for (const auto &e : box.entries())
+        texts << e.text.trimmed();
+    return texts;
+}
+
+class ListEditsTest : public ListTest
+{
+protected:
+    QString openList(const QString &name, const QList<WordRecord> &records)
+    {
+        const QString path = writeList(name, datBytes(records));
+        list.ListPath = path;
+        EXPECT_TRUE(list.LoadWordList());
+        return path;
+    }
+
+    QString messageOf(const std::function<void()> &f)
+    {
+        try {
+            f();
+        } catch (const platform::Error &e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    Letterloom1 list;
+    ListEdits edits { list };
+};
+
+TEST_F(ListEditsTest, AddEditAndDeleteWriteSingleRecordsInPlace)
+{
+    const QString path = openList(
+        "L.DAT", { rec("CAT", "a pet"), rec("DOG", "barks", true), rec("horse", "rides") });
+    const int added = edits.addEntry(QStringLiteral("Ox"), QStringLiteral("pulls"));
+    EXPECT_EQ(list.DatabaseBox.currentIndex(), added);
+    EXPECT_EQ(list.DatabaseBox.itemData(added), 4);
+
+    const int cat = Letterloom1::FindWordInBox(QStringLiteral("cat"), list.DatabaseBox);
+    const int edited = edits.editEntry(cat, QStringLiteral("Kitten"), QStringLiteral("young cat"));
+    EXPECT_EQ(list.DatabaseBox.itemData(edited), 1); // keeps its record number
+
+    // Delete flags the record only: its word and definition stay as stored.
+    const int horse = Letterloom1::FindWordInBox(QStringLiteral("HORSE"), list.DatabaseBox);
+    edits.deleteEntry(horse);
+    EXPECT_EQ(words(list.DatabaseBox), QStringList({ "Kitten", "Ox" }));
+
+    expectRecords(path,
+                  { rec("Kitten", "young cat"), rec("DOG", "barks", true),
+                    rec("horse", "rides", true), rec("Ox", "pulls") });
+    const QByteArray beforeSave = readWholeFile(path);
+
+    ASSERT_TRUE(edits.leaveEditor());
+    expectRecords(path, { rec("Kitten", "young cat"), rec("Ox", "pulls") });
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), beforeSave);
+    EXPECT_EQ(list.WordCount, 2);
+    EXPECT_EQ(list.Words.first(), QStringLiteral("Kitten"));
+}
+
+TEST_F(ListEditsTest, WordsAreCutToTheirFieldAndEmptyWordsWriteNothing)
+{
+    const QString path = openList("L.DAT", { rec("CAT", "a pet") });
+    const QByteArray before = readWholeFile(path);
+    for (const QString &blank : { QString(), QStringLiteral("   ") }) {
+        EXPECT_EQ(edits.addEntry(blank, QStringLiteral("nothing")), -1);
+        EXPECT_EQ(edits.editEntry(0, blank, QStringLiteral("nothing")), -1);
+        edits.addNewWord(blank, QStringLiteral("nothing"), true, false);
+    }
+    EXPECT_EQ(readWholeFile(path), before);
+
+    edits.addEntry(QStringLiteral("EXTRAORDINARY"), QString(120 + 5, QLatin1Char('d')));
+    const QList<WordRecord> back = readBack(path);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[1].Word, QStringLiteral("EXTRAORDINA"));
+    EXPECT_EQ(back[1].Definition.size(), WordRecord::DefinitionLength);
+    EXPECT_TRUE(words(list.DatabaseBox).contains(QStringLiteral("EXTRAORDINA")));
+}
+
+TEST_F(ListEditsTest, DeletingTheOnlyEntryLeavesNothingSelected)
+{
+    openList("L.DAT", { rec("CAT", "a pet") });
+    EXPECT_EQ(edits.deleteEntry(0), -1);
+    EXPECT_TRUE(list.DatabaseBox.isEmpty());
+    EXPECT_EQ(list.DatabaseBox.currentIndex(), -1);
+}
+
+TEST_F(ListEditsTest, TransferCopiesRecordsUnchangedAndCompactsTheDestination)
+{
+    const QString source
+        = openList("SRC.DAT", { rec("CAT", "a pet"), rec("DOG", "barks"), rec("EMU", "runs") });
+    const QString dest = home.file("NEW.DAT");
+    EXPECT_FALSE(edits.openDest(dest)); // did not exist: made empty
+    EXPECT_TRUE(QFileInfo(dest).isFile());
+    edits.refreshBoxes();
+
+    const int dog = Letterloom1::FindWordInBox(QStringLiteral("dog"), edits.sourceBox);
+    edits.transfer(dog);
+    edits.transfer(dog); // a word transferred twice gives two records
+    const int emu = Letterloom1::FindWordInBox(QStringLiteral("emu"), edits.sourceBox);
+    edits.transfer(emu);
+    EXPECT_EQ(words(edits.destBox), QStringList({ "DOG", "DOG", "EMU" }));
+    edits.deleteDestEntry(0);
+    expectRecords(dest, { rec("DOG", "barks", true), rec("DOG", "barks"), rec("EMU", "runs") });
+    const QByteArray beforeSave = readWholeFile(dest);
+    const QByteArray sourceBytes = readWholeFile(source);
+
+    ASSERT_TRUE(edits.leaveTransfer());
+    expectRecords(dest, { rec("DOG", "barks"), rec("EMU", "runs") });
+    EXPECT_EQ(readWholeFile(home.file("DESTFILE.BAK")), beforeSave);
+    EXPECT_EQ(readWholeFile(source), sourceBytes);
+    // Two entries: the destination is now the current list.
+    EXPECT_EQ(list.ListPath, dest);
+    EXPECT_TRUE(list.DestPath.isEmpty());
+    EXPECT_EQ(list.WordCount, 2);
+}
+
+TEST_F(ListEditsTest, LeavingWithOneDestinationEntryKeepsTheSource)
+{
+    const QString source = openList("SRC.DAT", { rec("CAT", "a pet"), rec("DOG", "barks") });
+    edits.openDest(home.file("ONE.DAT"));
+    edits.refreshBoxes();
+    edits.transfer(0);
+    ASSERT_TRUE(edits.leaveTransfer());
+    EXPECT_EQ(list.ListPath, source);
+    EXPECT_EQ(list.WordCount, 2);
+    expectRecords(home.file("ONE.DAT"), { rec("CAT", "a pet") });
+
+    // Shown again, the editor reopens the destination.
+    edits.refreshBoxes();
+    EXPECT_EQ(words(edits.destBox), QStringList({ "CAT" }));
+    EXPECT_EQ(words(edits.sourceBox), QStringList({ "CAT", "DOG" }));
+}
+
+TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
+{
+    const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(source, home.file("LINK.DAT")));
+    const QString names[] = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT") };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
+                  QStringLiteral("Destination file name must be different than source file name."));
+        EXPECT_TRUE(list.DestPath.isEmpty());
+        EXPECT_FALSE(list.DestFile.isOpen());
+    }
+    const QByteArray sourceBytes = readWholeFile(source);
+
+    // And the other way: the destination as the source.
+    const QString dest = home.file("DEST.DAT");
+    edits.openDest(dest);
+    EXPECT_EQ(messageOf([&] { edits.openSource(home.file("sub/../DEST.DAT")); }),
+              QStringLiteral("Source file name must be different than destination file name."));
+    EXPECT_TRUE(list.ListPath.isEmpty());
+    EXPECT_EQ(list.DestPath, dest);
+    EXPECT_EQ(readWholeFile(source), sourceBytes);
+}
+
+TEST_F(ListEditsTest, TransferNeedsBothLists)
+{
+    openList("SRC.DAT", { rec("CAT", "a pet") });
+    edits.refreshBoxes();
+    EXPECT_EQ(messageOf([&] { edits.transfer(0); }),
+              QStringLiteral("You must select a destination word list."));
+    edits.openDest(home.file("D.DAT"));
+    edits.openSource(QString());
+    EXPECT_EQ(messageOf([&] { edits.transfer(0); }),
+              QStringLiteral("You must select a source word list."));
+    EXPECT_EQ(QFileInfo(home.file("D.DAT")).size(), 0);
+}
+
+TEST_F(ListEditsTest, NewWordGoesToTheChosenLists)
+{
+    const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });
+    const QString dest = home.file("D.DAT");
+    edits.openDest(dest);
+    edits.refreshBoxes();
+    edits.addNewWord(QStringLiteral("YAK"), QStringLiteral("hairy"), true, true);
+    edits.addNewWord(QStringLiteral("GNU"), QStringLiteral("horned"), false, true);
+    expectRecords(source, { rec("CAT", "a pet"), rec("YAK", "hairy") });
+    expectRecords(dest, { rec("YAK", "hairy"), rec("GNU", "horned") });
+    EXPECT_EQ(words(edits.sourceBox), QStringList({ "CAT", "YAK" }));
+    EXPECT_EQ(words(list.DatabaseBox), QStringList({ "CAT", "YAK" }));
+    EXPECT_EQ(words(edits.destBox), QStringList({ "GNU", "YAK" }));
+}
+
+TEST_F(ListEditsTest, NewListNeverTruncatesAnExistingFile)
+{
+    const QString existing = writeList("OLD.DAT", datBytes({ rec("CAT", "a pet") }));
+    const QByteArray bytes = readWholeFile(existing);
+    EXPECT_TRUE(edits.createList(existing));
+    EXPECT_EQ(readWholeFile(existing), bytes);
+    EXPECT_EQ(list.WordCount, 1);
+
+    const QString fresh = home.file("FRESH.DAT");
+    EXPECT_FALSE(edits.createList(fresh));
+    EXPECT_EQ(list.ListPath, fresh);
+    EXPECT_EQ(QFileInfo(fresh).size(), 0);
+    EXPECT_EQ(messageOf([&] { edits.createList(QString()); }),
+              QStringLiteral("You must enter the name for the new file."));
+
+    EXPECT_TRUE(edits.openDest(existing));
+    EXPECT_EQ(readWholeFile(existing), bytes);
+    EXPECT_EQ(words(edits.destBox), QStringList({ "CAT" }));
+}
+
+TEST_F(ListEditsTest, AFailedSaveLeavesTheListByteIdentical)
+{
+    const QString path = openList("L.DAT", { rec("CAT", "a pet"), rec("DOG", "barks") });
+    edits.deleteEntry(0);
+    const QByteArray before = readWholeFile(path);
+    // A folder where the backup must go: the backup cannot be written.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("DATABASE.BAK")));
+    platform::ScopedNotices notices;
+    EXPECT_FALSE(edits.leaveEditor());
+    EXPECT_EQ(readWholeFile(path), before);
+    ASSERT_EQ(notices.notices().size(), 1);
+    EXPECT_TRUE(notices.texts().first().contains(QStringLiteral("Letterloom1 - SaveDatabase")));
+}
+
+TEST_F(ListEditsTest, DamagedDestinationIsRefusedAndLeftAlone)
+{
+    openList("SRC.DAT", { rec("CAT", "a pet") });
+    QByteArray damaged = datBytes({ rec("DOG", "barks") });
+    damaged[WordRecord::Size - 2] = 7; // neither live nor deleted
+    const QString dest = writeList("BAD.DAT", damaged);
+    EXPECT_TRUE(messageOf([&] { edits.openDest(dest); }).contains(QStringLiteral("damaged")));
+    EXPECT_TRUE(list.DestPath.isEmpty());
+    EXPECT_FALSE(list.DestFile.isOpen());
+    EXPECT_EQ(readWholeFile(dest), damaged);
+}
+
+TEST_F(ListEditsTest, LoadingAListWithdrawsTheGeneratedResults)
+{
+    openList("L.DAT", { rec("CAT", "a pet") });
+    list.PuzzleWordCount = 1;
+    list.PuzzleArray = { { PuzzleCell {} } };
+    list.DefinitionOrder = { 0 };
+    ASSERT_TRUE(list.LoadWordList());
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_TRUE(list.PuzzleArray.isEmpty());
+    EXPECT_TRUE(list.DefinitionOrder.isEmpty());
+}
+
+} // namespace
