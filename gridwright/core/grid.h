@@ -24,6 +24,7 @@ class TStreamReader;
 class TStreamWriter;
 class TWordList;
 struct TGridPicture;
+struct TImagePlacement;
 struct TPuzzleFileContext;
 
 // The values are stored in puzzle files.
@@ -217,8 +218,24 @@ public:
     void WriteToStream(TStreamWriter &out, const TPuzzleFileContext &context) const;
     void ReadFromStream(TStreamReader &in, bool readContents, bool skipProperties,
                         const TPuzzleFileContext &context);
-    // The cursor to the first square that no picture covers.
+    // The cursor to the first square that no picture covers; it stays put
+    // when pictures cover every square.
     void HomeCursor();
+
+    // Pasted pictures (gridimages.cpp). A new picture's placement starts at
+    // the cursor with its natural size at pixelsPerInch; PlaceImage covers
+    // its squares, ChangeImage moves an existing picture, RemoveImage
+    // uncovers them and frees it. None of them is recorded for Undo; a
+    // placement off the grid or an arrow off the picture's edge throws.
+    TImagePlacement NewImagePlacement(const TPasteImage &image, int pixelsPerInch) const;
+    TImagePlacement ImagePlacementOf(const TPasteImage &image) const;
+    TPasteImage &AddImage(std::unique_ptr<TPasteImage> image);
+    void CheckImagePlacement(const TImagePlacement &placement) const;
+    void PlaceImage(const TImagePlacement &placement, TPasteImage &image);
+    void ChangeImage(const TImagePlacement &placement, TPasteImage &image);
+    void RemoveImage(TPasteImage &image);
+    // The topmost picture at a point of the grid's own canvas, or null.
+    TPasteImage *ImageAt(int x, int y) const;
 
     TGridObserver *Observer = nullptr;
 
@@ -350,6 +367,7 @@ public:
     void notifyStatusText(const QString &text);
 
 private:
+    void UncoverImageSquares(const TPasteImage &image);
     // Puts replacement into the place of the square at its position and
     // frees the old one.
     void replaceSquare(std::unique_ptr<TSquare> replacement);

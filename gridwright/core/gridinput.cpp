@@ -48,7 +48,8 @@ QList<QPoint> wordSquares(const TGrid &grid, QPoint pos, bool across)
 
 bool TGrid::KeyDown(int key, Qt::KeyboardModifiers shift)
 {
-    if (Busy || PuzzleView || SolutionView)
+    // A cursor under a picture (pictures cover every square) edits nothing.
+    if (Busy || PuzzleView || SolutionView || CursorSquare()->SquareType == sqCovered)
         return false;
     const bool ctrl = shift & Qt::ControlModifier;
     const bool alt = shift & Qt::AltModifier;
@@ -368,7 +369,8 @@ void TGrid::MouseUp()
 
 void TGrid::GridDblClick()
 {
-    if (Busy || PuzzleView || SolutionView || CellSize <= 0)
+    if (Busy || PuzzleView || SolutionView || CellSize <= 0
+        || CursorSquare()->SquareType == sqCovered)
         return;
     const int a = CellSize;
     const int x = MouseX;

@@ -3,6 +3,7 @@
 #include "cluearrows.h"
 #include "gridcanvas.h"
 #include "gridhost.h"
+#include "pasteimage.h"
 
 #include <QPainter>
 
@@ -34,6 +35,9 @@ void TGrid::Paint(QPainter &canvas, bool fillIdle, bool hasFocus)
     DrawSquares(canvas);
     if (ArrowCount > 0 && !SolutionView)
         DrawClueArrows(canvas);
+    // Pictures show in the edit and puzzle views.
+    if (!SolutionView)
+        DrawImages(canvas);
     if (PuzzleView)
         DrawNumbers(canvas);
     if (fillIdle && (!CursorSquare()->Selected || hasFocus))
@@ -125,6 +129,11 @@ void TGrid::DrawClueArrows(QPainter &canvas)
         } else if (s->Flags & sfDownContinues) {
             s->DrawContinuationArrow(CellSize, canvas, false);
         }
+    }
+    for (const auto &image : Images) {
+        const TSquare *from = CheckedSquareAt(image->ArrowCol, image->ArrowRow);
+        if (image->ArrowType != atNone && from)
+            DrawArrows(canvas, *from, std::uint16_t(1u << image->ArrowType), 0, 0);
     }
     canvas.restore();
 }

@@ -3,12 +3,50 @@
 #include "grid.h"
 #include "puzzlestream.h"
 
+#include "platform/error.h"
+#include "platform/metafileplayer.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QPainter>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
-// The stored display mode numbers the choices differently from the dialog.
-enum DisplayMode : std::int32_t { dmTopLeft = 0, dmStretch = 1, dmCentre = 2 };
+// What our own grid pictures put on the clipboard, and the usual names of
+// the other kinds.
+constexpr char WmfMimeType[] = "image/x-wmf";
+constexpr char EmfMimeType[] = "image/x-emf";
+constexpr char BmpMimeType[] = "image/bmp";
+// A stored length is an int32.
+constexpr qint64 MaxPictureBytes = 0x7FFFFFF0;
+
+QString insertCaption()
+{
+    return QStringLiteral("Insert image");
+}
+
+// A Windows bitmap file of the image; transparent parts become white, as
+// the bitmap has no alpha channel that every reader honours. Empty when it
+// cannot be written.
+QByteArray bitmapFileOf(const QImage &picture)
+{
+    QImage opaque(picture.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    {
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, picture);
+    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    return opaque.save(&out, "BMP") ? out.data() : QByteArray();
+}
 
 bool spanFits(std::int32_t first, std::int32_t span, int count)
 {
@@ -22,14 +60,234 @@ std::uint32_t uint32At(const QByteArray &data, qsizetype pos)
 
 } // namespace
 
+TDisplayMode DisplayModeOfChoice(int choice)
+{
+    switch (choice) {
+    case pcStretch:
+        return dmStretch;
+    case pcCentre:
+        return dmCentre;
+    default:
+        return dmTopLeft;
+    }
+}
+
+int ChoiceOfDisplayMode(TDisplayMode mode)
+{
+    switch (mode) {
+    case dmStretch:
+        return pcStretch;
+    case dmCentre:
+        return pcCentre;
+    default:
+        return pcTopLeft;
+    }
+}
+
+TArrowType TransposedArrow(TArrowType type)
+{
+    switch (type) {
+    case atUpLeft:
+        return atLeftUp;
+    case atLeftUp:
+        return atUpLeft;
+    case atUp:
+        return atLeft;
+    case atLeft:
+        return atUp;
+    case atUpRight:
+        return atLeftDown;
+    case atLeftDown:
+        return atUpRight;
+    case atRightUp:
+        return atDownLeft;
+    case atDownLeft:
+        return atRightUp;
+    case atRight:
+        return atDown;
+    case atDown:
+        return atRight;
+    case atRightDown:
+        return atDownRight;
+    case atDownRight:
+        return atRightDown;
+    case atNone:
+        break;
+    }
+    return atNone;
+}
+
+int SuggestedSpan(int pictureLength, int cellSize, int zoom, int maximum)
+{
+    // A cell of less than a pixel at zoom 100 still counts one pixel, so a
+    // tiny cell never divides by zero.
+    const qint64 unit = std::max<qint64>(qint64(cellSize) * 100 / std::max(zoom, 1), 1);
+    const qint64 span = (qint64(pictureLength) - 1) / unit + 1;
+    return int(std::clamp<qint64>(span, 1, std::max(maximum, 1)));
+}
+
+bool TImagePlacement::ArrowOnEdge() const
+{
+    return ArrowType == atNone || GridX == LeftSq || GridX == LeftSq + WidthSq - 1 || GridY == TopSq
+        || GridY == TopSq + HeightSq - 1;
+}
+
 bool TPasteImage::isEnhancedMetafile(const QByteArray &data)
 {
-    return data.size() >= 44 && uint32At(data, 0) == 1 && data.mid(40, 4) == " EMF";
+    return platform::isEnhancedMetafile(data);
 }
 
 bool TPasteImage::isPlaceableMetafile(const QByteArray &data)
 {
-    return data.size() >= 22 && uint32At(data, 0) == 0x9AC6CDD7u;
+    return platform::isPlaceableMetafile(data);
+}
+
+std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, const QString &name)
+{
+    auto image = std::make_unique<TPasteImage>();
+    image->AutoSize = true;
+    if (platform::isPlaceableMetafile(bytes) || platform::isEnhancedMetafile(bytes)) {
+        image->Kind = pkMetafile;
+        image->Data = bytes;
+    } else if (platform::isRawMetafile(bytes)) {
+        image->Kind = pkMetafile;
+        image->Data = platform::placeableFromRawMetafile(bytes);
+    } else if (bytes.startsWith("BM") && !QImage::fromData(bytes, "BMP").isNull()) {
+        image->Kind = pkBitmap;
+        image->Data = bytes;
+    } else {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            throw platform::Error(
+                QStringLiteral("Cannot read the picture %1: %2").arg(name, reader.errorString()),
+                insertCaption());
+        image->Kind = pkBitmap;
+        image->Data = bitmapFileOf(picture);
+        if (image->Data.isEmpty())
+            throw platform::Error(
+                QStringLiteral("Cannot keep the picture %1 as a bitmap").arg(name),
+                insertCaption());
+    }
+    if (image->Data.size() > MaxPictureBytes - 4)
+        throw platform::Error(QStringLiteral("The picture %1 is too large").arg(name),
+                              insertCaption());
+    return image;
+}
+
+std::unique_ptr<TPasteImage> TPasteImage::FromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    const QString name = QFileInfo(fileName).fileName();
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(
+            QStringLiteral("Cannot open %1: %2").arg(fileName, file.errorString()),
+            insertCaption());
+    if (file.size() > MaxPictureBytes)
+        throw platform::Error(QStringLiteral("The picture %1 is too large").arg(name),
+                              insertCaption());
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        throw platform::Error(
+            QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()),
+            insertCaption());
+    return FromBytes(bytes, name);
+}
+
+std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
+{
+    const QString name = QStringLiteral("on the clipboard");
+    if (data) {
+        for (const char *type : { WmfMimeType, EmfMimeType, BmpMimeType }) {
+            const QString mime = QString::fromLatin1(type);
+            if (data->hasFormat(mime)) {
+                const QByteArray bytes = data->data(mime);
+                if (!bytes.isEmpty())
+                    return FromBytes(bytes, name);
+            }
+        }
+        if (data->hasImage()) {
+            const QImage picture = qvariant_cast<QImage>(data->imageData());
+            const QByteArray bitmap = picture.isNull() ? QByteArray() : bitmapFileOf(picture);
+            if (!bitmap.isEmpty())
+                return FromBytes(bitmap, name);
+        }
+    }
+    throw platform::Error(QStringLiteral("The clipboard holds no picture"),
+                          QStringLiteral("Paste image"));
+}
+
+bool TPasteImage::CanPaste(const QMimeData *data)
+{
+    return data
+        && (data->hasImage() || data->hasFormat(QString::fromLatin1(WmfMimeType))
+            || data->hasFormat(QString::fromLatin1(EmfMimeType))
+            || data->hasFormat(QString::fromLatin1(BmpMimeType)));
+}
+
+QSize TPasteImage::PictureSize(int pixelsPerInch) const
+{
+    if (Kind == pkMetafile)
+        return platform::metafilePictureSize(Data, pixelsPerInch);
+    QBuffer buffer;
+    buffer.setData(Data);
+    QImageReader reader(&buffer, Kind == pkBitmap ? "BMP" : "ICO");
+    return reader.size().isValid() ? reader.size() : QSize();
+}
+
+const QImage &TPasteImage::Bitmap() const
+{
+    // The bytes are shared, not copied, so this compares no more than two
+    // pointers while Data stays as it was.
+    if (!m_bitmapFrom.isSharedWith(Data)) {
+        m_bitmapFrom = Data;
+        m_bitmap = Kind == pkMetafile ? QImage()
+                                      : QImage::fromData(Data, Kind == pkBitmap ? "BMP" : "ICO");
+    }
+    return m_bitmap;
+}
+
+int TPasteImage::PasteChoice() const
+{
+    return ChoiceOfDisplayMode(Stretch ? dmStretch : Center ? dmCentre : dmTopLeft);
+}
+
+void TPasteImage::SetPasteChoice(int choice)
+{
+    const TDisplayMode mode = DisplayModeOfChoice(choice);
+    Stretch = mode == dmStretch;
+    Center = mode == dmCentre;
+}
+
+QRect TPasteImage::GetCellRect(int a, const TGrid &grid) const
+{
+    const int lw = grid.LineWidth;
+    const int m = (lw + 1) / 2;
+    const int k = lw / 2;
+    int left = (LeftCol - 1) * a;
+    int top = (TopRow - 1) * a;
+    int right = left + ColSpan * a;
+    int bottom = top + RowSpan * a;
+    if (HasBorder) {
+        left += m;
+        top += m;
+        right -= k;
+        bottom -= k;
+    } else {
+        if (LeftCol + ColSpan == grid.Cols + 1)
+            right += m;
+        if (TopRow + RowSpan == grid.Rows + 1)
+            bottom += m;
+    }
+    const int y = grid.YScale;
+    return QRect(QPoint(left, std::min(top * y, bottom * y)), QSize(right - left, bottom - top));
+}
+
+bool TPasteImage::Covers(int col, int row) const
+{
+    return col >= LeftCol && col < LeftCol + ColSpan && row >= TopRow && row < TopRow + RowSpan;
 }
 
 qsizetype TPasteImage::iconImageLength(const QByteArray &data)
@@ -67,8 +325,7 @@ void TPasteImage::ReadFromStream(TStreamReader &in, int cols, int rows)
     const std::int32_t mode = in.readInt32();
     if (mode < dmTopLeft || mode > dmCentre)
         throw EReadError("unknown display mode");
-    Stretch = mode == dmStretch;
-    Center = mode == dmCentre;
+    SetPasteChoice(ChoiceOfDisplayMode(TDisplayMode(mode)));
     AutoSize = false;
 
     const std::int32_t kind = in.readInt32();
@@ -117,7 +374,7 @@ void TPasteImage::WriteToStream(TStreamWriter &out) const
     out.writeByte(ArrowType);
     out.writeInt32(ArrowCol);
     out.writeInt32(ArrowRow);
-    out.writeInt32(Stretch ? dmStretch : Center ? dmCentre : dmTopLeft);
+    out.writeInt32(DisplayModeOfChoice(PasteChoice()));
     out.writeInt32(Kind);
     switch (Kind) {
     case pkBitmap:

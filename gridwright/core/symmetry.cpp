@@ -2,6 +2,7 @@
 
 #include "clue.h"
 #include "history.h"
+#include "pasteimage.h"
 #include "square.h"
 
 #include "platform/notice.h"
@@ -212,6 +213,15 @@ void TGrid::FlipPattern()
         flipped[std::size_t(r - 1) + std::size_t(c - 1) * std::size_t(Cols)] = std::move(s);
     }
     Squares = std::move(flipped);
+    // Pictures go with their squares. Their arrows are transposed too: an
+    // arrow square left where it was could lie off the picture's edge, or
+    // off the narrower grid.
+    for (const auto &image : Images) {
+        std::swap(image->LeftCol, image->TopRow);
+        std::swap(image->ColSpan, image->RowSpan);
+        std::swap(image->ArrowCol, image->ArrowRow);
+        image->ArrowType = TransposedArrow(image->ArrowType);
+    }
     // The top left square, or the first one no picture covers.
     CursorPos = QPoint(1, 1);
     for (const auto &s : Squares) {

@@ -8,6 +8,7 @@
 #include "gridwright/core/pasteimage.h"
 
 #include <platform/codepage.h>
+#include <platform/metafileplayer.h>
 #include <platform/oldmetafile.h>
 
 #include <QBuffer>
@@ -192,35 +193,30 @@ void TGrid::CopyGridPicture(int kind)
 
 void TGrid::DrawImages(QPainter &canvas)
 {
-    const int a = CellSize;
-    const int lw = LineWidth;
-    const int m = (lw + 1) / 2;
-    const int k = lw / 2;
     for (const auto &image : Images) {
-        int left = (image->LeftCol - 1) * a;
-        int top = (image->TopRow - 1) * a;
-        int right = left + image->ColSpan * a;
-        int bottom = top + image->RowSpan * a;
-        if (image->HasBorder) {
-            left += m;
-            top += m;
-            right -= k;
-            bottom -= k;
-        } else {
-            if (image->LeftCol + image->ColSpan == Cols + 1)
-                right += m;
-            if (image->TopRow + image->RowSpan == Rows + 1)
-                bottom += m;
-        }
-        // Bitmaps are drawn here; metafile pictures need a player of their own.
-        if (image->Kind == pkBitmap) {
-            const QImage picture = QImage::fromData(image->Data, "BMP");
-            if (!picture.isNull()) {
-                canvas.drawImage(QRect(QPoint(left, std::min(top * YScale, bottom * YScale)),
-                                       QSize(right - left, bottom - top)),
-                                 picture);
+        const QRect cell = image->GetCellRect(CellSize, *this);
+        // Pictures and print stretch every picture over its squares; on
+        // screen it is shown as its display mode says, inside its squares.
+        QRect target = cell;
+        if (DrawingOnScreen && !image->Stretch) {
+            const QSize natural = image->PictureSize(canvas.device()->logicalDpiX());
+            if (!natural.isEmpty()) {
+                target = QRect(cell.topLeft(), natural);
+                if (image->Center)
+                    target.moveCenter(cell.center());
             }
         }
+        canvas.save();
+        if (DrawingOnScreen)
+            canvas.setClipRect(cell, Qt::IntersectClip);
+        if (image->Kind == pkMetafile) {
+            platform::playMetafile(canvas, image->Data, target);
+        } else {
+            const QImage &picture = image->Bitmap();
+            if (!picture.isNull())
+                canvas.drawImage(target, picture);
+        }
+        canvas.restore();
         if (image->HasBorder)
             DrawImageBorder(canvas, *image);
     }

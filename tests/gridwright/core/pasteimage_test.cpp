@@ -1,0 +1,412 @@
+#include "gridfixture.h"
+#include "puzzlefixture.h"
+
+#include "gridwright/core/history.h"
+#include "gridwright/core/pasteimage.h"
+
+#include "platform/error.h"
+#include "platform/metafileplayer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TPasteImage &placeBitmap(TGrid &grid, int left, int top, int cols, int rows,
+                         TArrowType arrow = atNone, QPoint arrowAt = {})
+{
+    auto image = std::make_unique<TPasteImage>();
+    image->Data = bitmapBytes();
+    TPasteImage &held = grid.AddImage(std::move(image));
+    TImagePlacement p;
+    p.LeftSq = left;
+    p.TopSq = top;
+    p.WidthSq = cols;
+    p.HeightSq = rows;
+    p.ArrowType = arrow;
+    p.GridX = arrow != atNone ? arrowAt.x() : left;
+    p.GridY = arrow != atNone ? arrowAt.y() : top;
+    grid.PlaceImage(p, held);
+    return held;
+}
+
+// The grid's squares as rows of text: '.' empty, '#' block, '_' void, 'c'
+// covered by one picture, '2' by two, any other character its letter.
+QStringList gridRows(const TGrid &grid)
+{
+    QStringList rows;
+    for (int r = 1; r <= grid.Rows; ++r) {
+        QString row;
+        for (int c = 1; c <= grid.Cols; ++c) {
+            const TSquare &s = *grid.SquareAt(c, r);
+            switch (s.SquareType) {
+            case sqBlock:
+                row += '#';
+                break;
+            case sqVoid:
+                row += '_';
+                break;
+            case sqCovered:
+                row += s.Letter == 0 ? QChar('c') : QChar('1' + s.Letter);
+                break;
+            case sqClue:
+                row += '*';
+                break;
+            case sqLetter:
+                row += s.Letter == EmptyLetter ? QChar('.') : QChar(s.Letter);
+                break;
+            }
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QByteArray pngBytes(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// The dialog lists Stretch, Centre, Top Left; files store Top Left 0,
+// Stretch 1, Centre 2.
+TEST(PasteImageModes, DialogChoicesAndStoredModesMapBothWays)
+{
+    const struct
+    {
+        int choice;
+        TDisplayMode stored;
+        bool stretch, center;
+    } cases[] = {
+        { pcStretch, dmStretch, true, false },
+        { pcCentre, dmCentre, false, true },
+        { pcTopLeft, dmTopLeft, false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.choice);
+        EXPECT_EQ(DisplayModeOfChoice(c.choice), c.stored);
+        EXPECT_EQ(ChoiceOfDisplayMode(c.stored), c.choice);
+        TPasteImage image;
+        image.SetPasteChoice(c.choice);
+        EXPECT_EQ(image.Stretch, c.stretch);
+        EXPECT_EQ(image.Center, c.center);
+        EXPECT_EQ(image.PasteChoice(), c.choice);
+
+        // The stored number is the record's display-mode field.
+        image.Data = bitmapBytes();
+        QByteArray bytes;
+        TStreamWriter out(bytes);
+        image.WriteToStream(out);
+        EXPECT_EQ(qFromLittleEndian<std::int32_t>(bytes.constData() + 26), std::int32_t(c.stored));
+        TStreamReader in(bytes);
+        TPasteImage back;
+        back.ReadFromStream(in, 15, 15);
+        EXPECT_EQ(back.PasteChoice(), c.choice);
+    }
+}
+
+TEST(PasteImageSize, SuggestedSpans)
+{
+    const struct
+    {
+        int pixels, cellSize, zoom, maximum, expected;
+    } cases[] = {
+        { 100, 25, 100, 15, 4 }, // 100 x 50 pixels on 25-pixel cells: 4 wide
+        { 50, 25, 100, 15, 2 }, // ... and 2 high
+        { 101, 25, 100, 15, 5 }, { 100, 50, 200, 15, 4 }, // zoomed in: the unzoomed cell counts
+        { 1000, 25, 100, 6, 6 }, // kept to the room right of the cursor
+        { 1, 25, 100, 15, 1 },   { 0, 25, 100, 15, 1 }, // an empty picture still takes a square
+        { 30, 0, 100, 15, 15 }, // no cell size: a pixel a square, no division by zero
+        { 30, 1, 400, 15, 15 }, // cell size x 100 smaller than the zoom
+        { 30, 3, 0, 15, 1 }, // zoom 0 from a damaged file
+        { 5, 25, 100, 0, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 px, cell %2, zoom %3")
+                         .arg(c.pixels)
+                         .arg(c.cellSize)
+                         .arg(c.zoom)
+                         .toStdString());
+        EXPECT_EQ(SuggestedSpan(c.pixels, c.cellSize, c.zoom, c.maximum), c.expected);
+    }
+}
+
+TEST(PasteImageSize, NewPlacementStartsAtTheCursorWithTheNaturalSize)
+{
+    TGrid grid(15, 15, QString());
+    grid.SetCellSize(25);
+    grid.MoveCursor(QPoint(13, 2));
+    auto image = TPasteImage::FromBytes(pngBytes(100, 50), QStringLiteral("a.png"));
+    const TImagePlacement p = grid.NewImagePlacement(*image, 96);
+    EXPECT_EQ(p.LeftSq, 13);
+    EXPECT_EQ(p.TopSq, 2);
+    EXPECT_EQ(p.GridX, 13);
+    EXPECT_EQ(p.GridY, 2);
+    EXPECT_EQ(p.WidthMax, 3);
+    EXPECT_EQ(p.HeightMax, 14);
+    EXPECT_EQ(p.WidthSq, 3); // 4 wanted, 3 room
+    EXPECT_EQ(p.HeightSq, 2);
+    EXPECT_EQ(p.ArrowType, atNone);
+    EXPECT_TRUE(p.Frame);
+}
+
+TEST(PasteImageSquares, PlacingCoversAndRemovingUncovers)
+{
+    auto grid = gridFromRows({ "ABC#.", "DEF..", ".....", "....." });
+    TPasteImage &first = placeBitmap(*grid, 2, 1, 2, 2);
+    EXPECT_EQ(gridRows(*grid), QStringList({ "Acc#.", "Dcc..", ".....", "....." }));
+    // Covered squares end words.
+    EXPECT_EQ(grid->GetWord(QPoint(1, 1), true, false), QByteArray("A"));
+    TPasteImage &second = placeBitmap(*grid, 3, 2, 2, 2);
+    EXPECT_EQ(gridRows(*grid), QStringList({ "Acc#.", "Dc2c.", "..cc.", "....." }));
+
+    grid->RemoveImage(first);
+    EXPECT_EQ(gridRows(*grid), QStringList({ "A..#.", "D.cc.", "..cc.", "....." }));
+    grid->RemoveImage(second);
+    EXPECT_EQ(gridRows(*grid), QStringList({ "A..#.", "D....", ".....", "....." }));
+    EXPECT_TRUE(grid->Images.empty());
+    // The uncovered squares take part in words again, their starts recomputed.
+    for (int r = 1; r <= grid->Rows; ++r) {
+        for (int c = 1; c <= grid->Cols; ++c)
+            EXPECT_EQ(grid->SquareAt(c, r)->WordStarts, expectedWordStarts(*grid, c, r))
+                << c << "," << r;
+    }
+    EXPECT_TRUE(grid->Modified);
+}
+
+TEST(PasteImageSquares, AClueSquareUnderAPictureIsReplaced)
+{
+    auto grid = gridFromRows({ "*....", "....." });
+    const int arrowsBefore = grid->ArrowCount;
+    placeBitmap(*grid, 1, 1, 2, 2);
+    EXPECT_EQ(grid->SquareAt(1, 1)->SquareType, sqCovered);
+    EXPECT_EQ(dynamic_cast<TClueSquare *>(grid->SquareAt(1, 1)), nullptr);
+    EXPECT_EQ(grid->ArrowCount, arrowsBefore - 1);
+}
+
+TEST(PasteImageSquares, ArrowsAreCountedAndMustStartOnTheEdge)
+{
+    TGrid grid(6, 6, QString());
+    TPasteImage &image = placeBitmap(grid, 2, 2, 3, 3, atRight, QPoint(4, 3));
+    EXPECT_EQ(grid.ArrowCount, 1);
+    EXPECT_EQ(image.ArrowCol, 4);
+
+    const QStringList before = gridRows(grid);
+    const struct
+    {
+        const char *name;
+        int left, top, width, height;
+        TArrowType arrow;
+        int x, y;
+    } refused[] = {
+        { "arrow inside, not on the edge", 1, 1, 3, 3, atDown, 2, 2 },
+        { "arrow outside the picture", 1, 1, 2, 2, atDown, 5, 5 },
+        { "picture off the right edge", 5, 1, 3, 1, atNone, 5, 1 },
+        { "picture above the grid", 1, 0, 1, 1, atNone, 1, 0 },
+        { "no squares", 1, 1, 0, 1, atNone, 1, 1 },
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        TImagePlacement p;
+        p.LeftSq = c.left;
+        p.TopSq = c.top;
+        p.WidthSq = c.width;
+        p.HeightSq = c.height;
+        p.ArrowType = c.arrow;
+        p.GridX = c.x;
+        p.GridY = c.y;
+        EXPECT_THROW(grid.ChangeImage(p, image), platform::Error);
+        EXPECT_EQ(gridRows(grid), before);
+        EXPECT_EQ(image.LeftCol, 2);
+        EXPECT_EQ(grid.ArrowCount, 1);
+    }
+    try {
+        TImagePlacement p = grid.ImagePlacementOf(image);
+        p.GridX = 3;
+        grid.ChangeImage(p, image);
+        FAIL();
+    } catch (const platform::Error &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral(
+                      "The position selected for the arrow must be on the edge of the picture"));
+        EXPECT_EQ(e.caption(), QStringLiteral("Image"));
+    }
+
+    TImagePlacement moved = grid.ImagePlacementOf(image);
+    moved.LeftSq = 4;
+    moved.GridX = 6;
+    moved.ArrowType = atNone;
+    grid.ChangeImage(moved, image);
+    EXPECT_EQ(grid.ArrowCount, 0);
+    EXPECT_EQ(gridRows(grid),
+              QStringList({ "......", "...ccc", "...ccc", "...ccc", "......", "......" }));
+    grid.RemoveImage(image);
+    EXPECT_EQ(grid.ArrowCount, 0);
+}
+
+TEST(PasteImageCursor, TheCursorSkipsCoveredSquares)
+{
+    TGrid grid(5, 3, QString());
+    grid.MoveCursor(QPoint(4, 2));
+    placeBitmap(grid, 3, 1, 2, 2);
+    // The square left of the picture's top left square.
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 1));
+    grid.Advance();
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 1));
+    grid.MoveCursor(QPoint(3, 2));
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 1));
+    grid.KeyDown(Qt::Key_Down, {});
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 2));
+
+    // A picture in column 1 sends the cursor home, the first free square.
+    placeBitmap(grid, 1, 1, 2, 1);
+    EXPECT_EQ(grid.CursorPos, QPoint(5, 1));
+}
+
+TEST(PasteImageCursor, WithEverySquareCoveredTheCursorStaysAndEditsNothing)
+{
+    TGrid grid(3, 2, QString());
+    grid.MoveCursor(QPoint(2, 2));
+    placeBitmap(grid, 1, 1, 3, 2);
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 2));
+    const QStringList covered = gridRows(grid);
+    grid.KeyDown(Qt::Key_Space, {});
+    grid.KeyDown(Qt::Key_Delete, Qt::ControlModifier);
+    grid.KeyDown(Qt::Key_Backspace, {});
+    grid.GridKeyPress(QStringLiteral("A"));
+    grid.SetCellSize(20);
+    grid.MouseX = 30;
+    grid.MouseY = 30;
+    grid.GridDblClick();
+    EXPECT_EQ(gridRows(grid), covered);
+    EXPECT_EQ(grid.History->Count(), 0);
+}
+
+TEST(PasteImageUndo, PicturesAreNotUndoneAndUndoSkipsWhatTheyCover)
+{
+    auto grid = gridFromRows({ "....", "...." });
+    grid->MoveCursor(QPoint(1, 1));
+    grid->GridKeyPress(QStringLiteral("A"));
+    grid->GridKeyPress(QStringLiteral("B"));
+    grid->GridKeyPress(QStringLiteral("C"));
+    const int recorded = grid->History->Count();
+    placeBitmap(*grid, 2, 1, 1, 2);
+    EXPECT_EQ(grid->History->Count(), recorded);
+    grid->MoveCursor(QPoint(4, 1));
+    grid->Undo();
+    // A and C go; B's square stays under the picture.
+    EXPECT_EQ(gridRows(*grid), QStringList({ ".c..", ".c.." }));
+    EXPECT_EQ(grid->Images.size(), 1u);
+    grid->Undo();
+    EXPECT_EQ(grid->Images.size(), 1u);
+    EXPECT_EQ(gridRows(*grid), QStringList({ ".c..", ".c.." }));
+}
+
+TEST(PasteImageFlip, PicturesAndTheirArrowsFollowFlipPattern)
+{
+    TGrid grid(10, 6, QString());
+    TPasteImage &image = placeBitmap(grid, 7, 2, 4, 2, atRight, QPoint(10, 3));
+    grid.FlipPattern();
+    ASSERT_EQ(grid.Cols, 6);
+    EXPECT_EQ(image.LeftCol, 2);
+    EXPECT_EQ(image.TopRow, 7);
+    EXPECT_EQ(image.ColSpan, 2);
+    EXPECT_EQ(image.RowSpan, 4);
+    EXPECT_EQ(image.ArrowCol, 3);
+    EXPECT_EQ(image.ArrowRow, 10);
+    EXPECT_EQ(image.ArrowType, atDown);
+    for (int r = 1; r <= grid.Rows; ++r) {
+        for (int c = 1; c <= grid.Cols; ++c)
+            EXPECT_EQ(grid.SquareAt(c, r)->SquareType == sqCovered, image.Covers(c, r))
+                << c << "," << r;
+    }
+    // Transposing twice gives every arrow back.
+    for (int t = 0; t < ArrowTypeCount; ++t)
+        EXPECT_EQ(TransposedArrow(TransposedArrow(TArrowType(t))), t);
+}
+
+TEST(PasteImageFiles, KindsKeptOrConverted)
+{
+    const QByteArray png = pngBytes(3, 2);
+    const QByteArray raw = placeableMetafileBytes().mid(22);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        TPictureKind kind;
+        bool keptAsIs;
+    } cases[] = {
+        { "bitmap", bitmapBytes(), pkBitmap, true },
+        { "placeable metafile", placeableMetafileBytes(), pkMetafile, true },
+        { "enhanced metafile", enhancedMetafileBytes(), pkMetafile, true },
+        { "metafile without its placeable header", raw, pkMetafile, false },
+        { "PNG", png, pkBitmap, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = TPasteImage::FromBytes(c.bytes, QString::fromLatin1(c.name));
+        EXPECT_EQ(image->Kind, c.kind);
+        EXPECT_EQ(image->Data == c.bytes, c.keptAsIs);
+        EXPECT_FALSE(image->PictureSize(96).isEmpty());
+    }
+    auto fromPng = TPasteImage::FromBytes(png, QStringLiteral("x.png"));
+    EXPECT_TRUE(fromPng->Data.startsWith("BM"));
+    EXPECT_EQ(fromPng->PictureSize(96), QSize(3, 2));
+    auto wrapped = TPasteImage::FromBytes(raw, QStringLiteral("raw.wmf"));
+    EXPECT_TRUE(TPasteImage::isPlaceableMetafile(wrapped->Data));
+    EXPECT_EQ(wrapped->Data.mid(22), raw);
+
+    for (const QByteArray &bad :
+         { QByteArray("not a picture"), QByteArray("BM broken"), QByteArray() }) {
+        EXPECT_THROW(TPasteImage::FromBytes(bad, QStringLiteral("bad")), platform::Error);
+    }
+    EXPECT_THROW(TPasteImage::FromFile(QStringLiteral("/nonexistent/picture.bmp")),
+                 platform::Error);
+}
+
+TEST(PasteImageFiles, ClipboardPictures)
+{
+    QMimeData ours;
+    ours.setImageData(QImage(4, 4, QImage::Format_RGB32));
+    ours.setData(QStringLiteral("image/x-wmf"), placeableMetafileBytes());
+    EXPECT_TRUE(TPasteImage::CanPaste(&ours));
+    // Our own metafile wins over the bitmap beside it.
+    EXPECT_EQ(TPasteImage::FromMimeData(&ours)->Data, placeableMetafileBytes());
+
+    QMimeData image;
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    image.setImageData(picture);
+    auto pasted = TPasteImage::FromMimeData(&image);
+    EXPECT_EQ(pasted->Kind, pkBitmap);
+    EXPECT_EQ(pasted->PictureSize(96), QSize(5, 3));
+
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    EXPECT_FALSE(TPasteImage::CanPaste(&text));
+    EXPECT_THROW(TPasteImage::FromMimeData(&text), platform::Error);
+    EXPECT_THROW(TPasteImage::FromMimeData(nullptr), platform::Error);
+}
+
+TEST(PasteImageFiles, MetafileSizesFromTheirHeaders)
+{
+    // 1000 x 500 hundredths of a millimetre at 2540 units per inch.
+    EXPECT_EQ(platform::metafilePictureSize(placeableMetafileBytes(), 254), QSize(100, 50));
+    // The enhanced metafile's frame is 2540 x 1270 hundredths of a millimetre.
+    EXPECT_EQ(platform::metafilePictureSize(enhancedMetafileBytes(), 96), QSize(96, 48));
+    QByteArray noInch = placeableMetafileBytes();
+    noInch[14] = 0;
+    noInch[15] = 0;
+    EXPECT_TRUE(platform::metafilePictureSize(noInch, 96).isEmpty());
+    EXPECT_TRUE(platform::metafilePictureSize(QByteArray("short"), 96).isEmpty());
+}
