@@ -63,6 +63,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connectClueDatabase();
     connectClueEditor();
     connectWordCommands();
+    connectImages();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });

@@ -20,6 +20,8 @@ class QTimer;
 class TDataBrowser;
 class TGrid;
 class TGridControl;
+class TPasteDi;
+class TPasteImage;
 
 // A puzzle window: one child window of the main frame showing one puzzle.
 // Its menus take the place of the main window's Words menu while it is the
@@ -127,6 +129,18 @@ public:
     // the cursor.
     void LexidorMenClick();
 
+    // Pictures in the grid (cwwinimages.cpp). PasteImage takes the picture
+    // from the file, or from the clipboard when fileName is empty, and runs
+    // the picture dialog; EditImage runs it for a picture of the grid.
+    void PasteImage1Click();
+    void Insertimagefromfile1Click();
+    void PasteImage(const QString &fileName);
+    void EditImage(TPasteImage &image);
+    // Tests answer the picture dialog and the file choice without a modal
+    // loop.
+    std::function<int(TPasteDi &)> execPasteDialog;
+    std::function<QString()> chooseImageFile;
+
     // The Clue database menu (clues/ui/cwwindatabase.cpp).
     void OpenDatabase1Click();
     void Mergedatabases1Click();
@@ -152,6 +166,10 @@ private:
     void connectClueEditor();
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();
+    void connectImages();
+    int runPasteDialog(TPasteDi &dialog);
+    // No fill runs and the edit view is shown (else it says so).
+    bool mayEditImages() const;
     // Idle, in the edit view and on a letter square; else says why (with
     // caption) and refuses.
     bool mayStartFill(const QString &caption);
@@ -171,5 +189,6 @@ private:
     QList<QAction *> m_disabledForFill;
 
     bool m_closeAgreed = false;
+    QString m_imageFolder; // where Insert image file opens
     friend class TMain;
 };

@@ -35,6 +35,8 @@ public:
 
 signals:
     void statusChanged(const QString &text);
+    // A right click or a double click on a picture.
+    void imageClicked(TPasteImage *image);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +54,8 @@ protected:
 private:
     // The cell with its lines, bars and a cursor that may reach into it.
     QRect cellArea(QPoint pos) const;
+    // The picture shown under a point of the control, or null.
+    TPasteImage *imageUnder(QPoint p) const;
     // Scrolls the puzzle window so that the cursor square shows.
     void scrollToCursor();
 

@@ -58,10 +58,22 @@ void TGridControl::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+TPasteImage *TGridControl::imageUnder(QPoint p) const
+{
+    // The solution view shows no pictures.
+    return m_grid->SolutionView ? nullptr : m_grid->ImageAt(p.x(), p.y());
+}
+
 void TGridControl::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
     const QPoint p = event->position().toPoint();
+    // A picture takes its own presses: a right click opens its properties.
+    if (TPasteImage *image = imageUnder(p)) {
+        if (event->button() == Qt::RightButton)
+            emit imageClicked(image);
+        return;
+    }
     m_grid->MouseDown(event->button(), event->modifiers(), p.x(), p.y());
 }
 
@@ -78,6 +90,12 @@ void TGridControl::mouseReleaseEvent(QMouseEvent *)
 
 void TGridControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    const QPoint p = event->position().toPoint();
+    if (TPasteImage *image = imageUnder(p)) {
+        if (event->button() == Qt::LeftButton)
+            emit imageClicked(image);
+        return;
+    }
     // The press of a double click moves the cursor as a single press does.
     mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
