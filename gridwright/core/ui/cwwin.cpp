@@ -2,6 +2,7 @@
 
 #include "fontchooser.h"
 #include "gridcontrol.h"
+#include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/windowfit.h"
@@ -67,6 +68,12 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
+    ui->ClueFontMenu->setEnabled(true);
+    connect(ui->ClueFontMenu, &QAction::triggered, this, [this] {
+        EditCluePropertiesCommand(*Grid, this);
+        // A new alphabet renumbers the squares of a codeword puzzle.
+        GridControl->update();
+    });
     setFocusProxy(GridControl);
 }
 

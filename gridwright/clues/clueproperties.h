@@ -1,0 +1,93 @@
+#pragma once
+
+#include "gridwright/core/grid.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QFont;
+
+namespace platform {
+class SettingsKey;
+}
+
+// How a puzzle's clues are numbered, laid out and labelled: the values the
+// Clue properties dialog edits of the puzzle, in the clue font's character
+// set.
+struct TCluePropRec
+{
+    TClueFormat ClueFormat;
+    QByteArray AcrossHeading;
+    QByteArray DownHeading;
+    TClueNumbering ClueNumbering = cnNormal;
+    char AcrossLetter = 0;
+    char DownLetter = 0;
+    QByteArray LinkedClueText;
+    QByteArray Alphabet;
+    QByteArray FillInText;
+};
+
+// The printing percentages shared by every puzzle.
+struct TCluePrintWidths
+{
+    std::int32_t ClueWidth = 50; // percent of the total width for the clue text
+    std::int32_t ClueGutter = 5; // between clue and answer
+    std::int32_t ColumnSpace = 6; // between printed clue columns
+};
+
+// The largest spacing, in hundredths of a millimetre (2 cm).
+constexpr std::int32_t MaxClueSpacing = 2000;
+// The clue text and the gap to the answer must leave at least this much of
+// the width for the answers.
+constexpr std::int32_t MaxClueAndGutter = 95;
+// The sizes the clue font may take, in points.
+constexpr int MinClueFontSize = 4;
+constexpr int MaxClueFontSize = 36;
+
+TCluePropRec GetClueProperties(const TGrid &grid);
+
+// Stores every value and marks the puzzle modified; a changed alphabet
+// gets a new code table, an unchanged one keeps the old.
+void SetClueProperties(TGrid &grid, const TCluePropRec &props);
+
+// A spacing typed in centimetres, in hundredths of a millimetre; an exact
+// half rounds to the even neighbour. Nothing for text that is no number or
+// lies outside 0 to 2 cm.
+std::optional<std::int32_t> ReadSpacing(const QString &text);
+
+// What the dialog's OK finds wrong first, in the order the user is told.
+enum class TCluePropProblem {
+    None,
+    NumberSpacing,
+    ClueSpacing,
+    Letters, // missing, longer than one letter, or the same for both
+    NoAnswerSpace,
+};
+
+struct TCluePropCheck
+{
+    TCluePropProblem Problem = TCluePropProblem::None;
+    std::int32_t NumberSpacing = 0;
+    std::int32_t ClueSpacing = 0;
+};
+
+// The letters are in the puzzle's character set; one that the character set
+// cannot hold comes as an empty one.
+TCluePropCheck CheckClueProperties(const QString &numberSpacing, const QString &clueSpacing,
+                                   const QByteArray &acrossLetter, const QByteArray &downLetter,
+                                   const TCluePrintWidths &widths);
+
+// The text the user is shown for problem (empty for None).
+QString CluePropProblemText(TCluePropProblem problem);
+QString CluePropProblemCaption(TCluePropProblem problem);
+
+// The puzzle's clue font becomes font, its size kept between 4 and 36
+// points; the puzzle is modified.
+void SetClueFont(TGrid &grid, const QFont &font);
+
+// Saves the percentages as the defaults for later runs; throws
+// platform::Error when the settings cannot be written.
+void WriteCluePrintDefaults(platform::SettingsKey &key, const TCluePrintWidths &widths);

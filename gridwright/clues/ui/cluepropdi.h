@@ -1,0 +1,66 @@
+#pragma once
+
+#include "gridwright/clues/clueproperties.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QButtonGroup;
+class TGrid;
+
+namespace Ui {
+class TCluePropDi;
+}
+
+// The Clue properties dialog: how the puzzle's clues are numbered, laid out
+// and labelled, and the printing percentages shared by every puzzle.
+class TCluePropDi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TCluePropDi(QWidget *parent = nullptr);
+    ~TCluePropDi() override;
+
+    // Fills the dialog from the puzzle and the shared percentages.
+    void SetGrid(TGrid &grid, const TCluePrintWidths &widths);
+    // OK: closes the dialog when every value is sound, else tells the user
+    // what is wrong (once) and shows the field.
+    void CheckValues();
+    // The font dialog; a confirmed font is the puzzle's clue font at once.
+    void ChangeFont();
+
+    // After OK: the puzzle values as the user left them, with the spacings
+    // CheckValues read.
+    TCluePropRec Values() const;
+    TCluePrintWidths Widths() const;
+    bool SaveAsDefault() const;
+
+    // Asks for a font, starting from the given one; nothing on Cancel.
+    // Replaceable so that tests need no font dialog.
+    std::function<std::optional<QFont>(QWidget *parent, const QFont &current)> ChooseFont;
+
+private:
+    QByteArray encode(const QString &text) const;
+
+    std::unique_ptr<Ui::TCluePropDi> ui;
+    QButtonGroup *m_numbering = nullptr;
+    TGrid *Grid = nullptr;
+    std::int32_t m_numberSpacing = 0;
+    std::int32_t m_clueSpacing = 0;
+};
+
+// The puzzle's Clue properties command: runs the dialog and, unless it is
+// cancelled, stores its values in the puzzle and the percentages in widths.
+// Returns whether the user confirmed; saveAsDefault then tells whether the
+// percentages are to be kept as defaults.
+bool EditClueProperties(TGrid &grid, TCluePrintWidths &widths, bool &saveAsDefault,
+                        QWidget *parent = nullptr);
+
+// The command as the puzzle window runs it: the percentages are the main
+// window's, and saved as defaults when the user asks.
+void EditCluePropertiesCommand(TGrid &grid, QWidget *parent);

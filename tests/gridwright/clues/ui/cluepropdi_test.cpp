@@ -1,0 +1,231 @@
+#include "gridwright/clues/ui/cluepropdi.h"
+#include "gridwright/core/grid.h"
+
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template<class T> T *child(const QWidget &dialog, const char *name)
+{
+    T *w = dialog.findChild<T *>(name);
+    EXPECT_TRUE(w) << name;
+    return w;
+}
+
+class CluePropDiTest : public ::testing::Test
+{
+protected:
+    CluePropDiTest() : grid(3, 3, QString())
+    {
+        grid.ClueFormat.NumberSpacing = 250;
+        grid.ClueFormat.ClueSpacing = 2000;
+        grid.ClueFormat.HeadingStyle = 2;
+        grid.ClueNumbering = cnFirstLetter;
+        grid.AcrossHeading = "Across";
+        grid.DownHeading = "Down";
+        grid.AcrossLetter = 'A';
+        grid.DownLetter = 'D';
+        grid.Alphabet = "ABC";
+        grid.CodeTable = "CAB";
+        widths.ClueWidth = 60;
+        widths.ClueGutter = 10;
+        widths.ColumnSpace = 4;
+        dialog.SetGrid(grid, widths);
+    }
+
+    QString text(const char *name) const { return child<QLineEdit>(dialog, name)->text(); }
+    void setText(const char *name, const QString &value)
+    {
+        child<QLineEdit>(dialog, name)->setText(value);
+    }
+    QWidget *currentPage() const { return child<QTabWidget>(dialog, "Pages")->currentWidget(); }
+
+    TGrid grid;
+    TCluePrintWidths widths;
+    TCluePropDi dialog;
+};
+
+TEST_F(CluePropDiTest, ShowsThePuzzleValues)
+{
+    EXPECT_EQ(text("NumClue"), QStringLiteral("0.25"));
+    EXPECT_EQ(text("BetweenClue"), QStringLiteral("2"));
+    EXPECT_TRUE(child<QRadioButton>(dialog, "NumberFirstLetter")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "Bold")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(dialog, "Italic")->isChecked());
+    EXPECT_EQ(text("ATxt"), QStringLiteral("A"));
+    EXPECT_EQ(text("DTxt"), QStringLiteral("D"));
+    EXPECT_EQ(text("AlphabetTxt"), QStringLiteral("ABC"));
+    EXPECT_EQ(child<QSpinBox>(dialog, "ClueWidth")->value(), 60);
+    EXPECT_EQ(child<QSpinBox>(dialog, "GutterWidth")->value(), 10);
+    EXPECT_EQ(child<QSpinBox>(dialog, "ColumnSpace")->value(), 4);
+}
+
+TEST_F(CluePropDiTest, OkGivesTheEditedValues)
+{
+    setText("NumClue", QStringLiteral("0.5"));
+    setText("BetweenClue", QStringLiteral("0"));
+    child<QCheckBox>(dialog, "Bold")->setChecked(true);
+    child<QCheckBox>(dialog, "Underlined")->setChecked(true);
+    child<QCheckBox>(dialog, "Italic")->setChecked(false);
+    child<QRadioButton>(dialog, "NumberPosition")->setChecked(true);
+    setText("ATxt", QStringLiteral("H"));
+    setText("DTxt", QStringLiteral("V"));
+    setText("AlphabetTxt", QStringLiteral("xyz"));
+    child<QSpinBox>(dialog, "ClueWidth")->setValue(80);
+    child<QSpinBox>(dialog, "GutterWidth")->setValue(15);
+
+    platform::ScopedMessageAnswers answers;
+    child<QPushButton>(dialog, "OKBtn")->click();
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    const TCluePropRec props = dialog.Values();
+    EXPECT_EQ(props.ClueFormat.NumberSpacing, 500);
+    EXPECT_EQ(props.ClueFormat.ClueSpacing, 0);
+    EXPECT_EQ(props.ClueFormat.HeadingStyle, 1 | 4);
+    EXPECT_EQ(props.ClueNumbering, cnPosition);
+    EXPECT_EQ(props.AcrossLetter, 'H');
+    EXPECT_EQ(props.DownLetter, 'V');
+    EXPECT_EQ(props.Alphabet, "XYZ");
+    EXPECT_EQ(dialog.Widths().ClueWidth, 80);
+    EXPECT_EQ(dialog.Widths().ClueGutter, 15);
+    // Nothing reaches the puzzle before the command stores it.
+    EXPECT_FALSE(grid.Modified);
+    EXPECT_EQ(grid.ClueNumbering, cnFirstLetter);
+}
+
+struct RefusalCase
+{
+    const char *name;
+    const char *numClue;
+    const char *betweenClue;
+    const char *acrossLetter;
+    const char *downLetter;
+    int clueWidth;
+    int gutter;
+    const char *message;
+    const char *page;
+    const char *field;
+};
+
+class CluePropDiRefusalTest : public CluePropDiTest,
+                              public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(CluePropDiRefusalTest, OneMessageThePageShownAndTheDialogStaysOpen)
+{
+    const RefusalCase &c = GetParam();
+    setText("NumClue", QString::fromLatin1(c.numClue));
+    setText("BetweenClue", QString::fromLatin1(c.betweenClue));
+    setText("ATxt", QString::fromLatin1(c.acrossLetter));
+    setText("DTxt", QString::fromLatin1(c.downLetter));
+    child<QSpinBox>(dialog, "ClueWidth")->setValue(c.clueWidth);
+    child<QSpinBox>(dialog, "GutterWidth")->setValue(c.gutter);
+    child<QTabWidget>(dialog, "Pages")->setCurrentIndex(0);
+
+    platform::ScopedMessageAnswers answers;
+    dialog.CheckValues();
+    EXPECT_EQ(answers.texts(), QStringList { QString::fromLatin1(c.message) }) << c.name;
+    EXPECT_NE(dialog.result(), QDialog::Accepted) << c.name;
+    EXPECT_EQ(currentPage()->objectName(), QString::fromLatin1(c.page)) << c.name;
+    EXPECT_TRUE(currentPage()->isAncestorOf(child<QWidget>(dialog, c.field))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CluePropDiRefusalTest,
+    ::testing::Values(
+        RefusalCase { "both spacings bad", "abc", "2.1", "A", "D", 50, 5,
+                      "Spacing values must be numbers less than 2cm", "FormatPage", "NumClue" },
+        RefusalCase { "same letters", "0", "0", "A", "A", 50, 5,
+                      "The single letters for Across and Down must be one letter long "
+                      "and different",
+                      "LanguagePage", "ATxt" },
+        RefusalCase { "empty down letter", "0", "0", "A", "", 50, 5,
+                      "The single letters for Across and Down must be one letter long "
+                      "and different",
+                      "LanguagePage", "ATxt" },
+        RefusalCase { "no room for answers", "0", "0", "A", "D", 80, 16,
+                      "You must leave some space for the answers!", "PrintoutPage", "ClueWidth" }));
+
+TEST_F(CluePropDiTest, ALetterTheCharacterSetCannotHoldIsRefused)
+{
+    setText("ATxt", QString(QChar(0x4E00)));
+    platform::ScopedMessageAnswers answers;
+    dialog.CheckValues();
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesAtOnceAndModifiesIt)
+{
+    dialog.ChooseFont = [](QWidget *, const QFont &) { return std::optional<QFont>(); };
+    dialog.ChangeFont();
+    EXPECT_FALSE(grid.Modified);
+
+    dialog.ChooseFont = [](QWidget *, const QFont &current) {
+        QFont font = current;
+        font.setFamily(QStringLiteral("Serif"));
+        font.setPointSize(11);
+        return std::optional<QFont>(font);
+    };
+    dialog.ChangeFont();
+    EXPECT_TRUE(grid.Modified);
+    EXPECT_EQ(grid.ClueFont.family(), QStringLiteral("Serif"));
+    EXPECT_EQ(grid.ClueFont.pointSize(), 11);
+}
+
+// Answers the dialog the command opens once the event loop runs.
+void answerDialog(const char *button)
+{
+    QTimer::singleShot(0, qApp, [button] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_TRUE(modal);
+        child<QPushButton>(*modal, button)->click();
+    });
+}
+
+TEST(EditClueProperties, CancelLeavesThePuzzleAlone)
+{
+    TGrid grid(3, 3, QString());
+    grid.AcrossLetter = 'A';
+    grid.DownLetter = 'D';
+    TCluePrintWidths widths;
+    bool save = false;
+    answerDialog("CancelBtn");
+    EXPECT_FALSE(EditClueProperties(grid, widths, save));
+    EXPECT_FALSE(grid.Modified);
+}
+
+TEST(EditClueProperties, OkWithoutChangesStoresAndMarksModified)
+{
+    TGrid grid(3, 3, QString());
+    grid.AcrossLetter = 'A';
+    grid.DownLetter = 'D';
+    grid.ClueFormat.NumberSpacing = 300;
+    grid.Alphabet = "ABC";
+    grid.CodeTable = "CAB";
+    TCluePrintWidths widths;
+    widths.ClueWidth = 70;
+    bool save = true;
+    answerDialog("OKBtn");
+    EXPECT_TRUE(EditClueProperties(grid, widths, save));
+    EXPECT_TRUE(grid.Modified);
+    EXPECT_EQ(grid.ClueFormat.NumberSpacing, 300);
+    EXPECT_EQ(grid.CodeTable, "CAB");
+    EXPECT_EQ(widths.ClueWidth, 70);
+    EXPECT_FALSE(save);
+}
+
+} // namespace
