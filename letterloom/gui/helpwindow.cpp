@@ -24,12 +24,16 @@ QString HelpWindow::helpDir()
 
 QString HelpWindow::pageForContext(int context)
 {
-    // The contexts the program asks for by number: technical support and
-    // the print preview.
+    // The contexts the program asks for by number: technical support, the
+    // print preview and the list editors.
     if (context == 22)
         return QStringLiteral("support.html");
     if (context == 6)
         return QStringLiteral("preview.html");
+    if (context == 4)
+        return QStringLiteral("editor.html");
+    if (context == 5)
+        return QStringLiteral("transfer.html");
     return QStringLiteral("index.html");
 }
 

@@ -2,6 +2,9 @@
 #include "ui_lqm.h"
 
 #include "aboutform.h"
+#include "createnewlist.h"
+#include "customwordlisteditor.h"
+#include "databaseeditor.h"
 #include "helpwindow.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/llround.h"
@@ -51,10 +54,10 @@ LQM::LQM(Letterloom1 &list, QWidget *parent)
     ui->SquareColor->setStyleSheet(
         QStringLiteral("background-color: %1").arg(m_backgroundColor.name()));
 
-    // The list editors are not part of this program yet.
-    ui->CreateMenu->setEnabled(false);
-    ui->EditMenu->setEnabled(false);
-    ui->TransferMenu->setEnabled(false);
+    m_welcome->createNewList = [this] {
+        CreateMenu_Click();
+        return !m_list.ListPath.isEmpty();
+    };
 
     connect(ui->CWType, &QRadioButton::clicked, this, &LQM::CWType_Click);
     connect(ui->WSType, &QRadioButton::clicked, this, &LQM::WSType_Click);
@@ -68,6 +71,9 @@ LQM::LQM(Letterloom1 &list, QWidget *parent)
     connect(ui->SelectColorCommand, &QPushButton::clicked, this, &LQM::SelectColorCommand_Click);
     connect(ui->MaxWordCount, &QLineEdit::editingFinished, this, &LQM::MaxWordCount_Validate);
     connect(ui->OpenMenu, &QAction::triggered, this, &LQM::OpenMenu_Click);
+    connect(ui->CreateMenu, &QAction::triggered, this, &LQM::CreateMenu_Click);
+    connect(ui->EditMenu, &QAction::triggered, this, &LQM::EditMenu_Click);
+    connect(ui->TransferMenu, &QAction::triggered, this, &LQM::TransferMenu_Click);
     connect(ui->PrintSetupMenu, &QAction::triggered, this, &LQM::PrintSetupMenu_Click);
     connect(ui->ExitMenu, &QAction::triggered, this, &LQM::ExitMenu_Click);
     connect(ui->HowToPlayMenu, &QAction::triggered, this, &LQM::HowToPlayMenu_Click);
@@ -188,6 +194,11 @@ void LQM::setRunControlsEnabled(bool enabled, bool background)
     ui->WCFrame->setEnabled(enabled);
     if (background)
         ui->BGFrame->setEnabled(enabled);
+    // The editors write into the list that the run reads.
+    for (QWidget *editor : { static_cast<QWidget *>(m_databaseEditor.data()),
+                             static_cast<QWidget *>(m_wordTransfer.data()) })
+        if (editor)
+            editor->setEnabled(enabled);
 }
 
 LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
@@ -414,6 +425,66 @@ bool LQM::event(QEvent *event)
         && m_list.ListPath.isEmpty() && !m_welcomePending)
         QTimer::singleShot(0, this, &LQM::Form_Activate);
     return QMainWindow::event(event);
+}
+
+DatabaseEditor *LQM::databaseEditor()
+{
+    if (!m_databaseEditor) {
+        m_databaseEditor = new DatabaseEditor(m_list, this);
+        connect(m_databaseEditor, &DatabaseEditor::helpRequested, this,
+                [this] { showHelp(HelpWindow::pageForContext(4)); });
+    }
+    return m_databaseEditor;
+}
+
+CustomWordListEditor *LQM::wordTransfer()
+{
+    if (!m_wordTransfer) {
+        m_wordTransfer = new CustomWordListEditor(m_list, this);
+        connect(m_wordTransfer, &CustomWordListEditor::helpRequested, this,
+                [this] { showHelp(HelpWindow::pageForContext(5)); });
+    }
+    return m_wordTransfer;
+}
+
+CreateNewList *LQM::createNewList()
+{
+    if (!m_createNewList) {
+        m_createNewList = new CreateNewList(m_list, this);
+        // The new list is filled before anything else is done.
+        connect(m_createNewList, &CreateNewList::enterWords, this,
+                [this] { databaseEditor()->exec(); });
+        connect(m_createNewList, &CreateNewList::transferWords, this,
+                [this] { wordTransfer()->exec(); });
+    }
+    return m_createNewList;
+}
+
+void LQM::CreateMenu_Click()
+{
+    if (m_running)
+        return;
+    createNewList()->exec();
+}
+
+void LQM::EditMenu_Click()
+{
+    if (m_running)
+        return;
+    DatabaseEditor *editor = databaseEditor();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+void LQM::TransferMenu_Click()
+{
+    if (m_running)
+        return;
+    CustomWordListEditor *editor = wordTransfer();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 void LQM::ExitMenu_Click()

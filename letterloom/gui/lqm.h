@@ -13,6 +13,9 @@
 #include <memory>
 
 class AboutForm;
+class CreateNewList;
+class CustomWordListEditor;
+class DatabaseEditor;
 class HelpWindow;
 class Letterloom1;
 class PleaseWait;
@@ -42,6 +45,10 @@ public:
     QPrinter *printer() const { return m_printer.get(); }
     // The print preview, once it has been shown.
     Preview *preview() const;
+    // The list editors, made the first time they are needed.
+    DatabaseEditor *databaseEditor();
+    CustomWordListEditor *wordTransfer();
+    CreateNewList *createNewList();
 
     PuzzleType selectedType() const;
     // The options as the controls hold them now (MaxWordCount and ArrayDim
@@ -72,6 +79,9 @@ public:
     void showPreview();
     void showHelp(const QString &page);
     void OpenMenu_Click();
+    void CreateMenu_Click();
+    void EditMenu_Click();
+    void TransferMenu_Click();
     void PrintSetupMenu_Click();
     void HowToPlayMenu_Click();
     void HelpTopicsMenu_Click();
@@ -124,6 +134,9 @@ private:
     QPointer<AboutForm> m_about;
     QPointer<HelpWindow> m_help;
     QPointer<Preview> m_preview;
+    QPointer<DatabaseEditor> m_databaseEditor;
+    QPointer<CustomWordListEditor> m_wordTransfer;
+    QPointer<CreateNewList> m_createNewList;
     QColor m_backgroundColor = QColor(64, 64, 64);
     // The colour dialog opens on the colour last chosen in it.
     QColor m_dialogColor = QColor(Qt::black);

@@ -37,9 +37,6 @@ Welcome::Welcome(Letterloom1 &list, QWidget *parent)
     : QDialog(parent), chooseListFile(chooseWordListFile), ui(new Ui::Welcome), m_list(list)
 {
     ui->setupUi(this);
-    // New lists are made by the list editors, which this program does not
-    // have yet.
-    ui->Option3->setEnabled(false);
     connect(ui->Command1, &QPushButton::clicked, this, &Welcome::Command1_Click);
 }
 
@@ -89,6 +86,9 @@ void Welcome::Command1_Click()
     } else if (ui->Option2->isChecked()) {
         // Cancelling keeps the dialog on the screen.
         opened = openList(chooseListFile ? chooseListFile(this) : QString());
+    } else if (ui->Option3->isChecked()) {
+        // Without a list afterwards the dialog stays, to choose again.
+        opened = createNewList && createNewList();
     }
     if (opened)
         accept();

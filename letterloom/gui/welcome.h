@@ -28,6 +28,8 @@ public:
 
     // Picks a list to open; empty when cancelled. Tests replace it.
     std::function<QString(QWidget *)> chooseListFile;
+    // Runs the new-list dialog; true when a list is open afterwards.
+    std::function<bool()> createNewList;
 
     Ui::Welcome *ui;
 

@@ -1,0 +1,233 @@
+#include "databaseeditor.h"
+#include "ui_databaseeditor.h"
+
+#include "letterloom/core/letterloom1.h"
+#include "platform/ui/commandboundary.h"
+#include "welcome.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace {
+
+const QString Caption = QStringLiteral("Word List Editor");
+
+} // namespace
+
+DatabaseEditor::DatabaseEditor(Letterloom1 &list, QWidget *parent)
+    : QDialog(parent), chooseListFile(chooseWordListFile), ui(new Ui::DatabaseEditor),
+      menuBar(new QMenuBar(this)), m_list(list), m_edits(list)
+{
+    ui->setupUi(this);
+    layout()->setMenuBar(menuBar);
+    QMenu *file = menuBar->addMenu(tr("&File"));
+    file->addAction(tr("&Open"), this, &DatabaseEditor::OpenMenu_Click);
+    file->addAction(tr("E&xit"), this, &DatabaseEditor::ExitMenu_Click);
+    menuBar->addAction(tr("&Help"), this, &DatabaseEditor::helpRequested);
+
+    connect(ui->AddButton, &QPushButton::clicked, this, &DatabaseEditor::AddButton_Click);
+    connect(ui->EditButton, &QPushButton::clicked, this, &DatabaseEditor::EditButton_Click);
+    connect(ui->DeleteButton, &QPushButton::clicked, this, &DatabaseEditor::DeleteButton_Click);
+    connect(ui->OKButton, &QPushButton::clicked, this, &DatabaseEditor::OKButton_Click);
+    connect(ui->CancelButton, &QPushButton::clicked, this, &DatabaseEditor::CancelButton_Click);
+    connect(ui->DatabaseBox, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_filling)
+            return;
+        m_list.DatabaseBox.setCurrentIndex(row);
+        if (!m_entry)
+            showSelected();
+    });
+    connect(&m_list, &Letterloom1::listLoaded, this, &DatabaseEditor::fillBox);
+    connect(&m_list, &Letterloom1::listClosed, this, &DatabaseEditor::fillBox);
+    setEntryState(false);
+    fillBox();
+}
+
+DatabaseEditor::~DatabaseEditor()
+{
+    delete ui;
+}
+
+void DatabaseEditor::DisableButtons()
+{
+    ui->AddButton->setEnabled(false);
+    ui->EditButton->setEnabled(false);
+    ui->DeleteButton->setEnabled(false);
+}
+
+void DatabaseEditor::EnableButtons()
+{
+    ui->AddButton->setEnabled(true);
+    ui->EditButton->setEnabled(true);
+    ui->DeleteButton->setEnabled(true);
+}
+
+void DatabaseEditor::setEntryState(bool entry)
+{
+    m_entry = entry;
+    ui->AddButton->setVisible(!entry);
+    ui->EditButton->setVisible(!entry);
+    ui->DeleteButton->setVisible(!entry);
+    ui->OKButton->setVisible(entry);
+    ui->CancelButton->setVisible(entry);
+    ui->DatabaseBox->setEnabled(!entry);
+    ui->SearchString->setEnabled(!entry);
+    // Outside the entry state the word and definition are only shown.
+    ui->WordBox->setReadOnly(!entry);
+    ui->DefinitionBox->setReadOnly(!entry);
+    const QString grey = entry ? QString() : QStringLiteral("background-color: #C0C0C0");
+    ui->WordBox->setStyleSheet(grey);
+    ui->DefinitionBox->setStyleSheet(grey);
+}
+
+void DatabaseEditor::fillBox()
+{
+    m_filling = true;
+    ui->DatabaseBox->clear();
+    for (const SortedBox::Entry &e : m_list.DatabaseBox.entries())
+        ui->DatabaseBox->addItem(e.text.trimmed());
+    ui->DatabaseBox->setCurrentRow(m_list.DatabaseBox.currentIndex());
+    m_filling = false;
+    ui->Label4->setText(m_list.ListPath);
+    if (m_list.ListPath.isEmpty())
+        DisableButtons();
+    else
+        EnableButtons();
+    if (!m_entry)
+        showSelected();
+}
+
+void DatabaseEditor::showSelected()
+{
+    const int row = m_list.DatabaseBox.currentIndex();
+    if (row < 0 || row >= m_list.DatabaseBox.count()) {
+        ui->WordBox->clear();
+        ui->DefinitionBox->clear();
+        return;
+    }
+    platform::runCommand(
+        this,
+        [&] {
+            const WordRecord rec
+                = ListEdits::readRecord(m_list.ListFile, m_list.DatabaseBox.itemData(row));
+            ui->WordBox->setText(rec.Word);
+            ui->DefinitionBox->setPlainText(rec.Definition);
+        },
+        Caption);
+}
+
+int DatabaseEditor::findSearchText()
+{
+    const int found = Letterloom1::FindWordInBox(ui->SearchString->text(), m_list.DatabaseBox);
+    if (found >= 0)
+        ui->DatabaseBox->setCurrentRow(found);
+    return found;
+}
+
+void DatabaseEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui->SearchString->clear();
+    fillBox();
+}
+
+void DatabaseEditor::AddButton_Click()
+{
+    const int found = findSearchText();
+    ui->WordBox->clear();
+    ui->DefinitionBox->clear();
+    if (found < 0)
+        ui->WordBox->setText(ui->SearchString->text().trimmed().left(WordRecord::WordLength));
+    setEntryState(true);
+    EditMode = false;
+    ui->WordBox->setFocus();
+}
+
+void DatabaseEditor::EditButton_Click()
+{
+    const int found = findSearchText();
+    if (found < 0) {
+        QApplication::beep();
+        return;
+    }
+    showSelected();
+    setEntryState(true);
+    EditMode = true;
+    EditRecord = m_list.DatabaseBox.itemData(found);
+    ui->WordBox->setFocus();
+}
+
+void DatabaseEditor::OKButton_Click()
+{
+    const QString word = ui->WordBox->text();
+    const QString definition = ui->DefinitionBox->toPlainText();
+    platform::runCommand(
+        this,
+        [&] {
+            if (EditMode)
+                m_edits.editEntry(m_list.DatabaseBox.currentIndex(), word, definition);
+            else
+                m_edits.addEntry(word, definition);
+        },
+        Caption);
+    setEntryState(false);
+    fillBox();
+}
+
+void DatabaseEditor::CancelButton_Click()
+{
+    setEntryState(false);
+    if (EditMode) {
+        showSelected();
+    } else {
+        ui->WordBox->clear();
+        ui->DefinitionBox->clear();
+    }
+}
+
+void DatabaseEditor::DeleteButton_Click()
+{
+    const int found = findSearchText();
+    if (found < 0) {
+        QApplication::beep();
+        return;
+    }
+    platform::runCommand(
+        this, [&] { m_edits.deleteEntry(found); }, Caption);
+    fillBox();
+}
+
+void DatabaseEditor::OpenMenu_Click()
+{
+    const QString path = chooseListFile ? chooseListFile(this) : QString();
+    setEntryState(false);
+    platform::runCommand(
+        this, [&] { m_edits.openSource(path); }, Caption);
+    fillBox();
+}
+
+void DatabaseEditor::ExitMenu_Click()
+{
+    close();
+}
+
+void DatabaseEditor::closeEvent(QCloseEvent *event)
+{
+    // Disabled while a puzzle is being generated from the list.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void DatabaseEditor::done(int result)
+{
+    // Every way out (Exit, the frame, Escape) leaves the list compacted.
+    if (!isEnabled())
+        return;
+    setEntryState(false);
+    m_edits.leaveEditor();
+    QDialog::done(result);
+}

@@ -1,0 +1,251 @@
+#include "../core/listfixture.h"
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/createnewlist.h"
+#include "letterloom/gui/customwordlisteditor.h"
+#include "letterloom/gui/databaseeditor.h"
+#include "letterloom/gui/lqm.h"
+#include "letterloom/gui/uiforms.h"
+#include "letterloom/gui/welcome.h"
+#include "platform/ui/messagebox.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+QList<WordRecord> readBack(const QString &path)
+{
+    const QByteArray bytes = readWholeFile(path);
+    QList<WordRecord> records;
+    for (qsizetype at = 0; at + WordRecord::Size <= bytes.size(); at += WordRecord::Size)
+        records << WordRecord::decode(QByteArrayView(bytes).sliced(at, WordRecord::Size));
+    return records;
+}
+
+QStringList rowsOf(const QListWidget *widget)
+{
+    QStringList rows;
+    for (int i = 0; i < widget->count(); ++i)
+        rows << widget->item(i)->text();
+    return rows;
+}
+
+// The main window over a list of five words, with its editors.
+class ListEditorsTest : public ListTest
+{
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+        list.ListPath
+            = writeList("L.DAT",
+                        datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides"), rec("DOG", "barks"),
+                                   rec("EMU", "runs"), rec("OWL", "hoots") }));
+        window = std::make_unique<LQM>(list);
+        window->runWelcome = [] { return false; };
+        ASSERT_TRUE(list.LoadWordList());
+    }
+
+    Letterloom1 list;
+    std::unique_ptr<LQM> window;
+};
+
+TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->ui->Label4->text(), list.ListPath);
+
+    // Edit: the typed word finds its entry whatever its letter case.
+    editor->ui->SearchString->setText(QStringLiteral("cat"));
+    editor->EditButton_Click();
+    ASSERT_TRUE(editor->inEntryState());
+    EXPECT_FALSE(editor->ui->DatabaseBox->isEnabled());
+    EXPECT_EQ(editor->ui->WordBox->text(), QStringLiteral("CAT"));
+    editor->ui->DefinitionBox->setPlainText(QStringLiteral("purrs"));
+    editor->OKButton_Click();
+    EXPECT_FALSE(editor->inEntryState());
+
+    // Add: a word the list lacks starts the entry with that word.
+    editor->ui->SearchString->setText(QStringLiteral("YAK"));
+    editor->AddButton_Click();
+    EXPECT_EQ(editor->ui->WordBox->text(), QStringLiteral("YAK"));
+    editor->ui->DefinitionBox->setPlainText(QStringLiteral("hairy"));
+    editor->OKButton_Click();
+
+    editor->ui->SearchString->setText(QStringLiteral("dog"));
+    editor->DeleteButton_Click();
+    EXPECT_EQ(rowsOf(editor->ui->DatabaseBox),
+              QStringList({ "CAT", "EMU", "HORSE", "OWL", "YAK" }));
+
+    const QList<WordRecord> before = readBack(list.ListPath);
+    ASSERT_EQ(before.size(), 6);
+    EXPECT_EQ(before[0].Definition, QStringLiteral("purrs"));
+    EXPECT_EQ(before[2].Word, QStringLiteral("DOG")); // only flagged
+    EXPECT_TRUE(before[2].isDeleted());
+    EXPECT_EQ(before[5].Word, QStringLiteral("YAK"));
+
+    editor->ExitMenu_Click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(readBack(list.ListPath).size(), 5);
+    EXPECT_EQ(readBack(home.file("DATABASE.BAK")).size(), 6);
+    EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("5 words"));
+}
+
+TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    const QByteArray bytes = readWholeFile(list.ListPath);
+    editor->ui->SearchString->setText(QStringLiteral("GNU"));
+    editor->EditButton_Click();
+    EXPECT_FALSE(editor->inEntryState());
+    editor->DeleteButton_Click();
+    // Add of a known word starts with both boxes empty; Cancel writes nothing.
+    editor->ui->SearchString->setText(QStringLiteral("emu"));
+    editor->AddButton_Click();
+    EXPECT_TRUE(editor->ui->WordBox->text().isEmpty());
+    editor->CancelButton_Click();
+    EXPECT_EQ(readWholeFile(list.ListPath), bytes);
+}
+
+TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
+{
+    window->ui->TransferMenu->trigger();
+    CustomWordListEditor *transfer = window->wordTransfer();
+    const QString dest = home.file("NEW.DAT");
+    transfer->chooseListFile = [&](QWidget *) { return dest; };
+    transfer->OpenDestinationMenu_Click();
+    EXPECT_EQ(transfer->ui->DestinationName->text(), dest);
+
+    const int horse = rowsOf(transfer->ui->DatabaseListBox).indexOf(QStringLiteral("HORSE"));
+    transfer->ui->DatabaseListBox->setCurrentRow(horse);
+    EXPECT_TRUE(transfer->ui->AddButton->isEnabled());
+    EXPECT_FALSE(transfer->ui->DeleteButton->isEnabled());
+    transfer->AddButton_Click();
+
+    // A word the source lacks goes through the word-not-found dialog.
+    transfer->ui->DatabaseListText->setText(QStringLiteral("YAK"));
+    transfer->runAddDialog = [](AddToDatabase &d) {
+        EXPECT_EQ(d.ui->WordBox->text(), QStringLiteral("YAK"));
+        d.ui->DefinitionBox->setText(QStringLiteral("hairy"));
+        return true;
+    };
+    transfer->AddButton_Click();
+    EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "HORSE", "YAK" }));
+    EXPECT_EQ(readBack(list.ListPath).last().Word, QStringLiteral("YAK"));
+
+    const QString source = list.ListPath;
+    transfer->ExitMenu_Click();
+    const QList<WordRecord> back = readBack(dest);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].Definition, QStringLiteral("rides"));
+    EXPECT_EQ(back[1].Definition, QStringLiteral("hairy"));
+    EXPECT_TRUE(QFileInfo::exists(home.file("DESTFILE.BAK")));
+    EXPECT_EQ(list.ListPath, dest);
+    EXPECT_EQ(window->ui->FileLabel->text(), QStringLiteral("File: ") + dest);
+    EXPECT_EQ(readBack(source).size(), 6);
+}
+
+TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
+{
+    window->ui->TransferMenu->trigger();
+    CustomWordListEditor *transfer = window->wordTransfer();
+    const QString sameFile = home.file("./L.DAT");
+    transfer->chooseListFile = [&](QWidget *) { return sameFile; };
+    platform::ScopedMessageAnswers answers;
+    transfer->OpenDestinationMenu_Click();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(answers.texts().first(),
+              QStringLiteral("Destination file name must be different than source file name."));
+    EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
+    EXPECT_TRUE(list.DestPath.isEmpty());
+    EXPECT_FALSE(list.ListPath.isEmpty());
+}
+
+TEST_F(ListEditorsTest, EditorsAreBlockedWhileAPuzzleIsGenerated)
+{
+    window->ui->EditMenu->trigger();
+    window->ui->TransferMenu->trigger();
+    GeneratorSpec spec;
+    spec.minimumWords = 1;
+    spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
+    spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
+    bool blocked = false;
+    spec.work = [&](Letterloom1 &, RunContext &) {
+        blocked = !window->databaseEditor()->isEnabled() && !window->wordTransfer()->isEnabled()
+            && !window->ui->WordListMenu->isEnabled();
+        // Closing the editor now would rewrite the list under the run.
+        window->databaseEditor()->close();
+        blocked = blocked && window->databaseEditor()->isVisible();
+    };
+    platform::ScopedMessageAnswers answers({ QMessageBox::No });
+    window->RunGeneration(spec);
+    EXPECT_TRUE(blocked);
+    EXPECT_TRUE(window->databaseEditor()->isEnabled());
+    EXPECT_TRUE(window->wordTransfer()->isEnabled());
+}
+
+TEST_F(ListEditorsTest, NewListOpensAnExistingFileWithoutEmptyingIt)
+{
+    struct Case
+    {
+        bool entering;
+        bool existing;
+    };
+    for (const Case c : { Case { true, true }, Case { true, false }, Case { false, true },
+                          Case { false, false } }) {
+        SCOPED_TRACE(QStringLiteral("entering %1 existing %2")
+                         .arg(int(c.entering))
+                         .arg(int(c.existing))
+                         .toStdString());
+        const QString path
+            = home.file(QStringLiteral("N%1%2.DAT").arg(int(c.entering)).arg(int(c.existing)));
+        if (c.existing)
+            writeList(QFileInfo(path).fileName(), datBytes({ rec("GNU", "horned") }));
+        const QByteArray bytes = readWholeFile(path);
+        CreateNewList dialog(list);
+        dialog.chooseNewFile = [&](QWidget *) { return path; };
+        (c.entering ? dialog.ui->CreateOption0 : dialog.ui->CreateOption1)->setChecked(true);
+        int entering = 0;
+        int transferring = 0;
+        QObject::connect(&dialog, &CreateNewList::enterWords, [&] { ++entering; });
+        QObject::connect(&dialog, &CreateNewList::transferWords, [&] { ++transferring; });
+        platform::ScopedMessageAnswers answers;
+        dialog.OKCommand_Click();
+        EXPECT_EQ(readWholeFile(path), bytes);
+        EXPECT_TRUE(QFileInfo(path).isFile());
+        EXPECT_EQ(answers.texts(),
+                  c.existing ? QStringList { path + " already exists. Opening existing file." }
+                             : QStringList());
+        EXPECT_EQ(entering, c.entering ? 1 : 0);
+        EXPECT_EQ(transferring, c.entering ? 0 : 1);
+        EXPECT_EQ(c.entering ? list.ListPath : list.DestPath, path);
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListEditorsTest, WelcomeMakesANewListAndStaysWhenNoneIsOpen)
+{
+    for (const bool made : { true, false }) {
+        Welcome welcome(list);
+        welcome.ui->Option3->setChecked(true);
+        int asked = 0;
+        welcome.createNewList = [&] {
+            ++asked;
+            return made;
+        };
+        welcome.Command1_Click();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(welcome.result() == QDialog::Accepted, made);
+    }
+}
+
+} // namespace
