@@ -23,6 +23,7 @@ class TPasteImage;
 class TStreamReader;
 class TStreamWriter;
 class TWordList;
+struct TClueRef;
 struct TGridPicture;
 struct TImagePlacement;
 struct TPuzzleFileContext;
@@ -360,6 +361,20 @@ public:
     void DrawImageBorder(QPainter &canvas, const TPasteImage &image) const;
     QString SideLabel(bool columns, int number) const;
     void DrawSideLabels(QPainter &canvas, int dx, int dy) const;
+
+    // The puzzle's words for the printed and copied lists
+    // (gridwright/output/puzzlewords.cpp): one per clue, a linked clue's
+    // chain as one, in row-major order, across before down.
+    std::vector<TClueRef> PuzzleWords() const;
+    // Lengths 2 to 50 (index 0 for 2), each sorted, each text once, with
+    // the clue's word format put in and '?' for an empty square.
+    std::vector<QByteArrayList> WordsByLength() const;
+    std::vector<TClueRef> SortedClueList() const;
+    // The order the stored seed gives.
+    std::vector<TClueRef> RandomClueList() const;
+    // The words without an empty square.
+    QByteArrayList GetAllWords() const;
+    QByteArray FormatFillInHeading(int length, bool single) const;
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);

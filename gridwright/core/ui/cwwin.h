@@ -96,6 +96,9 @@ public:
     // A copy command of the "Copy to Clipboard" menu, by its tag.
     void DoClipboardCopy(int tag);
     void Export1Click();
+    // File > Print: the Print dialog, then the print run
+    // (gridwright/output/ui/cwwinprint.cpp).
+    void Print1Click();
 
     // The whole puzzle file: header and body.
     void WriteToStream(QByteArray &stream) const;

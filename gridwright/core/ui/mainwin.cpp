@@ -160,6 +160,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->Pagesetup1, &QAction::triggered, this, &TMain::Pagesetup1Click);
     connect(ui->Headers1, &QAction::triggered, this,
             [this] { MainHeaderDi->EditHeaders(SettingsFile); });
+    connect(ui->Print1, &QAction::triggered, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->Print1Click();
+    });
     connect(ui->Export1, &QAction::triggered, this, [this] {
         if (TCWWin *active = ActivePuzzle())
             active->Export1Click();
@@ -404,7 +408,7 @@ void TMain::FileMenuClick()
     TCWWin *active = ActivePuzzle();
     const bool idle = !active || active->FillState == flIdle;
     for (QAction *action :
-         { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1, ui->Printersetup1 })
+         { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1, ui->Printersetup1, ui->Print1 })
         action->setEnabled(idle);
 }
 

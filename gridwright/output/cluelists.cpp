@@ -1,0 +1,605 @@
+// The clue lists and fill-in word lists of a print run: columns of rich
+// clue text in twips, continued over as many pages as they need.
+
+#include "printout.h"
+#include "printtarget.h"
+#include "puzzlewords.h"
+#include "richlayout.h"
+
+#include "gridwright/clues/cluetext.h"
+#include "gridwright/clues/links.h"
+#include "gridwright/core/clue.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/textutils.h"
+
+#include "platform/rtfreader.h"
+
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool isSecondary(const TClue *clue)
+{
+    return clue && clue->Link && (clue->Link->PrevCol != 0 || clue->Link->PrevRow != 0);
+}
+
+// The clue's text at the cursor: plain text in the clue font, or its rich
+// text; with a word format, that too in parentheses.
+void insertClueText(QTextCursor &cursor, const TClue &clue, TGrid &grid, const QByteArray &format)
+{
+    const platform::CodePage cp = clueCodePage(grid);
+    const QTextCharFormat clueFormat = clueCharFormat(grid);
+    if (!clue.Text.isEmpty()) {
+        if (clue.PlainText) {
+            QString text = cp.toQString(clue.Text);
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            cursor.insertText(text, clueFormat);
+        } else {
+            if (grid.RtfFontTable.isEmpty())
+                grid.FontNamesChange();
+            const QByteArray rtf = grid.RtfFontTable + clue.Text.mid(1);
+            if (!platform::insertRtf(cursor, rtf))
+                cursor.insertText(cp.toQString(clue.Text), clueFormat);
+        }
+    }
+    if (!format.isEmpty()) {
+        const QTextDocument *document = cursor.document();
+        const bool blank = cursor.position() > 0
+            && document->characterAt(cursor.position() - 1) == QLatin1Char(' ');
+        cursor.insertText((blank ? "(" : " (") + cp.toQString(format) + ")", clueFormat);
+    }
+}
+
+// Labels A, B, ... Z, AA, AB, ... after the alphabet (A to Z without one).
+QString orderLabel(const QByteArray &alphabet, int number, const platform::CodePage &cp)
+{
+    const QByteArray letters
+        = alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : alphabet;
+    const int n = int(letters.size());
+    QByteArray label;
+    for (int k = number; k > 0; k = (k - 1) / n)
+        label.prepend(letters[(k - 1) % n]);
+    return cp.toQString(label);
+}
+
+} // namespace
+
+// One call of PrintClues: the state its steps share.
+class TClueListPrinter
+{
+public:
+    TClueListPrinter(TPrintout &run, bool withAnswers, bool fillIn);
+    void run();
+
+private:
+    enum class Result { Printed, DoesNotFit };
+
+    TGrid &grid() { return *m_run.Grid; }
+    QPainter &canvas() { return m_run.m_target.Canvas(); }
+    int remaining() const { return m_run.HeightTwips - m_y; }
+    void startColumn(int left);
+    void newPage();
+    void toRightHalf();
+    void setupClueCanvas();
+    QString text(const QByteArray &bytes) { return m_cp.toQString(bytes); }
+    void drawText(int left, int top, const QString &text, const QFont &font, bool rightAligned,
+                  TPlacedItem::Kind kind);
+    void printHeading(const QString &text);
+    // The list of one direction from its resume index; false when an entry
+    // did not fit.
+    bool printNormalList(bool across, int &resume);
+    bool printPositionList(bool across, int &resume);
+    bool printJoinedRow(bool across, const std::vector<int> &row, int &resume);
+    Result printClue(const TClue *clue, int index, bool across, const QString &label,
+                     QTextDocument *preloaded = nullptr);
+    void printOrderedClues(bool firstLetter);
+    void printFillInWords();
+    bool printFillInWord(const QString &word);
+    // What a band cut from an entry too tall for a whole column leaves for
+    // the next column.
+    bool takeCut(int key, int &from);
+    QFont clueFont(bool bold) const;
+
+    TPrintout &m_run;
+    bool m_withAnswers;
+    bool m_fillIn;
+    platform::CodePage m_cp;
+    int m_y = 0;
+    int m_lineHeight = 0;
+    int m_savedLeft = 0;
+    int m_colWidth = 0;
+    int m_indent = 0;
+    int m_numWidth = 0;
+    int m_spacing = 0;
+    int m_sampleWidth = 0;
+    QString m_period;
+    QPoint m_lastPrinted;
+    // Whether anything went into the current column of this page yet.
+    bool m_columnUsed = false;
+    bool m_rightColumn = false;
+    // An entry cut at the foot of a column: its key and the character its
+    // rest starts at.
+    int m_cutKey = -1;
+    int m_cutFrom = 0;
+};
+
+TClueListPrinter::TClueListPrinter(TPrintout &run, bool withAnswers, bool fillIn)
+    : m_run(run), m_withAnswers(withAnswers && !fillIn), m_fillIn(fillIn),
+      m_cp(clueCodePage(*run.Grid))
+{
+}
+
+QFont TClueListPrinter::clueFont(bool bold) const
+{
+    QFont font = m_run.Grid->ClueFont;
+    if (font.pointSize() <= 0)
+        font.setPointSize(10);
+    font.setBold(bold);
+    return font;
+}
+
+void TClueListPrinter::setupClueCanvas()
+{
+    m_run.setTwipsOrigin();
+    canvas().setBrush(Qt::NoBrush);
+    canvas().setPen(Qt::black);
+}
+
+void TClueListPrinter::startColumn(int left)
+{
+    m_run.LeftTwips = left;
+    m_y = TwipsFromHimetric(m_run.CurY);
+    m_columnUsed = false;
+}
+
+void TClueListPrinter::newPage()
+{
+    m_run.LeftTwips = m_savedLeft;
+    m_run.CurY = 1;
+    m_run.StartPage();
+    m_rightColumn = false;
+    startColumn(m_savedLeft);
+    setupClueCanvas();
+}
+
+void TClueListPrinter::toRightHalf()
+{
+    m_rightColumn = true;
+    startColumn(m_savedLeft + m_run.WidthTwips / 2);
+}
+
+void TClueListPrinter::run()
+{
+    const TGrid &g = grid();
+    const TClueFormat &layout = g.ClueFormat;
+    const QFont font = clueFont(false);
+    const int pointSize = font.pointSize();
+    if (m_run.PageHeight - m_run.CurY < pointSize * 10000 / 72 || m_run.m_options.SeparatePages)
+        m_run.StartPage();
+    m_lineHeight = pointSize * 1440 / 72;
+    m_savedLeft = m_run.LeftTwips;
+    const int w = m_run.WidthTwips;
+    m_colWidth = m_withAnswers ? w * m_run.m_settings.ClueWidth / 100
+                               : w * (100 - m_run.m_settings.ColumnSpace) / 200;
+    const bool roman = g.ColLabelStyle == lsRoman || g.RowLabelStyle == lsRoman;
+    const QString sample
+        = g.ClueNumbering == cnPosition && roman ? QStringLiteral("XVII.") : QStringLiteral("99.");
+    m_sampleWidth = TextWidthTwips(sample, clueFont(layout.BoldNumbers));
+    m_indent = m_fillIn ? 0 : TwipsFromHimetric(layout.NumberSpacing) + m_sampleWidth;
+    m_numWidth = layout.RightAligned ? m_sampleWidth : 0;
+    m_spacing = TwipsFromHimetric(layout.ClueSpacing);
+    m_period = layout.WithPeriod ? QStringLiteral(".") : QString();
+    setupClueCanvas();
+    canvas().save();
+    startColumn(m_savedLeft);
+    try {
+        if (m_fillIn) {
+            printFillInWords();
+        } else if (g.ClueNumbering == cnFirstLetter || g.ClueNumbering == cnRandom) {
+            printOrderedClues(g.ClueNumbering == cnFirstLetter);
+        } else {
+            int resume[2] = { 0, 0 }; // across, down
+            while (resume[0] != -1 || resume[1] != -1) {
+                for (const bool across : { true, false }) {
+                    int &r = resume[across ? 0 : 1];
+                    if (r == -1)
+                        continue;
+                    m_lastPrinted = QPoint(0, 0);
+                    if (!m_withAnswers) {
+                        m_rightColumn = !across;
+                        startColumn(across ? m_savedLeft
+                                           : m_savedLeft + w / 2
+                                            + w * m_run.m_settings.ColumnSpace / 200);
+                    }
+                    if (r == 0)
+                        printHeading(text(across ? g.AcrossHeading : g.DownHeading));
+                    const bool complete = g.ClueNumbering == cnPosition
+                        ? printPositionList(across, r)
+                        : printNormalList(across, r);
+                    if (complete) {
+                        m_y += m_lineHeight;
+                        r = -1;
+                    } else if (m_withAnswers) {
+                        break;
+                    }
+                }
+                if (resume[0] != -1 || resume[1] != -1)
+                    newPage();
+            }
+        }
+    } catch (...) {
+        m_run.LeftTwips = m_savedLeft;
+        canvas().restore();
+        throw;
+    }
+    m_run.LeftTwips = m_savedLeft;
+    canvas().restore();
+}
+
+void TClueListPrinter::drawText(int left, int top, const QString &text, const QFont &font,
+                                bool rightAligned, TPlacedItem::Kind kind)
+{
+    QFont drawn = font;
+    drawn.setPixelSize(std::max(m_lineHeight, 1));
+    canvas().setFont(drawn);
+    const int width = TextWidthTwips(text, font);
+    const int x = rightAligned ? left - width : left;
+    const QRect box(x, m_run.TopTwips + top, width + m_lineHeight, m_lineHeight * 2);
+    canvas().drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    m_run.place(kind, QRect(x, top, width, m_lineHeight), text);
+}
+
+void TClueListPrinter::printHeading(const QString &text)
+{
+    if (remaining() < 5 * m_lineHeight) {
+        if (m_fillIn && !m_rightColumn)
+            toRightHalf();
+        else
+            newPage();
+    }
+    const TClueFormat &layout = grid().ClueFormat;
+    QFont font = clueFont(false);
+    font.setBold(layout.HeadingStyle & 1);
+    font.setItalic(layout.HeadingStyle & 2);
+    font.setUnderline(layout.HeadingStyle & 4);
+    const int w = m_run.WidthTwips;
+    if (layout.CentredHeadings) {
+        const int middle = m_run.LeftTwips
+            + (m_withAnswers ? w / 2 : w * (100 - m_run.m_settings.ColumnSpace) / 400);
+        drawText(middle - TextWidthTwips(text, font) / 2, m_y, text, font, false,
+                 TPlacedItem::Heading);
+    } else {
+        drawText(m_run.LeftTwips + m_indent, m_y, text, font, false, TPlacedItem::Heading);
+    }
+    m_y += m_lineHeight + m_spacing * 3 / 2;
+}
+
+bool TClueListPrinter::printNormalList(bool across, int &resume)
+{
+    const TGrid &g = grid();
+    int number = 0;
+    for (int i = 0; i < int(g.Squares.size()); ++i) {
+        const TSquare &s = *g.Squares[std::size_t(i)];
+        if (s.NoNumber || !(s.StartsAcross() || s.StartsDown()))
+            continue;
+        ++number;
+        if (i < resume || !(across ? s.StartsAcross() : s.StartsDown()))
+            continue;
+        if (printClue(s.Clue(across), i, across, QString::number(number)) == Result::DoesNotFit) {
+            resume = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TClueListPrinter::printPositionList(bool across, int &resume)
+{
+    const TGrid &g = grid();
+    const int lines = across ? g.Rows : g.Cols;
+    const int along = across ? g.Cols : g.Rows;
+    for (int line = 1; line <= lines; ++line) {
+        std::vector<int> row; // row-major indices of the clues of this row or column
+        for (int k = 1; k <= along; ++k) {
+            const int col = across ? k : line;
+            const int r = across ? line : k;
+            const int index = (col - 1) + (r - 1) * g.Cols;
+            const int order = across ? index : (r - 1) + (col - 1) * g.Rows;
+            const TSquare &s = *g.Squares[std::size_t(index)];
+            if (s.NoNumber || !(across ? s.StartsAcross() : s.StartsDown()) || order < resume)
+                continue;
+            row.push_back(index);
+        }
+        if (row.empty())
+            continue;
+        if (!printJoinedRow(across, row, resume))
+            return false;
+    }
+    return true;
+}
+
+bool TClueListPrinter::printJoinedRow(bool across, const std::vector<int> &row, int &resume)
+{
+    TGrid &g = grid();
+    const auto orderOf = [&g, across](int index) {
+        const int col = index % g.Cols + 1;
+        const int r = index / g.Cols + 1;
+        return across ? index : (r - 1) + (col - 1) * g.Rows;
+    };
+    const TSquare &first = *g.Squares[std::size_t(row.front())];
+    const QString label = across ? g.SideLabel(false, first.Row) : g.SideLabel(true, first.Col);
+    if (m_withAnswers) {
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const int index = row[k];
+            if (printClue(g.Squares[std::size_t(index)]->Clue(across), index, across,
+                          k == 0 ? label : QString())
+                == Result::DoesNotFit) {
+                resume = orderOf(index);
+                return false;
+            }
+        }
+        return true;
+    }
+    // One entry for the row: its clues joined by ". ".
+    QTextDocument joined;
+    joined.setDefaultFont(clueFont(false));
+    QTextCursor cursor(&joined);
+    const QByteArray noClue = m_cp.fromQString(m_run.m_settings.NoClueText).c_str();
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        const TClue *clue = g.Squares[std::size_t(row[k])]->Clue(across);
+        if (k > 0)
+            cursor.insertText(QStringLiteral(". "), clueCharFormat(g));
+        TClue placeholder;
+        placeholder.PlainText = true;
+        placeholder.Text = noClue;
+        const TClue &shown = clue ? *clue : placeholder;
+        insertClueText(cursor, shown, g,
+                       g.ClueFormat.SolutionLengths && clue ? clue->Format : QByteArray());
+    }
+    const int last = row.back();
+    if (printClue(g.Squares[std::size_t(last)]->Clue(across), last, across, label, &joined)
+        == Result::DoesNotFit) {
+        // The whole row again, from its first clue.
+        resume = orderOf(row.front());
+        return false;
+    }
+    return true;
+}
+
+bool TClueListPrinter::takeCut(int key, int &from)
+{
+    if (m_cutKey != key)
+        return false;
+    from = m_cutFrom;
+    m_cutKey = -1;
+    return true;
+}
+
+TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int index, bool across,
+                                                     const QString &label, QTextDocument *preloaded)
+{
+    TGrid &g = grid();
+    const TSquare &square = *g.Squares[std::size_t(index)];
+    const QPoint pos(square.Col, square.Row);
+    const bool secondary = isSecondary(clue);
+    if (secondary && m_lastPrinted != QPoint(0, 0)
+        && LinkChainContains(g, across, *clue->Link, m_lastPrinted))
+        return Result::Printed;
+
+    m_run.m_host.ProcessMessages();
+    if (m_run.IsAborted())
+        throw EPrintAbort();
+
+    const int key = index * 2 + (across ? 1 : 0);
+    int from = 0;
+    const bool continued = takeCut(key, from);
+
+    // A missing clue shows the "no clue" text; an empty one a blank, with
+    // its own format and link.
+    TClue noClue;
+    noClue.PlainText = true;
+    const TClue *shown = clue;
+    bool isNoClue = false;
+    if (!clue) {
+        noClue.Text = m_cp.fromQString(m_run.m_settings.NoClueText).c_str();
+        shown = &noClue;
+        isNoClue = true;
+    } else if (clue->Text.isEmpty()) {
+        noClue.Text = " ";
+        noClue.Format = clue->Format;
+        shown = &noClue;
+        isNoClue = true;
+    }
+
+    QString labelText = label.isEmpty() ? QString() : label + m_period;
+    bool longLabel = false;
+    if (clue && clue->Link && !secondary && !clue->Link->NumberText.isEmpty()) {
+        labelText = text(clue->Link->NumberText) + m_period;
+        longLabel = clue->Link->NumberText.size() > 3;
+    }
+    const QFont labelFont = clueFont(g.ClueFormat.BoldNumbers);
+
+    QTextDocument own;
+    QTextDocument &document = preloaded ? *preloaded : own;
+    if (!preloaded) {
+        own.setDefaultFont(clueFont(false));
+        QTextCursor cursor(&own);
+        if (secondary) {
+            bool startAcross = across;
+            QPoint start;
+            LinkChainStart(g, *clue->Link, startAcross, start);
+            QString linked = text(g.LinkedClueText);
+            if (g.Contains(start)) {
+                linked += QLatin1Char(' ')
+                    + text(g.ClueNumberText((start.x() - 1) + (start.y() - 1) * g.Cols));
+                if (startAcross != across)
+                    linked
+                        += QLatin1Char(' ') + text(startAcross ? g.AcrossHeading : g.DownHeading);
+            }
+            cursor.insertText(linked, clueCharFormat(g));
+        } else {
+            insertClueText(cursor, *shown, g,
+                           g.ClueFormat.SolutionLengths ? shown->Format : QByteArray());
+        }
+    }
+    const int textLeft = m_run.LeftTwips + m_indent;
+    const int textWidth = std::max(m_colWidth - m_indent, m_lineHeight);
+    if (longLabel && !continued) {
+        // The long label takes the start of the first line.
+        const int push = TextWidthTwips(labelText, labelFont) - m_sampleWidth;
+        QTextCursor all(&document);
+        all.select(QTextCursor::Document);
+        SetParagraphIndents(all, std::max(push, 0), 0);
+    }
+    LayOutInTwips(document, textWidth);
+
+    const bool columnEmpty = !m_columnUsed;
+    if (remaining() <= m_lineHeight && !columnEmpty)
+        return Result::DoesNotFit;
+    TTextBand band = FormatRange(document, from, remaining());
+    const bool whole = band.Height > 0 && band.To >= TextLength(document);
+
+    // The answer beside the clue, on the first part of an entry only.
+    QTextDocument answer;
+    TTextBand answerBand;
+    const bool withAnswer = m_withAnswers && !secondary && !continued;
+    const int answerLeft
+        = m_run.LeftTwips + m_colWidth + m_run.WidthTwips * m_run.m_settings.ClueGutter / 100;
+    if (withAnswer) {
+        QString shownAnswer = text(QByteArray::fromStdString(ApplyWordFormat(
+            g.GetWord(pos, across, true).toStdString(), clue ? clue->Format.toStdString() : "")));
+        if (clue && !clue->Explanation.isEmpty())
+            shownAnswer += QStringLiteral("   (") + text(clue->Explanation) + QLatin1Char(')');
+        answer.setDefaultFont(clueFont(g.ClueFont.bold()));
+        answer.setPlainText(shownAnswer);
+        LayOutInTwips(answer,
+                      std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight));
+        answerBand = FormatRange(answer, 0, remaining());
+    }
+    const bool answerWhole
+        = !withAnswer || (answerBand.Height > 0 && answerBand.To >= TextLength(answer));
+
+    if (!whole || !answerWhole) {
+        if (!columnEmpty || band.Height == 0) {
+            if (columnEmpty && band.Height == 0) {
+                // Not one line fits on an empty column: the entry can never
+                // be placed, and waiting for another page would never end.
+                return Result::Printed;
+            }
+            if (continued) {
+                m_cutKey = key;
+                m_cutFrom = from;
+            }
+            return Result::DoesNotFit;
+        }
+        // Taller than a whole column: what fits goes here, the rest to the
+        // next column.
+        if (!whole) {
+            m_cutKey = key;
+            m_cutFrom = band.To;
+        }
+    }
+
+    if (!(m_withAnswers && isNoClue)) {
+        DisplayBand(canvas(), document, band, QPoint(textLeft, m_run.TopTwips + m_y));
+        m_run.place(TPlacedItem::ClueText, QRect(textLeft, m_y, textWidth, band.Height),
+                    document.toPlainText().mid(from, band.To - from));
+    }
+    int bottom = m_y + band.Height;
+    if (withAnswer) {
+        DisplayBand(canvas(), answer, answerBand, QPoint(answerLeft, m_run.TopTwips + m_y));
+        m_run.place(TPlacedItem::Answer,
+                    QRect(answerLeft, m_y, int(answer.textWidth()), answerBand.Height),
+                    answer.toPlainText().left(answerBand.To));
+        bottom = std::max(bottom, m_y + answerBand.Height);
+    }
+    if (!continued && !labelText.isEmpty()) {
+        if (longLabel)
+            drawText(m_run.LeftTwips, m_y, labelText, labelFont, false, TPlacedItem::Label);
+        else
+            drawText(m_run.LeftTwips + m_numWidth, m_y, labelText, labelFont,
+                     g.ClueFormat.RightAligned, TPlacedItem::Label);
+    }
+    m_lastPrinted = pos;
+    m_columnUsed = true;
+    m_y = bottom + m_spacing;
+    return m_cutKey == key ? Result::DoesNotFit : Result::Printed;
+}
+
+void TClueListPrinter::printOrderedClues(bool firstLetter)
+{
+    TGrid &g = grid();
+    startColumn(m_savedLeft);
+    const std::vector<TClueRef> list = firstLetter ? g.SortedClueList() : g.RandomClueList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TClueRef &ref = list[i];
+        QString label;
+        if (firstLetter)
+            label = ref.Word.isEmpty() ? QString()
+                                       : text(ShowBlanks(ref.Word.left(1).toStdString()).c_str());
+        else
+            label = orderLabel(g.Alphabet, int(i) + 1, m_cp);
+        const TClue *clue = g.Squares[std::size_t(ref.Index)]->Clue(ref.Across);
+        while (printClue(clue, ref.Index, ref.Across, label) == Result::DoesNotFit) {
+            if (!m_withAnswers && !m_rightColumn)
+                toRightHalf();
+            else
+                newPage();
+        }
+    }
+}
+
+void TClueListPrinter::printFillInWords()
+{
+    const TGrid &g = grid();
+    const std::vector<QByteArrayList> lists = g.WordsByLength();
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const QByteArrayList &words = lists[k];
+        if (words.isEmpty())
+            continue;
+        const int length = int(k) + FillInMinLength;
+        printHeading(text(g.FormatFillInHeading(length, words.size() == 1)));
+        for (const QByteArray &word : words) {
+            m_run.m_host.ProcessMessages();
+            if (m_run.IsAborted())
+                throw EPrintAbort();
+            if (printFillInWord(text(word)))
+                continue;
+            if (!m_rightColumn)
+                toRightHalf();
+            else
+                newPage();
+            printFillInWord(text(word));
+        }
+    }
+}
+
+bool TClueListPrinter::printFillInWord(const QString &word)
+{
+    QTextDocument document;
+    document.setDefaultFont(clueFont(false));
+    QTextCursor cursor(&document);
+    cursor.insertText(word, clueCharFormat(grid()));
+    LayOutInTwips(document, std::max(m_colWidth, m_lineHeight));
+    if (remaining() <= m_lineHeight)
+        return false;
+    const TTextBand band = FormatRange(document, 0, remaining());
+    if (band.Height == 0 || band.To < TextLength(document))
+        return false;
+    DisplayBand(canvas(), document, band, QPoint(m_run.LeftTwips, m_run.TopTwips + m_y));
+    m_run.place(TPlacedItem::FillInWord, QRect(m_run.LeftTwips, m_y, m_colWidth, band.Height),
+                word);
+    m_columnUsed = true;
+    m_y += band.Height + m_spacing;
+    return true;
+}
+
+void TPrintout::PrintClues(bool withAnswers, bool fillIn)
+{
+    TClueListPrinter(*this, withAnswers, fillIn).run();
+}

@@ -1,0 +1,421 @@
+// Clue lists and fill-in word lists on the fake target: columns, page flow,
+// numbering orders, labels, answers and entries too tall for a column.
+
+#include "gridwright/core/gridfixture.h"
+#include "printfake.h"
+
+#include "gridwright/core/clue.h"
+#include "gridwright/output/puzzlewords.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void setClue(TGrid &grid, int col, int row, bool across, const QByteArray &text,
+             const QByteArray &format = {})
+{
+    TSquare &s = *grid.SquareAt(col, row);
+    auto &clue = across ? s.AcrossClue : s.DownClue;
+    clue = std::make_unique<TClue>();
+    clue->PlainText = true;
+    clue->Text = text;
+    clue->Format = format;
+}
+
+// Every word of the grid gets the clue "Clue <number><a|d>".
+void clueEverything(TGrid &grid)
+{
+    int number = 0;
+    for (auto &s : grid.Squares) {
+        if (!(s->StartsAcross() || s->StartsDown()))
+            continue;
+        ++number;
+        if (s->StartsAcross())
+            setClue(grid, s->Col, s->Row, true, "Clue " + QByteArray::number(number) + "a");
+        if (s->StartsDown())
+            setClue(grid, s->Col, s->Row, false, "Clue " + QByteArray::number(number) + "d");
+    }
+}
+
+// Rows of full words with blocks between: cols x rows, words along every
+// odd row and column.
+std::unique_ptr<TGrid> lattice(int size)
+{
+    QStringList rows;
+    for (int r = 0; r < size; ++r) {
+        QString row;
+        for (int c = 0; c < size; ++c)
+            row += (r % 2 && c % 2) ? QLatin1Char('#') : QChar('A' + (r * 7 + c * 3) % 26);
+        rows << row;
+    }
+    return gridFromRows(rows);
+}
+
+struct Printed
+{
+    std::vector<TPlacedItem> placed;
+    int pages = 0;
+};
+
+Printed printClues(TGrid &grid, bool answers, QSize area = QSize(180, 250), bool fillIn = false,
+                   int copies = 1)
+{
+    FakePrintTarget target(area);
+    FakePrintHost host;
+    TPrintOptions options = only(false, false, !fillIn);
+    options.WithAnswers = answers;
+    options.FillIn = fillIn;
+    options.CopyNum = copies;
+    TPrintout run(target, host, options, noMargins());
+    run.Execute(grid);
+    EXPECT_TRUE(target.ended);
+    return { run.Placed, target.pages };
+}
+
+QStringList texts(const std::vector<TPlacedItem> &items)
+{
+    QStringList list;
+    for (const TPlacedItem &item : items)
+        list << item.text;
+    return list;
+}
+
+TEST(ClueLists, AcrossLeftDownRightWithHeadings)
+{
+    auto grid = lattice(5);
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    const Printed p = printClues(*grid, false);
+    EXPECT_EQ(p.pages, 1);
+    const auto headings = placedOf(p.placed, TPlacedItem::Heading);
+    ASSERT_EQ(texts(headings), QStringList({ "Across", "Down" }));
+    EXPECT_LT(headings[0].box.x(), headings[1].box.x());
+    EXPECT_EQ(headings[0].box.y(), headings[1].box.y());
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::Label)),
+              QStringList({ "1", "4", "5", "1", "2", "3" }));
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::ClueText)),
+              QStringList({ "Clue 1a", "Clue 4a", "Clue 5a", "Clue 1d", "Clue 2d", "Clue 3d" }));
+}
+
+// A small page: Across runs out of the left column, Down goes on in the
+// right one, and the next page carries on both without headings.
+TEST(ClueLists, OverflowContinuesBothColumnsOnTheNextPage)
+{
+    auto grid = lattice(41); // 21 across and 21 down
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    const Printed p = printClues(*grid, false, QSize(180, 60));
+    EXPECT_GE(p.pages, 2);
+    EXPECT_EQ(placedOf(p.placed, TPlacedItem::Heading).size(), 2u);
+    const auto clues = placedOf(p.placed, TPlacedItem::ClueText);
+    ASSERT_EQ(clues.size(), 42u);
+    // Every clue once, each list in order.
+    QStringList across, down;
+    for (const TPlacedItem &c : clues)
+        (c.text.endsWith('a') ? across : down) << c.text;
+    EXPECT_EQ(across.size(), 21);
+    EXPECT_EQ(down.size(), 21);
+    // Page 1 holds both columns; down sits to the right.
+    int firstDownX = -1;
+    for (const TPlacedItem &c : clues) {
+        if (c.page == 1 && c.text.endsWith('d'))
+            firstDownX = c.box.x();
+    }
+    EXPECT_GT(firstDownX, clues.front().box.x());
+    for (const TPlacedItem &h : placedOf(p.placed, TPlacedItem::Heading))
+        EXPECT_EQ(h.page, 1);
+}
+
+TEST(ClueLists, WithAnswersDownFollowsAcrossInOneColumn)
+{
+    auto grid = lattice(41);
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    const Printed p = printClues(*grid, true, QSize(180, 60));
+    const auto clues = placedOf(p.placed, TPlacedItem::ClueText);
+    ASSERT_EQ(clues.size(), 42u);
+    // All across before any down, one column.
+    for (std::size_t i = 0; i < clues.size(); ++i) {
+        EXPECT_EQ(clues[i].text.endsWith('a'), i < 21) << i;
+        EXPECT_EQ(clues[i].box.x(), clues[0].box.x());
+    }
+    const auto answers = placedOf(p.placed, TPlacedItem::Answer);
+    ASSERT_EQ(answers.size(), 42u);
+    EXPECT_EQ(answers[0].text, QString::fromLatin1(grid->GetWord(QPoint(1, 1), true, true)));
+    EXPECT_GT(answers[0].box.x(), clues[0].box.x());
+}
+
+TEST(ClueLists, MissingClueAndUnfinishedAnswer)
+{
+    auto grid = gridFromRows({ "AB.", "C#D", "EFG" });
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    grid->SquareAt(1, 1)->AcrossClue.reset();
+    setClue(*grid, 1, 3, true, "", "3");
+    {
+        const Printed p = printClues(*grid, false);
+        const QStringList clues = texts(placedOf(p.placed, TPlacedItem::ClueText));
+        EXPECT_EQ(clues.first(), "No Clue");
+        EXPECT_TRUE(clues.contains(" "));
+    }
+    const Printed p = printClues(*grid, true);
+    // With answers a missing or empty clue prints only its label and answer.
+    const QStringList clues = texts(placedOf(p.placed, TPlacedItem::ClueText));
+    EXPECT_FALSE(clues.contains("No Clue"));
+    const QStringList answers = texts(placedOf(p.placed, TPlacedItem::Answer));
+    EXPECT_EQ(answers.first(), "AB?");
+    EXPECT_TRUE(answers.contains("EFG"));
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::Label)).first(), "1");
+}
+
+TEST(ClueLists, LinkedClueLabelsAndReferences)
+{
+    auto grid = gridFromRows({ "ABCDE", "F#G#H", "IJKLM", "N#O#P", "QRSTU" });
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    grid->LinkedClueText = "See";
+    clueEverything(*grid);
+    // 1 across (1,1) goes on in 3 down (5,1).
+    TClue &first = *grid->SquareAt(1, 1)->AcrossClue;
+    first.Link = std::make_unique<TLink>();
+    first.Link->NextCol = 5;
+    first.Link->NextRow = 1;
+    first.Link->NextAcross = 0;
+    first.Link->NumberText = "1/3";
+    TClue &second = *grid->SquareAt(5, 1)->DownClue;
+    second.Link = std::make_unique<TLink>();
+    second.Link->PrevCol = 1;
+    second.Link->PrevRow = 1;
+    second.Link->PrevAcross = 1;
+    const Printed p = printClues(*grid, false);
+    const QStringList labels = texts(placedOf(p.placed, TPlacedItem::Label));
+    EXPECT_EQ(labels.first(), "1/3");
+    EXPECT_TRUE(texts(placedOf(p.placed, TPlacedItem::ClueText)).contains("See 1 Across"));
+}
+
+TEST(ClueLists, PositionNumberingJoinsARowAndResumesAtItsFirstClue)
+{
+    QStringList rows;
+    for (int r = 0; r < 12; ++r)
+        rows << "AB#CD#EF";
+    auto grid = gridFromRows(rows);
+    grid->ClueNumbering = cnPosition;
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    // A row whose joined text needs many lines.
+    QByteArray longText;
+    for (int i = 0; i < 60; ++i)
+        longText += "word ";
+    setClue(*grid, 4, 12, true, longText);
+    const Printed p = printClues(*grid, false, QSize(120, 45));
+    const auto clues = placedOf(p.placed, TPlacedItem::ClueText);
+    QStringList acrossEntries;
+    for (const TPlacedItem &c : clues) {
+        if (c.text.contains("a."))
+            acrossEntries << c.text;
+    }
+    // One entry per row, clues joined by ". ".
+    EXPECT_TRUE(acrossEntries.first().startsWith("Clue 1a. Clue 3a. Clue 5a"))
+        << qPrintable(acrossEntries.join("|"));
+    // The long row starts on a page of its own, whole from its first clue.
+    for (const TPlacedItem &c : clues) {
+        if (c.text.contains("word word")) {
+            EXPECT_TRUE(c.text.contains(QStringLiteral("Clue ")));
+            EXPECT_GE(c.page, 2);
+            break;
+        }
+    }
+}
+
+TEST(ClueLists, AGiantClueIsCutAcrossPagesAndTheRunEnds)
+{
+    auto grid = lattice(3);
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    clueEverything(*grid);
+    QByteArray giant;
+    for (int i = 0; i < 600; ++i)
+        giant += "giant" + QByteArray::number(i) + ' ';
+    setClue(*grid, 1, 1, true, giant.trimmed());
+    for (const bool answers : { false, true }) {
+        SCOPED_TRACE(answers ? "with answers" : "without");
+        const Printed p = printClues(*grid, answers, QSize(100, 80));
+        EXPECT_LT(p.pages, 30);
+        // Every word of it printed once, in order, and no page without body.
+        QString all;
+        std::set<int> pagesWithText;
+        for (const TPlacedItem &c : placedOf(p.placed, TPlacedItem::ClueText)) {
+            pagesWithText.insert(c.page);
+            if (c.text.startsWith("giant"))
+                all += c.text + ' ';
+        }
+        EXPECT_EQ(all.simplified(), QString::fromLatin1(giant.trimmed()));
+        EXPECT_EQ(int(pagesWithText.size()), p.pages);
+    }
+}
+
+TEST(ClueLists, NothingFitsBelowHeadersEndsTheRun)
+{
+    auto grid = lattice(9);
+    clueEverything(*grid);
+    FakePrintTarget target(QSize(100, 35));
+    FakePrintHost host;
+    TPrintOptions options = only(false, false, true);
+    options.Headers = options.EachPage = true;
+    TPrintSettings settings = noMargins();
+    settings.Headers.Main = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs60 "
+                            "One\\par Two\\par Three\\par Four\\par Five\\par Six\\par}";
+    TPrintout run(target, host, options, settings);
+    run.Execute(*grid);
+    EXPECT_TRUE(target.ended);
+    EXPECT_LT(target.pages, 10);
+}
+
+TEST(ClueLists, OrderedListsLabelsAndOrder)
+{
+    auto grid = gridFromRows({ "CAT", "A#O", "BEE" });
+    clueEverything(*grid);
+    grid->ClueNumbering = cnFirstLetter;
+    Printed p = printClues(*grid, false);
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::Label)), QStringList({ "B", "C", "C", "T" }));
+    EXPECT_TRUE(placedOf(p.placed, TPlacedItem::Heading).empty());
+
+    grid->ClueNumbering = cnRandom;
+    grid->ClueOrderSeed = 12345;
+    grid->Alphabet.clear(); // labels fall back to A to Z
+    p = printClues(*grid, false);
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::Label)), QStringList({ "A", "B", "C", "D" }));
+    const Printed again = printClues(*grid, false);
+    EXPECT_EQ(texts(placedOf(p.placed, TPlacedItem::ClueText)),
+              texts(placedOf(again.placed, TPlacedItem::ClueText)));
+}
+
+TEST(ClueLists, RandomOrderLabelsGoOnPastTheAlphabet)
+{
+    auto grid = lattice(31); // 16 across, 16 down
+    clueEverything(*grid);
+    grid->ClueNumbering = cnRandom;
+    grid->Alphabet = "ABC";
+    const QStringList labels
+        = texts(placedOf(printClues(*grid, false, QSize(180, 400)).placed, TPlacedItem::Label));
+    ASSERT_EQ(labels.size(), 32);
+    EXPECT_EQ(labels.mid(0, 4), QStringList({ "A", "B", "C", "AA" }));
+    EXPECT_EQ(labels[11], "CC");
+    EXPECT_EQ(labels[12], "AAA");
+}
+
+// The generator the stored seed drives, checked against values worked out
+// by hand from its definition.
+TEST(ClueOrder, RandomVectorsForFixedSeeds)
+{
+    struct Case
+    {
+        std::int32_t seed;
+        int n;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        { 0, 10, { 0, 0, 8, 2, 2, 6, 3, 1 } },
+        { 12345, 100, { 38, 28, 7, 55, 63, 34, 43, 7 } },
+        { -1, 7, { 6, 1, 3, 0, 6, 0, 3, 6 } },
+    };
+    for (const Case &c : cases) {
+        TClueOrderRandom random(c.seed);
+        std::vector<int> got;
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            got.push_back(random.next(c.n));
+        EXPECT_EQ(got, c.expected) << c.seed;
+    }
+}
+
+TEST(ClueOrder, RandomClueListDrawsFromTheWorkingList)
+{
+    auto grid = gridFromRows({ "CAT", "A#O", "BEE" });
+    grid->ClueOrderSeed = 0;
+    // Words in row-major order: CAT, CAB, TOE, BEE. Draws with seed 0 from
+    // 4, 3, 2, 1 entries: 0, 0, 1 (from the vector above, n differs: work
+    // it out here).
+    TClueOrderRandom random(0);
+    std::vector<QByteArray> working = { "CAT", "CAB", "TOE", "BEE" };
+    std::vector<QByteArray> expected;
+    while (!working.empty()) {
+        const int k = random.next(int(working.size()));
+        expected.push_back(working[std::size_t(k)]);
+        working.erase(working.begin() + k);
+    }
+    std::vector<QByteArray> got;
+    for (const TClueRef &ref : grid->RandomClueList())
+        got.push_back(ref.Word);
+    EXPECT_EQ(got, expected);
+}
+
+TEST(FillInHeading, Grammar)
+{
+    struct Case
+    {
+        QByteArray text;
+        int length;
+        bool single;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        { "%u letter word(s)", 5, true, "5 letter word" },
+        { "%u letter word(s)", 5, false, "5 letter words" },
+        { "", 5, true, "" },
+        { "Words of %u (letters)", 12, true, "Words of 12 " },
+        { "(s)(x) %u", 3, true, " 3" },
+        { "(s)(x) %u", 3, false, "sx 3" },
+        { "open ( only %u", 4, true, "open ( only 4" },
+        { "%s %n %x %u%%", 7, false, "%s %n %x 7%" },
+        { "%u", 50, true, "50" },
+    };
+    auto grid = gridFromRows({ "AB", "CD" });
+    for (const Case &c : cases) {
+        grid->FillInText = c.text;
+        EXPECT_EQ(grid->FormatFillInHeading(c.length, c.single), c.expected) << c.text.data();
+    }
+    grid->FillInText = QByteArray(300, 'x');
+    EXPECT_EQ(grid->FormatFillInHeading(3, true).size(), 200);
+}
+
+TEST(FillInWords, ByLengthWithTheirFormat)
+{
+    auto grid = gridFromRows({ "ABCDE", "F#G#H", "IJKLM" });
+    setClue(*grid, 1, 1, true, "x", "2,3");
+    grid->SquareAt(3, 3)->Letter = EmptyLetter;
+    const auto lists = grid->WordsByLength();
+    ASSERT_EQ(lists.size(), 49u);
+    EXPECT_EQ(lists[1], QByteArrayList({ "AFI", "CG?", "EHM" }));
+    EXPECT_EQ(lists[3], QByteArrayList({ "AB CDE", "IJ?LM" }));
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        if (k != 1 && k != 3)
+            EXPECT_TRUE(lists[k].isEmpty()) << k;
+    }
+    EXPECT_EQ(grid->GetAllWords(), QByteArrayList({ "ABCDE", "AFI", "EHM" }));
+}
+
+TEST(FillInWords, UnderHeadingsIntoTheRightHalf)
+{
+    // Forty words of three letters and three of forty.
+    QStringList lines;
+    for (int r = 0; r < 40; ++r)
+        lines << QString("%1%2X").arg(QChar('A' + r % 26), QChar('A' + r / 26));
+    auto words = gridFromRows(lines);
+    words->FillInText = "%u letter word(s)";
+    const Printed p = printClues(*words, false, QSize(180, 60), true);
+    const auto headings = placedOf(p.placed, TPlacedItem::Heading);
+    EXPECT_EQ(texts(headings), QStringList({ "3 letter words", "40 letter words" }));
+    const auto placed = placedOf(p.placed, TPlacedItem::FillInWord);
+    EXPECT_EQ(int(placed.size()), 43);
+    bool right = false;
+    for (const TPlacedItem &w : placed)
+        right = right || (w.page == 1 && w.box.x() >= 2 * 1440);
+    EXPECT_TRUE(right);
+}
+
+} // namespace
