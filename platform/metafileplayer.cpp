@@ -535,11 +535,23 @@ public:
         if (!setTransform())
             return;
         prepare(true);
-        if (radiusX > 0 && radiusY > 0)
+        if (radiusX > 0 && radiusY > 0) {
             m_painter.drawRoundedRect(r, std::min(radiusX / 2, r.width() / 2),
                                       std::min(radiusY / 2, r.height() / 2));
-        else
+        } else if (m_dc.pen.style() == Qt::NoPen && !m_painter.transform().isRotating()) {
+            // Filled without an outline, as grid lines are: on whole pixels
+            // and never thinner than one, so a picture shown smaller than
+            // it was drawn keeps every line.
+            const QRectF d = m_painter.transform().mapRect(r);
+            const int left = int(std::floor(d.left()));
+            const int top = int(std::floor(d.top()));
+            const int right = std::max(int(std::floor(d.right())), left + 1);
+            const int bottom = std::max(int(std::floor(d.bottom())), top + 1);
+            m_painter.resetTransform();
+            m_painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), m_dc.brush);
+        } else {
             m_painter.drawRect(r);
+        }
     }
 
     void ellipse(const QRectF &r)

@@ -285,3 +285,27 @@ TEST(MetafilePlayer, SeededFuzzRounds)
         play(image, data);
     }
 }
+
+// Lines drawn as thin filled rectangles, as grids are, stay visible when the
+// picture is shown far smaller than it was drawn.
+TEST(MetafilePlayer, ThinFilledLinesKeepAPixel)
+{
+    TOldMetaFileCanvas canvas(QSize(1500, 1500), 96);
+    QPainter p(&canvas);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (int i = 0; i <= 15; ++i)
+        p.drawRect(i * 99, 0, 4, 1500);
+    p.end();
+    const QByteArray wmf
+        = placeableMetafileHeader(QRect(0, 0, 1500, 1500), 96) + canvas.CloseMetaFile();
+    QImage image = blank(QSize(150, 20));
+    ASSERT_TRUE(play(image, wmf));
+    for (int i = 0; i <= 15; ++i) {
+        const int x = i * 99 / 10;
+        bool dark = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            dark = dark || (x + dx >= 0 && x + dx < 150 && qGray(image.pixel(x + dx, 10)) < 128);
+        EXPECT_TRUE(dark) << "line " << i;
+    }
+}
