@@ -1,6 +1,7 @@
 // The puzzle window's Edit clue command and its look-up in the outside
 // dictionary.
 
+#include "cluesqdi.h"
 #include "editdi.h"
 
 #include "ui_cwwin.h"
@@ -9,6 +10,8 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/core/ui/cwwin.h"
+#include "gridwright/core/ui/gridcontrol.h"
+#include "gridwright/core/ui/mainwin.h"
 
 #include "platform/ui/commandboundary.h"
 
@@ -42,6 +45,9 @@ void TCWWin::EditClue()
     // A clue square holds its clue itself and has an editor of its own.
     if (Grid->CursorSquare()->SquareType == sqClue) {
         Grid->ClearSelection();
+        auto *square = static_cast<TClueSquare *>(Grid->CursorSquare());
+        if (EditClueSquare(*Grid, *square, Main))
+            GridControl->update();
         return;
     }
     if (!platform::runCommand(this, [this] { EditDi->BeginEdit(*Grid); }))

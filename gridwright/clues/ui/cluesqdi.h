@@ -1,0 +1,60 @@
+#pragma once
+
+#include "gridwright/clues/cluesquareedit.h"
+
+#include <QByteArrayList>
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QToolButton;
+class TClueSquare;
+class TGrid;
+
+namespace Ui {
+class TClueSqDi;
+}
+
+// The editor of one clue square: its arrows, one per side at most, the
+// raised or lowered side arrows and its text lines, with the stored clues
+// of the word an arrow points at.
+class TClueSqDi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TClueSqDi(QWidget *parent = nullptr);
+    ~TClueSqDi() override;
+
+    void SetBox(TGrid &grid, TClueSquare &square);
+    // Writes the arrows and offsets into the square and closes with OK.
+    void DoOK();
+    // The text as lines in the puzzle's character set.
+    QByteArrayList ClueLines() const;
+    void ShowStoredClues(const QByteArray &word);
+    void UseButtonClick();
+
+    QToolButton *ArrowButton(TArrowButton button) const;
+
+    // Which stored clue is preselected: 0 first, 1 last, 2 random.
+    std::function<int()> databaseClueRule;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arrowToggled(TArrowButton button, bool down);
+    void showSideWord(TSquareSide side);
+    void limitLines();
+
+    std::unique_ptr<Ui::TClueSqDi> ui;
+    TGrid *Grid = nullptr;
+    TClueSquare *Square = nullptr;
+    TArrowChoice m_choice {};
+    bool m_settingText = false;
+};
+
+// The Edit Clue command on a clue square. Returns whether the square was
+// changed (the user chose OK).
+bool EditClueSquare(TGrid &grid, TClueSquare &square, QWidget *parent = nullptr);
