@@ -259,7 +259,7 @@ void TLinkWordsDi::HelpBtnClick()
 bool LinkClues(TGrid &grid, QWidget *parent)
 {
     if (grid.ClueNumbering == cnPosition) {
-        platform::messageBox(parent, "You can't linke clues when they are numbered by position",
+        platform::messageBox(parent, "You can't link clues when they are numbered by position",
                              "Link Clues", QMessageBox::Critical);
         return false;
     }

@@ -252,7 +252,7 @@ TEST_F(LinkWordsTest, PositionNumberingRefusesLinks)
     EXPECT_FALSE(LinkClues(grid));
     ASSERT_EQ(answers.requests().size(), 1);
     EXPECT_EQ(answers.requests()[0].text,
-              "You can't linke clues when they are numbered by position");
+              "You can't link clues when they are numbered by position");
     EXPECT_EQ(answers.requests()[0].caption, "Link Clues");
     EXPECT_EQ(answers.requests()[0].icon, QMessageBox::Critical);
 }
