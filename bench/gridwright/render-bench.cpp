@@ -7,16 +7,12 @@
 // "kind=K format=F bytes=B width=W height=H seconds=T" (T for one rendering,
 // the mean of N), so other tools can check the file.
 
-#include "gridwright/core/grid.h"
-#include "gridwright/core/puzzlefile.h"
-#include "gridwright/core/puzzlestream.h"
+#include "benchpuzzle.h"
 #include "gridwright/core/savefile.h"
 #include "gridwright/output/gridrender.h"
 #include "gridwright/output/outputkind.h"
 #include "platform/error.h"
-#include "platform/notice.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
@@ -33,34 +29,6 @@ int usage()
                  "usage: render-bench PUZZLE.GW4 --kind puzzle|solution|numbered "
                  "--out FILE.wmf|FILE.bmp [--repeat N]\n");
     return 2;
-}
-
-// The puzzle as the program opens it, or null with the reason in error.
-std::unique_ptr<TGrid> readPuzzle(const QString &path, QString &error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read " + path;
-        return nullptr;
-    }
-    platform::setNoticeSink([](const platform::Notice &notice) {
-        std::fprintf(stderr, "%s\n", qPrintable(notice.text));
-    });
-    std::unique_ptr<TGrid> grid;
-    try {
-        TStreamReader in(file.readAll());
-        const QSize size = ReadPuzzleHeader(in);
-        grid = std::make_unique<TGrid>(size.width(), size.height(), path);
-        grid->ReadFromStream(in, true, false, {});
-    } catch (const EPuzzleFormatError &e) {
-        error = e.message();
-        grid.reset();
-    } catch (const EReadError &) {
-        error = "File is corrupted";
-        grid.reset();
-    }
-    platform::setNoticeSink({});
-    return grid;
 }
 
 } // namespace
@@ -99,7 +67,7 @@ int main(int argc, char **argv)
         return usage();
 
     QString error;
-    std::unique_ptr<TGrid> grid = readPuzzle(puzzle, error);
+    std::unique_ptr<TGrid> grid = readBenchPuzzle(puzzle, error);
     if (!grid) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(puzzle), qPrintable(error));
         return 1;
