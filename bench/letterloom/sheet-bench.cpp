@@ -17,6 +17,7 @@
 #include "letterloom/core/sheets.h"
 #include "letterloom/core/wordsearch.h"
 #include "platform/error.h"
+#include "platform/savecommit.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -128,7 +129,7 @@ int main(int argc, char **argv)
     } catch (const platform::Error &error) {
         return bench.fail(error.message());
     }
-    if (!file.commit())
+    if (!platform::commitSaveFile(file))
         return bench.fail(QStringLiteral("%1 cannot be written: %2").arg(out, file.errorString()));
     const double printed = timer.nsecsElapsed() / 1e9;
 

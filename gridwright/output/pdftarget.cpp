@@ -1,6 +1,7 @@
 #include "pdftarget.h"
 
 #include "platform/error.h"
+#include "platform/savecommit.h"
 
 #include <QDir>
 #include <QPainter>
@@ -77,7 +78,7 @@ void TPdfPrintTarget::EndDoc()
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    const bool kept = m_file->commit();
+    const bool kept = platform::commitSaveFile(*m_file);
     const QString reason = m_file->errorString();
     m_file.reset();
     if (!kept) {

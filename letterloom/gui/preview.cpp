@@ -7,6 +7,7 @@
 #include "letterloom/core/llround.h"
 #include "lqm.h"
 #include "platform/error.h"
+#include "platform/savecommit.h"
 #include "platform/ui/messagebox.h"
 #include "printoptions.h"
 #include "ui_printoptions.h"
@@ -245,7 +246,7 @@ void Preview::print(const PrintRange &range, bool toFile)
             setUpDevice(writer, m_doc.page());
             printPages(writer, m_doc, range.First, range.Last, range.Copies);
         }
-        if (!file.commit())
+        if (!platform::commitSaveFile(file))
             throw platform::Error(tr("%1 cannot be written: %2").arg(path, file.errorString()));
     } catch (const platform::Error &error) {
         platform::messageBox(this, QStringLiteral("Print Preview - ") + error.message(), AppTitle);

@@ -154,4 +154,21 @@ TEST_F(PrintCommandTest, NothingPrinted)
     window->FillState = flIdle;
 }
 
+// A disk that fills while the PDF is written: the older file stays whole
+// and the failure is shown.
+TEST_F(PrintCommandTest, FullDiskKeepsTheOlderFile)
+{
+    const QString old = home.file("Sea.pdf");
+    ASSERT_TRUE(writeWholeFile(old, "old"));
+    answer = old;
+    platform::ScopedMessageAnswers answers;
+    {
+        FileSizeLimit full(200);
+        print(true, true);
+    }
+    EXPECT_EQ(readWholeFile(old), QByteArray("old"));
+    EXPECT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(QDir(home.path()).entryList({ "*.pdf*" }, QDir::Files).size(), 1);
+}
+
 } // namespace
