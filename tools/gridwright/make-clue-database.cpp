@@ -10,6 +10,7 @@
 // lines are sorted by answer; the senses of one answer keep WordNet's order.
 
 #include "gridwright/clues/cluedatabase.h"
+#include "platform/savecommit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -186,8 +187,7 @@ int main(int argc, char **argv)
         previous = entry.line;
         ++lines;
     }
-    // A flush that fails part-way must not be committed.
-    if (!out.flush() || !out.commit()) {
+    if (!platform::commitSaveFile(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
         return 1;
     }
