@@ -3,6 +3,7 @@
 #include "ui_cluepropdi.h"
 
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/mainwin.h"
 
 #include "platform/codepage.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QFontDialog>
 #include <QLocale>
@@ -53,6 +55,11 @@ TCluePropDi::TCluePropDi(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TCluePropDi::CheckValues);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->Button1, &QPushButton::clicked, this, &TCluePropDi::ChangeFont);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this,
+            [this] { showHelpContext(this, HelpContext::ClueProperties); });
+    addAction(help);
 }
 
 TCluePropDi::~TCluePropDi() = default;

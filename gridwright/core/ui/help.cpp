@@ -28,6 +28,10 @@ QString helpPage(HelpContext context)
         return QStringLiteral("linkclues.html");
     case HelpContext::SaveTemplate:
         return QStringLiteral("templates.html");
+    case HelpContext::ClueSquareEditor:
+        return QStringLiteral("cluesquares.html");
+    case HelpContext::ClueProperties:
+        return QStringLiteral("clueproperties.html");
     case HelpContext::ListUsage:
     case HelpContext::PuzzleWordScores:
     case HelpContext::WordListManager:

@@ -15,6 +15,8 @@ enum class HelpContext {
     WordListManager = 100,
     ListScores = 105,
     SaveTemplate = 111,
+    ClueSquareEditor = 112,
+    ClueProperties = 113,
     PuzzleWordScores = 128,
 };
 

@@ -1,3 +1,5 @@
+#include "gridwright/clues/ui/cluepropdi.h"
+#include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
 #include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/helpwindow.h"
@@ -34,9 +36,9 @@ QString shownPage(QWidget *parent)
 }
 
 const HelpContext AllContexts[]
-    = { HelpContext::Contents,  HelpContext::Keyboard,  HelpContext::Mouse,
-        HelpContext::NewPuzzle, HelpContext::LinkClues, HelpContext::SaveTemplate,
-        HelpContext::ClueEditor };
+    = { HelpContext::Contents,   HelpContext::Keyboard,         HelpContext::Mouse,
+        HelpContext::NewPuzzle,  HelpContext::LinkClues,        HelpContext::SaveTemplate,
+        HelpContext::ClueEditor, HelpContext::ClueSquareEditor, HelpContext::ClueProperties };
 
 TEST(Help, EveryContextHasATitledPage)
 {
@@ -156,6 +158,35 @@ TEST(Help, DialogHelpButtonsOpenTheirPages)
         help->click();
         EXPECT_TRUE(answers.requests().isEmpty());
         // Beside the dialog, so that it can be read while the dialog is open.
+        EXPECT_EQ(shownPage(dialog.get()), QLatin1String(d.page));
+    }
+}
+
+// Dialogs without a Help button open their page on F1.
+TEST(Help, DialogF1OpensTheirPages)
+{
+    const struct
+    {
+        const char *name;
+        std::function<std::unique_ptr<QDialog>()> make;
+        const char *page;
+    } dialogs[] = {
+        { "Clue Square editor", [] { return std::make_unique<TClueSqDi>(); }, "cluesquares.html" },
+        { "Clue properties", [] { return std::make_unique<TCluePropDi>(); },
+          "clueproperties.html" },
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.name);
+        const std::unique_ptr<QDialog> dialog = d.make();
+        QAction *help = nullptr;
+        for (QAction *action : dialog->actions()) {
+            if (action->shortcut() == QKeySequence(QKeySequence::HelpContents))
+                help = action;
+        }
+        ASSERT_NE(help, nullptr);
+        platform::ScopedMessageAnswers answers;
+        help->trigger();
+        EXPECT_TRUE(answers.requests().isEmpty());
         EXPECT_EQ(shownPage(dialog.get()), QLatin1String(d.page));
     }
 }
