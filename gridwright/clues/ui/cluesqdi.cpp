@@ -6,16 +6,30 @@
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/stringlist.h"
 
 #include "platform/codepage.h"
 
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The arrow panel's measures, in pixels.
+constexpr int ButtonSize = 24;
+constexpr int Gap = 4;
+constexpr int SideWordWidth = 90;
+// Between an arrow button and the word that runs on from it.
+constexpr int WordGap = 5;
 
 platform::CodePage letterCodePage(const TGrid &grid)
 {
@@ -28,36 +42,112 @@ TClueSqDi::TClueSqDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     m_choice.fill(-1);
+    placeControls();
     databaseClueRule = [] { return Main ? int(Main->DefDatabaseClue) : 0; };
     for (int b = 0; b < ArrowButtonCount; ++b) {
         const auto button = TArrowButton(b);
         connect(ArrowButton(button), &QToolButton::toggled, this,
                 [this, button](bool down) { arrowToggled(button, down); });
     }
-    connect(ui->RaiseLeft, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            ui->LowerLeft->setChecked(false);
-    });
-    connect(ui->LowerLeft, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            ui->RaiseLeft->setChecked(false);
-    });
-    connect(ui->RaiseRight, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            ui->LowerRight->setChecked(false);
-    });
-    connect(ui->LowerRight, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            ui->RaiseRight->setChecked(false);
-    });
+    // One of raised and lowered per side; the side's straight arrow moves
+    // to where it will be drawn.
+    const auto pairUp = [this](QCheckBox *box, QCheckBox *other, TSquareSide side) {
+        connect(box, &QCheckBox::toggled, this, [this, other, side](bool on) {
+            if (on)
+                other->setChecked(false);
+            placeSideArrow(side);
+        });
+    };
+    pairUp(ui->RaiseLeft, ui->LowerLeft, sdLeft);
+    pairUp(ui->LowerLeft, ui->RaiseLeft, sdLeft);
+    pairUp(ui->RaiseRight, ui->LowerRight, sdRight);
+    pairUp(ui->LowerRight, ui->RaiseRight, sdRight);
     connect(ui->Memo1, &QTextEdit::textChanged, this, &TClueSqDi::limitLines);
     ui->Memo1->installEventFilter(this);
+    connect(ui->Memo1->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, &TClueSqDi::centreText);
+    for (QWidget *word : { static_cast<QWidget *>(ui->WordAbove),
+                           static_cast<QWidget *>(ui->WordBelow), ui->WordLeft->viewport(),
+                           ui->WordRight->viewport(), static_cast<QWidget *>(ui->DataItems) })
+        word->installEventFilter(this);
     connect(ui->UseButton, &QPushButton::clicked, this, &TClueSqDi::UseButtonClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TClueSqDi::DoOK);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this,
+            [this] { showHelpContext(this, HelpContext::ClueSquareEditor); });
+    addAction(help);
 }
 
 TClueSqDi::~TClueSqDi() = default;
+
+// The square in the middle, the arrows round it where the grid draws them
+// (a bent arrow leaves the square near the corner it turns away from), the
+// words they point at beyond them, and the raise and lower boxes below.
+void TClueSqDi::placeControls()
+{
+    QFrame *square = ui->TheSquare;
+    const int size = square->height();
+    const int line = ui->WordAbove->fontMetrics().height() + 2;
+    const int left = SideWordWidth + Gap + ButtonSize + Gap;
+    const int top = line + Gap + ButtonSize + Gap;
+    const int right = left + size + Gap;
+    const int bottom = top + size + Gap;
+    const int width = right + ButtonSize + Gap + SideWordWidth;
+    const int middle = (size - ButtonSize) / 2;
+    const int far = size - ButtonSize;
+    square->move(left, top);
+    // A white square, as in the grid, with the words beside it on the
+    // dialog's own background.
+    square->setBackgroundRole(QPalette::Base);
+    for (QPlainTextEdit *word : { ui->WordLeft, ui->WordRight }) {
+        QPalette palette = word->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        word->setPalette(palette);
+    }
+    const auto place
+        = [](QWidget *w, int x, int y) { w->setGeometry(x, y, ButtonSize, ButtonSize); };
+    place(ui->UpRight, left, top - Gap - ButtonSize);
+    place(ui->UpClue, left + middle, top - Gap - ButtonSize);
+    place(ui->UpLeft, left + far, top - Gap - ButtonSize);
+    place(ui->DownRight, left, bottom);
+    place(ui->DownClue, left + middle, bottom);
+    place(ui->DownLeft, left + far, bottom);
+    place(ui->LeftDown, left - Gap - ButtonSize, top);
+    place(ui->LeftClue, left - Gap - ButtonSize, top + middle);
+    place(ui->LeftUp, left - Gap - ButtonSize, top + far);
+    place(ui->RightDown, right, top);
+    place(ui->RightClue, right, top + middle);
+    place(ui->RightUp, right, top + far);
+    ui->WordLeft->setGeometry(0, top, SideWordWidth, size);
+    ui->WordRight->setGeometry(right + ButtonSize + Gap, top, SideWordWidth, size);
+    ui->WordAbove->setGeometry(0, 0, width, line);
+    ui->WordBelow->setGeometry(0, bottom + ButtonSize + Gap, width, line);
+
+    const int boxes = bottom + ButtonSize + Gap + line + Gap;
+    const int boxHeight = ui->RaiseLeft->sizeHint().height();
+    const int leftWidth
+        = std::max(ui->RaiseLeft->sizeHint().width(), ui->LowerLeft->sizeHint().width());
+    const int rightWidth
+        = std::max(ui->RaiseRight->sizeHint().width(), ui->LowerRight->sizeHint().width());
+    ui->RaiseLeft->setGeometry(0, boxes, leftWidth, boxHeight);
+    ui->LowerLeft->setGeometry(0, boxes + boxHeight, leftWidth, boxHeight);
+    ui->RaiseRight->setGeometry(width - rightWidth, boxes, rightWidth, boxHeight);
+    ui->LowerRight->setGeometry(width - rightWidth, boxes + boxHeight, rightWidth, boxHeight);
+    ui->ArrowPanel->setFixedSize(width, boxes + 2 * boxHeight);
+
+    // The text keeps the square's width and is as high as its lines, so
+    // that it can be kept in the middle of the square.
+    QTextEdit *memo = ui->Memo1;
+    const int frame = square->frameWidth();
+    memo->setGeometry(frame, frame, size - 2 * frame, size - 2 * frame);
+    memo->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    memo->setLineWrapColumnOrWidth(memo->width());
+    memo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    // As in the grid, the lines may use the whole square.
+    memo->document()->setDocumentMargin(0);
+}
 
 QToolButton *TClueSqDi::ArrowButton(TArrowButton button) const
 {
@@ -97,24 +187,32 @@ void TClueSqDi::SetBox(TGrid &grid, TClueSquare &square)
     m_settingText = true;
     ui->Memo1->setPlainText(LimitClueLines(lines.join(QLatin1Char('\n'))));
     m_settingText = false;
-    QTextCursor all(ui->Memo1->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat centred;
-    centred.setAlignment(Qt::AlignHCenter);
-    all.mergeBlockFormat(centred);
+    ui->Memo1->setFocus();
     if (square.Flags & sfOwnFormat) {
-        QPalette pal = ui->Memo1->palette();
-        pal.setColor(QPalette::Text, toQColor(square.TextColor));
-        pal.setColor(QPalette::Base, toQColor(square.BackgroundColor));
-        ui->Memo1->setPalette(pal);
+        // The grid's default or no colour at all leave the square as the
+        // grid would show it, white with text in the window's colour.
+        const QColor text
+            = toQColor(square.TextColor == clDefault ? Grid->GridFontColor : square.TextColor);
+        const QColor background = toQColor(
+            square.BackgroundColor == clDefault ? Grid->ClueSquareColor : square.BackgroundColor);
+        QPalette memo = ui->Memo1->palette();
         QPalette panel = ui->TheSquare->palette();
-        panel.setColor(QPalette::Window, toQColor(square.BackgroundColor));
+        if (text.isValid())
+            memo.setColor(QPalette::Text, text);
+        if (background.isValid()) {
+            memo.setColor(QPalette::Base, background);
+            panel.setColor(QPalette::Base, background);
+        }
+        ui->Memo1->setPalette(memo);
         ui->TheSquare->setPalette(panel);
     }
     ui->RaiseLeft->setChecked(square.LeftOffset == -1);
     ui->LowerLeft->setChecked(square.LeftOffset == 1);
     ui->RaiseRight->setChecked(square.RightOffset == -1);
     ui->LowerRight->setChecked(square.RightOffset == 1);
+    placeSideArrow(sdLeft);
+    placeSideArrow(sdRight);
+    centreText();
 }
 
 void TClueSqDi::arrowToggled(TArrowButton button, bool down)
@@ -142,6 +240,7 @@ void TClueSqDi::showSideWord(TSquareSide side)
     const int chosen = m_choice[side];
     if (chosen >= 0)
         word = ArrowWord(*Grid, QPoint(Square->Col, Square->Row), TArrowButton(chosen));
+    m_words[side] = word;
     const QString text = letterCodePage(*Grid).toQString(word);
     switch (side) {
     case sdTop:
@@ -162,9 +261,54 @@ void TClueSqDi::showSideWord(TSquareSide side)
         break;
     }
     shown->setVisible(chosen >= 0);
+    if (side == sdTop || side == sdBottom)
+        placeWordLabel(side);
     // An arrow into a block has no word to look up.
     if (chosen >= 0 && !word.isEmpty() && ArrowButton(TArrowButton(chosen))->isVisibleTo(this))
         ShowStoredClues(word);
+}
+
+// The word above or below runs on from its arrow: from its right for an
+// arrow bending right, up to its left for one bending left, and centred on
+// the straight one; it may use the whole width of the panel.
+void TClueSqDi::placeWordLabel(TSquareSide side)
+{
+    const int chosen = m_choice[side];
+    if (chosen < 0)
+        return;
+    QLabel *label = side == sdTop ? ui->WordAbove : ui->WordBelow;
+    const QToolButton *button = ArrowButton(TArrowButton(chosen));
+    int left = ui->LowerLeft->x();
+    int right = ui->LowerRight->x() + ui->LowerRight->width();
+    Qt::Alignment alignment = Qt::AlignHCenter;
+    switch (ArrowButtonInfo(TArrowButton(chosen)).Tag) {
+    case 1:
+        left = button->x() + button->width() + WordGap;
+        alignment = Qt::AlignLeft;
+        break;
+    case 3:
+        right = button->x() - WordGap;
+        alignment = Qt::AlignRight;
+        break;
+    }
+    label->setGeometry(left, label->y(), std::max(0, right - left), label->height());
+    label->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+// A raised side arrow sits just below the bent arrow at the top of its
+// side, a lowered one just above the one at the bottom; else it is centred.
+void TClueSqDi::placeSideArrow(TSquareSide side)
+{
+    const bool left = side == sdLeft;
+    QToolButton *straight = ArrowButton(left ? abLeftClue : abRightClue);
+    const QToolButton *top = ArrowButton(left ? abLeftDown : abRightDown);
+    const QToolButton *bottom = ArrowButton(left ? abLeftUp : abRightUp);
+    int y = ui->TheSquare->y() + ui->TheSquare->height() / 2 - straight->height() / 2;
+    if ((left ? ui->RaiseLeft : ui->RaiseRight)->isChecked())
+        y = top->y() + top->height() + 1;
+    else if ((left ? ui->LowerLeft : ui->LowerRight)->isChecked())
+        y = bottom->y() - 1 - straight->height();
+    straight->move(straight->x(), y);
 }
 
 void TClueSqDi::ShowStoredClues(const QByteArray &word)
@@ -197,6 +341,25 @@ void TClueSqDi::UseButtonClick()
 
 bool TClueSqDi::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Double-clicking a word looks its clues up again, say after the
+        // list showed those of another side.
+        const QObject *const words[SquareSideCount]
+            = { ui->WordAbove, ui->WordRight->viewport(), ui->WordBelow, ui->WordLeft->viewport() };
+        for (int side = 0; side < SquareSideCount; ++side) {
+            if (watched == words[side] && !m_words[side].isEmpty())
+                ShowStoredClues(m_words[side]);
+        }
+    }
+    if (watched == ui->DataItems && event->type() == QEvent::FocusIn) {
+        // Reached from the keyboard, the stored clues drop down at once; a
+        // click opens them itself, and the list closing hands focus back.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+             || reason == Qt::ShortcutFocusReason)
+            && ui->DataItems->count() > 0)
+            ui->DataItems->showPopup();
+    }
     if (watched == ui->Memo1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -219,6 +382,17 @@ void TClueSqDi::limitLines()
     ui->Memo1->setPlainText(limited);
     ui->Memo1->moveCursor(QTextCursor::End);
     m_settingText = false;
+}
+
+// The text stays in the middle of the square however many lines it has.
+void TClueSqDi::centreText()
+{
+    QTextEdit *memo = ui->Memo1;
+    const int height = int(std::ceil(memo->document()->size().height())) + 2 * memo->frameWidth();
+    // Integer division: a text higher than the square is moved up by half
+    // the excess, rounded toward zero.
+    const int top = (ui->TheSquare->height() - height) / 2;
+    memo->setGeometry(memo->x(), top, memo->width(), height);
 }
 
 void TClueSqDi::DoOK()

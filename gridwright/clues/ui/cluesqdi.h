@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -44,14 +45,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeControls();
     void arrowToggled(TArrowButton button, bool down);
     void showSideWord(TSquareSide side);
+    void placeWordLabel(TSquareSide side);
+    void placeSideArrow(TSquareSide side);
     void limitLines();
+    void centreText();
 
     std::unique_ptr<Ui::TClueSqDi> ui;
     TGrid *Grid = nullptr;
     TClueSquare *Square = nullptr;
     TArrowChoice m_choice {};
+    // The word each side's arrow points at, as looked up.
+    std::array<QByteArray, SquareSideCount> m_words;
     bool m_settingText = false;
 };
 

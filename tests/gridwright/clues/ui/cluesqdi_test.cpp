@@ -1,11 +1,19 @@
+#include "gridwright/core/gridfixture.h"
+#include "testutil.h"
+
+#include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/core/grid.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +128,248 @@ TEST_F(ClueSqDiTest, CancelLeavesTheSquare)
     EXPECT_EQ(square->ArrowSet, 0x0002);
     EXPECT_EQ(square->AClueLines, QByteArrayList { "Kept" });
     EXPECT_FALSE(grid.Modified);
+}
+
+// A clue square formatted on its own shows its colours; the grid's default
+// and no colour leave the square white with dark text, never black on black.
+TEST_F(ClueSqDiTest, OwnColoursOfTheSquare)
+{
+    const QColor white = QPalette().color(QPalette::Base);
+    const QColor text = QPalette().color(QPalette::Text);
+    struct Case
+    {
+        TColor textColor;
+        TColor background;
+        QColor shownText;
+        QColor shownBackground;
+    };
+    const Case cases[] = {
+        { 0x0000FF, 0x00FFFF, QColor(255, 0, 0), QColor(255, 255, 0) },
+        { clDefault, clDefault, QColor(0, 0, 0), white },
+        { clNone, clNone, text, white },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.textColor);
+        square->Flags |= sfOwnFormat;
+        square->TextColor = c.textColor;
+        square->BackgroundColor = c.background;
+        TClueSqDi editor;
+        editor.SetBox(grid, *square);
+        const auto *memo = child<QTextEdit>(editor, "Memo1");
+        const auto *panel = child<QWidget>(editor, "TheSquare");
+        EXPECT_EQ(memo->palette().color(QPalette::Text), c.shownText);
+        EXPECT_EQ(memo->palette().color(QPalette::Base), c.shownBackground);
+        EXPECT_EQ(panel->palette().color(panel->backgroundRole()), c.shownBackground);
+    }
+}
+
+// Row 2 "E*FG": the clue square offers Up Left, Left Up, Right, Right Down,
+// Down and Down Right, so that each side has a bent or a straight arrow to
+// try.
+class ClueSqDiPlacementTest : public ::testing::Test
+{
+protected:
+    ClueSqDiPlacementTest() : grid(gridFromRows({ "AB#D", "E*FG", "#HIJ", "KLMN" }))
+    {
+        square = static_cast<TClueSquare *>(grid->SquareAt(2, 2));
+    }
+
+    template<class T> T *get(const char *name) const { return child<T>(dialog, name); }
+    QRect at(const char *name) const { return get<QWidget>(name)->geometry(); }
+
+    std::unique_ptr<TGrid> grid;
+    TClueSquare *square = nullptr;
+    TClueSqDi dialog;
+};
+
+// The word above or below runs on from its arrow in the arrow's direction,
+// within the width of the raise and lower boxes.
+TEST_F(ClueSqDiPlacementTest, WordsRunOnFromTheirArrows)
+{
+    ASSERT_EQ(square->SquareType, sqClue);
+    struct Case
+    {
+        std::uint16_t arrowSet;
+        const char *label;
+        const char *button;
+        int tag;
+        QString word;
+    };
+    const Case cases[] = {
+        { 0x0002, "WordAbove", "UpLeft", 3, QStringLiteral("AB") },
+        { 0x0200, "WordBelow", "DownRight", 1, QStringLiteral("HIJ") },
+        { 0x0100, "WordBelow", "DownClue", 2, QStringLiteral("HL") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        square->ArrowSet = c.arrowSet;
+        TClueSqDi editor;
+        editor.SetBox(*grid, *square);
+        const auto *label = child<QLabel>(editor, c.label);
+        const QRect button = child<QWidget>(editor, c.button)->geometry();
+        const QRect lowerLeft = child<QWidget>(editor, "LowerLeft")->geometry();
+        const QRect lowerRight = child<QWidget>(editor, "LowerRight")->geometry();
+        EXPECT_TRUE(label->isVisibleTo(&editor));
+        EXPECT_EQ(label->text(), c.word);
+        const QRect r = label->geometry();
+        // Beside the buttons, not over the square.
+        EXPECT_TRUE(r.bottom() < button.top() || r.top() > button.bottom());
+        switch (c.tag) {
+        case 1:
+            EXPECT_EQ(r.left(), button.right() + 1 + 5);
+            EXPECT_EQ(r.right(), lowerRight.right());
+            EXPECT_TRUE(label->alignment() & Qt::AlignLeft);
+            break;
+        case 2:
+            EXPECT_EQ(r.left(), lowerLeft.left());
+            EXPECT_EQ(r.right(), lowerRight.right());
+            EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+            break;
+        case 3:
+            EXPECT_EQ(r.left(), lowerLeft.left());
+            EXPECT_EQ(r.right(), button.left() - 1 - 5);
+            EXPECT_TRUE(label->alignment() & Qt::AlignRight);
+            break;
+        }
+    }
+}
+
+// A bent arrow leaves the square near the corner it turns away from, as the
+// grid draws it.
+TEST_F(ClueSqDiPlacementTest, BentArrowsSitWhereTheGridDrawsThem)
+{
+    dialog.SetBox(*grid, *square);
+    EXPECT_LT(at("UpRight").x(), at("UpClue").x());
+    EXPECT_LT(at("UpClue").x(), at("UpLeft").x());
+    EXPECT_LT(at("DownRight").x(), at("DownLeft").x());
+    EXPECT_LT(at("LeftDown").y(), at("LeftClue").y());
+    EXPECT_LT(at("LeftClue").y(), at("LeftUp").y());
+    EXPECT_LT(at("RightDown").y(), at("RightUp").y());
+    const QRect square = at("TheSquare");
+    EXPECT_LT(at("LeftClue").right(), square.left());
+    EXPECT_GT(at("RightClue").left(), square.right());
+    EXPECT_LT(at("UpClue").bottom(), square.top());
+    EXPECT_GT(at("DownClue").top(), square.bottom());
+}
+
+TEST_F(ClueSqDiPlacementTest, RaisedAndLoweredSideArrowsMove)
+{
+    square->RightOffset = -1;
+    dialog.SetBox(*grid, *square);
+    const QRect panel = at("TheSquare");
+    const struct
+    {
+        const char *raise;
+        const char *lower;
+        const char *straight;
+        const char *top;
+        const char *bottom;
+    } sides[] = {
+        { "RaiseLeft", "LowerLeft", "LeftClue", "LeftDown", "LeftUp" },
+        { "RaiseRight", "LowerRight", "RightClue", "RightDown", "RightUp" },
+    };
+    // Opened raised: the right arrow starts just below the top one.
+    EXPECT_EQ(at("RightClue").top(), at("RightDown").bottom() + 2);
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.straight);
+        auto *raise = get<QCheckBox>(side.raise);
+        auto *lower = get<QCheckBox>(side.lower);
+        const int centred = panel.top() + panel.height() / 2 - at(side.straight).height() / 2;
+        raise->setChecked(true);
+        EXPECT_EQ(at(side.straight).top(), at(side.top).bottom() + 2);
+        lower->setChecked(true);
+        EXPECT_FALSE(raise->isChecked());
+        EXPECT_EQ(at(side.straight).bottom(), at(side.bottom).top() - 2);
+        lower->setChecked(false);
+        EXPECT_EQ(at(side.straight).top(), centred);
+        // It stays beside the square.
+        EXPECT_EQ(at(side.straight).x(), at(side.top).x());
+    }
+}
+
+TEST_F(ClueSqDiPlacementTest, TheTextStaysInTheMiddleOfTheSquare)
+{
+    dialog.SetBox(*grid, *square);
+    auto *memo = get<QTextEdit>("Memo1");
+    const int middle = get<QWidget>("TheSquare")->height() / 2;
+    int previousHeight = 0;
+    for (const QString &text : { QStringLiteral("One"), QStringLiteral("One\ntwo\nthree"),
+                                 QStringLiteral("1\n2\n3\n4\n5") }) {
+        SCOPED_TRACE(text.toStdString());
+        memo->setPlainText(text);
+        const QRect r = memo->geometry();
+        EXPECT_GT(r.height(), previousHeight);
+        EXPECT_LE(std::abs(r.top() + r.height() / 2 - middle), 1);
+        previousHeight = r.height();
+    }
+    memo->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    EXPECT_EQ(memo->geometry().height(), previousHeight);
+}
+
+// The puzzle's clue database holds clues of the words to the right and
+// below.
+class ClueSqDiDatabaseTest : public ClueSqDiPlacementTest
+{
+protected:
+    ClueSqDiDatabaseTest()
+    {
+        writeWholeFile(home.file("CLUES.CDB"),
+                       "FG Right clue\r\n"
+                       "HL Below clue\r\n"
+                       "HL Other below clue\r\n");
+        database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
+        grid->ClueDatabase = database.get();
+        square->ArrowSet = 0x0020 | 0x0100;
+        dialog.databaseClueRule = [] { return 0; };
+        dialog.SetBox(*grid, *square);
+    }
+    // The grid lets go of its database, which goes first.
+    ~ClueSqDiDatabaseTest() override { grid->ClueDatabase = nullptr; }
+
+    QStringList stored() const
+    {
+        QStringList items;
+        auto *list = get<QComboBox>("DataItems");
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        return items;
+    }
+
+    TempHome home;
+    std::unique_ptr<TClueDatabase> database;
+};
+
+TEST_F(ClueSqDiDatabaseTest, DoubleClickingAWordListsItsCluesAgain)
+{
+    // The last side shown was the bottom.
+    EXPECT_EQ(stored(), (QStringList { "Below clue", "Other below clue" }));
+    QTest::mouseDClick(get<QPlainTextEdit>("WordRight")->viewport(), Qt::LeftButton);
+    EXPECT_EQ(stored(), QStringList { "Right clue" });
+    EXPECT_TRUE(get<QPushButton>("UseButton")->isEnabled());
+    QTest::mouseDClick(get<QLabel>("WordBelow"), Qt::LeftButton);
+    EXPECT_EQ(stored(), (QStringList { "Below clue", "Other below clue" }));
+    // The top has no arrow chosen and no word to look up.
+    QTest::mouseDClick(get<QLabel>("WordAbove"), Qt::LeftButton);
+    EXPECT_EQ(stored().size(), 2);
+}
+
+TEST_F(ClueSqDiDatabaseTest, TheStoredCluesDropDownWhenReachedByKeyboard)
+{
+    dialog.show();
+    auto *list = get<QComboBox>("DataItems");
+    for (const Qt::FocusReason reason :
+         { Qt::MouseFocusReason, Qt::PopupFocusReason, Qt::ActiveWindowFocusReason }) {
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(list, &in);
+        EXPECT_FALSE(list->view()->isVisible()) << reason;
+    }
+    for (const Qt::FocusReason reason :
+         { Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ShortcutFocusReason }) {
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(list, &in);
+        EXPECT_TRUE(list->view()->isVisible()) << reason;
+        list->hidePopup();
+    }
 }
 
 } // namespace
