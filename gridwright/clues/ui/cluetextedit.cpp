@@ -25,6 +25,61 @@ QString clueLineText(QString text)
     return text;
 }
 
+namespace {
+
+bool hasStyle(const QTextCharFormat &format, ClueStyle style)
+{
+    switch (style) {
+    case ClueStyle::Bold:
+        return format.fontWeight() >= QFont::DemiBold;
+    case ClueStyle::Italic:
+        return format.fontItalic();
+    case ClueStyle::Underline:
+        return format.fontUnderline();
+    }
+    return false;
+}
+
+} // namespace
+
+bool selectionHasStyle(const QTextEdit &edit, ClueStyle style)
+{
+    const QTextCursor cursor = edit.textCursor();
+    if (!cursor.hasSelection())
+        return hasStyle(edit.currentCharFormat(), style);
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    const QTextDocument &doc = *edit.document();
+    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment part = it.fragment();
+            if (part.position() + part.length() <= from || part.position() >= to)
+                continue;
+            if (!hasStyle(part.charFormat(), style))
+                return false;
+        }
+    }
+    return true;
+}
+
+void setSelectionStyle(QTextEdit &edit, ClueStyle style, bool on)
+{
+    QTextCharFormat format;
+    switch (style) {
+    case ClueStyle::Bold:
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case ClueStyle::Italic:
+        format.setFontItalic(on);
+        break;
+    case ClueStyle::Underline:
+        format.setFontUnderline(on);
+        break;
+    }
+    edit.mergeCurrentCharFormat(format);
+}
+
 void TClueTextEdit::insertClueText(const QString &text)
 {
     QTextCursor cursor = textCursor();

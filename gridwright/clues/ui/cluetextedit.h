@@ -34,3 +34,13 @@ private:
 
 // Line breaks and tabs as blanks: a clue is one line.
 QString clueLineText(QString text);
+
+// The styles a clue's text carries.
+enum class ClueStyle { Bold, Italic, Underline };
+
+// Whether every character of the selection (the typing format without one)
+// has the style.
+bool selectionHasStyle(const QTextEdit &edit, ClueStyle style);
+// Gives the style to the selection (the typing format without one), or
+// takes it away.
+void setSelectionStyle(QTextEdit &edit, ClueStyle style, bool on);

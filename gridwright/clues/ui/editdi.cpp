@@ -51,8 +51,6 @@ bool InsertIntoOpenClue(const QString &text)
 
 namespace {
 
-enum Style { Bold, Italic, Underline };
-
 const QString linkCaption = QStringLiteral("Link Clues");
 
 QString directionName(bool across)
@@ -63,42 +61,6 @@ QString directionName(bool across)
 platform::CodePage letterCodePage(const TGrid &grid)
 {
     return platform::CodePage(platform::CodePage::fromCharSet(grid.GridFontCharSet));
-}
-
-bool hasStyle(const QTextCharFormat &format, int style)
-{
-    switch (style) {
-    case Bold:
-        return format.fontWeight() >= QFont::DemiBold;
-    case Italic:
-        return format.fontItalic();
-    default:
-        return format.fontUnderline();
-    }
-}
-
-// Whether every character of the selection (the typing format without one)
-// has the style.
-bool selectionHasStyle(const QTextEdit &edit, int style)
-{
-    const QTextCursor cursor = edit.textCursor();
-    if (!cursor.hasSelection())
-        return hasStyle(edit.currentCharFormat(), style);
-    const int from = cursor.selectionStart();
-    const int to = cursor.selectionEnd();
-    const QTextDocument &doc = *edit.document();
-    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment part = it.fragment();
-            if (part.position() + part.length() <= from || part.position() >= to)
-                continue;
-            QTextCharFormat format = part.charFormat();
-            if (!hasStyle(format, style))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -165,12 +127,15 @@ TEditDi::TEditDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TEd
             [this](const QPoint &pos) { DoPopup(ui->ClueText->mapTo(this, pos)); });
     connect(this, &QWidget::customContextMenuRequested, this, &TEditDi::DoPopup);
 
-    connect(ui->BoldBut, &QToolButton::clicked, this, [this](bool on) { setStyle(Bold, on); });
-    connect(ui->ItalicBut, &QToolButton::clicked, this, [this](bool on) { setStyle(Italic, on); });
-    connect(ui->ULBut, &QToolButton::clicked, this, [this](bool on) { setStyle(Underline, on); });
-    connect(ui->void3, &QAction::triggered, this, [this] { toggleStyle(Bold); });
-    connect(ui->Void4, &QAction::triggered, this, [this] { toggleStyle(Italic); });
-    connect(ui->U1, &QAction::triggered, this, [this] { toggleStyle(Underline); });
+    connect(ui->BoldBut, &QToolButton::clicked, this,
+            [this](bool on) { setStyle(ClueStyle::Bold, on); });
+    connect(ui->ItalicBut, &QToolButton::clicked, this,
+            [this](bool on) { setStyle(ClueStyle::Italic, on); });
+    connect(ui->ULBut, &QToolButton::clicked, this,
+            [this](bool on) { setStyle(ClueStyle::Underline, on); });
+    connect(ui->void3, &QAction::triggered, this, [this] { toggleStyle(ClueStyle::Bold); });
+    connect(ui->Void4, &QAction::triggered, this, [this] { toggleStyle(ClueStyle::Italic); });
+    connect(ui->U1, &QAction::triggered, this, [this] { toggleStyle(ClueStyle::Underline); });
 
     const auto command = [this](auto *sender, auto signal, void (TEditDi::*handler)()) {
         connect(sender, signal, this, [this, handler] {
@@ -456,36 +421,26 @@ void TEditDi::moveToClue(bool forward)
     ReloadWord();
 }
 
-void TEditDi::setStyle(int style, bool on)
+void TEditDi::setStyle(ClueStyle style, bool on)
 {
-    QTextCharFormat format;
-    switch (style) {
-    case Bold:
-        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        break;
-    case Italic:
-        format.setFontItalic(on);
-        break;
-    default:
-        format.setFontUnderline(on);
-        break;
-    }
-    ui->ClueText->mergeCurrentCharFormat(format);
+    setSelectionStyle(*ui->ClueText, style, on);
     DoSelChange();
 }
 
-void TEditDi::toggleStyle(int style)
+void TEditDi::toggleStyle(ClueStyle style)
 {
-    QToolButton *button = style == Bold ? ui->BoldBut : style == Italic ? ui->ItalicBut : ui->ULBut;
+    QToolButton *button = style == ClueStyle::Bold ? ui->BoldBut
+        : style == ClueStyle::Italic               ? ui->ItalicBut
+                                                   : ui->ULBut;
     button->click();
 }
 
 void TEditDi::DoSelChange()
 {
     const QSignalBlocker b1(ui->BoldBut), b2(ui->ItalicBut), b3(ui->ULBut);
-    ui->BoldBut->setChecked(selectionHasStyle(*ui->ClueText, Bold));
-    ui->ItalicBut->setChecked(selectionHasStyle(*ui->ClueText, Italic));
-    ui->ULBut->setChecked(selectionHasStyle(*ui->ClueText, Underline));
+    ui->BoldBut->setChecked(selectionHasStyle(*ui->ClueText, ClueStyle::Bold));
+    ui->ItalicBut->setChecked(selectionHasStyle(*ui->ClueText, ClueStyle::Italic));
+    ui->ULBut->setChecked(selectionHasStyle(*ui->ClueText, ClueStyle::Underline));
 }
 
 void TEditDi::SpeedButton1Click()

@@ -18,6 +18,7 @@ namespace platform {
 class SettingsKey;
 }
 
+enum class ClueStyle;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -114,8 +115,8 @@ protected:
 private:
     void ChangeTab(int index);
     void ChangeFormat();
-    void setStyle(int style, bool on);
-    void toggleStyle(int style);
+    void setStyle(ClueStyle style, bool on);
+    void toggleStyle(ClueStyle style);
     void DoSelChange();
     void InsertChar(const QAction *item);
     void DoPopup(const QPoint &pos);
