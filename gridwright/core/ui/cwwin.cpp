@@ -63,6 +63,7 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connectFill();
     connectClueDatabase();
     connectClueEditor();
+    connectClueReview();
     connectWordCommands();
     connectImages();
 

@@ -22,6 +22,7 @@ class TGrid;
 class TGridControl;
 class TPasteDi;
 class TPasteImage;
+class TReviewDi;
 
 // A puzzle window: one child window of the main frame showing one puzzle.
 // Its menus take the place of the main window's Words menu while it is the
@@ -131,6 +132,11 @@ public:
     // Words > Lexidor: the outside dictionary's look-up box for the word at
     // the cursor.
     void LexidorMenClick();
+    // Clue > Review/edit clues: every clue on one page
+    // (gridwright/output/ui/cwwinreview.cpp). Tests answer the window
+    // without a modal loop.
+    void ReviewCluesMenuClick();
+    std::function<int(TReviewDi &)> execReviewWindow;
 
     // Pictures in the grid (cwwinimages.cpp). PasteImage takes the picture
     // from the file, or from the clipboard when fileName is empty, and runs
@@ -167,6 +173,7 @@ private:
     void connectFill();
     void connectClueDatabase();
     void connectClueEditor();
+    void connectClueReview();
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();
     void connectImages();

@@ -1,0 +1,149 @@
+// Clue > Review/edit clues in a puzzle window: clues edited on the review
+// page are in the puzzle after it is saved and opened again, and the command
+// is refused outside the edit view.
+
+#include "gridwright/core/puzzlefixture.h"
+#include "testutil.h"
+
+#include "gridwright/clues/ui/editdi.h"
+#include "gridwright/core/clue.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/ui/cwwin.h"
+#include "gridwright/core/ui/mainwin.h"
+#include "gridwright/output/ui/reviewdi.h"
+
+#include "platform/notice.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReviewCluesCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        settings.writeString("List Dir", home.file("lists"));
+        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+        settings.writeString("Template Dir", home.file("templates"));
+        main = std::make_unique<TMain>();
+        main->CommandLine = { "-E" };
+        main->WMAfterCreate();
+        EditDi = new TEditDi(main.get());
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(savedDir);
+    }
+
+    // CAT / A#O / BEE: 1 CAT and 3 BEE across, 1 CAB and 2 TOE down.
+    QString writeCrossword()
+    {
+        TGrid grid(3, 3, QString());
+        const char *rows[] = { "CAT", "A#O", "BEE" };
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) {
+                const char ch = rows[r - 1][c - 1];
+                if (ch == '#')
+                    grid.MakeBlock(*grid.SquareAt(c, r));
+                else
+                    grid.SetSquareContent(ch, *grid.SquareAt(c, r));
+            }
+        const QString path = home.file(QStringLiteral("CAT.GW4"));
+        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
+        return path;
+    }
+
+    TCWWin *open(const QString &path)
+    {
+        TCWWin *window = nullptr;
+        main->OpenFile(path, false, false, window);
+        return window;
+    }
+
+    TempHome home;
+    QString savedDir = QDir::currentPath();
+    std::unique_ptr<TMain> main;
+};
+
+TEST_F(ReviewCluesCommandTest, CluesEditedOnThePageAreSavedWithThePuzzle)
+{
+    const QString path = writeCrossword();
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    int runs = 0;
+    window->execReviewWindow = [&runs](TReviewDi &review) {
+        ++runs;
+        review.show();
+        QApplication::setActiveWindow(&review);
+        const QList<TReviewEdit *> edits = review.edits();
+        EXPECT_EQ(edits.size(), 4);
+        if (edits.size() != 4)
+            return 0;
+        // 1 across, 3 across and 2 down, moving with Tab.
+        edits[0]->setFocus();
+        QTest::keyClicks(edits[0], QStringLiteral("Pet"));
+        QTest::keyClick(edits[0], Qt::Key_Tab);
+        QTest::keyClicks(edits[1], QStringLiteral("Buzzers"));
+        QTest::keyClick(edits[1], Qt::Key_Tab);
+        QTest::keyClick(edits[2], Qt::Key_Tab);
+        QTest::keyClicks(edits[3], QStringLiteral("Foot part"));
+        review.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+        return review.result();
+    };
+    window->findChild<QAction *>(QStringLiteral("ReviewCluesMenu"))->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(window->Grid->Modified);
+    ASSERT_TRUE(window->FileSaveClick());
+    window->subWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    window = open(path);
+    ASSERT_NE(window, nullptr);
+    const TGrid &grid = *window->Grid;
+    ASSERT_NE(grid.SquareAt(1, 1)->AcrossClue, nullptr);
+    ASSERT_NE(grid.SquareAt(1, 3)->AcrossClue, nullptr);
+    ASSERT_NE(grid.SquareAt(3, 1)->DownClue, nullptr);
+    EXPECT_EQ(grid.SquareAt(1, 1)->AcrossClue->Text, "Pet");
+    EXPECT_EQ(grid.SquareAt(1, 3)->AcrossClue->Text, "Buzzers");
+    EXPECT_EQ(grid.SquareAt(1, 3)->AcrossClue->Format, "3");
+    EXPECT_EQ(grid.SquareAt(3, 1)->DownClue->Text, "Foot part");
+    // The entry passed over got no clue.
+    EXPECT_EQ(grid.SquareAt(1, 1)->DownClue, nullptr);
+}
+
+TEST_F(ReviewCluesCommandTest, RefusedOutsideTheEditView)
+{
+    TCWWin *window = open(writeCrossword());
+    ASSERT_NE(window, nullptr);
+    int runs = 0;
+    window->execReviewWindow = [&runs](TReviewDi &) { return ++runs, 0; };
+    platform::ScopedNotices notices;
+    window->Grid->SetView(vmPuzzle);
+    QAction *command = window->findChild<QAction *>(QStringLiteral("ReviewCluesMenu"));
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(notices.notices().size(), 1);
+    EXPECT_EQ(notices.notices()[0].caption, QStringLiteral("Puzzle edit"));
+    window->Grid->SetView(vmEdit);
+    command->trigger();
+    EXPECT_EQ(runs, 1);
+    window->Grid->Modified = false;
+}
+
+} // namespace
