@@ -406,8 +406,12 @@ void TClueSqDi::DoOK()
 QByteArrayList TClueSqDi::ClueLines() const
 {
     const platform::CodePage cp = letterCodePage(*Grid);
+    const QString text = ui->Memo1->toPlainText();
+    // An empty square has no lines rather than one empty one.
+    if (text.isEmpty())
+        return {};
     QByteArrayList lines;
-    for (const QString &line : ui->Memo1->toPlainText().split(QLatin1Char('\n')))
+    for (const QString &line : text.split(QLatin1Char('\n')))
         lines << QByteArray::fromStdString(cp.fromQString(line));
     return lines;
 }

@@ -115,6 +115,16 @@ TEST_F(ClueSqDiTest, OkStoresTheLinesAndMarksModified)
     EXPECT_TRUE(grid.Modified);
 }
 
+TEST_F(ClueSqDiTest, AnEmptyTextIsNoLines)
+{
+    square->AClueLines = { "Gone" };
+    dialog.SetBox(grid, *square);
+    memo()->clear();
+    EXPECT_TRUE(dialog.ClueLines().isEmpty());
+    memo()->setPlainText(QStringLiteral("\nSecond"));
+    EXPECT_EQ(dialog.ClueLines(), (QByteArrayList { "", "Second" }));
+}
+
 TEST_F(ClueSqDiTest, CancelLeavesTheSquare)
 {
     square->ArrowSet = 0x0002;
