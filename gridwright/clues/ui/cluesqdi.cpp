@@ -120,8 +120,13 @@ void TClueSqDi::placeControls()
     place(ui->RightDown, right, top);
     place(ui->RightClue, right, top + middle);
     place(ui->RightUp, right, top + far);
-    ui->WordLeft->setGeometry(0, top, SideWordWidth, size);
-    ui->WordRight->setGeometry(right + ButtonSize + Gap, top, SideWordWidth, size);
+    // A side's word beside the middle of the square, where its straight
+    // arrow is; a long word runs on to a second line.
+    const int wordHeight = 2 * ui->WordLeft->fontMetrics().lineSpacing()
+        + 2 * int(ui->WordLeft->document()->documentMargin());
+    const int wordTop = top + (size - wordHeight) / 2;
+    ui->WordLeft->setGeometry(0, wordTop, SideWordWidth, wordHeight);
+    ui->WordRight->setGeometry(right + ButtonSize + Gap, wordTop, SideWordWidth, wordHeight);
     ui->WordAbove->setGeometry(0, 0, width, line);
     ui->WordBelow->setGeometry(0, bottom + ButtonSize + Gap, width, line);
 
@@ -186,6 +191,7 @@ void TClueSqDi::SetBox(TGrid &grid, TClueSquare &square)
         lines << cp.toQString(line);
     m_settingText = true;
     ui->Memo1->setPlainText(LimitClueLines(lines.join(QLatin1Char('\n'))));
+    spaceLines();
     m_settingText = false;
     ui->Memo1->setFocus();
     if (square.Flags & sfOwnFormat) {
@@ -375,13 +381,29 @@ void TClueSqDi::limitLines()
         return;
     const QString text = ui->Memo1->toPlainText();
     const QString limited = LimitClueLines(text);
-    if (limited == text)
-        return;
-    // However much was pasted, the square keeps five lines.
     m_settingText = true;
-    ui->Memo1->setPlainText(limited);
-    ui->Memo1->moveCursor(QTextCursor::End);
+    if (limited != text) {
+        // However much was pasted, the square keeps five lines.
+        ui->Memo1->setPlainText(limited);
+        ui->Memo1->moveCursor(QTextCursor::End);
+    }
+    spaceLines();
     m_settingText = false;
+}
+
+// Five lines fill the square, as in the grid, whatever the font's own line
+// spacing.
+void TClueSqDi::spaceLines()
+{
+    const int lineHeight
+        = (ui->TheSquare->height() - 2 * ui->TheSquare->frameWidth()) / MaxClueLines;
+    for (QTextBlock block = ui->Memo1->document()->begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight)
+            continue;
+        QTextBlockFormat format;
+        format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+        QTextCursor(block).mergeBlockFormat(format);
+    }
 }
 
 // The text stays in the middle of the square however many lines it has.

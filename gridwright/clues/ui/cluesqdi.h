@@ -51,6 +51,7 @@ private:
     void placeWordLabel(TSquareSide side);
     void placeSideArrow(TSquareSide side);
     void limitLines();
+    void spaceLines();
     void centreText();
 
     std::unique_ptr<Ui::TClueSqDi> ui;

@@ -312,7 +312,17 @@ TEST_F(ClueSqDiPlacementTest, TheTextStaysInTheMiddleOfTheSquare)
         EXPECT_LE(std::abs(r.top() + r.height() / 2 - middle), 1);
         previousHeight = r.height();
     }
+    // Five lines fill the square as the grid draws them, whatever the
+    // font's own spacing.
+    EXPECT_GE(memo->geometry().top(), 0);
+    EXPECT_LE(memo->geometry().bottom(), get<QWidget>("TheSquare")->height() - 1);
     memo->setPlainText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    EXPECT_EQ(memo->geometry().height(), previousHeight);
+    // Lines typed or pasted are spaced the same.
+    memo->setPlainText(QStringLiteral("1\n2\n3"));
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    memo->insertPlainText(QStringLiteral("4\n5"));
     EXPECT_EQ(memo->geometry().height(), previousHeight);
 }
 
