@@ -55,6 +55,23 @@ TCluePropDi::TCluePropDi(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TCluePropDi::CheckValues);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->Button1, &QPushButton::clicked, this, &TCluePropDi::ChangeFont);
+    // The alphabet is upper case as it is typed, as it will be stored.
+    connect(ui->AlphabetTxt, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!Grid)
+            return;
+        const platform::CodePage cp = clueCodePage(*Grid);
+        QString upper;
+        for (const QChar c : text) {
+            bool ok = false;
+            const std::string byte = cp.fromQString(QString(c), &ok);
+            upper += ok ? cp.toQString(cp.upper(byte)) : QString(c);
+        }
+        if (upper == text)
+            return;
+        const int cursor = ui->AlphabetTxt->cursorPosition();
+        ui->AlphabetTxt->setText(upper);
+        ui->AlphabetTxt->setCursorPosition(cursor);
+    });
     auto *help = new QAction(this);
     help->setShortcut(QKeySequence::HelpContents);
     connect(help, &QAction::triggered, this,

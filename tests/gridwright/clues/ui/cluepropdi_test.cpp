@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,17 @@ TEST_F(CluePropDiTest, ShowsThePuzzleValues)
     EXPECT_EQ(child<QSpinBox>(dialog, "ClueWidth")->value(), 60);
     EXPECT_EQ(child<QSpinBox>(dialog, "GutterWidth")->value(), 10);
     EXPECT_EQ(child<QSpinBox>(dialog, "ColumnSpace")->value(), 4);
+}
+
+TEST_F(CluePropDiTest, TheAlphabetIsUpperCaseAsItIsTyped)
+{
+    auto *alphabet = child<QLineEdit>(dialog, "AlphabetTxt");
+    alphabet->setCursorPosition(1);
+    QTest::keyClicks(alphabet, QStringLiteral("x"));
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString(QChar(0xE9)));
+    QApplication::sendEvent(alphabet, &accented);
+    EXPECT_EQ(alphabet->text(), QString::fromUtf8("AX\u00c9BC"));
+    EXPECT_EQ(alphabet->cursorPosition(), 3);
 }
 
 TEST_F(CluePropDiTest, OkGivesTheEditedValues)
