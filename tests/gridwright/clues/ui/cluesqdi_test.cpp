@@ -334,7 +334,7 @@ protected:
     ClueSqDiDatabaseTest()
     {
         writeWholeFile(home.file("CLUES.CDB"),
-                       "FG Right clue\r\n"
+                       "FG Right clue (2) \\(note)\r\n"
                        "HL Below clue\r\n"
                        "HL Other below clue\r\n");
         database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
@@ -364,13 +364,26 @@ TEST_F(ClueSqDiDatabaseTest, DoubleClickingAWordListsItsCluesAgain)
     // The last side shown was the bottom.
     EXPECT_EQ(stored(), (QStringList { "Below clue", "Other below clue" }));
     QTest::mouseDClick(get<QPlainTextEdit>("WordRight")->viewport(), Qt::LeftButton);
-    EXPECT_EQ(stored(), QStringList { "Right clue" });
+    EXPECT_EQ(stored(), QStringList { "Right clue (2) \\(note)" });
     EXPECT_TRUE(get<QPushButton>("UseButton")->isEnabled());
     QTest::mouseDClick(get<QLabel>("WordBelow"), Qt::LeftButton);
     EXPECT_EQ(stored(), (QStringList { "Below clue", "Other below clue" }));
     // The top has no arrow chosen and no word to look up.
     QTest::mouseDClick(get<QLabel>("WordAbove"), Qt::LeftButton);
     EXPECT_EQ(stored().size(), 2);
+}
+
+// Only the clue text goes into the square, at the caret.
+TEST_F(ClueSqDiDatabaseTest, UseClueInsertsTheClueTextAlone)
+{
+    auto *memo = get<QTextEdit>("Memo1");
+    memo->setPlainText(QStringLiteral("Big\ncat"));
+    QTest::mouseDClick(get<QPlainTextEdit>("WordRight")->viewport(), Qt::LeftButton);
+    QTextCursor caret(memo->document());
+    caret.setPosition(3);
+    memo->setTextCursor(caret);
+    get<QPushButton>("UseButton")->click();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("BigRight clue\ncat"));
 }
 
 TEST_F(ClueSqDiDatabaseTest, TheStoredCluesDropDownWhenReachedByKeyboard)
