@@ -2,23 +2,16 @@
 // through in the editor are in the puzzle after it is saved and opened
 // again.
 
-#include "gridwright/core/puzzlefixture.h"
-#include "testutil.h"
+#include "gridwright/core/ui/puzzlewindowfixture.h"
 
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/cwwin.h"
-#include "gridwright/core/ui/mainwin.h"
 
 #include "platform/notice.h"
-#include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -34,63 +27,17 @@ template<class T> T *child(const QObject *parent, const char *name)
     return found;
 }
 
-class EditClueCommandTest : public ::testing::Test
+class EditClueCommandTest : public PuzzleWindowTest
 {
 protected:
     void SetUp() override
     {
-        platform::SettingsKey settings(SettingsKeyPath);
-        settings.writeInteger("Use Count", 1);
-        settings.writeString("List Dir", home.file("lists"));
-        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
-        settings.writeString("Template Dir", home.file("templates"));
-        main = std::make_unique<TMain>();
-        main->CommandLine = { "-E" };
-        main->WMAfterCreate();
+        PuzzleWindowTest::SetUp();
         EditDi = new TEditDi(main.get());
     }
 
-    void TearDown() override
-    {
-        main.reset();
-        QDir::setCurrent(savedDir);
-    }
-
     // CAT / A#. / BET: 1 CAT across, 1 CAB down, 3 BET across.
-    QString writeCrossword()
-    {
-        TGrid grid(3, 3, QString());
-        const char *rows[] = { "CAT", "A#\a", "BET" };
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) {
-                const char ch = rows[r - 1][c - 1];
-                if (ch == '#')
-                    grid.MakeBlock(*grid.SquareAt(c, r));
-                else if (ch != '\a')
-                    grid.SetSquareContent(ch, *grid.SquareAt(c, r));
-            }
-        const QString path = home.file(QStringLiteral("CAT.GW4"));
-        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
-        return path;
-    }
-
-    TCWWin *open(const QString &path)
-    {
-        TCWWin *window = nullptr;
-        main->OpenFile(path, false, false, window);
-        return window;
-    }
-
-    void close(TCWWin *window)
-    {
-        window->Grid->Modified = false;
-        window->subWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    TempHome home;
-    QString savedDir = QDir::currentPath();
-    std::unique_ptr<TMain> main;
+    QString writeCrossword() { return writePuzzleFile({ "CAT", "A#.", "BET" }, "CAT.GW4"); }
 };
 
 TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)

@@ -2,25 +2,18 @@
 // page are in the puzzle after it is saved and opened again, and the command
 // is refused outside the edit view.
 
-#include "gridwright/core/puzzlefixture.h"
-#include "testutil.h"
+#include "gridwright/core/ui/puzzlewindowfixture.h"
 
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/cwwin.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/output/ui/reviewdi.h"
 
 #include "platform/notice.h"
-#include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,56 +21,17 @@
 
 namespace {
 
-class ReviewCluesCommandTest : public ::testing::Test
+class ReviewCluesCommandTest : public PuzzleWindowTest
 {
 protected:
     void SetUp() override
     {
-        platform::SettingsKey settings(SettingsKeyPath);
-        settings.writeInteger("Use Count", 1);
-        settings.writeString("List Dir", home.file("lists"));
-        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
-        settings.writeString("Template Dir", home.file("templates"));
-        main = std::make_unique<TMain>();
-        main->CommandLine = { "-E" };
-        main->WMAfterCreate();
+        PuzzleWindowTest::SetUp();
         EditDi = new TEditDi(main.get());
     }
 
-    void TearDown() override
-    {
-        main.reset();
-        QDir::setCurrent(savedDir);
-    }
-
     // CAT / A#O / BEE: 1 CAT and 3 BEE across, 1 CAB and 2 TOE down.
-    QString writeCrossword()
-    {
-        TGrid grid(3, 3, QString());
-        const char *rows[] = { "CAT", "A#O", "BEE" };
-        for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 3; ++c) {
-                const char ch = rows[r - 1][c - 1];
-                if (ch == '#')
-                    grid.MakeBlock(*grid.SquareAt(c, r));
-                else
-                    grid.SetSquareContent(ch, *grid.SquareAt(c, r));
-            }
-        const QString path = home.file(QStringLiteral("CAT.GW4"));
-        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
-        return path;
-    }
-
-    TCWWin *open(const QString &path)
-    {
-        TCWWin *window = nullptr;
-        main->OpenFile(path, false, false, window);
-        return window;
-    }
-
-    TempHome home;
-    QString savedDir = QDir::currentPath();
-    std::unique_ptr<TMain> main;
+    QString writeCrossword() { return writePuzzleFile({ "CAT", "A#O", "BEE" }, "CAT.GW4"); }
 };
 
 TEST_F(ReviewCluesCommandTest, CluesEditedOnThePageAreSavedWithThePuzzle)
@@ -109,8 +63,7 @@ TEST_F(ReviewCluesCommandTest, CluesEditedOnThePageAreSavedWithThePuzzle)
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(window->Grid->Modified);
     ASSERT_TRUE(window->FileSaveClick());
-    window->subWindow()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    close(window);
 
     window = open(path);
     ASSERT_NE(window, nullptr);
