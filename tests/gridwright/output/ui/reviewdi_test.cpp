@@ -330,4 +330,45 @@ TEST_F(ReviewDiTest, EntriesGrowAndShrinkWithTheirClues)
     EXPECT_GE(bet->y(), pet->y() + line);
 }
 
+TEST_F(ReviewDiTest, LongAnswersWrapAndLongNumbersTakeALineOfTheirOwn)
+{
+    // 1 across runs on into 2 across; both are 30 letters long.
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZABCD");
+    grid = gridFromRows({ letters, QString(30, QLatin1Char('#')), letters });
+    grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
+    grid->FontNamesChange();
+    TClue &first = *(grid->SquareAt(1, 1)->AcrossClue = std::make_unique<TClue>());
+    first.Format = "5,5,5,5,5,5,5,5,5,5,5,5";
+    first.Link = std::make_unique<TLink>();
+    first.Link->NextCol = 1;
+    first.Link->NextRow = 3;
+    first.Link->NextAcross = 1;
+    first.Link->NumberText = "1/2/3/4/5/6/7/8/9/10/11";
+    TClue &second = *(grid->SquareAt(1, 3)->AcrossClue = std::make_unique<TClue>());
+    second.Link = std::make_unique<TLink>();
+    second.Link->PrevCol = 1;
+    second.Link->PrevRow = 1;
+    second.Link->PrevAcross = 1;
+
+    auto window = openWindow();
+    const QList<TNumLabel *> numbers = window->findChildren<TNumLabel *>();
+    const QList<TSolLabel *> answers = window->findChildren<TSolLabel *>();
+    ASSERT_EQ(window->edits().size(), 1);
+    ASSERT_EQ(numbers.size(), 1);
+    ASSERT_EQ(answers.size(), 1);
+    const int line = window->LineHeight;
+    TReviewEdit *edit = window->edits().first();
+    // The number is wider than its column: the clue starts a line lower.
+    EXPECT_GT(numbers[0]->width(), window->NumColWidth);
+    EXPECT_EQ(edit->y(), numbers[0]->y() + line);
+    // The answer wraps over as many lines as its width needs.
+    const TSolLabel &answer = *answers[0];
+    EXPECT_EQ(answer.y(), edit->y());
+    const int width = QFontMetrics(grid->ClueFont).horizontalAdvance(answer.text());
+    ASSERT_GT(width, window->AnswerWidth);
+    EXPECT_EQ(answer.height(), (width / window->AnswerWidth + 1) * line);
+    EXPECT_TRUE(answer.wordWrap());
+    EXPECT_GE(child<QLabel>(*window, "DownLab")->y(), answer.y() + answer.height());
+}
+
 } // namespace
