@@ -281,11 +281,8 @@ void TGrid::DeleteWord()
 void TGrid::ContinueWord(bool across)
 {
     TSquare &cursor = *CursorSquare();
-    const std::uint8_t flag = across ? sfAcrossContinues : sfDownContinues;
     TSquare *target = &cursor;
-    if (cursor.Flags & flag) {
-        cursor.SetContinuation(across, false);
-    } else {
+    if (!cursor.HasContinuation(across)) {
         if (GetWord(CursorPos, !across, false).size() < 2) {
             platform::notify(QStringLiteral("You don't need to continue a one-letter word"),
                              QStringLiteral("Error"), platform::NoticeIcon::Critical);
@@ -296,8 +293,12 @@ void TGrid::ContinueWord(bool across)
              n += step(!across))
             last = n;
         target = SquareAt(last);
-        target->SetContinuation(across, !(target->Flags & flag));
     }
+    // One undo step of its own; undoing it toggles the flag back.
+    History->SetEndOp(true);
+    History->AddEntry(target->Col, target->Row, across ? hcAcrossContinues : hcDownContinues);
+    History->SetEndOp(true);
+    target->SetContinuation(across, !target->HasContinuation(across));
     Modified = true;
     notifySquareChanged(*target);
     RedrawNeighbours(target->Col, target->Row);

@@ -61,6 +61,13 @@ static void restore(TGrid &grid, TSquare &square, std::uint8_t code)
     case hcLeftBar:
         grid.ToggleLeftBar(square);
         break;
+    case hcAcrossContinues:
+    case hcDownContinues: {
+        const bool across = code == hcAcrossContinues;
+        square.SetContinuation(across, !square.HasContinuation(across));
+        grid.RedrawNeighbours(square.Col, square.Row);
+        break;
+    }
     default: // hcEmpty, hcBlock or a letter
         grid.SetSquareContent(char(code), square);
         break;

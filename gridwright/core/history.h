@@ -23,6 +23,10 @@ enum THistCode : std::uint8_t {
     hcVoid = 2,
     hcTopBar = 3,
     hcLeftBar = 4,
+    // The square's continuation flag for across (down) was toggled. Codes 5
+    // and 6 are control characters, which no typed letter takes.
+    hcAcrossContinues = 5,
+    hcDownContinues = 6,
     hcEmpty = 7,
     hcBlock = 32,
 };

@@ -260,3 +260,39 @@ TEST(HistoryEndOp, ClosingAnEmptyOrClosedListChangesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Continuing a word is one undo step of its own: Undo takes the arrow away
+// again, and a second Undo of a removed arrow puts it back.
+TEST(UndoContinueWord, EachContinuationIsUndone)
+{
+    auto grid = gridFromRows({ "A..", "B..", "C.." });
+    grid->History->Entries.clear();
+    grid->Modified = false;
+    grid->CursorPos = QPoint(1, 1);
+    grid->Across = false;
+    grid->SetSquareContent('X', *grid->SquareAt(2, 2));
+    grid->ContinueWord(true); // the down word ABC turns across at C
+    TSquare &last = *grid->SquareAt(1, 3);
+    ASSERT_TRUE(last.HasContinuation(true));
+    EXPECT_EQ(grid->ArrowCount, 1);
+    EXPECT_TRUE(grid->Modified);
+
+    grid->CursorPos = QPoint(1, 3);
+    grid->Undo();
+    EXPECT_FALSE(last.HasContinuation(true));
+    EXPECT_EQ(grid->ArrowCount, 0);
+    // The typed letter before it is a step of its own.
+    EXPECT_EQ(grid->SquareAt(2, 2)->Letter, 'X');
+
+    // Removing an arrow at the cursor is undone too.
+    last.SetContinuation(true, true);
+    grid->History->Entries.clear();
+    grid->ContinueWord(true);
+    EXPECT_FALSE(last.HasContinuation(true));
+    grid->Undo();
+    EXPECT_TRUE(last.HasContinuation(true));
+}
+
+} // namespace
