@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRandomGenerator>
 
 #include <QScreen>
 #include <QScrollBar>
@@ -66,6 +67,8 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connectClueReview();
     connectWordCommands();
     connectImages();
+    connectEditCommands();
+    connectProperties();
 
     connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
@@ -75,7 +78,19 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
         // A new alphabet renumbers the squares of a codeword puzzle.
         GridControl->update();
     });
+    // A new code and a new clue order are stored with the puzzle.
+    connect(ui->NewCodeMen, &QAction::triggered, this, [this] {
+        Grid->NewCode();
+        Grid->Modified = true;
+        if (Grid->PuzzleView)
+            GridControl->update();
+    });
+    connect(ui->ResortMen, &QAction::triggered, this, [this] {
+        Grid->ClueOrderSeed = std::int32_t(QRandomGenerator::global()->bounded(0x1000000));
+        Grid->Modified = true;
+    });
     setFocusProxy(GridControl);
+    connectCommandStates();
 }
 
 void TCWWin::connectWordCommands()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "gridwright/core/commandstate.h"
 #include "gridwright/core/cwtypes.h"
 #include "gridwright/words/fillthread.h"
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,7 @@ class QTimer;
 class TDataBrowser;
 class TGrid;
 class TGridControl;
+class TGridPropDialog;
 class TPasteDi;
 class TPasteImage;
 class TReviewDi;
@@ -81,9 +84,27 @@ public:
     // Grid > Clear Letters, after asking: every letter and clue goes in one
     // undo step.
     void DoClearLetters();
-    // Clear Letters is offered while the edit view shows a letter and no
-    // fill runs.
-    void updateClearLetters();
+
+    // Grid > Properties (cwwinproperties.cpp). ApplyGridProperties is run by
+    // the dialog's OK and Apply; false when the values were refused.
+    void ChangeGridProperties();
+    bool ApplyGridProperties(TGridPropDialog &dialog);
+    // The puzzle's Statistics and Information dialogs.
+    void ShowStatistics();
+    void ShowInformation();
+    // Runs the puzzle's dialogs (properties, statistics, information);
+    // tests answer them without a modal loop.
+    static std::function<int(QDialog &)> execPuzzleDialog;
+
+    // The Edit menu's word commands (cwwinedit.cpp): Copy word and Cut word
+    // put the word at the cursor on the clipboard, '?' for an empty square.
+    void CopyWord(bool cut);
+    void DoPaste();
+    void DeleteMenuClick();
+    // Continue word across (tag 1) or down (tag 0).
+    void DoAcMenClick(QAction *item);
+    // Enables and shows the commands as the window's state has them.
+    void updateCommands();
 
     // The frame round the grid, t wide: the bar width with a thick border,
     // else the line width (cwwinpaint.cpp).
@@ -177,6 +198,11 @@ private:
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();
     void connectImages();
+    void connectEditCommands();
+    void connectProperties();
+    void connectCommandStates();
+    void readClipboardState();
+    void scheduleCommandUpdate();
     int runPasteDialog(TPasteDi &dialog);
     // No fill runs and the edit view is shown (else it says so).
     bool mayEditImages() const;
@@ -196,7 +222,13 @@ private:
     // Declared after the grid so that it goes first: a fill that still runs
     // stops before the grid it shows goes.
     std::unique_ptr<TFillThread> m_fillThread;
-    QList<QAction *> m_disabledForFill;
+    // The items of the commands whose state follows the window's, and the
+    // commands that stay off until what they run is there.
+    std::array<QAction *, CommandCount> m_commandItems {};
+    QList<TCommand> m_waitingCommands { TCommand::SquareProperties, TCommand::ReviewClues };
+    bool m_clipboardHasText = false;
+    bool m_clipboardHasPicture = false;
+    bool m_commandUpdatePending = false;
 
     bool m_closeAgreed = false;
     QString m_imageFolder; // where Insert image file opens

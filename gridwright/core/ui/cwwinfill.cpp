@@ -243,34 +243,9 @@ void TCWWin::FillEnded()
 
 void TCWWin::SetFilling(bool enable)
 {
-    ui->RefillMenu->setEnabled(FillState == flFinished);
     Grid->Busy = !enable;
     GridControl->setFillIdle(enable);
-    if (!enable) {
-        QList<QAction *> items
-            = { ui->ListUsageMenu, ui->AutoFillMenu,  ui->AutoFindMenu,    ui->EditClueMenu,
-                ui->FillGridMenu,  ui->PuzWdScoreMen, ui->ReviewCluesMenu, ui->AddPuzCluesMenu,
-                ui->ClueFontMenu,  ui->ResortMen,     ui->LinkMenu };
-        items += ui->GridMenu->actions();
-        items += ui->EditMenu->actions().mid(1);
-        // What was enabled comes back afterwards; what a command of its own
-        // keeps disabled stays so.
-        for (QAction *item : std::as_const(items)) {
-            if (item->isEnabled() && !item->isSeparator()) {
-                item->setEnabled(false);
-                m_disabledForFill << item;
-            }
-        }
-    } else {
-        for (QAction *item : std::as_const(m_disabledForFill))
-            item->setEnabled(true);
-        m_disabledForFill.clear();
-    }
-    for (QAction *item : ui->FillMenu->actions()) {
-        if (item != ui->RefillMenu)
-            item->setEnabled(!enable);
-    }
-    ui->Undo1->setEnabled(enable);
+    updateCommands();
     if (enable) {
         unsetCursor();
         GridControl->unsetCursor();

@@ -11,8 +11,6 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include <algorithm>
-
 void TCWWin::connectGridEditing()
 {
     auto *symmetry = new QActionGroup(this);
@@ -42,13 +40,9 @@ void TCWWin::connectGridEditing()
         SetCellSize(Grid->CellSize);
     });
     connect(ui->RemoveBlanks1, &QAction::triggered, this, [this] { Grid->RemoveBlanks(); });
-    connect(ui->RemBlockMen, &QAction::triggered, this, [this] {
-        Grid->RemoveAllBlocks();
-        Grid->Modified = true;
-    });
+    connect(ui->RemBlockMen, &QAction::triggered, this, [this] { Grid->RemoveAllBlocks(); });
     connect(ui->FillBlocks1, &QAction::triggered, this, &TCWWin::FillBlocks1Click);
     connect(ui->ClearLetters1, &QAction::triggered, this, &TCWWin::DoClearLetters);
-    connect(ui->GridMenu, &QMenu::aboutToShow, this, &TCWWin::updateClearLetters);
 }
 
 void TCWWin::DoChangeSym(QAction *item)
@@ -61,20 +55,9 @@ void TCWWin::DoChangeSym(QAction *item)
 void TCWWin::SetPuzzleView(QAction *item)
 {
     item->setChecked(true);
-    const auto view = TGridView(item->property("Tag").toInt());
-    Grid->SetView(view);
-    // No editing outside the edit view; back in it, each command the view
-    // switched off is on again.
-    for (QAction *edit : ui->EditMenu->actions()) {
-        if (view != vmEdit && edit->isEnabled() && !edit->isSeparator()) {
-            edit->setEnabled(false);
-            edit->setProperty("offByView", true);
-        } else if (view == vmEdit && edit->property("offByView").toBool()) {
-            edit->setEnabled(true);
-            edit->setProperty("offByView", false);
-        }
-    }
-    updateClearLetters();
+    Grid->SetView(TGridView(item->property("Tag").toInt()));
+    // No editing outside the edit view.
+    updateCommands();
 }
 
 void TCWWin::FillBlocks1Click()
@@ -88,15 +71,6 @@ void TCWWin::FillBlocks1Click()
     } else {
         Grid->History->SetEndOp(true);
     }
-}
-
-void TCWWin::updateClearLetters()
-{
-    const bool letters = std::any_of(Grid->Squares.begin(), Grid->Squares.end(), [](const auto &s) {
-        return s->SquareType == sqLetter && s->Letter != EmptyLetter;
-    });
-    ui->ClearLetters1->setEnabled(letters && FillState == flIdle && !Grid->PuzzleView
-                                  && !Grid->SolutionView);
 }
 
 void TCWWin::DoClearLetters()
@@ -116,5 +90,5 @@ void TCWWin::DoClearLetters()
         Grid->ClearLetterAndClues(*square);
     Grid->History->SetEndOp(true);
     Grid->Modified = true;
-    updateClearLetters();
+    updateCommands();
 }

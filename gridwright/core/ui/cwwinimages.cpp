@@ -63,12 +63,6 @@ void TCWWin::connectImages()
     ui->Insertimagefile1->setEnabled(true);
     connect(ui->Pasteimage1, &QAction::triggered, this, &TCWWin::PasteImage1Click);
     connect(ui->Insertimagefile1, &QAction::triggered, this, &TCWWin::Insertimagefromfile1Click);
-    // Paste image is offered while the clipboard holds a picture.
-    connect(ui->EditMenu, &QMenu::aboutToShow, this, [this] {
-        ui->Pasteimage1->setEnabled(
-            FillState == flIdle && !Grid->PuzzleView && !Grid->SolutionView
-            && TPasteImage::CanPaste(QGuiApplication::clipboard()->mimeData()));
-    });
     connect(GridControl, &TGridControl::imageClicked, this,
             [this](TPasteImage *image) { EditImage(*image); });
 }

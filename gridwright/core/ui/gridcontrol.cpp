@@ -46,6 +46,7 @@ QRect TGridControl::cellArea(QPoint pos) const
 
 void TGridControl::squareChanged(TSquare &square)
 {
+    emit stateChanged();
     update(cellArea(QPoint(square.Col, square.Row)));
     // A void on the edge takes the window's frame away, and back.
     const TGrid &grid = *m_grid;
@@ -61,6 +62,7 @@ void TGridControl::squareChanged(TSquare &square)
 
 void TGridControl::cursorMoved(QPoint pos)
 {
+    emit stateChanged();
     update(cellArea(m_shownCursor));
     update(cellArea(pos));
     m_shownCursor = pos;

@@ -35,6 +35,8 @@ public:
 
 signals:
     void statusChanged(const QString &text);
+    // A square, the cursor or the typing direction changed.
+    void stateChanged();
     // A right click or a double click on a picture.
     void imageClicked(TPasteImage *image);
 

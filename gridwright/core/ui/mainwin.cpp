@@ -168,6 +168,16 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
         if (TCWWin *active = ActivePuzzle())
             active->Export1Click();
     });
+    ui->Information1->setEnabled(true);
+    ui->Statistics1->setEnabled(true);
+    connect(ui->Information1, &QAction::triggered, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->ShowInformation();
+    });
+    connect(ui->Statistics1, &QAction::triggered, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->ShowStatistics();
+    });
     connect(ui->Copytoclipboard1, &QMenu::aboutToShow, this, &TMain::Copytoclipboard1Click);
     // The picture items; the list items copy rich text.
     for (QAction *item : { ui->Puzzle1, ui->Solution1, ui->NumberedSolution1, ui->LetterGridMen,
@@ -407,8 +417,8 @@ void TMain::FileMenuClick()
     // disabled whatever the fill state.
     TCWWin *active = ActivePuzzle();
     const bool idle = !active || active->FillState == flIdle;
-    for (QAction *action :
-         { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1, ui->Printersetup1, ui->Print1 })
+    for (QAction *action : { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1,
+                             ui->Printersetup1, ui->Print1, ui->Information1, ui->Statistics1 })
         action->setEnabled(idle);
 }
 

@@ -278,6 +278,8 @@ void TMain::openPuzzle(const QString &fileName)
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
     }
+    if (InfoOnOpen && window)
+        window->ShowInformation();
     RemoveRecentFile(fileName);
 }
 

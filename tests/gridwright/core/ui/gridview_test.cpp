@@ -6,6 +6,8 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -91,11 +93,15 @@ TEST(GridView, ThePuzzleViewOfANewPuzzleWindowShowsItsNumbers)
 
 TEST(GridView, EditCommandsAreOffOutsideTheEditViewAndComeBackAsTheyWere)
 {
+    QGuiApplication::clipboard()->clear();
     ViewWindow window;
     QAction *undo = window.item("Undo1");
     QAction *paste = window.item("Paste");
-    undo->setEnabled(true);
-    paste->setEnabled(false);
+    // Something to undo, nothing to paste.
+    window.Grid->SetSquareContent('A', *window.Grid->SquareAt(2, 2));
+    window.updateCommands();
+    ASSERT_TRUE(undo->isEnabled());
+    ASSERT_FALSE(paste->isEnabled());
     for (const char *view : { "Puzzleview1", "SolutionView1" }) {
         SCOPED_TRACE(view);
         window.item(view)->trigger();

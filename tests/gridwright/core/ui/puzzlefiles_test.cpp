@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -855,6 +856,31 @@ TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuz
     // Autofill on a new puzzle finds the shipped word list.
     EXPECT_EQ(grid.FillBaseList, "Default");
     EXPECT_GT(grid.CellSize, 0);
+}
+
+} // namespace
+
+namespace {
+
+// "Show information on Open": the opened puzzle's Information dialog comes
+// up once it is shown, and only then.
+TEST_F(PuzzleFilesTest, InformationOnOpen)
+{
+    const QString path = writePuzzleFile("info.GW4", [](TGrid &g) { g.Title = "Shown"; });
+    create();
+    for (const bool infoOnOpen : { false, true }) {
+        SCOPED_TRACE(infoOnOpen);
+        main->InfoOnOpen = infoOnOpen;
+        QStringList titles;
+        TCWWin::execPuzzleDialog = [&](QDialog &dialog) {
+            titles << dialog.findChild<QLineEdit *>("Title")->text();
+            EXPECT_TRUE(main->ActivePuzzle() && main->ActivePuzzle()->isVisible());
+            return int(QDialog::Rejected);
+        };
+        main->openPuzzle(path);
+        TCWWin::execPuzzleDialog = nullptr;
+        EXPECT_EQ(titles, infoOnOpen ? QStringList { "Shown" } : QStringList());
+    }
 }
 
 } // namespace
