@@ -225,7 +225,7 @@ private:
     // The items of the commands whose state follows the window's, and the
     // commands that stay off until what they run is there.
     std::array<QAction *, CommandCount> m_commandItems {};
-    QList<TCommand> m_waitingCommands { TCommand::SquareProperties, TCommand::ReviewClues };
+    QList<TCommand> m_waitingCommands { TCommand::SquareProperties };
     bool m_clipboardHasText = false;
     bool m_clipboardHasPicture = false;
     bool m_commandUpdatePending = false;
