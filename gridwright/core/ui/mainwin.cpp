@@ -191,6 +191,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
     connectFileCommands();
+    connectRecentFiles();
     connectFillControls();
 
     DoCreate();
@@ -255,6 +256,7 @@ void TMain::DoCreate()
         platform::ensureUserCopy(QStringLiteral("gridwright"), QStringLiteral("Default.CTM"));
     LoadWordLists();
     LoadTemplates();
+    UpdateRecentMenu();
 
     QMetaObject::invokeMethod(this, &TMain::WMAfterCreate, Qt::QueuedConnection);
 }
@@ -420,20 +422,6 @@ void TMain::FileMenuClick()
     for (QAction *action : { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1,
                              ui->Printersetup1, ui->Print1, ui->Information1, ui->Statistics1 })
         action->setEnabled(idle);
-}
-
-void TMain::AddRecentFile(const QString &fileName)
-{
-    RemoveRecentFile(fileName);
-    RecentFiles.prepend(fileName);
-    while (RecentFiles.size() > MaxRecentFiles)
-        RecentFiles.removeLast();
-}
-
-void TMain::RemoveRecentFile(const QString &fileName)
-{
-    RecentFiles.removeIf(
-        [&](const QString &name) { return name.compare(fileName, Qt::CaseInsensitive) == 0; });
 }
 
 QMdiArea *TMain::mdiArea() const

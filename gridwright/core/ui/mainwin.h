@@ -21,8 +21,10 @@ class TMain;
 }
 namespace platform {
 class SettingsKey;
-}
+} // namespace platform
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -134,8 +136,14 @@ public:
     // by OpenTemplate.
     void openPuzzle(const QString &fileName);
 
+    // The recent files of the File menu (mainwinrecent.cpp).
     void AddRecentFile(const QString &fileName);
     void RemoveRecentFile(const QString &fileName);
+    void UpdateRecentMenu();
+    // Opens recent file tag (from 0); it leaves the list once opened.
+    void ReopenFile(int tag);
+    // Opens a file dropped on the main window; the recent files stay.
+    void WMDropFiles(const QString &fileName);
 
     QMdiArea *mdiArea() const;
     // Puts the menus of the active puzzle window in place of the Words menu.
@@ -182,10 +190,13 @@ public:
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void DoCreate();
     void connectFileCommands();
+    void connectRecentFiles();
     // Closes a window that was made for a read that failed.
     void discardWindow(TCWWin *&window);
     void DoDestroy();
