@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One command of a request that another program sends through the control
+// channel: bracketed commands such as [OPEN("file")][PRINT()], several to a
+// line, the command word in any letter case.
+struct TControlCommand
+{
+    enum Kind {
+        Open, // open File as a puzzle in a new window
+        Close, // close the active puzzle window
+        Print, // the Print command of the active puzzle window
+        Export, // the Export dialog of the active puzzle window
+        CopyToClipboard, // item Item (from 0) of the Copy to Clipboard submenu
+        Quit, // close the main window
+        Invalid, // ends the request with Error
+    };
+
+    Kind Command = Invalid;
+    QString File;
+    int Item = -1;
+    QString Error;
+
+    bool operator==(const TControlCommand &) const = default;
+};
+
+// The items of the Copy to Clipboard submenu.
+constexpr int ClipboardItemCount = 9;
+
+// The commands of a request, in order, up to where the request ends: a
+// command without its closing bracket ends it silently (nothing of it is
+// returned), QUIT ends it after itself, and a command that cannot be carried
+// out (a word that names no command, an item number that is no number from 0
+// to 8) ends it with an Invalid command. A line that does not begin with "["
+// is ignored, and so is whatever follows a closing bracket that is not "[".
+QList<TControlCommand> ParseControlRequest(const QString &request);
