@@ -4,6 +4,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -26,5 +27,8 @@ int main(int argc, char **argv)
     }
     main->Splash = splash;
     createStartupForms();
+    // Other programs of the user reach this one through a channel named
+    // after the program, as the executable is called.
+    main->StartControl(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     return app.exec();
 }

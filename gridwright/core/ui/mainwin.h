@@ -20,6 +20,8 @@ namespace Ui {
 class TMain;
 }
 namespace platform {
+class ControlServer;
+struct ControlAnswer;
 class SettingsKey;
 } // namespace platform
 
@@ -145,6 +147,13 @@ public:
     // Opens a file dropped on the main window; the recent files stay.
     void WMDropFiles(const QString &fileName);
 
+    // The control channel through which other programs of the user drive
+    // this one (mainwincontrol.cpp), named after service; false when it
+    // cannot be opened or another Gridwright has it.
+    bool StartControl(const QString &service);
+    // Runs the commands of one request in order, up to the first that fails.
+    platform::ControlAnswer controlExecuteMacro(const QString &request);
+
     QMdiArea *mdiArea() const;
     // Puts the menus of the active puzzle window in place of the Words menu.
     void mergeMenus(QMdiSubWindow *active);
@@ -217,6 +226,7 @@ private:
     class GridHost;
     std::unique_ptr<GridHost> m_gridHost;
     TGridHost *m_previousGridHost = nullptr;
+    platform::ControlServer *m_control = nullptr;
     bool m_afterCreateDone = false;
     bool m_destroyed = false;
 };

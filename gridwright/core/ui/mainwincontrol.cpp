@@ -1,0 +1,86 @@
+// Requests from other programs of the user, through the control channel:
+// each bracketed command does what the menu command of that name does.
+
+#include "cwwin.h"
+#include "gridwright/core/controlrequest.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/output/outputkind.h"
+#include "mainwin.h"
+#include "ui_mainwin.h"
+
+#include "platform/controlchannel.h"
+#include "platform/ui/messagebox.h"
+
+#include <QMdiSubWindow>
+
+bool TMain::StartControl(const QString &service)
+{
+    if (!m_control) {
+        m_control = new platform::ControlServer(
+            [this](const QString &request) { return controlExecuteMacro(request); }, this);
+    }
+    return m_control->listen(service);
+}
+
+platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
+{
+    using platform::ControlAnswer;
+    for (const TControlCommand &command : ParseControlRequest(request)) {
+        TCWWin *active = ActivePuzzle();
+        switch (command.Command) {
+        case TControlCommand::Open:
+            try {
+                TCWWin *window = nullptr;
+                OpenFile(command.File, false, false, window);
+                RemoveRecentFile(command.File);
+            } catch (const std::exception &) {
+                // The opening has told what was wrong with the file, if
+                // anything; this tells which file it was.
+                const QString message = QStringLiteral("Couldn't open ") + command.File;
+                platform::messageBox(this, message, QStringLiteral("Error"), QMessageBox::Critical);
+                return ControlAnswer::failure(message);
+            }
+            break;
+        case TControlCommand::Close:
+            if (active && !active->subWindow()->close())
+                return ControlAnswer::failure(QStringLiteral("The puzzle was not closed"));
+            break;
+        case TControlCommand::Print:
+            if (active)
+                active->Print1Click();
+            break;
+        case TControlCommand::Export:
+            if (active)
+                active->Export1Click();
+            break;
+        case TControlCommand::CopyToClipboard:
+            if (active) {
+                // The items in the submenu's order.
+                const QAction *const items[ClipboardItemCount]
+                    = { ui->Puzzle1,       ui->Solution1,        ui->NumberedSolution1,
+                        ui->LetterGridMen, ui->LetterGridSolMen, ui->Clues1,
+                        ui->Answers1,      ui->Explanations1,    ui->FillinWords1 };
+                const QAction *item = items[command.Item];
+                const int kind = item->property("Tag").toInt();
+                // The code grid items are offered for codeword puzzles only.
+                if ((kind == OutputKind::CodeGrid || kind == OutputKind::CodeSolution)
+                    && active->Grid->Numbering != nmByLetter)
+                    return ControlAnswer::failure(
+                        QStringLiteral("The puzzle is not a codeword puzzle, so it has no "
+                                       "code grid to copy"));
+                if (!item->isEnabled())
+                    return ControlAnswer::failure(
+                        QStringLiteral("%1 cannot be copied").arg(item->text().remove('&')));
+                active->DoClipboardCopy(kind);
+            }
+            break;
+        case TControlCommand::Quit:
+            if (!close())
+                return ControlAnswer::failure(QStringLiteral("Gridwright was not closed"));
+            return {};
+        case TControlCommand::Invalid:
+            return ControlAnswer::failure(command.Error);
+        }
+    }
+    return {};
+}

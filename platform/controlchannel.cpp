@@ -1,0 +1,199 @@
+#include "controlchannel.h"
+
+#include "error.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QVariant>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const QByteArray OkAnswer = QByteArrayLiteral("OK");
+const QByteArray ErrorPrefix = QByteArrayLiteral("ERROR: ");
+
+// The request read so far is kept on the socket until it is whole.
+const char *const RequestProperty = "controlRequest";
+
+void answer(QLocalSocket *socket, const ControlAnswer &reply)
+{
+    socket->write(encodeControlAnswer(reply) + '\0');
+    socket->flush();
+    // The connection closes once the answer has gone.
+    socket->disconnectFromServer();
+}
+
+} // namespace
+
+QString controlSocketPath(const QString &service)
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return {};
+    return dir + QLatin1Char('/') + service + QStringLiteral(".control");
+}
+
+QByteArray encodeControlAnswer(const ControlAnswer &reply)
+{
+    return reply.ok ? OkAnswer : ErrorPrefix + reply.error.toUtf8();
+}
+
+ControlAnswer decodeControlAnswer(const QByteArray &bytes)
+{
+    if (bytes == OkAnswer)
+        return {};
+    if (bytes.startsWith(ErrorPrefix))
+        return ControlAnswer::failure(QString::fromUtf8(bytes.mid(ErrorPrefix.size())));
+    return ControlAnswer::failure(QStringLiteral("Unexpected answer: ")
+                                  + QString::fromUtf8(bytes.left(200)));
+}
+
+std::optional<uid_t> localPeerUser(qintptr socketDescriptor)
+{
+    ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (socketDescriptor < 0
+        || getsockopt(int(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0
+        || size != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+ControlServer::ControlServer(Handler handler, QObject *parent)
+    : QObject(parent), m_handler(std::move(handler)), m_server(std::make_unique<QLocalServer>()),
+      m_allowedUser(getuid())
+{
+    connect(m_server.get(), &QLocalServer::newConnection, this, &ControlServer::accept);
+}
+
+ControlServer::~ControlServer() = default;
+
+bool ControlServer::listen(const QString &service)
+{
+    const QString path = controlSocketPath(service);
+    if (path.isEmpty())
+        return false;
+    {
+        // A program that answers there keeps its channel.
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        if (probe.waitForConnected(1000)) {
+            probe.abort();
+            return false;
+        }
+    }
+    QLocalServer::removeServer(path);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    return m_server->listen(path);
+}
+
+QString ControlServer::socketPath() const
+{
+    return m_server->fullServerName();
+}
+
+void ControlServer::accept()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        const std::optional<uid_t> peer = localPeerUser(socket->socketDescriptor());
+        if (!peer || *peer != m_allowedUser) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        socket->setReadBufferSize(MaxControlRequest + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        if (socket->bytesAvailable() > 0)
+            read(socket);
+    }
+}
+
+void ControlServer::read(QLocalSocket *socket)
+{
+    QByteArray request = socket->property(RequestProperty).toByteArray();
+    request += socket->read(MaxControlRequest + 1 - request.size());
+    const qsizetype end = request.indexOf('\0');
+    if (end < 0 && request.size() <= MaxControlRequest) {
+        socket->setProperty(RequestProperty, request);
+        return;
+    }
+    // One request to a connection: whatever follows is not read.
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->setProperty(RequestProperty, QVariant());
+    if (end < 0) {
+        answer(socket,
+               ControlAnswer::failure(
+                   QStringLiteral("The request is longer than %1 bytes").arg(MaxControlRequest)));
+        return;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(request.left(end));
+    if (utf8.hasError()) {
+        answer(socket, ControlAnswer::failure(QStringLiteral("The request is not UTF-8 text")));
+        return;
+    }
+    m_waiting.push_back({ socket, text });
+    runWaiting();
+}
+
+void ControlServer::runWaiting()
+{
+    // A request that comes while one runs waits here for it to end.
+    if (m_running)
+        return;
+    const QPointer<ControlServer> alive(this);
+    while (!m_waiting.empty()) {
+        Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (!next.socket)
+            continue;
+        m_running = true;
+        ControlAnswer reply;
+        try {
+            reply = m_handler(next.request);
+        } catch (const std::exception &e) {
+            reply = ControlAnswer::failure(QString::fromUtf8(e.what()));
+        }
+        if (!alive)
+            return;
+        m_running = false;
+        if (next.socket)
+            answer(next.socket, reply);
+    }
+}
+
+ControlAnswer sendControlRequest(const QString &service, const QString &request)
+{
+    const QString path = controlSocketPath(service);
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(5000))
+        throw Error(QStringLiteral("No %1 program is running for this user (%2: %3)")
+                        .arg(service, path, socket.errorString()));
+    socket.write(request.toUtf8() + '\0');
+    if (!socket.waitForBytesWritten(-1) && socket.bytesToWrite() > 0)
+        throw Error(QStringLiteral("The request could not be sent: ") + socket.errorString());
+    // The program may show a dialog before it answers, so there is no limit
+    // on the wait.
+    QByteArray reply;
+    while (!reply.contains('\0')) {
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(-1)) {
+            reply += socket.readAll();
+            break;
+        }
+        reply += socket.readAll();
+    }
+    const qsizetype end = reply.indexOf('\0');
+    if (end < 0)
+        throw Error(QStringLiteral("%1 closed the connection without an answer").arg(service));
+    return decodeControlAnswer(reply.left(end));
+}
+
+} // namespace platform
