@@ -1,7 +1,9 @@
 #include "gridpropdialog.h"
 
+#include "help.h"
 #include "ui_gridpropdialog.h"
 
+#include <QAction>
 #include <QRadioButton>
 
 namespace {
@@ -34,6 +36,11 @@ TGridPropDialog::TGridPropDialog(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TGridPropDialog>())
 {
     ui->setupUi(this);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this,
+            [this] { showHelpContext(this, HelpContext::GridProperties); });
+    addAction(help);
     ui->ClueSqCombo->SetShowNone(true);
     ui->LetterSizeSpin->setRange(LetterSizeRange.Min, LetterSizeRange.Max);
     ui->LineWidthSpin->setRange(LineWidthRange.Min, LineWidthRange.Max);

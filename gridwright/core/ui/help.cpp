@@ -28,6 +28,10 @@ QString helpPage(HelpContext context)
         return QStringLiteral("linkclues.html");
     case HelpContext::SaveTemplate:
         return QStringLiteral("templates.html");
+    case HelpContext::Information:
+    case HelpContext::Statistics:
+    case HelpContext::GridProperties:
+        return QStringLiteral("puzzleproperties.html");
     case HelpContext::ClueSquareEditor:
         return QStringLiteral("cluesquares.html");
     case HelpContext::ClueProperties:

@@ -17,6 +17,9 @@ enum class HelpContext {
     SaveTemplate = 111,
     ClueSquareEditor = 112,
     ClueProperties = 113,
+    Information = 114,
+    Statistics = 115,
+    GridProperties = 118,
     PuzzleWordScores = 128,
 };
 

@@ -1,16 +1,23 @@
 #include "infodi.h"
 
+#include "help.h"
 #include "ui_infodi.h"
 
 #include "gridwright/core/grid.h"
 
 #include "platform/codepage.h"
 
+#include <QAction>
 #include <QFocusEvent>
 
 TInfoDi::TInfoDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TInfoDi>())
 {
     ui->setupUi(this);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this,
+            [this] { showHelpContext(this, HelpContext::Information); });
+    addAction(help);
     connect(ui->StatBut, &QPushButton::clicked, this, &TInfoDi::statisticsRequested);
     ui->Description->installEventFilter(this);
 }

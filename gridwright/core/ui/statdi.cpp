@@ -1,5 +1,6 @@
 #include "statdi.h"
 
+#include "help.h"
 #include "ui_statdi.h"
 
 #include "gridwright/core/grid.h"
@@ -7,9 +8,16 @@
 
 #include "platform/codepage.h"
 
+#include <QAction>
+
 TStatDi::TStatDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TStatDi>())
 {
     ui->setupUi(this);
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this,
+            [this] { showHelpContext(this, HelpContext::Statistics); });
+    addAction(help);
 }
 
 TStatDi::~TStatDi() = default;

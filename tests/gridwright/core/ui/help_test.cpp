@@ -1,10 +1,13 @@
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/core/ui/gridpropdialog.h"
 #include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/helpwindow.h"
+#include "gridwright/core/ui/infodi.h"
 #include "gridwright/core/ui/mainwin.h"
 #include "gridwright/core/ui/newdialog.h"
+#include "gridwright/core/ui/statdi.h"
 #include "gridwright/core/ui/templatedi.h"
 #include "platform/ui/messagebox.h"
 #include "testutil.h"
@@ -36,9 +39,10 @@ QString shownPage(QWidget *parent)
 }
 
 const HelpContext AllContexts[]
-    = { HelpContext::Contents,   HelpContext::Keyboard,         HelpContext::Mouse,
-        HelpContext::NewPuzzle,  HelpContext::LinkClues,        HelpContext::SaveTemplate,
-        HelpContext::ClueEditor, HelpContext::ClueSquareEditor, HelpContext::ClueProperties };
+    = { HelpContext::Contents,       HelpContext::Keyboard,         HelpContext::Mouse,
+        HelpContext::NewPuzzle,      HelpContext::LinkClues,        HelpContext::SaveTemplate,
+        HelpContext::ClueEditor,     HelpContext::ClueSquareEditor, HelpContext::ClueProperties,
+        HelpContext::GridProperties, HelpContext::Statistics,       HelpContext::Information };
 
 TEST(Help, EveryContextHasATitledPage)
 {
@@ -174,6 +178,10 @@ TEST(Help, DialogF1OpensTheirPages)
         { "Clue Square editor", [] { return std::make_unique<TClueSqDi>(); }, "cluesquares.html" },
         { "Clue properties", [] { return std::make_unique<TCluePropDi>(); },
           "clueproperties.html" },
+        { "Grid Properties", [] { return std::make_unique<TGridPropDialog>(); },
+          "puzzleproperties.html" },
+        { "Statistics", [] { return std::make_unique<TStatDi>(); }, "puzzleproperties.html" },
+        { "Information", [] { return std::make_unique<TInfoDi>(); }, "puzzleproperties.html" },
     };
     for (const auto &d : dialogs) {
         SCOPED_TRACE(d.name);
