@@ -222,10 +222,11 @@ private:
     // Declared after the grid so that it goes first: a fill that still runs
     // stops before the grid it shows goes.
     std::unique_ptr<TFillThread> m_fillThread;
-    // The items of the commands whose state follows the window's, and the
-    // commands that stay off until what they run is there.
+    // The items of the commands whose state follows the window's, and
+    // which of them are wired to a command: an item the window made without
+    // enabling it stays off whatever the state.
     std::array<QAction *, CommandCount> m_commandItems {};
-    QList<TCommand> m_waitingCommands { TCommand::SquareProperties };
+    std::array<bool, CommandCount> m_wired {};
     bool m_clipboardHasText = false;
     bool m_clipboardHasPicture = false;
     bool m_commandUpdatePending = false;

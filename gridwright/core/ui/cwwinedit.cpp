@@ -33,6 +33,12 @@ void TCWWin::connectEditCommands()
     withStandard(ui->Copy, QKeySequence::Copy);
     withStandard(ui->Paste, QKeySequence::Paste);
 
+    // A hidden item counts as disabled; the state shows them as it needs.
+    for (QAction *item :
+         { ui->Cut, ui->Copy, ui->Paste, ui->DeleteMenu, ui->DoAcMen, ui->DoDownMen }) {
+        item->setVisible(true);
+        item->setEnabled(true);
+    }
     connect(ui->Cut, &QAction::triggered, this, [this] { CopyWord(true); });
     connect(ui->Copy, &QAction::triggered, this, [this] { CopyWord(false); });
     connect(ui->Paste, &QAction::triggered, this, &TCWWin::DoPaste);
@@ -55,6 +61,14 @@ void TCWWin::connectCommandStates()
         Q_ASSERT(item);
         m_commandItems[size_t(i)] = item;
     }
+    // Wired above without being enabled: what they offer follows the state.
+    for (QAction *item : { ui->Pasteimage1, ui->ClearLetters1, ui->NewCodeMen, ui->ResortMen,
+                           ui->LinkMenu, ui->a2, ui->StopMenu, ui->e1, ui->a1, ui->RefillMenu })
+        item->setEnabled(true);
+    // The window's parts enable the items they wire; the rest wait for
+    // their commands.
+    for (int i = 0; i < CommandCount; ++i)
+        m_wired[size_t(i)] = m_commandItems[size_t(i)]->isEnabled();
     QClipboard *clipboard = QGuiApplication::clipboard();
     connect(clipboard, &QClipboard::dataChanged, this, [this] {
         readClipboardState();
@@ -98,7 +112,7 @@ void TCWWin::updateCommands()
     const TCommandStates states = CommandStates(state);
     for (int i = 0; i < CommandCount; ++i) {
         QAction *item = m_commandItems[size_t(i)];
-        item->setEnabled(states.Enabled[size_t(i)] && !m_waitingCommands.contains(TCommand(i)));
+        item->setEnabled(states.Enabled[size_t(i)] && m_wired[size_t(i)]);
         item->setVisible(states.Visible[size_t(i)]);
     }
     ui->DoAcMen->setText(states.ContinueAcrossCaption);
