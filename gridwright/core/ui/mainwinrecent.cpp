@@ -69,13 +69,15 @@ void TMain::ReopenFile(int tag)
     // Taken by name: the list may change while the file opens (a message
     // box runs the event loop), so the position could name another file.
     const QString fileName = RecentFiles.at(tag);
-    const bool opened = platform::runCommand(this, [&] {
-        TCWWin *window = nullptr;
-        OpenFile(fileName, false, false, window);
-    });
+    TCWWin *window = nullptr;
+    const bool opened
+        = platform::runCommand(this, [&] { OpenFile(fileName, false, false, window); });
     // A file that failed to open stays listed.
-    if (opened)
-        RemoveRecentFile(fileName);
+    if (!opened)
+        return;
+    if (InfoOnOpen && window)
+        window->ShowInformation();
+    RemoveRecentFile(fileName);
 }
 
 void TMain::WMDropFiles(const QString &fileName)

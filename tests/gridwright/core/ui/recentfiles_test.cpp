@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
@@ -149,6 +151,29 @@ TEST_F(RecentFilesTest, ReopenOpensTheFileAndTakesItOffTheList)
     EXPECT_TRUE(answers.texts()[0].contains("gone.GW4")) << answers.texts()[0].toStdString();
     EXPECT_EQ(openTitles(), QStringList { "y" });
     EXPECT_EQ(main->RecentFiles, (QStringList { x, gone }));
+}
+
+// "Show information on Open" holds for a reopened puzzle as well.
+TEST_F(RecentFilesTest, ReopenShowsTheInformationWhenAsked)
+{
+    TGrid grid(5, 4, QString());
+    grid.Title = "Shown";
+    ASSERT_TRUE(writeWholeFile(home.file("info.GW4"), writePuzzle(grid)));
+    for (const bool infoOnOpen : { false, true }) {
+        SCOPED_TRACE(infoOnOpen);
+        main->InfoOnOpen = infoOnOpen;
+        main->AddRecentFile(home.file("info.GW4"));
+        QStringList titles;
+        TCWWin::execPuzzleDialog = [&](QDialog &dialog) {
+            titles << dialog.findChild<QLineEdit *>("Title")->text();
+            return int(QDialog::Rejected);
+        };
+        main->ReopenFile(0);
+        TCWWin::execPuzzleDialog = nullptr;
+        EXPECT_EQ(titles, infoOnOpen ? QStringList { "Shown" } : QStringList());
+        EXPECT_TRUE(main->RecentFiles.isEmpty());
+        closeAll();
+    }
 }
 
 TEST_F(RecentFilesTest, OpeningAListedPuzzleTakesItOffTheList)
