@@ -139,7 +139,6 @@ private:
         bool numberOnOwnLine = false;
     };
 
-    void BuildClueEntries(bool across);
     void AddClueEntry(const TReviewEntry &entry);
     void freeEntries();
     void layOutEntries();
