@@ -1,5 +1,7 @@
 #include "dicttools.h"
 
+#include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/settingsstore.h"
 
 #include <QFileInfo>
@@ -27,6 +29,21 @@ QList<TDict> ReadDictTools(platform::SettingsKey &key)
     return tools;
 }
 
+void WriteDictTools(platform::SettingsKey &key, const QList<TDict> &tools)
+{
+    const platform::SettingsKey::Batch batch(key);
+    key.writeInteger(QStringLiteral("Dict Num"), std::int32_t(tools.size()));
+    for (int n = 0; n < tools.size(); ++n) {
+        const QString number = QString::number(n);
+        const TDict &tool = tools[n];
+        key.writeString(QStringLiteral("Dict Exe Name") + number, tool.ExeName);
+        key.writeString(QStringLiteral("Dict Exe Only") + number, tool.ExeOnly);
+        key.writeString(QStringLiteral("Dict Name") + number, tool.Name);
+        key.writeString(QStringLiteral("DDE Service") + number, tool.DdeService);
+        key.writeString(QStringLiteral("DDE Topic") + number, tool.DdeTopic);
+    }
+}
+
 QString DictAnswerText(const QString &answer)
 {
     QString text;
@@ -47,6 +64,45 @@ QString findDictProgram(const QString &program)
         return QStandardPaths::findExecutable(program);
     const QFileInfo info(program);
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
+QString DictProgramOf(const QString &commandLine)
+{
+    const QString exeName = commandLine.trimmed();
+    if (exeName.startsWith(QLatin1Char('"'))) {
+        const qsizetype close = exeName.indexOf(QLatin1Char('"'), 1);
+        if (close < 0)
+            throw platform::Error(QStringLiteral("\"Exe name\" entry is not a valid command line"),
+                                  QStringLiteral("Error"));
+        return exeName.mid(1, close - 1);
+    }
+    qsizetype end = 0;
+    while (end < exeName.size() && !exeName.at(end).isSpace())
+        ++end;
+    return exeName.left(end);
+}
+
+void StoreDictEntry(TDict &tool, const QString &exeName, const QString &ddeService,
+                    const QString &ddeTopic,
+                    const std::function<QString(const QString &)> &findProgram)
+{
+    if (exeName.size() < 2)
+        throw platform::Error(
+            QStringLiteral("You must specify a name for the executable for a dictionary"),
+            QStringLiteral("Error"));
+    if (exeName != tool.ExeName) {
+        const QString program = DictProgramOf(exeName);
+        const QString found = findProgram(program);
+        if (found.isEmpty())
+            platform::notify(QStringLiteral("Could not find the program \"%1\".\r\nCheck you used "
+                                            "the correct full path and name")
+                                 .arg(program),
+                             QStringLiteral("Error"), platform::NoticeIcon::Warning);
+        tool.ExeOnly = found.isEmpty() ? program : found;
+        tool.ExeName = exeName;
+    }
+    tool.DdeService = ddeService;
+    tool.DdeTopic = ddeTopic;
 }
 
 std::optional<TDictCommand>

@@ -28,6 +28,8 @@ struct TDict
 // "Dict Num" (written as 0 when missing) and each tool's five strings,
 // empty when missing.
 QList<TDict> ReadDictTools(platform::SettingsKey &key);
+// Writes them back in the same values.
+void WriteDictTools(platform::SettingsKey &key, const QList<TDict> &tools);
 
 // The answer as a tool gets it: lower case, only its letters, blanks,
 // hyphens and apostrophes, and no leading hyphen that a program could take
@@ -40,6 +42,11 @@ struct TDictCommand
     QStringList arguments;
 };
 
+// The program of a tool's command line: the text inside a leading pair of
+// double quotes, else the text up to the first blank. Throws
+// platform::Error when the opening quote is not closed.
+QString DictProgramOf(const QString &exeName);
+
 // Finds a program named without a folder on the PATH, and checks that one
 // named with a folder is an executable file; empty when there is none.
 QString findDictProgram(const QString &program);
@@ -48,6 +55,16 @@ QString findDictProgram(const QString &program);
 // in place of every "%s" (either case) of an argument, percent-encoded in
 // an argument that is a web address. Nothing when the command line is
 // empty or its program cannot be found.
+// Takes what the user typed for a tool into it. The command line is kept
+// as typed and split only when the tool runs; a new command line also gives
+// the tool its program file (its picture comes from there), found on the
+// PATH, or as typed when it cannot be found, which the user is told. Throws
+// platform::Error, changing nothing, for a command line too short or with
+// an unclosed quote.
+void StoreDictEntry(TDict &tool, const QString &exeName, const QString &ddeService,
+                    const QString &ddeTopic,
+                    const std::function<QString(const QString &)> &findProgram = findDictProgram);
+
 std::optional<TDictCommand>
 BuildDictCommand(const QString &exeName, const QString &answer,
                  const std::function<QString(const QString &)> &findProgram = findDictProgram);

@@ -79,3 +79,14 @@ QList<TLookupList> ReadLookupSettings(platform::SettingsKey &key)
     }
     return lists;
 }
+
+void WriteLookupSettings(platform::SettingsKey &key, const QList<TLookupList> &lists)
+{
+    const platform::SettingsKey::Batch batch(key);
+    key.writeInteger(QStringLiteral("Lookup Count"), std::int32_t(lists.size()));
+    for (int n = 0; n < lists.size(); ++n) {
+        const QString number = QString::number(n);
+        key.writeString(QStringLiteral("Lookup Capt") + number, lists[n].Caption);
+        key.writeString(QStringLiteral("Lookup") + number, lists[n].FileName);
+    }
+}

@@ -42,3 +42,5 @@ struct TLookupList
 // "Lookup Count" (written as 0 when missing) and each file's "Lookup" and
 // "Lookup Capt" value.
 QList<TLookupList> ReadLookupSettings(platform::SettingsKey &key);
+// Writes them back in the same values.
+void WriteLookupSettings(platform::SettingsKey &key, const QList<TLookupList> &lists);

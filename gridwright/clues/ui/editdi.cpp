@@ -625,11 +625,11 @@ void TEditDi::FormCreate(platform::SettingsKey &key)
     Dicts = ReadDictTools(key);
     for (int n = 0; n < Dicts.size(); ++n)
         addDictButton(n);
+    layoutDictButtons();
 }
 
 void TEditDi::AddLookupItem(const QString &fileName, const QString &caption)
 {
-    const int n = int(m_lookupFiles.size());
     m_lookupFiles << fileName;
     m_lookupMenus << nullptr;
     if (Main)
@@ -645,8 +645,31 @@ void TEditDi::AddLookupItem(const QString &fileName, const QString &caption)
     if (!taken)
         item->setShortcut(key);
     addAction(item);
-    connect(item, &QAction::triggered, this, [this, n] { ShowInds(n); });
+    // Items come and go, so each finds its file by its place in the menu.
+    connect(item, &QAction::triggered, this,
+            [this, item] { ShowInds(int(m_indicatorMenu->actions().indexOf(item))); });
     ui->IndBut->setEnabled(true);
+}
+
+void TEditDi::RemoveLookupItem(int n)
+{
+    if (n < 0 || n >= m_lookupFiles.size())
+        return;
+    m_lookupFiles.removeAt(n);
+    delete m_lookupMenus.takeAt(n);
+    if (Main && n < Main->LookupLists.size())
+        Main->LookupLists.removeAt(n);
+    delete m_indicatorMenu->actions().at(n);
+    ui->IndBut->setEnabled(!m_lookupFiles.isEmpty());
+}
+
+QList<TLookupList> TEditDi::lookupLists() const
+{
+    QList<TLookupList> lists;
+    const QList<QAction *> items = m_indicatorMenu->actions();
+    for (int n = 0; n < m_lookupFiles.size(); ++n)
+        lists.append({ m_lookupFiles[n], items.at(n)->text() });
+    return lists;
 }
 
 QMenu *TEditDi::lookupMenu(int n)
@@ -737,31 +760,71 @@ void TEditDi::WMDictionaryText(const QByteArray &text)
 
 void TEditDi::addDictButton(int n)
 {
-    const TDict &tool = Dicts[n];
     auto *button = new QToolButton(this);
-    button->setObjectName(QStringLiteral("DictButton%1").arg(n));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, button] {
+        const int tool = int(m_dictButtons.indexOf(button));
+        platform::runCommand(this, [this, tool] { DictButtonClick(tool); });
+    });
+    m_dictButtons.insert(n, button);
+    showDictTool(n);
+}
+
+void TEditDi::showDictTool(int n)
+{
+    const TDict &tool = Dicts[n];
+    QToolButton *button = m_dictButtons[n];
     button->setToolTip(QStringLiteral("Look in ") + tool.Name);
+    // A program without a picture of its own still gets a button to click.
     const QPixmap icon = ExtractProgramIcon(tool.ExeOnly, 0);
-    if (icon.isNull())
-        button->setText(tool.Name.left(3));
-    else
-        button->setIcon(icon);
-    // Five tools stand on the tool bar; the others fill a second bar from
-    // its right end.
-    if (n < 5) {
-        auto *layout = static_cast<QBoxLayout *>(ui->ToolPanel->layout());
-        layout->insertWidget(layout->indexOf(ui->SpeedButton7) + 1 + n, button);
-    } else {
-        auto *layout = static_cast<QBoxLayout *>(ui->ToolPanel2->layout());
-        layout->insertWidget(1, button);
-        ui->ToolPanel2->show();
-        ui->ToolPanel->setFrameShadow(QFrame::Plain);
+    button->setIcon(icon.isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : QIcon(icon));
+}
+
+void TEditDi::layoutDictButtons()
+{
+    auto *first = static_cast<QBoxLayout *>(ui->ToolPanel->layout());
+    auto *second = static_cast<QBoxLayout *>(ui->ToolPanel2->layout());
+    for (QToolButton *button : std::as_const(m_dictButtons)) {
+        first->removeWidget(button);
+        second->removeWidget(button);
     }
-    connect(button, &QToolButton::clicked, this,
-            [this, n] { platform::runCommand(this, [this, n] { DictButtonClick(n); }); });
-    m_dictButtons << button;
+    for (int n = 0; n < m_dictButtons.size(); ++n) {
+        QToolButton *button = m_dictButtons[n];
+        button->setObjectName(QStringLiteral("DictButton%1").arg(n));
+        if (n < 5)
+            first->insertWidget(first->indexOf(ui->SpeedButton7) + 1 + n, button);
+        else
+            second->insertWidget(1, button);
+        button->show();
+    }
+    const bool twoBars = m_dictButtons.size() > 5;
+    ui->ToolPanel2->setVisible(twoBars);
+    ui->ToolPanel->setFrameShadow(twoBars ? QFrame::Plain : QFrame::Raised);
+}
+
+void TEditDi::AddDictTool(const TDict &tool)
+{
+    Dicts.append(tool);
+    addDictButton(int(Dicts.size()) - 1);
+    layoutDictButtons();
+}
+
+void TEditDi::SetDictTool(int n, const TDict &tool)
+{
+    if (n < 0 || n >= Dicts.size())
+        return;
+    Dicts[n] = tool;
+    showDictTool(n);
+}
+
+void TEditDi::RemoveDictTool(int n)
+{
+    if (n < 0 || n >= Dicts.size())
+        return;
+    Dicts.removeAt(n);
+    delete m_dictButtons.takeAt(n);
+    layoutDictButtons();
 }
 
 void TEditDi::DictButtonClick(int n)

@@ -2,6 +2,7 @@
 
 #include "gridwright/clues/dictionaryabi.h"
 #include "gridwright/clues/dicttools.h"
+#include "gridwright/clues/lookups.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -75,6 +76,16 @@ public:
     void FormCreate(platform::SettingsKey &key);
     // Adds a look-up file's item to the look-up menu.
     void AddLookupItem(const QString &fileName, const QString &caption);
+    // Takes look-up file n and its item out of the menu.
+    void RemoveLookupItem(int n);
+    // The look-up files in menu order, each with its item's caption.
+    QList<TLookupList> lookupLists() const;
+    // The dictionary tools at run time: a new tool's button joins the bars,
+    // a changed tool shows its new hint and picture, and the buttons after
+    // a removed one move up one place.
+    void AddDictTool(const TDict &tool);
+    void SetDictTool(int n, const TDict &tool);
+    void RemoveDictTool(int n);
     // Shows the dictionary's button and menu item once its library is bound.
     void SetDictionaryBound(bool bound);
 
@@ -127,6 +138,10 @@ private:
     void addExplanation(const QString &text);
     void loadClue(bool resetTabs, bool followToChainStart);
     void addDictButton(int n);
+    void showDictTool(int n);
+    // Five tool buttons stand on the tool bar, the others on a second bar
+    // that they fill from its right end.
+    void layoutDictButtons();
     void WMDictionaryText(const QByteArray &text);
     static void dictionaryMessage(LxdrWindow *window, uint32_t message, uintptr_t wParam,
                                   intptr_t lParam);

@@ -36,6 +36,10 @@ QString helpPage(HelpContext context)
         return QStringLiteral("cluesquares.html");
     case HelpContext::ClueProperties:
         return QStringLiteral("clueproperties.html");
+    case HelpContext::Preferences:
+        return QStringLiteral("preferences.html");
+    case HelpContext::SquareProperties:
+        return QStringLiteral("editing.html");
     case HelpContext::ListUsage:
     case HelpContext::PuzzleWordScores:
     case HelpContext::WordListManager:

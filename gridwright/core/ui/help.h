@@ -19,7 +19,9 @@ enum class HelpContext {
     ClueProperties = 113,
     Information = 114,
     Statistics = 115,
+    SquareProperties = 116,
     GridProperties = 118,
+    Preferences = 120,
     PuzzleWordScores = 128,
 };
 

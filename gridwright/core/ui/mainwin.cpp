@@ -188,6 +188,8 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
         });
     }
     connect(ui->FileMenu, &QMenu::aboutToShow, this, &TMain::FileMenuClick);
+    ui->Preferences1->setEnabled(true);
+    connect(ui->Preferences1, &QAction::triggered, this, &TMain::EditPref);
     connect(ui->WindowMenu1, &QMenu::aboutToShow, this, &TMain::updateWindowMenu);
     connect(ui->MdiArea, &QMdiArea::subWindowActivated, this, &TMain::mergeMenus);
     connectFileCommands();

@@ -195,6 +195,8 @@ public:
     // Shows the code grid items only for a codeword puzzle.
     void Copytoclipboard1Click();
     void FileMenuClick();
+    // Options > Preferences (mainwinprefs.cpp).
+    void EditPref();
 
 protected:
     bool event(QEvent *event) override;

@@ -2,7 +2,6 @@
 
 #include "mainwin.h"
 #include "newdialog.h"
-#include "prefdi.h"
 
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/mainsettings.h"
@@ -31,7 +30,7 @@ void createStartupForms()
     FindWordDi1 = new TFindWordDi1(EditDi);
     ThePrintDi = new TThePrintDi(Main);
     PageSetupDi = new TPageSetupDi(Main);
-    PrefDi = new TPrefDi(Main);
+    // The Preferences command makes a dialog of its own each time it runs.
     AbortPrintDi = new TAbortPrintDi(Main);
     MainHeaderDi = new TMainHeaderDi(Main);
     MainHeaderDi->FormCreate(Main->SettingsFile);

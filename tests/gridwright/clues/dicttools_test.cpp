@@ -2,6 +2,8 @@
 
 #include "gridwright/clues/dicttools.h"
 
+#include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/settingsstore.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,79 @@ TEST(DictTools, ReadFromTheSettings)
     EXPECT_EQ(tools[1].ExeName, QString());
     EXPECT_EQ(tools[1].DdeService, QStringLiteral("OLDDICT"));
     EXPECT_EQ(tools[1].DdeTopic, QStringLiteral("Lookup"));
+}
+
+TEST(DictTools, ProgramOfTheCommandLine)
+{
+    const struct
+    {
+        const char *typed;
+        const char *program; // null: refused
+    } cases[] = {
+        { "wn %s -over", "wn" },
+        { "/usr/bin/dict", "/usr/bin/dict" },
+        { "\"/opt/My Dict/dict\" %s", "/opt/My Dict/dict" },
+        { "\"/opt/My Dict/dict\"", "/opt/My Dict/dict" },
+        { "  dict\t%s", "dict" },
+        // No extension is made up for a program without one.
+        { "dict", "dict" },
+        { "\"/opt/My Dict/dict %s", nullptr },
+        { "\"", nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        if (!c.program) {
+            try {
+                DictProgramOf(typed);
+                ADD_FAILURE() << "not refused";
+            } catch (const platform::Error &e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("\"Exe name\" entry is not a valid command line"));
+            }
+            continue;
+        }
+        EXPECT_EQ(DictProgramOf(typed), QString::fromUtf8(c.program));
+    }
+}
+
+TEST(DictTools, StoringAnEntryKeepsTheCommandLineAsTyped)
+{
+    const auto finder = [](const QString &program) {
+        return program == QLatin1String("wn") ? QStringLiteral("/usr/bin/wn") : QString();
+    };
+    TDict tool;
+    tool.Name = QStringLiteral("WordNet");
+    platform::ScopedNotices notices;
+    StoreDictEntry(tool, QStringLiteral("wn  %s -over"), QStringLiteral("S"), QStringLiteral("T"),
+                   finder);
+    EXPECT_EQ(tool.ExeName, QStringLiteral("wn  %s -over"));
+    EXPECT_EQ(tool.ExeOnly, QStringLiteral("/usr/bin/wn"));
+    EXPECT_EQ(tool.DdeService, QStringLiteral("S"));
+    EXPECT_EQ(tool.DdeTopic, QStringLiteral("T"));
+    EXPECT_TRUE(notices.notices().isEmpty());
+
+    // A program that cannot be found is kept as typed, and the user told.
+    StoreDictEntry(tool, QStringLiteral("\"/opt/x y/dict\" %s"), QString(), QString(), finder);
+    EXPECT_EQ(tool.ExeOnly, QStringLiteral("/opt/x y/dict"));
+    ASSERT_EQ(notices.notices().size(), 1);
+    EXPECT_EQ(notices.notices()[0].icon, platform::NoticeIcon::Warning);
+
+    // The same command line again looks for nothing.
+    StoreDictEntry(tool, QStringLiteral("\"/opt/x y/dict\" %s"), QString(), QString(), finder);
+    EXPECT_EQ(notices.notices().size(), 1);
+
+    // Refused entries change nothing.
+    const TDict before = tool;
+    for (const char *typed : { "", "x", "\"/opt/x y/dict %s" }) {
+        SCOPED_TRACE(typed);
+        EXPECT_THROW(StoreDictEntry(tool, QString::fromUtf8(typed), QStringLiteral("new"),
+                                    QString(), finder),
+                     platform::Error);
+        EXPECT_EQ(tool.ExeName, before.ExeName);
+        EXPECT_EQ(tool.ExeOnly, before.ExeOnly);
+        EXPECT_EQ(tool.DdeService, before.DdeService);
+    }
 }
 
 } // namespace

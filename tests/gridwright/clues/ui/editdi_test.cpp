@@ -382,6 +382,8 @@ protected:
         database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
         grid->ClueDatabase = database.get();
     }
+    // The database goes before the grid, which would release it.
+    ~EditDiDatabaseTest() override { grid->ClueDatabase = nullptr; }
 
     void showStored() { QCoreApplication::sendPostedEvents(&editor, QEvent::MetaCall); }
     QComboBox *stored() const { return child<QComboBox>("DataItems"); }
