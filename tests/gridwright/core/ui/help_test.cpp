@@ -42,7 +42,8 @@ const HelpContext AllContexts[]
     = { HelpContext::Contents,       HelpContext::Keyboard,         HelpContext::Mouse,
         HelpContext::NewPuzzle,      HelpContext::LinkClues,        HelpContext::SaveTemplate,
         HelpContext::ClueEditor,     HelpContext::ClueSquareEditor, HelpContext::ClueProperties,
-        HelpContext::GridProperties, HelpContext::Statistics,       HelpContext::Information };
+        HelpContext::GridProperties, HelpContext::Statistics,       HelpContext::Information,
+        HelpContext::Preferences,    HelpContext::SquareProperties };
 
 TEST(Help, EveryContextHasATitledPage)
 {
