@@ -254,6 +254,9 @@ public:
 
     TClueSquare *ConvertToClueSquare(TSquare *square);
     TSquare *ConvertToSquare(TSquare *square);
+    // Either conversion, keeping the square's bars, which belong to the
+    // pattern (squareedit.cpp).
+    TSquare *ConvertKeepingBars(TSquare &square, bool toClueSquare);
     void ClearLetterAndClues(TSquare &square);
     void SetClueSquareColor(TColor color);
     void ToggleDirection();

@@ -47,6 +47,8 @@ public:
     virtual void ShowFindWords(TGrid &, int /*maxLength*/, const QString & /*pattern*/) { }
     // The Autofind choice: the chosen word, or empty when none was chosen.
     virtual QByteArray ChooseWord(TGrid &, const TAutoFindRequest &) { return {}; }
+    // The square properties dialog of the grid's window.
+    virtual void EditSquareProperties(TGrid &) { }
 };
 
 TGridHost &gridHost();

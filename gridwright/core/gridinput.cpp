@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include "gridhost.h"
 #include "history.h"
 
 #include "platform/codepage.h"
@@ -316,6 +317,8 @@ void TGrid::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x
         MoveCursor(CellAt(x, y));
         if (isLetter(*CursorSquare()))
             AutoFind(bool(MouseShift & msAlt) != Across, MouseShift & msCtrl);
+        else
+            gridHost().EditSquareProperties(*this);
         return;
     }
     MouseX = x;

@@ -50,7 +50,15 @@ static TSquare *convertKeepingBars(TGrid &grid, TSquare &old, Convert convert)
 
 static TSquare *toPlainSquare(TGrid &grid, TSquare &square)
 {
-    return convertKeepingBars(grid, square, [&](TSquare *s) { return grid.ConvertToSquare(s); });
+    return grid.ConvertKeepingBars(square, false);
+}
+
+TSquare *TGrid::ConvertKeepingBars(TSquare &square, bool toClueSquare)
+{
+    if (toClueSquare)
+        return convertKeepingBars(*this, square,
+                                  [this](TSquare *s) { return ConvertToClueSquare(s); });
+    return convertKeepingBars(*this, square, [this](TSquare *s) { return ConvertToSquare(s); });
 }
 
 void TGrid::SetSquareContent(char content, TSquare &square)
@@ -99,7 +107,7 @@ void TGrid::MakeClueSquare(TSquare &square)
         square.SquareType = sqLetter;
         AdjustSquareRect(square);
     }
-    convertKeepingBars(*this, square, [this](TSquare *s) { return ConvertToClueSquare(s); });
+    ConvertKeepingBars(square, true);
     UpdateWordStarts(pos);
     RedrawSquareOrNeighbours(pos);
 }

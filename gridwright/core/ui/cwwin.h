@@ -150,6 +150,9 @@ public:
     // Clue > Edit clue: the clue editor on the word at the cursor
     // (clues/ui/cwwinclues.cpp).
     void EditClue();
+    // Edit > Square properties: the dialog over the square at the cursor or
+    // the selected squares (cwwinsquareprops.cpp).
+    void EditSquareProperties();
     // Words > Lexidor: the outside dictionary's look-up box for the word at
     // the cursor.
     void LexidorMenClick();
@@ -203,6 +206,7 @@ private:
     void connectCommandStates();
     void readClipboardState();
     void scheduleCommandUpdate();
+    void connectSquareProperties();
     int runPasteDialog(TPasteDi &dialog);
     // No fill runs and the edit view is shown (else it says so).
     bool mayEditImages() const;

@@ -83,6 +83,13 @@ public:
         FindWordDi1->SetGrid(window);
         FindWordDi1->searchPrefix(pattern, maxLength);
     }
+    void EditSquareProperties(TGrid &grid) override
+    {
+        for (TCWWin *w : m_main.PuzzleWindows()) {
+            if (w->Grid.get() == &grid)
+                w->EditSquareProperties();
+        }
+    }
 
 private:
     const TMain &m_main;
@@ -155,6 +162,11 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->EditClueButton, &QToolButton::clicked, this, [this] {
         if (TCWWin *active = ActivePuzzle())
             active->EditClue();
+    });
+    ui->PropertyButton->setEnabled(true);
+    connect(ui->PropertyButton, &QToolButton::clicked, this, [this] {
+        if (TCWWin *active = ActivePuzzle())
+            active->EditSquareProperties();
     });
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
     connect(ui->Pagesetup1, &QAction::triggered, this, &TMain::Pagesetup1Click);
