@@ -18,13 +18,19 @@
 
 void TCWWin::connectEditCommands()
 {
-    // Beside the menus' own keys, the desktop's usual ones where they are
-    // free: Ctrl+Z undoes as on any Linux desktop.
-    const auto withStandard = [](QAction *item, QKeySequence::StandardKey key) {
+    // Beside the menus' own keys, the desktop's usual ones where no other
+    // command of the window has them: Ctrl+Z undoes as on any Linux desktop,
+    // while Shift+Del stays Delete word.
+    QList<QKeySequence> taken;
+    for (QAction *item : findChildren<QAction *>())
+        taken += item->shortcuts();
+    const auto withStandard = [&](QAction *item, QKeySequence::StandardKey key) {
         QList<QKeySequence> keys = item->shortcuts();
         for (const QKeySequence &extra : QKeySequence::keyBindings(key)) {
-            if (!keys.contains(extra))
+            if (!taken.contains(extra)) {
                 keys << extra;
+                taken << extra;
+            }
         }
         item->setShortcuts(keys);
     };

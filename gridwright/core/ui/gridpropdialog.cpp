@@ -42,6 +42,10 @@ TGridPropDialog::TGridPropDialog(QWidget *parent)
             [this] { showHelpContext(this, HelpContext::GridProperties); });
     addAction(help);
     ui->ClueSqCombo->SetShowNone(true);
+    // Wide enough for the swatch and the colour's name.
+    for (TColorComboBox *box : { ui->BlockColCombo, ui->ClueSqCombo, ui->ColCombo })
+        box->setMinimumWidth(box->PictureWidth()
+                             + fontMetrics().horizontalAdvance(QStringLiteral("Fuchsia")) + 40);
     ui->LetterSizeSpin->setRange(LetterSizeRange.Min, LetterSizeRange.Max);
     ui->LineWidthSpin->setRange(LineWidthRange.Min, LineWidthRange.Max);
     ui->BarWidthSpin->setRange(BarWidthRange.Min, BarWidthRange.Max);

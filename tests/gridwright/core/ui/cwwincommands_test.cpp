@@ -159,14 +159,26 @@ TEST(PuzzleWindowCommands, DesktopKeysBesideTheMenuKeys)
         { "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence::Copy },
         { "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence::Paste },
     };
+    const QKeySequence deleteWord(Qt::SHIFT | Qt::Key_Delete);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         const QList<QKeySequence> keys = window.item(c.item)->shortcuts();
         EXPECT_EQ(keys.value(0), c.own); // the menu shows the item's own key
-        for (const QKeySequence &key : QKeySequence::keyBindings(c.desktop))
-            EXPECT_TRUE(keys.contains(key)) << key.toString().toStdString();
+        for (const QKeySequence &key : QKeySequence::keyBindings(c.desktop)) {
+            if (key != deleteWord)
+                EXPECT_TRUE(keys.contains(key)) << key.toString().toStdString();
+        }
         EXPECT_EQ(keys.count(keys.value(0)), 1);
     }
+    // No key reaches two commands: each would then do nothing.
+    QList<QKeySequence> all;
+    for (QAction *item : window.findChildren<QAction *>()) {
+        for (const QKeySequence &key : item->shortcuts()) {
+            EXPECT_FALSE(all.contains(key)) << key.toString().toStdString();
+            all << key;
+        }
+    }
+    EXPECT_EQ(window.item("DeleteMenu")->shortcuts(), QList<QKeySequence> { deleteWord });
 }
 
 TEST(PuzzleWindowCommands, GridMenuItemsShownByThePuzzle)
