@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -369,6 +370,57 @@ TEST_F(ReviewDiTest, LongAnswersWrapAndLongNumbersTakeALineOfTheirOwn)
     EXPECT_EQ(answer.height(), (width / window->AnswerWidth + 1) * line);
     EXPECT_TRUE(answer.wordWrap());
     EXPECT_GE(child<QLabel>(*window, "DownLab")->y(), answer.y() + answer.height());
+}
+
+TEST_F(ReviewDiTest, PageKeysScrollAndThePopUpFollowsTheToolPanel)
+{
+    // Enough clues to scroll: a lattice of 15 x 15.
+    QStringList rows;
+    for (int r = 0; r < 15; ++r) {
+        QString row;
+        for (int c = 0; c < 15; ++c)
+            row += (r % 2 && c % 2) ? QLatin1Char('#') : QChar('A' + (r + c) % 26);
+        rows << row;
+    }
+    grid = gridFromRows(rows);
+    grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
+    grid->FontNamesChange();
+    auto window = openWindow();
+    window->resize(600, 300);
+    QScrollBar *bar = child<QScrollArea>(*window, "Scroller")->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->pageStep());
+    TReviewEdit *first = window->edits().first();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    // The page keys only scroll: the caret and the clue stay.
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_TRUE(first->toPlainText().isEmpty());
+    QTest::keyClick(first, Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Typing in an entry scrolled out of view brings it back.
+    TReviewEdit *last = window->edits().last();
+    last->setFocus();
+    bar->setValue(0);
+    QTest::keyClicks(last, QStringLiteral("x"));
+    EXPECT_GT(bar->value(), 0);
+
+    window->FontMenPopup();
+    for (QAction *item : window->FontMen()->actions())
+        EXPECT_TRUE(item->isVisible());
+    ASSERT_TRUE(window->edits().first()->isEnabled());
+
+    // Nothing to edit: the menu shows nothing and its keys do nothing.
+    for (auto &square : grid->Squares)
+        if (square->SquareType == sqLetter)
+            grid->SetSquareContent(EmptyLetter, *square);
+    auto empty = openWindow();
+    empty->FontMenPopup();
+    for (QAction *item : empty->FontMen()->actions())
+        EXPECT_FALSE(item->isVisible());
+    EXPECT_FALSE(child<QAction>(*empty, "B1")->isEnabled());
+    EXPECT_FALSE(child<QFrame>(*empty, "ToolPanel")->isEnabled());
 }
 
 } // namespace
