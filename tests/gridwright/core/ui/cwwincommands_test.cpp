@@ -118,6 +118,7 @@ TEST(PuzzleWindowCommands, TheViewWinsOverTheEditMenu)
                             "Change the current view from the Grid menu." });
 
     window.item("Editview1")->trigger();
+    EXPECT_TRUE(window.item("Squareproperties1")->isEnabled());
     EXPECT_TRUE(window.item("Pasteimage1")->isEnabled());
     EXPECT_TRUE(window.item("Paste")->isEnabled());
     EXPECT_TRUE(window.item("Undo1")->isEnabled());
