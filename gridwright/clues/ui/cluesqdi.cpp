@@ -369,7 +369,7 @@ bool TClueSqDi::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->Memo1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)
-            && !ClueLineAllowed(ui->Memo1->toPlainText()))
+            && !ClueLineAllowed(shownLines().join(QLatin1Char('\n'))))
             return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -379,12 +379,12 @@ void TClueSqDi::limitLines()
 {
     if (m_settingText)
         return;
-    const QString text = ui->Memo1->toPlainText();
-    const QString limited = LimitClueLines(text);
+    const QStringList shown = shownLines();
     m_settingText = true;
-    if (limited != text) {
-        // However much was pasted, the square keeps five lines.
-        ui->Memo1->setPlainText(limited);
+    if (shown.size() > MaxClueLines) {
+        // However much was pasted, the square keeps five lines; a long line
+        // is broken where the editor wrapped it.
+        ui->Memo1->setPlainText(LimitClueLines(shown.join(QLatin1Char('\n'))));
         ui->Memo1->moveCursor(QTextCursor::End);
     }
     spaceLines();
@@ -425,15 +425,45 @@ void TClueSqDi::DoOK()
     accept();
 }
 
+// The lines as the editor shows them, a long line broken where the editor
+// wraps it, so that the grid shows the square as it was edited.
+QStringList TClueSqDi::shownLines() const
+{
+    QTextDocument *document = ui->Memo1->document();
+    // Asking for the size lays out whatever is not laid out yet.
+    document->documentLayout()->documentSize();
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout *layout = block.layout();
+        const int count = layout ? layout->lineCount() : 0;
+        if (count == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString part = text.mid(line.textStart(), line.textLength());
+            part.remove(QChar::LineSeparator);
+            // The blank the line was broken at is no part of it.
+            if (i + 1 < count) {
+                while (part.endsWith(QLatin1Char(' ')))
+                    part.chop(1);
+            }
+            lines << part;
+        }
+    }
+    return lines;
+}
+
 QByteArrayList TClueSqDi::ClueLines() const
 {
-    const platform::CodePage cp = letterCodePage(*Grid);
-    const QString text = ui->Memo1->toPlainText();
     // An empty square has no lines rather than one empty one.
-    if (text.isEmpty())
+    if (ui->Memo1->document()->isEmpty())
         return {};
+    const platform::CodePage cp = letterCodePage(*Grid);
     QByteArrayList lines;
-    for (const QString &line : text.split(QLatin1Char('\n')))
+    for (const QString &line : shownLines())
         lines << QByteArray::fromStdString(cp.fromQString(line));
     return lines;
 }

@@ -31,7 +31,8 @@ public:
     void SetBox(TGrid &grid, TClueSquare &square);
     // Writes the arrows and offsets into the square and closes with OK.
     void DoOK();
-    // The text as lines in the puzzle's character set.
+    // The text as lines in the puzzle's character set, a long line broken
+    // where the editor wraps it.
     QByteArrayList ClueLines() const;
     void ShowStoredClues(const QByteArray &word);
     void UseButtonClick();
@@ -52,6 +53,7 @@ private:
     void placeSideArrow(TSquareSide side);
     void limitLines();
     void spaceLines();
+    QStringList shownLines() const;
     void centreText();
 
     std::unique_ptr<Ui::TClueSqDi> ui;

@@ -115,6 +115,34 @@ TEST_F(ClueSqDiTest, OkStoresTheLinesAndMarksModified)
     EXPECT_TRUE(grid.Modified);
 }
 
+// A line too long for the square is kept as the editor wraps it, so the
+// grid shows what was edited; the five lines count as they are shown.
+TEST_F(ClueSqDiTest, LongLinesAreKeptAsTheEditorWrapsThem)
+{
+    square->AClueLines = {};
+    dialog.SetBox(grid, *square);
+    const QString clue = QStringLiteral("Capital city on the river Seine");
+    memo()->setPlainText(clue);
+    const QByteArrayList wrapped = dialog.ClueLines();
+    ASSERT_GT(wrapped.size(), 1);
+    ASSERT_LE(wrapped.size(), 5);
+    EXPECT_EQ(wrapped.join(' '), clue.toLatin1());
+
+    const QString words = QStringLiteral("word ").repeated(60).trimmed();
+    memo()->selectAll();
+    memo()->insertPlainText(words);
+    const QByteArrayList kept = dialog.ClueLines();
+    EXPECT_EQ(kept.size(), 5);
+    EXPECT_TRUE(words.toLatin1().startsWith(kept.join(' ')));
+    // Shift+Enter breaks a line too, and is no more allowed on the fifth.
+    memo()->setPlainText(QStringLiteral("1\n2\n3\n4"));
+    memo()->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(memo(), QStringLiteral("5"));
+    QTest::keyClick(memo(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(dialog.ClueLines(), (QByteArrayList { "1", "2", "3", "4", "5" }));
+}
+
 TEST_F(ClueSqDiTest, AnEmptyTextIsNoLines)
 {
     square->AClueLines = { "Gone" };
