@@ -1,18 +1,23 @@
 // Fills a crossword pattern from word lists, without any window, and says
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
-//              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS] PUZZLE
+//              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS]
+//              [--rating-limit N] PUZZLE
 // PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
 // grid of '.' (empty), '#' (block) and letters. The fill covers the region
 // connected to the first incomplete word in reading order.
 // Several lists act as one; a word in more than one keeps the first list's
-// score. Prints one line "result=CODE seconds=T words=N mean=M restarts=R"
-// (CODE is the fill result, "stopped" when the time limit ran out; R the
-// times the search started again), then the grid in UTF-8.
+// score. Prints one line
+// "result=CODE seconds=T words=N mean=M restarts=R ratings=K" (CODE is the
+// fill result, "stopped" when a limit ran out; R the times the search started
+// again, K the candidates it rated), then the grid in UTF-8.
 // With --runs N the fill runs N times, with the seeds S to S+N-1, each run's
 // line starting "seed=S", and a last line sums them up:
 // "filled=F of=N median=T p90=T", over the times of all runs. --restart-unit
 // sets the backtracks per unit of the search's restart limit (0: no restarts).
+// --rating-limit stops a run, as Stop does, at the first change of depth after
+// N ratings: a budget that, unlike the time limit, does not depend on the
+// machine or its load.
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
@@ -104,6 +109,27 @@ bool readPuzzleFile(const QByteArray &bytes, FillGrid &grid, std::string &error)
     return error.empty();
 }
 
+// Stops the search once it has rated its budget of candidates.
+struct RatingBudget : FillSink
+{
+    TAutoFill *fill = nullptr;
+    std::int64_t limit = 0;
+    void drawTryWord(int, int, bool, const std::string &) override
+    {
+        if (limit > 0 && fill->Ratings() >= limit)
+            fill->StopState = 1;
+    }
+};
+
+struct Options
+{
+    int minScore = 0;
+    TFillOptimisation opt = foWeak;
+    double timeLimit = 0;
+    int restartUnit = DefaultRestartUnit;
+    std::int64_t ratingLimit = 0;
+};
+
 struct RunResult
 {
     const char *result;
@@ -112,16 +138,21 @@ struct RunResult
     int words;
     double mean;
     int restarts;
+    std::int64_t ratings;
     std::string text;
 };
 
-RunResult fillOnce(const FillGrid &grid, FillWordSource &source, int minScore,
-                   TFillOptimisation opt, std::uint32_t seed, double timeLimit, int restartUnit)
+RunResult fillOnce(const FillGrid &grid, FillWordSource &source, const Options &o,
+                   std::uint32_t seed)
 {
     SeededFillRandom random(seed);
-    TAutoFill fill(grid, &source, minScore, nullptr, random);
-    fill.Optimisation = opt;
-    fill.RestartUnit = restartUnit;
+    const double timeLimit = o.timeLimit;
+    RatingBudget budget;
+    budget.limit = o.ratingLimit;
+    TAutoFill fill(grid, &source, o.minScore, nullptr, random, &budget);
+    budget.fill = &fill;
+    fill.Optimisation = o.opt;
+    fill.RestartUnit = o.restartUnit;
 
     // The time limit stops the search the way the Stop button does.
     std::mutex mutex;
@@ -161,6 +192,7 @@ RunResult fillOnce(const FillGrid &grid, FillWordSource &source, int minScore,
              words,
              words > 0 ? double(sum) / words : 0.0,
              fill.Restarts(),
+             fill.Ratings(),
              fill.Grid().toText() };
 }
 
@@ -169,7 +201,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
                  "[--opt none|weak|strong] [--seed S] [--runs N] [--restart-unit N] "
-                 "[--time-limit SECONDS] PUZZLE\n");
+                 "[--time-limit SECONDS] [--rating-limit N] PUZZLE\n");
     return 2;
 }
 
@@ -181,12 +213,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     QStringList listFiles;
     QString puzzle;
-    int minScore = 0;
-    TFillOptimisation opt = foWeak;
+    Options o;
     std::uint32_t seed = 1;
     int runs = 1;
-    int restartUnit = DefaultRestartUnit;
-    double timeLimit = 0;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -194,21 +223,25 @@ int main(int argc, char **argv)
         if (a == "--list" && hasValue) {
             listFiles << args[++i];
         } else if (a == "--min-score" && hasValue) {
-            minScore = args[++i].toInt(&ok);
+            o.minScore = args[++i].toInt(&ok);
         } else if (a == "--seed" && hasValue) {
             seed = args[++i].toUInt(&ok);
         } else if (a == "--restart-unit" && hasValue) {
-            restartUnit = args[++i].toInt(&ok);
-            ok = ok && restartUnit >= 0;
+            o.restartUnit = args[++i].toInt(&ok);
+            ok = ok && o.restartUnit >= 0;
         } else if (a == "--runs" && hasValue) {
             runs = args[++i].toInt(&ok);
             ok = ok && runs >= 1;
         } else if (a == "--time-limit" && hasValue) {
-            timeLimit = args[++i].toDouble(&ok);
+            o.timeLimit = args[++i].toDouble(&ok);
+        } else if (a == "--rating-limit" && hasValue) {
+            o.ratingLimit = args[++i].toLongLong(&ok);
+            ok = ok && o.ratingLimit >= 0;
+
         } else if (a == "--opt" && hasValue) {
-            const QString o = args[++i];
-            ok = o == "none" || o == "weak" || o == "strong";
-            opt = o == "none" ? foNone : o == "strong" ? foStrong : foWeak;
+            const QString v = args[++i];
+            ok = v == "none" || v == "weak" || v == "strong";
+            o.opt = v == "none" ? foNone : v == "strong" ? foStrong : foWeak;
         } else if (!a.startsWith("--") && puzzle.isEmpty()) {
             puzzle = a;
         } else {
@@ -279,11 +312,12 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
-        const RunResult r = fillOnce(grid, source, minScore, opt, runSeed, timeLimit, restartUnit);
+        const RunResult r = fillOnce(grid, source, o, runSeed);
         if (runs > 1)
             std::printf("seed=%u ", runSeed);
-        std::printf("result=%s seconds=%.3f words=%d mean=%.2f restarts=%d\n", r.result, r.seconds,
-                    r.words, r.mean, r.restarts);
+        std::printf("result=%s seconds=%.3f words=%d mean=%.2f restarts=%d ratings=%lld\n",
+                    r.result, r.seconds, r.words, r.mean, r.restarts,
+                    static_cast<long long>(r.ratings));
         // The letters are the list's bytes: shown in its code page.
         std::fputs(codePage.toQString(r.text).toUtf8().constData(), stdout);
         std::fflush(stdout);

@@ -454,6 +454,7 @@ int TAutoFill::RateWord(const FillPattern &OldPattern, int Length, const char *W
     CrossSets.fill(nullptr);
     FillSlot &S = *slotAt(Col, Row, Across);
     putWord(S, Word);
+    ++m_ratings;
     int Sum = 0, n = 0, Tight = 0;
     FillPattern cross;
     for (int i = 0; i < Length; ++i) {
@@ -504,6 +505,7 @@ std::int64_t TAutoFill::RateThemeWord(const FillPattern &OldPattern, int Length,
 {
     FillSlot &S = *slotAt(Col, Row, Across);
     putWord(S, Word);
+    ++m_ratings;
     std::int64_t themeCrossings = 0, themeSum = 0, matchSum = 0;
     FillPattern cross;
     for (int i = 0; i < Length; ++i) {

@@ -124,6 +124,8 @@ public:
     // a hard region from stalling; the search turns it on from its second run.
     bool Strong = false;
     int Restarts() const { return m_restarts; }
+    // Candidates rated so far (all runs): the search's work, as a count.
+    std::int64_t Ratings() const { return m_ratings; }
     // The i-th term (from 1) of the Luby sequence.
     static std::int64_t Luby(int i);
 
@@ -203,6 +205,7 @@ private:
     std::int64_t m_backtracks = 0;
     bool m_restartPending = false;
     int m_restarts = 0;
+    std::int64_t m_ratings = 0;
     std::string m_startLetters;
     struct Placed
     {

@@ -310,6 +310,7 @@ TEST(AutoFillSearch, SkipsCandidatesWithTheLetterThatFailed)
     EXPECT_TRUE(fill.Search(0));
     EXPECT_EQ(fill.Grid().toText(), "#Q#\nCYC\n");
     EXPECT_EQ(rnd.bounds.size(), 3u);
+    EXPECT_EQ(fill.Ratings(), 3); // AXA, CYC and QY
 }
 
 TEST(AutoFillSearch, BackjumpsOverSlotsThatCannotHelp)
