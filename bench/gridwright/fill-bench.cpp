@@ -2,7 +2,7 @@
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
 //              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS]
-//              [--rating-limit N] PUZZLE
+//              [--rating-limit N] [--backjump] PUZZLE
 // PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
 // grid of '.' (empty), '#' (block) and letters. The fill covers the region
 // connected to the first incomplete word in reading order.
@@ -17,7 +17,9 @@
 // sets the backtracks per unit of the search's restart limit (0: no restarts).
 // --rating-limit stops a run, as Stop does, at the first change of depth after
 // N ratings: a budget that, unlike the time limit, does not depend on the
-// machine or its load.
+// machine or its load. --backjump fills with the complete search from the
+// start, jumping back to the latest slot that took part in emptying a slot,
+// instead of the quicker search that Gridwright runs first.
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
@@ -128,6 +130,7 @@ struct Options
     double timeLimit = 0;
     int restartUnit = DefaultRestartUnit;
     std::int64_t ratingLimit = 0;
+    bool backjump = false;
 };
 
 struct RunResult
@@ -153,6 +156,7 @@ RunResult fillOnce(const FillGrid &grid, FillWordSource &source, const Options &
     budget.fill = &fill;
     fill.Optimisation = o.opt;
     fill.RestartUnit = o.restartUnit;
+    fill.Backjump = o.backjump;
 
     // The time limit stops the search the way the Stop button does.
     std::mutex mutex;
@@ -201,7 +205,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
                  "[--opt none|weak|strong] [--seed S] [--runs N] [--restart-unit N] "
-                 "[--time-limit SECONDS] [--rating-limit N] PUZZLE\n");
+                 "[--time-limit SECONDS] [--rating-limit N] [--backjump] PUZZLE\n");
     return 2;
 }
 
@@ -237,7 +241,8 @@ int main(int argc, char **argv)
         } else if (a == "--rating-limit" && hasValue) {
             o.ratingLimit = args[++i].toLongLong(&ok);
             ok = ok && o.ratingLimit >= 0;
-
+        } else if (a == "--backjump") {
+            o.backjump = true;
         } else if (a == "--opt" && hasValue) {
             const QString v = args[++i];
             ok = v == "none" || v == "weak" || v == "strong";

@@ -6,6 +6,30 @@
 namespace {
 constexpr int NoMinimum = 250; // starting bound of every lowest-priority search
 constexpr int TooLong = 255; // cell length of an unfillable word over MaxWordLength
+
+// Adds depth to a set kept as an ascending vector.
+void addDepth(std::vector<int> &set, int depth)
+{
+    const auto at = std::lower_bound(set.begin(), set.end(), depth);
+    if (at == set.end() || *at != depth)
+        set.insert(at, depth);
+}
+
+void addDepths(std::vector<int> &set, const std::vector<int> &more)
+{
+    for (int depth : more)
+        addDepth(set, depth);
+}
+
+bool fits(const char *word, const FillPattern &pattern)
+{
+    for (int i = 0; i < pattern.Length; ++i) {
+        const char c = pattern.Letters[size_t(i)];
+        if (c != EmptyLetter && c != word[i])
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // The search state of one slot's visit; the search keeps these on the heap so
@@ -20,6 +44,11 @@ struct TAutoFill::Frame
     bool placed = false;
     bool holds = false; // the slot's word is in the grid, marked in use
     std::array<std::int64_t, MaxCandidates> ratings {};
+    // Jumping back to conflicts: the earlier depths that took part in
+    // rejecting this slot's words so far (ascending), and the letters that
+    // failed in a square (position from 1, letter) for every word.
+    std::vector<int> conflicts;
+    std::vector<std::pair<int, char>> deadLetters;
 };
 
 TAutoFill::TAutoFill(const FillGrid &Grid, FillWordSource *BaseList, int MinScore,
@@ -455,6 +484,8 @@ int TAutoFill::RateWord(const FillPattern &OldPattern, int Length, const char *W
     FillSlot &S = *slotAt(Col, Row, Across);
     putWord(S, Word);
     ++m_ratings;
+    m_reason.clear();
+    m_reasonLetterOnly = false;
     int Sum = 0, n = 0, Tight = 0;
     FillPattern cross;
     for (int i = 0; i < Length; ++i) {
@@ -467,15 +498,25 @@ int TAutoFill::RateWord(const FillPattern &OldPattern, int Length, const char *W
         readPattern(*X, cross);
         CandidateSet *set = X->Set;
         CrossSets[size_t(i)] = set;
-        if (!X->List->FindCandidates(*set, cross, 0)
-            || (X->List == S.List && set->Candidates[0] == S.Word)) {
+        // A batch handed out again for the same letters lacks the words that
+        // were in use when it was made; before such a batch rejects a word
+        // for good, the words are asked for afresh.
+        bool reused = jumpsToConflicts() && X->List->Reuses(*set, cross);
+        for (;;) {
+            const bool none = !X->List->FindCandidates(*set, cross, 0)
+                || (X->List == S.List && set->Candidates[0] == S.Word);
+            // A crossing with few words left: each of its empty squares needs
+            // a letter that the slot across it can still use.
+            const bool beyond = !none && Strong && set->Count < MaxCandidates && !crossingHolds(*X);
+            if (!none && !beyond)
+                break;
+            if (reused) {
+                set->Continue = -1;
+                reused = false;
+                continue;
+            }
             FailPos = i + 1;
-            return 0;
-        }
-        // A crossing with few words left: each of its empty squares needs a
-        // letter that the slot across it can still use.
-        if (Strong && set->Count < MaxCandidates && !crossingHolds(*X)) {
-            FailPos = i + 1;
+            noteCrossingFailure(S, *X, Depth, beyond);
             return 0;
         }
         ++n;
@@ -506,6 +547,8 @@ std::int64_t TAutoFill::RateThemeWord(const FillPattern &OldPattern, int Length,
     FillSlot &S = *slotAt(Col, Row, Across);
     putWord(S, Word);
     ++m_ratings;
+    m_reason.clear();
+    m_reasonLetterOnly = false;
     std::int64_t themeCrossings = 0, themeSum = 0, matchSum = 0;
     FillPattern cross;
     for (int i = 0; i < Length; ++i) {
@@ -519,8 +562,11 @@ std::int64_t TAutoFill::RateThemeWord(const FillPattern &OldPattern, int Length,
         std::int64_t themeScore = 0;
         const int matches = X->List->CountMatches(cross, themeScore);
         const CandidateSet &set = *X->Set;
-        if (matches == 0 || (X->List == S.List && set.Count > 0 && set.Candidates[0] == S.Word))
+        if (matches == 0 || (X->List == S.List && set.Count > 0 && set.Candidates[0] == S.Word)) {
+            noteCrossingFailure(S, *X, Depth, false);
+            m_reasonLetterOnly = false; // no square is named
             return 0;
+        }
         if (themeScore > 0)
             ++themeCrossings;
         themeSum += themeScore;
@@ -653,12 +699,30 @@ std::int64_t TAutoFill::Luby(int i)
 
 bool TAutoFill::Search(int Depth)
 {
-    if (Depth != 0 || RestartUnit <= 0)
+    if (Depth != 0)
         return runSearch(Depth, m_theme);
-    // A search that has taken a bad turn near its start rarely recovers by
-    // backtracking; a fresh start in another order usually does.
     m_startLetters = m_grid.Letters;
     m_deepest.clear();
+    if (searchFromStart())
+        return true;
+    // The quicker search passes over slots it judges unable to help, and a
+    // rejection can come from further away than the slots it looks at; so
+    // before the answer is no fit the complete search looks too.
+    if (Backjump || StopState.load(std::memory_order_relaxed) != 0)
+        return false;
+    Backjump = true;
+    restartOrder();
+    const bool filled = searchFromStart();
+    Backjump = false;
+    return filled;
+}
+
+bool TAutoFill::searchFromStart()
+{
+    if (RestartUnit <= 0)
+        return runSearch(0, m_theme);
+    // A search that has taken a bad turn near its start rarely recovers by
+    // backtracking; a fresh start in another order usually does.
     for (int run = 1;; ++run) {
         m_backtracks = 0;
         m_restartPending = false;
@@ -749,11 +813,85 @@ bool TAutoFill::FillThemeWords(int Depth)
     return runSearch(Depth, true);
 }
 
-bool TAutoFill::repeatsFailedLetter(const FillSlot &S, int rec, int k) const
+bool TAutoFill::repeatsFailedLetter(const Frame &f, int rec, int k) const
 {
+    const FillSlot &S = *f.S;
     const TAutoWordList &list = *S.List;
+    if (conflictDirected()) {
+        const char *w = list.Word(rec);
+        return std::any_of(
+            f.deadLetters.begin(), f.deadLetters.end(),
+            [&](const std::pair<int, char> &d) { return w[d.first - 1] == d.second; });
+    }
     return FailPos > 0 && FailPos <= S.Length && k > 0
         && list.Word(rec)[FailPos - 1] == list.Word(S.Set->Candidates[size_t(k - 1)])[FailPos - 1];
+}
+
+void TAutoFill::noteSetters(const FillSlot &X, const FillPattern &pattern, const FillSlot *except,
+                            int depth)
+{
+    for (int i = 0; i < X.Length; ++i) {
+        const int sq = X.Cells[size_t(i)];
+        // A letter given before the fill began is no slot's doing.
+        if (pattern.Letters[size_t(i)] == EmptyLetter || m_preview[size_t(sq)] == 0)
+            continue;
+        const FillCell &c = cell(sq);
+        const FillSlot *Y = X.Across ? c.DownSlot : c.AcrossSlot;
+        if (Y && Y != except && Y->Pos >= m_base && Y->Pos < depth)
+            addDepth(m_reason, Y->Pos);
+    }
+}
+
+void TAutoFill::noteHolders(const FillPattern &pattern, int depth)
+{
+    for (int p = m_base; p < depth; ++p) {
+        const Frame &f = m_frames[size_t(p - m_base)];
+        if (f.holds && f.S->Length == pattern.Length && fits(f.S->List->Word(f.S->Word), pattern))
+            addDepth(m_reason, p);
+    }
+}
+
+void TAutoFill::noteCrossingFailure(const FillSlot &S, const FillSlot &X, int depth, bool beyond)
+{
+    if (!jumpsToConflicts())
+        return;
+    FillPattern pattern;
+    readPattern(X, pattern);
+    noteSetters(X, pattern, &S, depth);
+    noteHolders(pattern, depth);
+    // The word being rated is in use too: when it could have served X (or
+    // a slot beyond it), another word with the same letter might not fail.
+    bool letterOnly = X.List != S.List;
+    if (beyond) {
+        FillPattern other;
+        for (int q = 0; q < X.Length; ++q) {
+            if (pattern.Letters[size_t(q)] != EmptyLetter)
+                continue;
+            const int sq = X.Cells[size_t(q)];
+            const FillCell &c = cell(sq);
+            const FillSlot *Y = X.Across ? c.DownSlot : c.AcrossSlot;
+            if (!Y)
+                continue;
+            readPattern(*Y, other);
+            noteSetters(*Y, other, &X, depth);
+            other.Letters[size_t((sq - Y->Cells[0]) / (Y->Across ? 1 : m_grid.Cols))] = EmptyLetter;
+            noteHolders(other, depth);
+            letterOnly = letterOnly && Y->List != S.List;
+        }
+    }
+    m_reasonLetterOnly = letterOnly;
+}
+
+void TAutoFill::takeRejection(Frame &f, int rec)
+{
+    if (!jumpsToConflicts())
+        return;
+    addDepths(f.conflicts, m_reason);
+    if (m_reasonLetterOnly && FailPos > 0) {
+        const std::pair<int, char> dead { FailPos, f.S->List->Word(rec)[FailPos - 1] };
+        if (std::find(f.deadLetters.begin(), f.deadLetters.end(), dead) == f.deadLetters.end())
+            f.deadLetters.push_back(dead);
+    }
 }
 
 void TAutoFill::placeCandidate(Frame &f, int rec, int depth)
@@ -774,7 +912,7 @@ bool TAutoFill::walkWords(Frame &f, int depth)
         const int k = f.k;
         const int rec = set.Candidates[size_t(k)];
         // The letter that just failed fails again.
-        if (repeatsFailedLetter(S, rec, k)) {
+        if (repeatsFailedLetter(f, rec, k)) {
             ++f.k;
             continue;
         }
@@ -788,6 +926,7 @@ bool TAutoFill::walkWords(Frame &f, int depth)
         const int rating = RateWord(S.Pattern, S.Length, list.Word(rec), S.Col, S.Row, S.Across,
                                     depth, canDefer ? Threshold : 1);
         if (rating == 0) {
+            takeRejection(f, rec);
             list.SetInUse(rec, false);
             ++f.k;
             continue;
@@ -827,12 +966,14 @@ bool TAutoFill::walkTheme(Frame &f, int depth)
                 const int rec = set.Candidates[size_t(i)];
                 if (!list.Available(rec))
                     continue;
-                if (repeatsFailedLetter(S, rec, k))
+                if (repeatsFailedLetter(f, rec, k))
                     continue;
                 S.Word = rec;
                 list.SetInUse(rec, true);
                 ratings[size_t(i)] = RateThemeWord(S.Pattern, S.Length, list.Word(rec), S.Col,
                                                    S.Row, S.Across, depth);
+                if (ratings[size_t(i)] == 0)
+                    takeRejection(f, rec);
                 list.SetInUse(rec, false);
             }
             for (int i = k; i < end; ++i) {
@@ -855,6 +996,7 @@ bool TAutoFill::walkTheme(Frame &f, int depth)
         S.Word = rec;
         list.SetInUse(rec, true);
         if (RateWord(S.Pattern, S.Length, list.Word(rec), S.Col, S.Row, S.Across, depth, 1) == 0) {
+            takeRejection(f, rec);
             list.SetInUse(rec, false);
             ++f.k;
             continue;
@@ -871,6 +1013,14 @@ bool TAutoFill::runSearch(int Depth, bool theme, std::int64_t backtrackLimit)
     if (Depth >= SlotCount())
         return true;
     m_frames.assign(size_t(SlotCount() - Depth), Frame());
+    m_base = Depth;
+    m_jumping = false;
+    struct Searching
+    {
+        bool &flag;
+        explicit Searching(bool &flag) : flag(flag) { flag = true; }
+        ~Searching() { flag = false; }
+    } searching(m_searching);
     enum Step { Enter, NextBatch, Walk, Failed, Exhausted };
     Step step = Enter;
     int d = Depth;
@@ -881,10 +1031,22 @@ bool TAutoFill::runSearch(int Depth, bool theme, std::int64_t backtrackLimit)
         case Enter:
             if (Strong && d > Depth)
                 chooseNext(d);
-            f = Frame();
+            {
+                // A fresh visit, keeping the buffers of the last one.
+                std::vector<int> conflicts = std::move(f.conflicts);
+                std::vector<std::pair<int, char>> dead = std::move(f.deadLetters);
+                f = Frame();
+                conflicts.clear();
+                dead.clear();
+                f.conflicts = std::move(conflicts);
+                f.deadLetters = std::move(dead);
+            }
             f.S = Slots[size_t(d)];
             f.S->CrossSets.fill(nullptr);
             RefreshPattern(*f.S);
+            // The words of this visit must be all those free now.
+            if (conflictDirected())
+                f.S->Set->Continue = -1;
             step = NextBatch;
             break;
         case NextBatch:
@@ -943,7 +1105,26 @@ bool TAutoFill::runSearch(int Depth, bool theme, std::int64_t backtrackLimit)
                 break;
             }
             untouchCrossings(S, d);
-            if (d > 0 && BackjumpTarget != 0 && !crosses(*Slots[size_t(BackjumpTarget)], S)) {
+            if (conflictDirected()) {
+                if (m_jumping && d > m_jumpTarget) {
+                    // Nothing this slot holds took part: it gives its word up.
+                    PlaceWord(S.Pattern.Letters.data(), S.Length, S.Col, S.Row, S.Across, d);
+                    FailPos = -1;
+                    lowerTouched(S);
+                    if (d == Depth) {
+                        m_jumping = false;
+                        return false;
+                    }
+                    --d;
+                    break;
+                }
+                if (m_jumping) {
+                    // This slot's next word must answer for the later ones too.
+                    addDepths(f.conflicts, m_jumpConflicts);
+                    m_jumping = false;
+                }
+            } else if (d > 0 && BackjumpTarget != 0
+                       && !crosses(*Slots[size_t(BackjumpTarget)], S)) {
                 // Nothing this slot can change helps the exhausted slot.
                 PlaceWord(S.Pattern.Letters.data(), S.Length, S.Col, S.Row, S.Across, d);
                 FailPos = -1;
@@ -960,6 +1141,19 @@ bool TAutoFill::runSearch(int Depth, bool theme, std::int64_t backtrackLimit)
             break;
         }
         case Exhausted:
+            if (d > Depth && conflictDirected() && !m_restartPending
+                && StopState.load(std::memory_order_relaxed) != 2) {
+                // Back to the latest slot that took part in emptying this
+                // one: by its letters, by a word it holds that this slot
+                // could have used, or through the later slots.
+                m_reason = f.conflicts;
+                noteSetters(S, S.Pattern, nullptr, d);
+                noteHolders(S.Pattern, d);
+                m_jumping = true;
+                m_jumpTarget = m_reason.empty() ? Depth - 1 : m_reason.back();
+                m_jumpConflicts.assign(m_reason.begin(),
+                                       m_reason.end() - (m_reason.empty() ? 0 : 1));
+            }
             if (f.placed)
                 PlaceWord(S.Pattern.Letters.data(), S.Length, S.Col, S.Row, S.Across, d);
             else

@@ -123,6 +123,16 @@ public:
     // with the fewest words left is filled next. Slower per step, it keeps
     // a hard region from stalling; the search turns it on from its second run.
     bool Strong = false;
+    // A slot that runs out of words sends the search back to the latest
+    // placed slot that took part in emptying it (by its letters or by a word
+    // it holds), passing on the slots that emptied the ones in between; the
+    // slots jumped over keep no word. This search is complete. With false,
+    // the quicker search only jumps over slots that do not cross the
+    // exhausted one, which can pass over a fill, so when it ends without one
+    // the complete search looks again before the answer is no fit. A
+    // pangrammatic fill, whose last test looks at the whole grid, always
+    // steps back one slot.
+    bool Backjump = false;
     int Restarts() const { return m_restarts; }
     // Candidates rated so far (all runs): the search's work, as a count.
     std::int64_t Ratings() const { return m_ratings; }
@@ -160,6 +170,9 @@ private:
     void promote(int depth);
     // Moves the later slot with the fewest words left to position depth.
     void chooseNext(int depth);
+    // The runs of one search from the region as it was, restarting as
+    // RestartUnit says; false when a run exhausted its words or on a stop.
+    bool searchFromStart();
     // backtrackLimit: a run ends for a restart after that many; 0: no limit.
     bool runSearch(int Depth, bool theme, std::int64_t backtrackLimit = 0);
     // The slot order and candidate queries of a new run, from a lowest
@@ -172,8 +185,24 @@ private:
     bool walkWords(Frame &f, int depth);
     bool walkTheme(Frame &f, int depth);
     // Whether candidate rec repeats, at the position that just failed, the
-    // letter of the candidate before position k of the batch.
-    bool repeatsFailedLetter(const FillSlot &S, int rec, int k) const;
+    // letter of the candidate before position k of the batch; when jumping
+    // back to conflicts, a letter that failed anywhere in this visit.
+    bool repeatsFailedLetter(const Frame &f, int rec, int k) const;
+    bool conflictDirected() const { return Backjump && !Pangram; }
+    bool jumpsToConflicts() const { return m_searching && conflictDirected(); }
+    // The conflicts of a rejected candidate: adds to m_reason the depths of
+    // the placed slots whose letters or words left the crossing X of S
+    // without a word (and, with beyond, the slots across X's empty squares
+    // too). Sets m_reasonLetterOnly when the rejection holds for any word
+    // with the same letter in that square.
+    void noteCrossingFailure(const FillSlot &S, const FillSlot &X, int depth, bool beyond);
+    // The depths of the placed slots that gave X its letters.
+    void noteSetters(const FillSlot &X, const FillPattern &pattern, const FillSlot *except,
+                     int depth);
+    // The depths of the placed slots holding a word of this length that
+    // fits the pattern (such a word is not handed out again).
+    void noteHolders(const FillPattern &pattern, int depth);
+    void takeRejection(Frame &f, int rec);
     // Places candidate rec, already marked in use, in the frame's slot.
     void placeCandidate(Frame &f, int rec, int depth);
 
@@ -200,12 +229,20 @@ private:
     std::array<int, 256> LetterBonus {};
     std::array<int, 256> AppliedBonus {};
     std::vector<Frame> m_frames;
+    // Jumping back to conflicts.
+    int m_base = 0; // depth the running search started at
+    bool m_searching = false;
+    std::vector<int> m_reason; // depths, ascending
+    bool m_reasonLetterOnly = false;
+    bool m_jumping = false;
+    int m_jumpTarget = 0;
+    std::vector<int> m_jumpConflicts;
+    std::int64_t m_ratings = 0;
     // Restarts.
     std::int64_t m_backtrackLimit = 0; // 0: none
     std::int64_t m_backtracks = 0;
     bool m_restartPending = false;
     int m_restarts = 0;
-    std::int64_t m_ratings = 0;
     std::string m_startLetters;
     struct Placed
     {

@@ -114,6 +114,11 @@ public:
     // Next batch for Pattern into Set; false when there is none. Continue 0
     // asks for the first batch, any other value for the one after the current.
     virtual bool FindCandidates(CandidateSet &Set, const FillPattern &Pattern, int Continue);
+    // Whether a first-batch query would hand out Set's batch again.
+    bool Reuses(const CandidateSet &Set, const FillPattern &Pattern) const
+    {
+        return requestKind(Set, Pattern, 0) == Reuse;
+    }
 
     // Sum of the list scores of the words placed by the fill; theme words add
     // to ThemeCount, every counted word to WordCount.

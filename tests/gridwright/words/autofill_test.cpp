@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -302,15 +303,22 @@ TEST(AutoFillSearch, SkipsCandidatesWithTheLetterThatFailed)
 {
     // "AXA" fails on its crossing at position 2, so "BXB" is never rated:
     // only the slot's batch, "AXA" and "CYC" query anything.
+    // Jumping back to conflicts asks for every slot's words afresh, so
+    // only the ratings are counted there.
     MemoryWordSource source { { "AXA", 90 }, { "BXB", 80 }, { "CYC", 70 }, { "QY", 50 } };
-    ScriptedRandom rnd;
-    TracingFill fill(gridFrom("#.#\n...", 1, 2), &source, 0, nullptr, rnd);
-    fill.SetupSlots();
-    ASSERT_EQ(fill.ResultCode, frOK);
-    EXPECT_TRUE(fill.Search(0));
-    EXPECT_EQ(fill.Grid().toText(), "#Q#\nCYC\n");
-    EXPECT_EQ(rnd.bounds.size(), 3u);
-    EXPECT_EQ(fill.Ratings(), 3); // AXA, CYC and QY
+    for (const bool backjump : { false, true }) {
+        ScriptedRandom rnd;
+        TracingFill fill(gridFrom("#.#\n...", 1, 2), &source, 0, nullptr, rnd);
+        fill.Backjump = backjump;
+        fill.SetupSlots();
+        ASSERT_EQ(fill.ResultCode, frOK);
+        EXPECT_TRUE(fill.Search(0));
+        EXPECT_EQ(fill.Grid().toText(), "#Q#\nCYC\n");
+        EXPECT_EQ(fill.Ratings(), 3) << backjump; // AXA, CYC, QY
+        if (!backjump) {
+            EXPECT_EQ(rnd.bounds.size(), 3u);
+        }
+    }
 }
 
 TEST(AutoFillSearch, BackjumpsOverSlotsThatCannotHelp)
@@ -633,6 +641,133 @@ TEST(AutoFillRestarts, ExhaustedSearchIsNoFitNotATimeOut)
         int themes = 0, words = 0;
         fill.SumScores(themes, words);
         EXPECT_EQ(words, 0) << seed;
+    }
+}
+
+// Whether the region's slots can be filled with list words of at least
+// minScore, none twice and none complete elsewhere in the grid.
+bool fillExists(const TAutoFill &fill, const MemoryWordSource &words, int minScore,
+                const std::set<std::string> &complete)
+{
+    FillGrid g = fill.Grid();
+    const int n = fill.SlotCount();
+    std::set<std::string> used;
+    std::function<bool(int)> place = [&](int i) {
+        if (i == n)
+            return true;
+        const FillSlot &s = fill.SlotAt(i);
+        const std::string now = g.GetWord(s.Col, s.Row, s.Across);
+        for (const std::string &w : words.wordsOfLength(s.Length, minScore)) {
+            if (used.count(w) || complete.count(w))
+                continue;
+            bool fitsNow = true;
+            for (int k = 0; k < s.Length && fitsNow; ++k)
+                fitsNow = now[size_t(k)] == EmptyLetter || now[size_t(k)] == w[size_t(k)];
+            if (!fitsNow)
+                continue;
+            const std::string before = now;
+            auto put = [&](const std::string &letters) {
+                for (int k = 0; k < s.Length; ++k)
+                    g.Letters[size_t(
+                        g.index(s.Col + (s.Across ? k : 0), s.Row + (s.Across ? 0 : k)))]
+                        = letters[size_t(k)];
+            };
+            put(w);
+            used.insert(w);
+            if (place(i + 1))
+                return true;
+            used.erase(w);
+            put(before);
+        }
+        return false;
+    };
+    return place(0);
+}
+
+// One fill exists (BBB and ACA down the sides, CB down the middle, BCC and
+// BBA across), but the quicker search, jumping over slots that do not cross
+// an exhausted one, passed over it for several seeds: the complete search
+// must find it.
+TEST(AutoFillBackjump, NoFitOnlyAfterTheCompleteSearch)
+{
+    MemoryWordSource words;
+    for (const char *w : { "AA", "AB", "AC", "BA", "BB", "BC", "CA", "CB", "CC", "ACA", "ACB",
+                           "BBA", "BBB", "BCC" })
+        words.add(w, 50);
+    for (const int restartUnit : { 0, DefaultRestartUnit }) {
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            SeededFillRandom rnd { seed };
+            TAutoFill fill(gridFrom(".#.\n...\n.B.", 1, 1), &words, 0, nullptr, rnd);
+            fill.RestartUnit = restartUnit;
+            fill.SetupSlots();
+            ASSERT_EQ(fill.ResultCode, frOK);
+            EXPECT_TRUE(fill.Search(0)) << "seed " << seed << " restart unit " << restartUnit;
+            EXPECT_FALSE(fill.Backjump) << "the quicker search stays the first choice";
+        }
+    }
+}
+
+// Random small grids over three letters: jumping back over slots must never
+// skip a fill, so the search fails exactly when no fill exists, whatever the
+// optimisation, with the look beyond the crossings on or off, for the
+// complete search alone and for the quicker one it confirms.
+TEST(AutoFillBackjump, FailsOnlyWhenNoFillExists)
+{
+    for (const bool completeFirst : { true, false }) {
+        std::mt19937 gen(20261214);
+        auto pick = [&](int n) { return int(gen() % std::uint32_t(n)); };
+        const std::string letters = "ABC";
+        int filled = 0, noFit = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int cols = 3 + pick(3), rows = 3 + pick(3);
+            FillGrid start(cols, rows);
+            for (size_t i = 0; i < start.Letters.size(); ++i) {
+                start.Open[i] = pick(100) >= 12;
+                start.Letters[i] = pick(100) < 8 ? letters[size_t(pick(3))] : EmptyLetter;
+            }
+            start.CursorCol = 1 + pick(cols);
+            start.CursorRow = 1 + pick(rows);
+            start.Across = pick(2);
+            MemoryWordSource words;
+            for (int extra = 10 + pick(60); extra > 0; --extra) {
+                std::string w(size_t(2 + pick(std::max(cols, rows) - 1)), ' ');
+                for (char &ch : w)
+                    ch = letters[size_t(pick(3))];
+                words.add(w, pick(101));
+            }
+            std::set<std::string> complete;
+            for (int r = 1; r <= rows; ++r) {
+                for (int c = 1; c <= cols; ++c) {
+                    for (bool a : { true, false }) {
+                        const std::string w = start.GetWord(c, r, a);
+                        if (start.StartsWord(c, r, a) && w.find(EmptyLetter) == std::string::npos)
+                            complete.insert(w);
+                    }
+                }
+            }
+            const int minScore = pick(20);
+            const TFillOptimisation opts[] = { foWeak, foStrong, foNone };
+            SeededFillRandom rnd { std::uint32_t(round) };
+            TAutoFill fill(start, &words, minScore, nullptr, rnd);
+            fill.Optimisation = opts[pick(3)];
+            fill.Strong = pick(2);
+            fill.RestartUnit = pick(2) ? 0 : 1;
+            fill.Backjump = completeFirst;
+            fill.SetupSlots();
+            if (fill.ResultCode != frOK)
+                continue;
+            const bool exists = fillExists(fill, words, minScore, complete);
+            const bool result = fill.Search(0);
+            const std::string where = "round " + std::to_string(round) + " complete first "
+                + std::to_string(completeFirst) + "\n" + start.toText();
+            EXPECT_EQ(result, exists) << where;
+            (result ? filled : noFit) += 1;
+            if (!result) {
+                EXPECT_EQ(fill.Grid().Letters, start.Letters) << where;
+            }
+        }
+        EXPECT_GT(filled, 20);
+        EXPECT_GT(noFit, 20);
     }
 }
 

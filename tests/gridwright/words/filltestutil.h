@@ -33,6 +33,15 @@ public:
         return records;
     }
     bool contains(const std::string &word) const { return m_words.count(word) > 0; }
+    std::vector<std::string> wordsOfLength(int length, int minScore) const
+    {
+        std::vector<std::string> words;
+        for (const auto &[w, s] : m_words) {
+            if (int(w.size()) == length && s >= minScore)
+                words.push_back(w);
+        }
+        return words;
+    }
     int score(const std::string &word) const { return m_words.at(word); }
     int loads = 0;
 
