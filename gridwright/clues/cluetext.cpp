@@ -82,12 +82,11 @@ void TGrid::FontNamesChange()
 {
     RtfFontIndex = -1;
     RtfFontTable = FontTableHeader;
-    const platform::CodePage cp = clueCodePage(*this);
-    const QByteArray clueEntry
-        = QByteArray::fromStdString(cp.fromQString(ClueFont.family())).left(31) + ';';
+    // An entry holds a family and a character set besides the name; the
+    // clue font's entry is the one with its name and character set.
     for (qsizetype i = 0; i < FontNames.size(); ++i) {
         RtfFontTable += "{\\f" + QByteArray::number(i) + '\\' + FontNames[i] + '}';
-        if (FontNames[i] == clueEntry)
+        if (platform::rtfFontEntryIs(FontNames[i], ClueFont.family(), ClueFontCharSet))
             RtfFontIndex = int(i);
     }
     RtfFontTable += '}';

@@ -27,6 +27,7 @@ struct TClueRef;
 struct TGridPicture;
 struct TImagePlacement;
 struct TPuzzleFileContext;
+struct TRtfHeader;
 
 // The values are stored in puzzle files.
 enum TSymmetry : std::uint8_t {
@@ -378,6 +379,18 @@ public:
     // The words without an empty square.
     QByteArrayList GetAllWords() const;
     QByteArray FormatFillInHeading(int length, bool single) const;
+
+    // The lists as rich text, and their clipboard copies
+    // (gridwright/output/cluelistrtf.cpp). The list section of a kind that
+    // is a list goes after the header's font table; fontIndex is the
+    // header's number for the clue font.
+    TRtfHeader GetRtfHeader();
+    QByteArray ClueListRtf(int kind, int fontIndex, bool onePara, const QString &noClueText) const;
+    QByteArray FillInWordsRtf(const QByteArray &fontFmt, const QByteArray &headFmt) const;
+    void CopyCluesToClipboard(int kind, const QString &noClueText);
+    // Puts a finished rich-text document on the clipboard, with its plain
+    // text beside it.
+    static void CopyRtfToClipboard(const QByteArray &text);
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);

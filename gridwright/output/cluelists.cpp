@@ -23,11 +23,6 @@
 
 namespace {
 
-bool isSecondary(const TClue *clue)
-{
-    return clue && clue->Link && (clue->Link->PrevCol != 0 || clue->Link->PrevRow != 0);
-}
-
 // The clue's text at the cursor: plain text in the clue font, or its rich
 // text; with a word format, that too in parentheses.
 void insertClueText(QTextCursor &cursor, const TClue &clue, TGrid &grid, const QByteArray &format)
@@ -53,18 +48,6 @@ void insertClueText(QTextCursor &cursor, const TClue &clue, TGrid &grid, const Q
             && document->characterAt(cursor.position() - 1) == QLatin1Char(' ');
         cursor.insertText((blank ? "(" : " (") + cp.toQString(format) + ")", clueFormat);
     }
-}
-
-// Labels A, B, ... Z, AA, AB, ... after the alphabet (A to Z without one).
-QString orderLabel(const QByteArray &alphabet, int number, const platform::CodePage &cp)
-{
-    const QByteArray letters
-        = alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : alphabet;
-    const int n = int(letters.size());
-    QByteArray label;
-    for (int k = number; k > 0; k = (k - 1) / n)
-        label.prepend(letters[(k - 1) % n]);
-    return cp.toQString(label);
 }
 
 } // namespace
@@ -386,7 +369,7 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     TGrid &g = grid();
     const TSquare &square = *g.Squares[std::size_t(index)];
     const QPoint pos(square.Col, square.Row);
-    const bool secondary = isSecondary(clue);
+    const bool secondary = isSecondaryLight(clue);
     if (secondary && m_lastPrinted != QPoint(0, 0)
         && LinkChainContains(g, across, *clue->Link, m_lastPrinted))
         return Result::Printed;
@@ -543,7 +526,7 @@ void TClueListPrinter::printOrderedClues(bool firstLetter)
             label = ref.Word.isEmpty() ? QString()
                                        : text(ShowBlanks(ref.Word.left(1).toStdString()).c_str());
         else
-            label = orderLabel(g.Alphabet, int(i) + 1, m_cp);
+            label = text(orderLabel(g.Alphabet, int(i) + 1));
         const TClue *clue = g.Squares[std::size_t(ref.Index)]->Clue(ref.Across);
         while (printClue(clue, ref.Index, ref.Across, label) == Result::DoesNotFit) {
             if (!m_withAnswers && !m_rightColumn)

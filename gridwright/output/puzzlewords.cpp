@@ -9,14 +9,21 @@
 #include <algorithm>
 #include <set>
 
-namespace {
-
-bool isSecondary(const TClue *clue)
+bool isSecondaryLight(const TClue *clue)
 {
     return clue && clue->Link && (clue->Link->PrevCol != 0 || clue->Link->PrevRow != 0);
 }
 
-} // namespace
+QByteArray orderLabel(const QByteArray &alphabet, int number)
+{
+    const QByteArray letters
+        = alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : alphabet;
+    const int n = int(letters.size());
+    QByteArray label;
+    for (int k = number; k > 0; k = (k - 1) / n)
+        label.prepend(letters[(k - 1) % n]);
+    return label;
+}
 
 int TClueOrderRandom::next(int n)
 {
@@ -30,7 +37,7 @@ std::vector<TClueRef> TGrid::PuzzleWords() const
     for (int i = 0; i < int(Squares.size()); ++i) {
         const TSquare &s = *Squares[std::size_t(i)];
         for (const bool across : { true, false }) {
-            if (!(across ? s.StartsAcross() : s.StartsDown()) || isSecondary(s.Clue(across)))
+            if (!(across ? s.StartsAcross() : s.StartsDown()) || isSecondaryLight(s.Clue(across)))
                 continue;
             words.push_back({ GetWord(QPoint(s.Col, s.Row), across, true), i, across });
         }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TClue;
+
 // A clue of the puzzle's word lists: the word (a linked clue's whole chain)
 // and where its clue is, the row-major index of its first square and its
 // direction.
@@ -32,3 +34,10 @@ private:
 // The shortest and longest words the fill-in lists group.
 constexpr int FillInMinLength = 2;
 constexpr int FillInMaxLength = 50;
+
+// A later light of a linked clue: its text is the chain's first light's.
+bool isSecondaryLight(const TClue *clue);
+
+// The label of the number-th clue (from 1) in an order of its own: A, B, ...
+// after the alphabet, then AA, AB, ... (A to Z for a puzzle without one).
+QByteArray orderLabel(const QByteArray &alphabet, int number);
