@@ -191,9 +191,10 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
             active->ShowStatistics();
     });
     connect(ui->Copytoclipboard1, &QMenu::aboutToShow, this, &TMain::Copytoclipboard1Click);
-    // The picture items; the list items copy rich text.
-    for (QAction *item : { ui->Puzzle1, ui->Solution1, ui->NumberedSolution1, ui->LetterGridMen,
-                           ui->LetterGridSolMen }) {
+    // The picture items copy pictures, the list items rich text.
+    for (QAction *item :
+         { ui->Puzzle1, ui->Solution1, ui->NumberedSolution1, ui->LetterGridMen,
+           ui->LetterGridSolMen, ui->Clues1, ui->Answers1, ui->Explanations1, ui->FillinWords1 }) {
         connect(item, &QAction::triggered, this, [this, item] {
             if (TCWWin *active = ActivePuzzle())
                 active->DoClipboardCopy(item->property("Tag").toInt());

@@ -1,10 +1,12 @@
-// The picture commands of the puzzle window: clipboard copies of the grid
-// and of the code key grid, and the Export dialog.
+// The copy and export commands of the puzzle window: clipboard copies of the
+// grid, of the code key grid and of the lists, and the Export dialog.
 
 #include "exportdi.h"
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/cwwin.h"
+#include "gridwright/core/ui/mainwin.h"
+#include "gridwright/output/cluelistrtf.h"
 #include "gridwright/output/codegrid.h"
 #include "gridwright/output/gridrender.h"
 #include "gridwright/output/outputkind.h"
@@ -23,6 +25,16 @@ void TCWWin::CopyCodeGrid(bool solution)
     MakeCodeGrid()->CopyGridPicture(solution ? OutputKind::NumberedSolution : OutputKind::Puzzle);
 }
 
+namespace {
+
+// What the lists show for a word without a clue: the user's setting.
+QString noClueText()
+{
+    return Main && !Main->NoClueText.isEmpty() ? Main->NoClueText : QStringLiteral("No Clue");
+}
+
+} // namespace
+
 void TCWWin::DoClipboardCopy(int tag)
 {
     Grid->ClearSelection();
@@ -36,6 +48,12 @@ void TCWWin::DoClipboardCopy(int tag)
         case OutputKind::CodeGrid:
         case OutputKind::CodeSolution:
             CopyCodeGrid(tag == OutputKind::CodeSolution);
+            break;
+        case OutputKind::Clues:
+        case OutputKind::Answers:
+        case OutputKind::Explanations:
+        case OutputKind::FillInWords:
+            Grid->CopyCluesToClipboard(tag, noClueText());
             break;
         default:
             break;
