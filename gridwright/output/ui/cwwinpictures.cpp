@@ -66,5 +66,6 @@ void TCWWin::Export1Click()
     Grid->ClearSelection();
     const QFileInfo file(Grid->FileName);
     TExportDi dialog(*Grid, file.dir().filePath(file.completeBaseName()), this);
+    dialog.setNoClueText(noClueText());
     dialog.exec();
 }

@@ -19,14 +19,30 @@ TExportDi::TExportDi(TGrid &grid, const QString &baseName, QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->PictCopyBtn, &QPushButton::clicked, this,
-            [this] { platform::runCommand(this, [this] { DoPictCopy(); }); });
-    connect(ui->PictExportBtn, &QPushButton::clicked, this,
-            [this] { platform::runCommand(this, [this] { ExportPict(); }); });
+    auto command = [this](QPushButton *button, void (TExportDi::*action)()) {
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            platform::runCommand(this, [this, action] { (this->*action)(); });
+        });
+    };
+    command(ui->CopyClip, &TExportDi::CopyClipClick);
+    command(ui->RtfExportBtn, &TExportDi::ExportRTF);
+    command(ui->PictCopyBtn, &TExportDi::DoPictCopy);
+    command(ui->PictExportBtn, &TExportDi::ExportPict);
+    command(ui->TextCopyBtn, &TExportDi::CopyText);
+    command(ui->TextExportBtn, &TExportDi::ExportText);
+    command(ui->JavaExportBtn, &TExportDi::Button7Click);
+    connect(ui->TextSol, &QCheckBox::toggled, this, &TExportDi::TextSolClick);
+    // A form keeps no text that is only a blank.
+    ui->ClueNum->setText(QStringLiteral(" "));
+
     const bool codeword = grid.Numbering == nmByLetter;
     ui->PictCodeGrid->setVisible(codeword);
     ui->PictCodeSolution->setVisible(codeword);
     if (codeword) {
+        // A codeword puzzle exports no clues: those boxes choose its code
+        // key grids instead.
+        ui->Clues->setText(QStringLiteral("Code &Grid"));
+        ui->Explanations->setText(QStringLiteral("C&ode Solution"));
         // Two columns: the puzzle's pictures, then the key's.
         auto *layout = static_cast<QGridLayout *>(ui->PictCopy->layout());
         layout->addWidget(ui->PictCodeGrid, 0, 1);
@@ -35,6 +51,23 @@ TExportDi::TExportDi(TGrid &grid, const QString &baseName, QWidget *parent)
 }
 
 TExportDi::~TExportDi() = default;
+
+TRtfExportOptions TExportDi::rtfOptions() const
+{
+    const bool codeword = m_grid.Numbering == nmByLetter;
+    TRtfExportOptions options;
+    options.Puzzle = ui->Puzzle->isChecked();
+    options.Solution = ui->Solution->isChecked();
+    options.NumberedSolution = ui->NumSOl->isChecked();
+    options.CodeGrid = codeword && ui->Clues->isChecked();
+    options.CodeSolution = codeword && ui->Explanations->isChecked();
+    options.Clues = !codeword && ui->Clues->isChecked();
+    options.Answers = ui->Answers->isChecked();
+    options.Explanations = !codeword && ui->Explanations->isChecked();
+    options.FillIn = ui->FillinWords->isChecked();
+    options.OnePara = ui->SquashPara->isChecked();
+    return options;
+}
 
 TPictureItem TExportDi::pictureItem() const
 {
@@ -58,6 +91,47 @@ TPictureFormat TExportDi::pictureFormat() const
     return TPictureFormat::Metafile;
 }
 
+TPlainTextOptions TExportDi::plainTextOptions() const
+{
+    TPlainTextOptions options;
+    options.Solution = ui->TextSol->isChecked();
+    options.Clues = ui->TextClues->isChecked();
+    options.Answers = ui->TextAnswers->isChecked();
+    options.Explanations = ui->TextExplanations->isChecked();
+    options.FillIn = ui->TextFillin->isChecked();
+    options.BlockChar = ui->BlockChar->text();
+    options.ClueNum = ui->ClueNum->text();
+    return options;
+}
+
+QString TExportDi::chooseSaveFile(const QString &extension, const QString &filter)
+{
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(m_initialDir);
+    dialog.setDefaultSuffix(extension.mid(1));
+    dialog.setNameFilter(filter);
+    dialog.selectFile(QFileInfo(m_baseName).fileName() + extension);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().first();
+    m_initialDir = QFileInfo(path).path();
+    return path;
+}
+
+void TExportDi::ExportRTF()
+{
+    const QString path
+        = chooseSaveFile(QStringLiteral(".RTF"), QStringLiteral("Rich Text Format (*.rtf *.RTF)"));
+    if (!path.isEmpty())
+        writeFileInPlace(path, BuildRtf(m_grid, rtfOptions(), m_noClueText));
+}
+
+void TExportDi::CopyClipClick()
+{
+    TGrid::CopyRtfToClipboard(BuildRtf(m_grid, rtfOptions(), m_noClueText));
+}
+
 void TExportDi::DoPictCopy()
 {
     if (pictureFormat() == TPictureFormat::Metafile) {
@@ -75,17 +149,38 @@ void TExportDi::DoPictCopy()
 void TExportDi::ExportPict()
 {
     const bool metafile = pictureFormat() == TPictureFormat::Metafile;
-    const QString extension = metafile ? QStringLiteral(".WMF") : QStringLiteral(".BMP");
-    QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(m_initialDir);
-    dialog.setDefaultSuffix(extension.mid(1));
-    dialog.setNameFilter(metafile ? QStringLiteral("Metafile picture (*.WMF *.wmf)")
-                                  : QStringLiteral("Bitmap picture (*.BMP *.bmp)"));
-    dialog.selectFile(QFileInfo(m_baseName).fileName() + extension);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = metafile
+        ? chooseSaveFile(QStringLiteral(".WMF"), QStringLiteral("Metafile picture (*.WMF *.wmf)"))
+        : chooseSaveFile(QStringLiteral(".BMP"), QStringLiteral("Bitmap picture (*.BMP *.bmp)"));
+    if (!path.isEmpty())
+        writeFileInPlace(path, PictureFile(m_grid, pictureItem(), pictureFormat()));
+}
+
+void TExportDi::TextSolClick()
+{
+    ui->BlockChar->setEnabled(ui->TextSol->isChecked());
+}
+
+void TExportDi::ExportText()
+{
+    const QString path
+        = chooseSaveFile(QStringLiteral(".TXT"), QStringLiteral("Text file (*.txt *.TXT)"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().first();
-    m_initialDir = QFileInfo(path).path();
-    writeFileInPlace(path, PictureFile(m_grid, pictureItem(), pictureFormat()));
+    // Built first: a refusal writes nothing.
+    const QString text = BuildPlainText(m_grid, plainTextOptions(), m_noClueText);
+    writeFileInPlace(path, text.toUtf8());
+}
+
+void TExportDi::CopyText()
+{
+    QGuiApplication::clipboard()->setText(BuildPlainText(m_grid, plainTextOptions(), m_noClueText));
+}
+
+void TExportDi::Button7Click()
+{
+    const QString path
+        = chooseSaveFile(QStringLiteral(".TXT"), QStringLiteral("Java app. format (*.TXT *.txt)"));
+    if (!path.isEmpty())
+        writeFileInPlace(path, AppletText(m_grid));
 }

@@ -1,13 +1,20 @@
 #include "gridwright/core/gridfixture.h"
 #include "testutil.h"
 
+#include "gridwright/core/clue.h"
+#include "gridwright/output/cluelistrtf.h"
 #include "gridwright/output/ui/exportdi.h"
+#include "platform/ui/messagebox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtEndian>
 
@@ -27,6 +34,8 @@ void answerSaveDialog(const QString &fileName, QString *proposed)
         if (fileName.isEmpty()) {
             dialog->reject();
         } else {
+            // Yes to replacing a file that exists.
+            dialog->setOption(QFileDialog::DontConfirmOverwrite);
             dialog->selectFile(fileName);
             static_cast<QDialog *>(dialog)->accept();
         }
@@ -46,11 +55,17 @@ TEST(TExportDi, CodeGridChoicesOnlyForCodewordPuzzles)
 {
     auto plain = gridFromRows({ "AB", "CD" });
     TExportDi forPlain(*plain, "/tmp/PLAIN");
+    // The choices are on the picture tab.
+    forPlain.findChild<QTabWidget *>("Pages")->setCurrentWidget(
+        forPlain.findChild<QWidget *>("PictureTab"));
+    ASSERT_TRUE(forPlain.findChild<QRadioButton *>("PictPuzzle")->isVisibleTo(&forPlain));
     EXPECT_FALSE(forPlain.findChild<QRadioButton *>("PictCodeGrid")->isVisibleTo(&forPlain));
     EXPECT_EQ(forPlain.windowTitle(), "Export crossword");
 
     auto codeword = codewordPuzzle();
     TExportDi forCodeword(*codeword, "/tmp/CODE");
+    forCodeword.findChild<QTabWidget *>("Pages")->setCurrentWidget(
+        forCodeword.findChild<QWidget *>("PictureTab"));
     EXPECT_TRUE(forCodeword.findChild<QRadioButton *>("PictCodeGrid")->isVisibleTo(&forCodeword));
     forCodeword.findChild<QRadioButton *>("PictCodeSolution")->setChecked(true);
     forCodeword.findChild<QRadioButton *>("Mono")->setChecked(true);
@@ -107,6 +122,132 @@ TEST(TExportDi, CopyPutsThePictureOnTheClipboard)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasImage());
     EXPECT_FALSE(data->hasFormat(MetafileMimeType));
+}
+
+std::unique_ptr<TGrid> cluedPuzzle()
+{
+    auto grid = gridFromRows({ "CAT", "A#O", "BEE" });
+    grid->AcrossHeading = "Across";
+    grid->DownHeading = "Down";
+    auto clue = std::make_unique<TClue>();
+    clue->PlainText = true;
+    clue->Text = "Caf\xE9 pet";
+    grid->SquareAt(1, 1)->AcrossClue = std::move(clue);
+    return grid;
+}
+
+TEST(TExportDi, CodewordBoxesChooseTheKeyGrids)
+{
+    auto grid = codewordPuzzle();
+    TExportDi dialog(*grid, "/tmp/CODE");
+    auto *clues = dialog.findChild<QCheckBox *>("Clues");
+    auto *explanations = dialog.findChild<QCheckBox *>("Explanations");
+    EXPECT_EQ(clues->text(), "Code &Grid");
+    EXPECT_EQ(explanations->text(), "C&ode Solution");
+    explanations->setChecked(true);
+    const TRtfExportOptions options = dialog.rtfOptions();
+    EXPECT_TRUE(options.CodeGrid);
+    EXPECT_TRUE(options.CodeSolution);
+    EXPECT_FALSE(options.Clues);
+    EXPECT_FALSE(options.Explanations);
+}
+
+// Each file export proposes the base name with its extension, writes what
+// the format builds and keeps the folder of the last file.
+TEST(TExportDi, FileExportsWriteTheirFormats)
+{
+    TempHome home;
+    auto grid = cluedPuzzle();
+    TExportDi dialog(*grid, home.file("SEA"));
+    dialog.setNoClueText("Nothing");
+    QString proposed;
+
+    dialog.findChild<QCheckBox *>("SquashPara")->setChecked(true);
+    answerSaveDialog(home.file("sea.rtf"), &proposed);
+    dialog.ExportRTF();
+    EXPECT_EQ(proposed, "SEA.RTF");
+    EXPECT_EQ(readWholeFile(home.file("sea.rtf")), BuildRtf(*grid, dialog.rtfOptions(), "Nothing"));
+    EXPECT_TRUE(dialog.rtfOptions().OnePara);
+
+    answerSaveDialog(home.file("sea.txt"), &proposed);
+    dialog.ExportText();
+    EXPECT_EQ(proposed, "SEA.TXT");
+    const QByteArray text = readWholeFile(home.file("sea.txt"));
+    EXPECT_TRUE(text.startsWith("CAT\r\nA.O\r\nBEE\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 Caf\xC3\xA9 pet\r\n")) << text.toStdString(); // UTF-8
+    EXPECT_TRUE(text.contains("3 Nothing")) << text.toStdString();
+
+    answerSaveDialog(home.file("applet.txt"), &proposed);
+    dialog.Button7Click();
+    EXPECT_EQ(proposed, "SEA.TXT");
+    const QByteArray applet = readWholeFile(home.file("applet.txt"));
+    EXPECT_TRUE(applet.contains("1|Caf\xE9 pet\r\n")) << applet.toStdString(); // its code page
+}
+
+TEST(TExportDi, BlockCharOnlyWithTheSolution)
+{
+    auto grid = cluedPuzzle();
+    TExportDi dialog(*grid, "/tmp/SEA");
+    auto *blockChar = dialog.findChild<QLineEdit *>("BlockChar");
+    EXPECT_TRUE(blockChar->isEnabled());
+    dialog.findChild<QCheckBox *>("TextSol")->setChecked(false);
+    EXPECT_FALSE(blockChar->isEnabled());
+    blockChar->setText(QString());
+    dialog.findChild<QLineEdit *>("ClueNum")->setText("TB");
+    const TPlainTextOptions options = dialog.plainTextOptions();
+    EXPECT_FALSE(options.Solution);
+    EXPECT_EQ(options.ClueNum, "TB");
+}
+
+// A refused or failed plain-text export leaves the older file as it was
+// and says why.
+TEST(TExportDi, FailedTextExportKeepsTheOlderFile)
+{
+    TempHome home;
+    const QString old = home.file("sea.txt");
+    ASSERT_TRUE(writeWholeFile(old, "old"));
+    auto grid = cluedPuzzle();
+    TExportDi dialog(*grid, home.file("SEA"));
+
+    grid->SquareAt(2, 3)->TopBar = true;
+    {
+        platform::ScopedMessageAnswers answers;
+        answerSaveDialog(old, nullptr);
+        dialog.findChild<QPushButton *>("TextExportBtn")->click();
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests().first().caption, "Error");
+        EXPECT_EQ(answers.requests().first().icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(readWholeFile(old), "old");
+
+    grid->SquareAt(2, 3)->TopBar = false;
+    {
+        platform::ScopedMessageAnswers answers;
+        answerSaveDialog(old, nullptr);
+        FileSizeLimit full(40);
+        dialog.findChild<QPushButton *>("TextExportBtn")->click();
+        EXPECT_EQ(answers.requests().size(), 1);
+    }
+    EXPECT_EQ(readWholeFile(old), "old");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList({ "sea.txt" }));
+}
+
+TEST(TExportDi, CopiesPutRichAndPlainTextOnTheClipboard)
+{
+    auto grid = cluedPuzzle();
+    TExportDi dialog(*grid, "/tmp/SEA");
+    QApplication::clipboard()->clear();
+    dialog.CopyClipClick();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(RtfMimeType), BuildRtf(*grid, dialog.rtfOptions(), "No Clue"));
+    EXPECT_TRUE(data->data(RtfMimeType).contains("{\\pict\\wmetafile8"));
+    EXPECT_TRUE(data->text().contains(QString::fromUtf8("Caf\u00e9 pet")))
+        << data->text().toStdString();
+
+    dialog.CopyText();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              BuildPlainText(*grid, dialog.plainTextOptions(), "No Clue"));
 }
 
 } // namespace
