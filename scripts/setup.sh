@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     wamerican wbritish wamerican-insane scowl wordnet-base
-    libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils xvfb xauth xdotool
+    libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils xvfb xauth xdotool xclip
 )
 
 missing=()
