@@ -644,6 +644,22 @@ TEST(AutoFillRestarts, ExhaustedSearchIsNoFitNotATimeOut)
     }
 }
 
+// The words of the grid that have no empty square: a fill never uses them.
+std::set<std::string> completeWords(const FillGrid &grid)
+{
+    std::set<std::string> complete;
+    for (int r = 1; r <= grid.Rows; ++r) {
+        for (int c = 1; c <= grid.Cols; ++c) {
+            for (bool a : { true, false }) {
+                const std::string w = grid.GetWord(c, r, a);
+                if (grid.StartsWord(c, r, a) && w.find(EmptyLetter) == std::string::npos)
+                    complete.insert(w);
+            }
+        }
+    }
+    return complete;
+}
+
 // Whether the region's slots can be filled with list words of at least
 // minScore, none twice and none complete elsewhere in the grid.
 bool fillExists(const TAutoFill &fill, const MemoryWordSource &words, int minScore,
@@ -735,16 +751,7 @@ TEST(AutoFillBackjump, FailsOnlyWhenNoFillExists)
                     ch = letters[size_t(pick(3))];
                 words.add(w, pick(101));
             }
-            std::set<std::string> complete;
-            for (int r = 1; r <= rows; ++r) {
-                for (int c = 1; c <= cols; ++c) {
-                    for (bool a : { true, false }) {
-                        const std::string w = start.GetWord(c, r, a);
-                        if (start.StartsWord(c, r, a) && w.find(EmptyLetter) == std::string::npos)
-                            complete.insert(w);
-                    }
-                }
-            }
+            const std::set<std::string> complete = completeWords(start);
             const int minScore = pick(20);
             const TFillOptimisation opts[] = { foWeak, foStrong, foNone };
             SeededFillRandom rnd { std::uint32_t(round) };
@@ -789,7 +796,6 @@ TEST(AutoFillProperty, RandomSmallGrids)
         }
         // Lists: the solution's words and random others, random scores.
         MemoryWordSource base, theme;
-        std::set<std::string> complete;
         const int minScore = pick(30);
         auto addWord = [&](const std::string &w) {
             if (pick(5) == 0)
@@ -819,15 +825,7 @@ TEST(AutoFillProperty, RandomSmallGrids)
         start.CursorCol = 1 + pick(cols);
         start.CursorRow = 1 + pick(rows);
         start.Across = pick(2);
-        for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= cols; ++c) {
-                for (bool a : { true, false }) {
-                    const std::string w = start.GetWord(c, r, a);
-                    if (start.StartsWord(c, r, a) && w.find(EmptyLetter) == std::string::npos)
-                        complete.insert(w);
-                }
-            }
-        }
+        const std::set<std::string> complete = completeWords(start);
 
         const TFillOptimisation opts[] = { foWeak, foStrong, foNone, foThemeWords };
         const TFillOptimisation opt = opts[pick(4)];

@@ -3,6 +3,7 @@
 // stored clues changed in the manager.
 
 #include "gridwright/core/puzzlefixture.h"
+#include "gridwright/core/ui/puzzlewindowfixture.h"
 #include "testutil.h"
 
 #include "gridwright/clues/cluedatabase.h"
@@ -14,15 +15,11 @@
 #include "gridwright/core/ui/mainwin.h"
 
 #include "platform/notice.h"
-#include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -51,32 +48,16 @@ std::unique_ptr<TClue> plainClue(const char *text)
     return clue;
 }
 
-class ClueDatabaseMenuTest : public ::testing::Test
+class ClueDatabaseMenuTest : public PuzzleWindowTest
 {
 protected:
-    TempHome home;
-    QString savedDir = QDir::currentPath();
-    std::unique_ptr<TMain> main;
     const QString databasePath = home.file(QStringLiteral("CLUES.CDB"));
 
     void SetUp() override
     {
-        platform::SettingsKey settings(SettingsKeyPath);
-        settings.writeInteger("Use Count", 1);
-        settings.writeString("List Dir", home.file("lists"));
-        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
-        settings.writeString("Template Dir", home.file("templates"));
-        main = std::make_unique<TMain>();
-        main->CommandLine = { "-E" };
-        main->WMAfterCreate();
+        PuzzleWindowTest::SetUp();
         main->askClueDatabaseFile
             = [this](QWidget *, const QString &, const QString &, bool) { return chosenFile; };
-    }
-
-    void TearDown() override
-    {
-        main.reset();
-        QDir::setCurrent(savedDir);
     }
 
     // CAT / A#. / BET with three clues; the down word at C3 is unfinished.
@@ -100,20 +81,6 @@ protected:
         const QString path = home.file(name);
         EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
         return path;
-    }
-
-    TCWWin *open(const QString &path)
-    {
-        TCWWin *window = nullptr;
-        main->OpenFile(path, false, false, window);
-        return window;
-    }
-
-    void close(TCWWin *window)
-    {
-        window->Grid->Modified = false;
-        window->subWindow()->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString chosenFile;
