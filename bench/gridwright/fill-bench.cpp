@@ -2,7 +2,7 @@
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
 //              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS]
-//              [--rating-limit N] [--backjump] PUZZLE
+//              [--rating-limit N] [--backjump] [--propagation-unit N] PUZZLE
 // PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
 // grid of '.' (empty), '#' (block) and letters. The fill covers the region
 // connected to the first incomplete word in reading order.
@@ -19,7 +19,10 @@
 // N ratings: a budget that, unlike the time limit, does not depend on the
 // machine or its load. --backjump fills with the complete search from the
 // start, jumping back to the latest slot that took part in emptying a slot,
-// instead of the quicker search that Gridwright runs first.
+// instead of the quicker search that Gridwright runs first. --propagation-unit
+// sets the failed placements per unit of the restart limit of the runs after
+// the first, which follow each placement through the grid (0: those runs use
+// the quicker search too).
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
@@ -129,6 +132,7 @@ struct Options
     TFillOptimisation opt = foWeak;
     double timeLimit = 0;
     int restartUnit = DefaultRestartUnit;
+    int propagationUnit = DefaultPropagationUnit;
     std::int64_t ratingLimit = 0;
     bool backjump = false;
 };
@@ -156,6 +160,7 @@ RunResult fillOnce(const FillGrid &grid, FillWordSource &source, const Options &
     budget.fill = &fill;
     fill.Optimisation = o.opt;
     fill.RestartUnit = o.restartUnit;
+    fill.PropagationUnit = o.propagationUnit;
     fill.Backjump = o.backjump;
 
     // The time limit stops the search the way the Stop button does.
@@ -205,7 +210,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
                  "[--opt none|weak|strong] [--seed S] [--runs N] [--restart-unit N] "
-                 "[--time-limit SECONDS] [--rating-limit N] [--backjump] PUZZLE\n");
+                 "[--time-limit SECONDS] [--rating-limit N] [--backjump] "
+                 "[--propagation-unit N] PUZZLE\n");
     return 2;
 }
 
@@ -233,6 +239,9 @@ int main(int argc, char **argv)
         } else if (a == "--restart-unit" && hasValue) {
             o.restartUnit = args[++i].toInt(&ok);
             ok = ok && o.restartUnit >= 0;
+        } else if (a == "--propagation-unit" && hasValue) {
+            o.propagationUnit = args[++i].toInt(&ok);
+            ok = ok && o.propagationUnit >= 0;
         } else if (a == "--runs" && hasValue) {
             runs = args[++i].toInt(&ok);
             ok = ok && runs >= 1;

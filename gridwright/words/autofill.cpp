@@ -1,11 +1,17 @@
 #include "autofill.h"
 
+#include "fillpropagation.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace {
 constexpr int NoMinimum = 250; // starting bound of every lowest-priority search
 constexpr int TooLong = 255; // cell length of an unfillable word over MaxWordLength
+// Weight of a point of score against the natural logarithm of the words a
+// choice leaves its crossings, for weak and strong optimisation.
+constexpr double WeakScoreWeight = 0.01;
+constexpr double StrongScoreWeight = 0.1;
 
 // Adds depth to a set kept as an ascending vector.
 void addDepth(std::vector<int> &set, int depth)
@@ -703,12 +709,13 @@ bool TAutoFill::Search(int Depth)
         return runSearch(Depth, m_theme);
     m_startLetters = m_grid.Letters;
     m_deepest.clear();
+    m_provenNoFit = false;
     if (searchFromStart())
         return true;
     // The quicker search passes over slots it judges unable to help, and a
     // rejection can come from further away than the slots it looks at; so
     // before the answer is no fit the complete search looks too.
-    if (Backjump || StopState.load(std::memory_order_relaxed) != 0)
+    if (Backjump || m_provenNoFit || StopState.load(std::memory_order_relaxed) != 0)
         return false;
     Backjump = true;
     restartOrder();
@@ -735,8 +742,36 @@ bool TAutoFill::searchFromStart()
         if (!m_restartPending || stop != 0)
             return false;
         ++m_restarts;
+        if (PropagationUnit > 0 && !m_theme && !Pangram) {
+            FillPropagation engine(*this);
+            if (engine.usable())
+                return propagatingRuns(engine);
+        }
         Strong = true;
         restartOrder();
+    }
+}
+
+bool TAutoFill::propagatingRuns(FillPropagation &engine)
+{
+    // Scores weigh against the words a choice leaves its crossings: a
+    // little when the fill prefers good words, more when it insists.
+    engine.ScoreWeight = Optimisation == foStrong ? StrongScoreWeight
+        : Optimisation == foNone                  ? 0.0
+                                                  : WeakScoreWeight;
+    for (int run = 1;; ++run) {
+        switch (engine.run(std::int64_t(PropagationUnit) * Luby(run))) {
+        case FillPropagation::Filled:
+            return true;
+        case FillPropagation::Exhausted:
+            m_provenNoFit = true;
+            return false;
+        case FillPropagation::Stopped:
+            return false;
+        case FillPropagation::Restart:
+            ++m_restarts;
+            break;
+        }
     }
 }
 
@@ -785,6 +820,11 @@ void TAutoFill::keepDeepest()
             f.S->List->SetInUse(f.S->Word, false);
         f.holds = false;
     }
+    showDeepest();
+}
+
+void TAutoFill::showDeepest()
+{
     std::string letters = m_startLetters;
     for (const Placed &p : m_deepest) {
         FillSlot &slot = *slotAt(p.col, p.row, p.across);

@@ -27,6 +27,9 @@ constexpr int DefaultFillThreshold = 5;
 // Backtracks of the first run of a search before it starts again; later runs
 // may take this many times the terms of the Luby sequence (1 1 2 1 1 2 4 ...).
 constexpr int DefaultRestartUnit = 10000;
+// Failed placements of the first propagating run (see FillPropagation); its
+// later runs take this many times the terms of the Luby sequence.
+constexpr int DefaultPropagationUnit = 100;
 
 // What the fill hands to the user interface.
 class FillSink
@@ -69,6 +72,8 @@ struct FillCell
     FillSlot *DownSlot = nullptr;
 };
 
+class FillPropagation;
+
 class TAutoFill
 {
 public:
@@ -91,9 +96,11 @@ public:
     void SetupSlots();
     // Fills Slots[Depth] and all later slots; true when every slot is filled.
     // From depth 0 a run that backtracks more than its limit starts again
-    // from the region as it was, in a new random order, with a longer limit
-    // and the Strong search; a run that ends within its limit is the answer.
-    // A stop after a restart keeps the deepest partial fill of any run.
+    // from the region as it was, in a new random order, with a longer limit,
+    // following each placement through the grid (or, for theme words and
+    // pangrams, with the Strong search); a run that ends within its limit is
+    // the answer. A stop after a restart keeps the deepest partial fill of
+    // any run.
     bool Search(int Depth = 0);
     bool FillWords(int Depth);
     bool FillThemeWords(int Depth);
@@ -121,7 +128,8 @@ public:
     int RestartUnit = DefaultRestartUnit;
     // A rating also checks one square beyond each crossing, and the slot
     // with the fewest words left is filled next. Slower per step, it keeps
-    // a hard region from stalling; the search turns it on from its second run.
+    // a hard region from stalling; the search turns it on from its second run
+    // when that run does not propagate.
     bool Strong = false;
     // A slot that runs out of words sends the search back to the latest
     // placed slot that took part in emptying it (by its letters or by a word
@@ -133,6 +141,11 @@ public:
     // pangrammatic fill, whose last test looks at the whole grid, always
     // steps back one slot.
     bool Backjump = false;
+    // When the first run stalls, the later runs follow each placement
+    // through the grid (FillPropagation) unless this is 0; they restart
+    // after this many failed placements times the Luby sequence. Theme and
+    // pangram fills keep the Strong search.
+    int PropagationUnit = DefaultPropagationUnit;
     int Restarts() const { return m_restarts; }
     // Candidates rated so far (all runs): the search's work, as a count.
     std::int64_t Ratings() const { return m_ratings; }
@@ -140,6 +153,7 @@ public:
     static std::int64_t Luby(int i);
 
 private:
+    friend class FillPropagation;
     struct Frame;
 
     FillCell &cell(int i) { return Cells[size_t(i)]; }
@@ -182,6 +196,11 @@ private:
     void noteDeepest(int depth);
     // Replaces the words placed now by the deepest set found, when deeper.
     void keepDeepest();
+    // Puts the deepest set found into the grid, nothing else placed.
+    void showDeepest();
+    // The later runs of a search, by propagation; false on a stop, or with
+    // m_provenNoFit when no fill exists.
+    bool propagatingRuns(FillPropagation &engine);
     bool walkWords(Frame &f, int depth);
     bool walkTheme(Frame &f, int depth);
     // Whether candidate rec repeats, at the position that just failed, the
@@ -243,6 +262,7 @@ private:
     std::int64_t m_backtracks = 0;
     bool m_restartPending = false;
     int m_restarts = 0;
+    bool m_provenNoFit = false;
     std::string m_startLetters;
     struct Placed
     {

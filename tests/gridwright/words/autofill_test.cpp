@@ -644,62 +644,6 @@ TEST(AutoFillRestarts, ExhaustedSearchIsNoFitNotATimeOut)
     }
 }
 
-// The words of the grid that have no empty square: a fill never uses them.
-std::set<std::string> completeWords(const FillGrid &grid)
-{
-    std::set<std::string> complete;
-    for (int r = 1; r <= grid.Rows; ++r) {
-        for (int c = 1; c <= grid.Cols; ++c) {
-            for (bool a : { true, false }) {
-                const std::string w = grid.GetWord(c, r, a);
-                if (grid.StartsWord(c, r, a) && w.find(EmptyLetter) == std::string::npos)
-                    complete.insert(w);
-            }
-        }
-    }
-    return complete;
-}
-
-// Whether the region's slots can be filled with list words of at least
-// minScore, none twice and none complete elsewhere in the grid.
-bool fillExists(const TAutoFill &fill, const MemoryWordSource &words, int minScore,
-                const std::set<std::string> &complete)
-{
-    FillGrid g = fill.Grid();
-    const int n = fill.SlotCount();
-    std::set<std::string> used;
-    std::function<bool(int)> place = [&](int i) {
-        if (i == n)
-            return true;
-        const FillSlot &s = fill.SlotAt(i);
-        const std::string now = g.GetWord(s.Col, s.Row, s.Across);
-        for (const std::string &w : words.wordsOfLength(s.Length, minScore)) {
-            if (used.count(w) || complete.count(w))
-                continue;
-            bool fitsNow = true;
-            for (int k = 0; k < s.Length && fitsNow; ++k)
-                fitsNow = now[size_t(k)] == EmptyLetter || now[size_t(k)] == w[size_t(k)];
-            if (!fitsNow)
-                continue;
-            const std::string before = now;
-            auto put = [&](const std::string &letters) {
-                for (int k = 0; k < s.Length; ++k)
-                    g.Letters[size_t(
-                        g.index(s.Col + (s.Across ? k : 0), s.Row + (s.Across ? 0 : k)))]
-                        = letters[size_t(k)];
-            };
-            put(w);
-            used.insert(w);
-            if (place(i + 1))
-                return true;
-            used.erase(w);
-            put(before);
-        }
-        return false;
-    };
-    return place(0);
-}
-
 // One fill exists (BBB and ACA down the sides, CB down the middle, BCC and
 // BBA across), but the quicker search, jumping over slots that do not cross
 // an exhausted one, passed over it for several seeds: the complete search
@@ -732,30 +676,17 @@ TEST(AutoFillBackjump, FailsOnlyWhenNoFillExists)
     for (const bool completeFirst : { true, false }) {
         std::mt19937 gen(20261214);
         auto pick = [&](int n) { return int(gen() % std::uint32_t(n)); };
-        const std::string letters = "ABC";
         int filled = 0, noFit = 0;
         for (int round = 0; round < 300; ++round) {
-            const int cols = 3 + pick(3), rows = 3 + pick(3);
-            FillGrid start(cols, rows);
-            for (size_t i = 0; i < start.Letters.size(); ++i) {
-                start.Open[i] = pick(100) >= 12;
-                start.Letters[i] = pick(100) < 8 ? letters[size_t(pick(3))] : EmptyLetter;
-            }
-            start.CursorCol = 1 + pick(cols);
-            start.CursorRow = 1 + pick(rows);
-            start.Across = pick(2);
-            MemoryWordSource words;
-            for (int extra = 10 + pick(60); extra > 0; --extra) {
-                std::string w(size_t(2 + pick(std::max(cols, rows) - 1)), ' ');
-                for (char &ch : w)
-                    ch = letters[size_t(pick(3))];
-                words.add(w, pick(101));
-            }
+            const SmallFillCase c = smallFillCase(gen);
+            const FillGrid &start = c.start;
+            const MemoryWordSource &words = c.words;
+            const int minScore = c.minScore;
             const std::set<std::string> complete = completeWords(start);
-            const int minScore = pick(20);
             const TFillOptimisation opts[] = { foWeak, foStrong, foNone };
             SeededFillRandom rnd { std::uint32_t(round) };
-            TAutoFill fill(start, &words, minScore, nullptr, rnd);
+            MemoryWordSource source = words;
+            TAutoFill fill(start, &source, minScore, nullptr, rnd);
             fill.Optimisation = opts[pick(3)];
             fill.Strong = pick(2);
             fill.RestartUnit = pick(2) ? 0 : 1;
