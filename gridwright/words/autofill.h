@@ -29,7 +29,7 @@ constexpr int DefaultFillThreshold = 5;
 constexpr int DefaultRestartUnit = 10000;
 // Failed placements of the first propagating run (see FillPropagation); its
 // later runs take this many times the terms of the Luby sequence.
-constexpr int DefaultPropagationUnit = 100;
+constexpr int DefaultPropagationUnit = 300;
 
 // What the fill hands to the user interface.
 class FillSink

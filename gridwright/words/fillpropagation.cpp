@@ -3,8 +3,16 @@
 #include "autofill.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+
+namespace {
+int bitCount(std::uint64_t x)
+{
+    return std::popcount(x);
+}
+} // namespace
 
 FillPropagation::FillPropagation(TAutoFill &fill) : m_fill(fill), m_letterIndex(256, -1)
 {
@@ -42,70 +50,103 @@ FillPropagation::FillPropagation(TAutoFill &fill) : m_fill(fill), m_letterIndex(
     }
 
     // Each slot's words: those free that fit its letters.
-    auto letterNumber = [this](char c) {
-        int &n = m_letterIndex[std::uint8_t(c)];
-        if (n < 0) {
-            if (m_letters == MaxLetters)
-                return false;
-            n = m_letters++;
-        }
-        return true;
-    };
     for (Slot &s : m_slots) {
-        const TAutoWordList &list = *s.list;
-        for (int rec = 0; rec < list.Count; ++rec) {
-            if (!list.Available(rec))
-                continue;
-            const char *w = list.Word(rec);
-            int p = 0;
-            while (p < s.length) {
-                const char c = letters[size_t(s.fill->Cells[size_t(p)])];
-                if (c != EmptyLetter && c != w[p])
-                    break;
-                ++p;
-            }
-            if (p < s.length)
-                continue;
-            for (p = 0; p < s.length; ++p) {
-                if (!letterNumber(w[p])) {
-                    m_usable = false;
-                    return;
-                }
-            }
-            s.words.push_back(rec);
+        std::string pattern(size_t(s.length), EmptyLetter);
+        for (int p = 0; p < s.length; ++p)
+            pattern[size_t(p)] = letters[size_t(s.fill->Cells[size_t(p)])];
+        s.start = wordsFor(*s.list, pattern);
+        if (!s.start) {
+            m_usable = false;
+            return;
         }
-        s.size = int(s.words.size());
+    }
+    // Their letter sets, once every letter has its number.
+    for (const auto &[key, constWords] : m_wordsFor) {
+        Words &w = *const_cast<Words *>(constWords);
+        const TAutoWordList &list = *key.first;
+        const int n = int(w.recs.size());
+        w.words = (n + 63) / 64;
+        w.sets.assign(size_t(list.Length * m_letters * w.words), 0);
+        for (int i = 0; i < n; ++i) {
+            const char *word = list.Word(w.recs[size_t(i)]);
+            for (int p = 0; p < list.Length; ++p) {
+                const int l = m_letterIndex[std::uint8_t(word[p])];
+                w.sets[size_t((p * m_letters + l) * w.words + i / 64)] |= Bits(1) << (i % 64);
+            }
+        }
     }
 
-    // Counts, and the letters of each square both its slots can take.
+    // Every word possible, and the letters of each square both its slots can take.
     m_cellLetters.assign(size_t(cells), ~LetterSet(0));
     for (Slot &s : m_slots) {
-        s.counts.assign(size_t(s.length * m_letters), 0);
-        for (int i = 0; i < s.size; ++i) {
-            for (int p = 0; p < s.length; ++p)
-                ++s.counts[size_t(p * m_letters + letterAt(s, s.words[size_t(i)], p))];
-        }
+        const int n = int(s.start->recs.size());
+        s.live.assign(size_t(s.start->words), ~Bits(0));
+        if (n % 64)
+            s.live.back() = (Bits(1) << (n % 64)) - 1;
+        s.size = n;
+        s.known.assign(size_t(s.length), 0);
+        s.residue.assign(size_t(s.length * m_letters), 0);
         for (int p = 0; p < s.length; ++p) {
-            LetterSet support = 0;
             for (int l = 0; l < m_letters; ++l) {
-                if (s.counts[size_t(p * m_letters + l)] > 0)
-                    support |= LetterSet(1) << l;
+                const Bits *b = set(s, p, l);
+                if (std::any_of(b, b + s.start->words, [](Bits x) { return x != 0; }))
+                    s.known[size_t(p)] |= LetterSet(1) << l;
             }
-            m_cellLetters[size_t(s.cell[size_t(p)])] &= support;
+            m_cellLetters[size_t(s.cell[size_t(p)])] &= s.known[size_t(p)];
         }
     }
     for (int i = 0; i < slotCount; ++i) {
         for (int p = 0; p < m_slots[size_t(i)].length; ++p)
             markDirty(i, p);
     }
-    m_rootConsistent = propagate();
+    m_rootConsistent
+        = std::all_of(m_slots.begin(), m_slots.end(), [](const Slot &s) { return s.size > 0; })
+        && propagate();
     // The region as it stands is where every run starts from.
     m_undo.clear();
+    m_saved.clear();
 }
 
-int FillPropagation::letterAt(const Slot &s, int rec, int p) const
+const FillPropagation::Words *FillPropagation::wordsFor(TAutoWordList &list,
+                                                        const std::string &pattern)
 {
-    return m_letterIndex[std::uint8_t(s.list->Word(rec)[p])];
+    const auto key = std::make_pair(static_cast<const TAutoWordList *>(&list), pattern);
+    if (const auto found = m_wordsFor.find(key); found != m_wordsFor.end())
+        return found->second;
+    auto words = std::make_unique<Words>();
+    for (int rec = 0; rec < list.Count; ++rec) {
+        if (!list.Available(rec))
+            continue;
+        const char *w = list.Word(rec);
+        int p = 0;
+        while (p < list.Length && (pattern[size_t(p)] == EmptyLetter || pattern[size_t(p)] == w[p]))
+            ++p;
+        if (p < list.Length)
+            continue;
+        for (p = 0; p < list.Length; ++p) {
+            int &n = m_letterIndex[std::uint8_t(w[p])];
+            if (n >= 0)
+                continue;
+            if (m_letters == MaxLetters)
+                return nullptr;
+            n = m_letters++;
+        }
+        words->recs.push_back(rec);
+    }
+    m_words.push_back(std::move(words));
+    m_wordsFor.emplace(key, m_words.back().get());
+    return m_words.back().get();
+}
+
+void FillPropagation::save(int slot)
+{
+    Slot &s = m_slots[size_t(slot)];
+    if (s.savedAt == m_step)
+        return;
+    m_undo.push_back({ slot, 0, 0, s.savedAt, s.size, m_saved.size() });
+    m_saved.insert(m_saved.end(), s.live.begin(), s.live.end());
+    m_saved.insert(m_saved.end(), s.known.begin(), s.known.end());
+    s.savedAt = m_step;
 }
 
 void FillPropagation::setLetters(int cell, LetterSet letters)
@@ -124,24 +165,69 @@ void FillPropagation::markDirty(int slot, int position)
     }
 }
 
-void FillPropagation::remove(int slot, int at)
+void FillPropagation::findNonZero(const Slot &s)
+{
+    m_nonZero.clear();
+    for (int w = 0; w < s.start->words; ++w) {
+        if (s.live[size_t(w)])
+            m_nonZero.push_back(w);
+    }
+}
+
+void FillPropagation::resupport(int slot)
 {
     Slot &s = m_slots[size_t(slot)];
-    const int rec = s.words[size_t(at)];
-    std::swap(s.words[size_t(at)], s.words[size_t(s.size - 1)]);
-    --s.size;
-    const char *w = s.list->Word(rec);
+    findNonZero(s);
+    int size = 0;
+    for (const int w : m_nonZero)
+        size += bitCount(s.live[size_t(w)]);
+    s.size = size;
+    std::array<LetterSet, MaxWordLength> support {};
+    // A few words are read letter by letter; many through the letter sets.
+    int setChecks = 0;
+    for (int p = 0; p < s.length; ++p)
+        setChecks += bitCount(s.known[size_t(p)]);
+    if (size_t(size) * size_t(s.length) < size_t(setChecks) * 2) {
+        for (const int w : m_nonZero) {
+            for (Bits bits = s.live[size_t(w)]; bits; bits &= bits - 1) {
+                const char *word
+                    = s.list->Word(s.start->recs[size_t(w * 64 + std::countr_zero(bits))]);
+                for (int p = 0; p < s.length; ++p)
+                    support[size_t(p)] |= LetterSet(1) << m_letterIndex[std::uint8_t(word[p])];
+            }
+        }
+    } else {
+        for (int p = 0; p < s.length; ++p) {
+            for (LetterSet k = s.known[size_t(p)]; k; k &= k - 1) {
+                const int l = std::countr_zero(k);
+                const Bits *b = set(s, p, l);
+                // Where a word with the letter was found last time, one
+                // usually still is.
+                int &residue = s.residue[size_t(p * m_letters + l)];
+                if (s.live[size_t(residue)] & b[residue]) {
+                    support[size_t(p)] |= LetterSet(1) << l;
+                    continue;
+                }
+                for (const int w : m_nonZero) {
+                    if (s.live[size_t(w)] & b[w]) {
+                        support[size_t(p)] |= LetterSet(1) << l;
+                        residue = w;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     for (int p = 0; p < s.length; ++p) {
-        const int l = m_letterIndex[std::uint8_t(w[p])];
-        if (--s.counts[size_t(p * m_letters + l)] > 0)
+        if (support[size_t(p)] == s.known[size_t(p)])
             continue;
-        // No word left has this letter here: the square loses it, and the
-        // crossing slot its words with it.
+        s.known[size_t(p)] = support[size_t(p)];
+        // The square loses the letters no word of this slot has there, and
+        // the crossing slot its words with them.
         const int c = s.cell[size_t(p)];
-        const LetterSet bit = LetterSet(1) << l;
-        if (!(m_cellLetters[size_t(c)] & bit))
+        if (!(m_cellLetters[size_t(c)] & ~support[size_t(p)]))
             continue;
-        setLetters(c, m_cellLetters[size_t(c)] & ~bit);
+        setLetters(c, m_cellLetters[size_t(c)] & support[size_t(p)]);
         if (s.cross[size_t(p)] >= 0)
             markDirty(s.cross[size_t(p)], s.crossPos[size_t(p)]);
     }
@@ -150,29 +236,29 @@ void FillPropagation::remove(int slot, int at)
 bool FillPropagation::revise(int slot)
 {
     Slot &s = m_slots[size_t(slot)];
-    int positions[64];
-    int n = 0;
-    for (std::uint64_t d = s.dirty; d; d &= d - 1)
-        positions[n++] = std::countr_zero(d);
+    const std::uint64_t dirty = s.dirty;
     s.dirty = 0;
-    bool logged = false;
-    // From the end, so that the word swapped into a removed one's place has
-    // already been looked at.
-    for (int i = s.size - 1; i >= 0; --i) {
-        const char *w = s.list->Word(s.words[size_t(i)]);
-        for (int k = 0; k < n; ++k) {
-            const int p = positions[k];
-            const int l = m_letterIndex[std::uint8_t(w[p])];
-            if ((m_cellLetters[size_t(s.cell[size_t(p)])] >> l) & 1)
-                continue;
-            if (!logged) {
-                m_undo.push_back({ slot, s.size, 0 });
-                logged = true;
+    bool changed = false;
+    findNonZero(s);
+    for (std::uint64_t d = dirty; d; d &= d - 1) {
+        const int p = std::countr_zero(d);
+        const LetterSet gone = s.known[size_t(p)] & ~m_cellLetters[size_t(s.cell[size_t(p)])];
+        for (LetterSet k = gone; k; k &= k - 1) {
+            const Bits *b = set(s, p, std::countr_zero(k));
+            for (const int w : m_nonZero) {
+                if (!(s.live[size_t(w)] & b[w]))
+                    continue;
+                if (!changed) {
+                    save(slot);
+                    changed = true;
+                }
+                s.live[size_t(w)] &= ~b[w];
             }
-            remove(slot, i);
-            break;
         }
     }
+    if (!changed)
+        return true;
+    resupport(slot);
     if (s.size > 0)
         return true;
     s.weight += 1;
@@ -209,24 +295,31 @@ void FillPropagation::clearQueue()
 
 bool FillPropagation::assign(int slot, int rec)
 {
+    ++m_step;
     Slot &s = m_slots[size_t(slot)];
-    m_undo.push_back({ slot, s.size, 0 });
-    for (int i = s.size - 1; i >= 0; --i) {
-        if (s.words[size_t(i)] != rec)
-            remove(slot, i);
-    }
+    save(slot);
+    const std::vector<int> &recs = s.start->recs;
+    const int i = int(std::lower_bound(recs.begin(), recs.end(), rec) - recs.begin());
+    std::fill(s.live.begin(), s.live.end(), Bits(0));
+    s.live[size_t(i / 64)] = Bits(1) << (i % 64);
     s.assigned = true;
+    resupport(slot);
     // A word goes into the grid once.
     for (int t = 0; t < int(m_slots.size()); ++t) {
         Slot &other = m_slots[size_t(t)];
         if (t == slot || other.assigned || other.list != s.list)
             continue;
-        const auto end = other.words.begin() + other.size;
-        const auto at = std::find(other.words.begin(), end, rec);
-        if (at == end)
+        const std::vector<int> &theirs = other.start->recs;
+        const auto at = std::lower_bound(theirs.begin(), theirs.end(), rec);
+        if (at == theirs.end() || *at != rec)
             continue;
-        m_undo.push_back({ t, other.size, 0 });
-        remove(t, int(at - other.words.begin()));
+        const int j = int(at - theirs.begin());
+        const Bits bit = Bits(1) << (j % 64);
+        if (!(other.live[size_t(j / 64)] & bit))
+            continue;
+        save(t);
+        other.live[size_t(j / 64)] &= ~bit;
+        resupport(t);
         if (other.size == 0) {
             other.weight += 1;
             clearQueue();
@@ -246,12 +339,12 @@ void FillPropagation::undoTo(size_t mark)
             continue;
         }
         Slot &s = m_slots[size_t(u.slot)];
-        for (int i = s.size; i < u.index; ++i) {
-            const char *w = s.list->Word(s.words[size_t(i)]);
-            for (int p = 0; p < s.length; ++p)
-                ++s.counts[size_t(p * m_letters + m_letterIndex[std::uint8_t(w[p])])];
-        }
-        s.size = u.index;
+        const auto from = m_saved.begin() + std::ptrdiff_t(u.offset);
+        std::copy(from, from + std::ptrdiff_t(s.live.size()), s.live.begin());
+        std::copy(from + std::ptrdiff_t(s.live.size()), m_saved.end(), s.known.begin());
+        m_saved.resize(u.offset);
+        s.size = u.size;
+        s.savedAt = u.savedAt;
     }
 }
 
@@ -290,23 +383,41 @@ void FillPropagation::orderWords(Level &level)
     level.order.clear();
     level.next = 0;
     level.placed = false;
-    for (int i = 0; i < s.size; ++i) {
-        const int rec = s.words[size_t(i)];
-        const char *w = s.list->Word(rec);
-        // The words the crossings keep with this word's letters.
-        double key = 0;
-        for (int p = 0; p < s.length; ++p) {
-            const int t = s.cross[size_t(p)];
-            if (t < 0 || m_slots[size_t(t)].assigned)
-                continue;
-            const Slot &x = m_slots[size_t(t)];
-            const int l = m_letterIndex[std::uint8_t(w[p])];
-            key += logOf(x.counts[size_t(s.crossPos[size_t(p)] * m_letters + l)]);
+    // For each crossing, how many of its words each letter leaves it.
+    m_counts.assign(size_t(s.length * m_letters), 0);
+    for (int p = 0; p < s.length; ++p) {
+        const int t = s.cross[size_t(p)];
+        if (t < 0 || m_slots[size_t(t)].assigned)
+            continue;
+        const Slot &x = m_slots[size_t(t)];
+        const int q = s.crossPos[size_t(p)];
+        for (LetterSet k = x.known[size_t(q)]; k; k &= k - 1) {
+            const int l = std::countr_zero(k);
+            const Bits *b = set(x, q, l);
+            int n = 0;
+            for (int w = 0; w < x.start->words; ++w)
+                n += bitCount(x.live[size_t(w)] & b[w]);
+            m_counts[size_t(p * m_letters + l)] = n;
         }
-        key += ScoreWeight * s.list->Score(rec);
-        if (NoiseWeight > 0)
-            key += NoiseWeight * m_fill.m_random.Random(1024) / 1024.0;
-        level.order.emplace_back(key, rec);
+    }
+    for (int w = 0; w < s.start->words; ++w) {
+        for (Bits bits = s.live[size_t(w)]; bits; bits &= bits - 1) {
+            const int rec = s.start->recs[size_t(w * 64 + std::countr_zero(bits))];
+            const char *word = s.list->Word(rec);
+            // The words the crossings keep with this word's letters.
+            double key = 0;
+            for (int p = 0; p < s.length; ++p) {
+                const int t = s.cross[size_t(p)];
+                if (t < 0 || m_slots[size_t(t)].assigned)
+                    continue;
+                key += logOf(
+                    m_counts[size_t(p * m_letters + m_letterIndex[std::uint8_t(word[p])])]);
+            }
+            key += ScoreWeight * s.list->Score(rec);
+            if (NoiseWeight > 0)
+                key += NoiseWeight * m_fill.m_random.Random(1024) / 1024.0;
+            level.order.emplace_back(key, rec);
+        }
     }
     std::sort(level.order.begin(), level.order.end(), [](const auto &a, const auto &b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;

@@ -6,9 +6,15 @@
 // nothing more changes, so a dead end shows as soon as it is certain rather
 // than when the search reaches it. The slot with the fewest words goes next;
 // of its words, the one that leaves its crossings the most words goes first.
+// A slot's words are kept as a bit set over the words it started from, with
+// one such set per position and letter, so that a square losing a letter
+// costs one pass over a set however many words go with it.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 class TAutoFill;
@@ -42,24 +48,39 @@ public:
     double ScoreWeight = 0;
     // The most a random share adds to a word's standing, so that each run
     // tries the words in a new order.
-    double NoiseWeight = 0.5;
+    double NoiseWeight = 0.2;
 
 private:
     using LetterSet = std::uint64_t;
+    using Bits = std::uint64_t;
     static constexpr int MaxLetters = 64;
 
+    // The words a slot starts from, shared by the slots of one length that
+    // start from the same letters: their records, and for each position and
+    // letter the set of them (one bit each) with that letter there.
+    struct Words
+    {
+        std::vector<int> recs; // ascending
+        int words = 0; // 64-bit words per set
+        std::vector<Bits> sets; // [(position * letters + letter) * words + w]
+    };
     struct Slot
     {
         FillSlot *fill = nullptr;
         TAutoWordList *list = nullptr;
         int length = 0;
-        std::vector<int> words; // the first `size` are the words still possible
-        int size = 0;
-        std::vector<int> counts; // [position * letters + letter]: words with it there
+        const Words *start = nullptr;
+        std::vector<Bits> live; // the words still possible
+        int size = 0; // how many
+        std::vector<LetterSet> known; // per position: the letters they may have there
+        // [position * letters + letter]: the 64-bit word of `live` where a
+        // word with that letter there was last found.
+        std::vector<int> residue;
         std::vector<int> cell; // per position: index of its square
         std::vector<int> cross; // per position: the crossing slot, or -1
         std::vector<int> crossPos; // per position: the square's position in it
         std::uint64_t dirty = 0; // positions whose square lost letters since the last look
+        int savedAt = -1; // the step whose undo log holds this slot's state before it
         bool queued = false;
         bool assigned = false;
         double weight = 1; // how often this slot ran out of words
@@ -67,8 +88,11 @@ private:
     struct Undo
     {
         int slot; // -1: a square's letters
-        int index; // the square, or the slot's earlier size
+        int index; // the square
         LetterSet letters;
+        int savedAt = 0; // slot: the earlier step
+        int size = 0;
+        std::size_t offset = 0; // slot: where its words and letters are kept
     };
     struct Level
     {
@@ -81,10 +105,21 @@ private:
         std::vector<char> before; // the slot's letters before the word
     };
 
-    int letterAt(const Slot &s, int rec, int p) const;
+    const Bits *set(const Slot &s, int position, int letter) const
+    {
+        return s.start->sets.data()
+            + std::size_t(position * m_letters + letter) * std::size_t(s.start->words);
+    }
+    const Words *wordsFor(TAutoWordList &list, const std::string &pattern);
+    // Keeps the slot's state for the undo log, once per step.
+    void save(int slot);
     void setLetters(int cell, LetterSet letters);
-    void remove(int slot, int at);
     void markDirty(int slot, int position);
+    // Fills m_nonZero from the slot's words.
+    void findNonZero(const Slot &s);
+    // The letters the slot's words still have at each position; squares
+    // that lose letters pass the change to their crossing slots.
+    void resupport(int slot);
     // Drops the words whose letters a square no longer has; false when none is left.
     bool revise(int slot);
     bool propagate();
@@ -109,6 +144,12 @@ private:
     std::vector<Slot> m_slots;
     std::vector<LetterSet> m_cellLetters;
     std::vector<Undo> m_undo;
+    std::vector<Bits> m_saved; // the slot states the undo log refers to
+    int m_step = 0;
+    std::vector<int> m_nonZero; // scratch: indexes of a set's non-zero words
+    std::vector<int> m_counts; // scratch: words left to a crossing per position and letter
+    std::vector<std::unique_ptr<Words>> m_words;
+    std::map<std::pair<const TAutoWordList *, std::string>, const Words *> m_wordsFor;
     std::vector<int> m_queue;
     std::vector<Level> m_levels;
     int m_depth = -1; // the level being worked on
