@@ -42,45 +42,72 @@ void expectUntouched(const TAutoFill &fill, const FillGrid &start, const std::st
     EXPECT_EQ(placed, 0) << where;
 }
 
-// Random small regions: a run without a limit fills exactly when a fill
-// exists, and a run cut short undoes everything, so that the next run, with
-// a longer limit, comes to the same answer.
-TEST(FillPropagation, FillsExactlyWhenAFillExists)
+// Random small regions, each set up by `configure` and filled by `solve`
+// (true when it filled): the answer must be the exhaustive search's, a fill
+// a valid one, a failure must leave the region as it was.
+struct OracleCounts
 {
-    std::mt19937 gen(20261215);
-    int filled = 0, exhausted = 0, restarted = 0;
+    int filled = 0;
+    int noFit = 0;
+};
+
+template<typename Configure, typename Solve>
+OracleCounts checkAgainstExhaustiveSearch(std::uint32_t seed, Configure configure, Solve solve)
+{
+    OracleCounts counts;
+    std::mt19937 gen(seed);
     for (int round = 0; round < 300; ++round) {
         SmallFillCase c = smallFillCase(gen);
         SeededFillRandom rnd { std::uint32_t(round) };
         TAutoFill fill(c.start, &c.words, c.minScore, nullptr, rnd);
-        fill.Optimisation = round % 3 == 0 ? foNone : round % 3 == 1 ? foWeak : foStrong;
+        configure(fill, round);
         fill.SetupSlots();
         if (fill.ResultCode != frOK)
             continue;
         const bool exists = fillExists(fill, c.words, c.minScore, completeWords(c.start));
         const std::string where = "round " + std::to_string(round) + "\n" + c.start.toText();
-        FillPropagation engine(fill);
-        ASSERT_TRUE(engine.usable());
-        FillPropagation::Outcome outcome = FillPropagation::Restart;
-        for (std::int64_t limit = 1; outcome == FillPropagation::Restart; limit *= 2) {
-            outcome = engine.run(round % 2 ? limit : 0);
-            if (outcome == FillPropagation::Restart) {
-                ++restarted;
-                expectUntouched(fill, c.start, where);
-            }
-        }
-        ASSERT_NE(outcome, FillPropagation::Stopped) << where;
-        EXPECT_EQ(outcome == FillPropagation::Filled, exists) << where;
-        if (outcome == FillPropagation::Filled) {
-            ++filled;
+        const bool result = solve(fill, c.start, where);
+        EXPECT_EQ(result, exists) << where;
+        if (result) {
+            ++counts.filled;
             expectValidFill(fill, c.start, c.words, c.minScore, where);
         } else {
-            ++exhausted;
+            ++counts.noFit;
             expectUntouched(fill, c.start, where);
         }
     }
-    EXPECT_GT(filled, 20);
-    EXPECT_GT(exhausted, 20);
+    return counts;
+}
+
+// A run without a limit fills exactly when a fill exists, and a run cut
+// short undoes everything, so that the next run, with a longer limit, comes
+// to the same answer.
+TEST(FillPropagation, FillsExactlyWhenAFillExists)
+{
+    int restarted = 0, calls = 0;
+    const OracleCounts counts = checkAgainstExhaustiveSearch(
+        20261215,
+        [](TAutoFill &fill, int round) {
+            fill.Optimisation = round % 3 == 0 ? foNone : round % 3 == 1 ? foWeak : foStrong;
+        },
+        [&](TAutoFill &fill, const FillGrid &start, const std::string &where) {
+            FillPropagation engine(fill);
+            EXPECT_TRUE(engine.usable()) << where;
+            // Every other region runs with growing limits, the rest without.
+            const bool limited = calls++ % 2 == 0;
+            FillPropagation::Outcome outcome = FillPropagation::Restart;
+            for (std::int64_t limit = 1; outcome == FillPropagation::Restart; limit *= 2) {
+                outcome = engine.run(limited ? limit : 0);
+                if (outcome == FillPropagation::Restart) {
+                    ++restarted;
+                    expectUntouched(fill, start, where);
+                }
+            }
+            EXPECT_NE(outcome, FillPropagation::Stopped) << where;
+            return outcome == FillPropagation::Filled;
+        });
+    EXPECT_GT(counts.filled, 20);
+    EXPECT_GT(counts.noFit, 20);
     EXPECT_GT(restarted, 0);
 }
 
@@ -217,32 +244,20 @@ TEST(FillPropagation, TooManyLettersLeavesTheEarlierSearch)
 // failure or two: a fill exactly when one exists.
 TEST(FillPropagation, SearchWithRestartsFillsExactlyWhenAFillExists)
 {
-    std::mt19937 gen(20261216);
-    int filled = 0, noFit = 0, restarted = 0;
-    for (int round = 0; round < 300; ++round) {
-        SmallFillCase c = smallFillCase(gen);
-        SeededFillRandom rnd { std::uint32_t(round) };
-        TAutoFill fill(c.start, &c.words, c.minScore, nullptr, rnd);
-        fill.RestartUnit = 1;
-        fill.PropagationUnit = 1;
-        fill.SetupSlots();
-        if (fill.ResultCode != frOK)
-            continue;
-        const bool exists = fillExists(fill, c.words, c.minScore, completeWords(c.start));
-        const std::string where = "round " + std::to_string(round) + "\n" + c.start.toText();
-        const bool result = fill.Search(0);
-        EXPECT_EQ(result, exists) << where;
-        restarted += fill.Restarts() > 0;
-        if (result) {
-            ++filled;
-            expectValidFill(fill, c.start, c.words, c.minScore, where);
-        } else {
-            ++noFit;
-            expectUntouched(fill, c.start, where);
-        }
-    }
-    EXPECT_GT(filled, 20);
-    EXPECT_GT(noFit, 20);
+    int restarted = 0;
+    const OracleCounts counts = checkAgainstExhaustiveSearch(
+        20261216,
+        [](TAutoFill &fill, int) {
+            fill.RestartUnit = 1;
+            fill.PropagationUnit = 1;
+        },
+        [&](TAutoFill &fill, const FillGrid &, const std::string &) {
+            const bool filled = fill.Search(0);
+            restarted += fill.Restarts() > 0;
+            return filled;
+        });
+    EXPECT_GT(counts.filled, 20);
+    EXPECT_GT(counts.noFit, 20);
     EXPECT_GT(restarted, 20);
 }
 
