@@ -13,6 +13,9 @@ TGridControl::TGridControl(TGrid *grid, QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(RepaintInterval);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &TGridControl::repaintPending);
     m_grid->Observer = this;
     gridResized();
 }
@@ -28,6 +31,10 @@ void TGridControl::setFillIdle(bool idle)
     if (m_fillIdle == idle)
         return;
     m_fillIdle = idle;
+    if (idle) {
+        m_repaintTimer.stop();
+        repaintPending();
+    }
     update(cellArea(m_grid->CursorPos));
 }
 
@@ -47,8 +54,9 @@ QRect TGridControl::cellArea(QPoint pos) const
 void TGridControl::squareChanged(TSquare &square)
 {
     emit stateChanged();
-    update(cellArea(QPoint(square.Col, square.Row)));
+    const QRect area = cellArea(QPoint(square.Col, square.Row));
     // A void on the edge takes the window's frame away, and back.
+    QRegion frame;
     const TGrid &grid = *m_grid;
     if (parentWidget()
         && (square.Col == 1 || square.Row == 1 || square.Col == grid.Cols
@@ -56,8 +64,28 @@ void TGridControl::squareChanged(TSquare &square)
         // Only the ring round the grid, not the grid under it.
         const int m = grid.BarWidth + 1;
         const QRect inner = geometry();
-        parentWidget()->update(QRegion(inner.adjusted(-m, -m, m, m)) - QRegion(inner));
+        frame = QRegion(inner.adjusted(-m, -m, m, m)) - QRegion(inner);
     }
+    if (!m_fillIdle) {
+        m_pending += area;
+        m_pendingFrame += frame;
+        if (!m_repaintTimer.isActive())
+            m_repaintTimer.start();
+        return;
+    }
+    update(area);
+    if (!frame.isEmpty())
+        parentWidget()->update(frame);
+}
+
+void TGridControl::repaintPending()
+{
+    if (!m_pending.isEmpty())
+        update(m_pending);
+    if (!m_pendingFrame.isEmpty() && parentWidget())
+        parentWidget()->update(m_pendingFrame);
+    m_pending = QRegion();
+    m_pendingFrame = QRegion();
 }
 
 void TGridControl::cursorMoved(QPoint pos)

@@ -3,6 +3,8 @@
 #include "gridwright/core/grid.h"
 
 #include <QFont>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 // The on-screen control of a puzzle's grid: paints the grid through its
@@ -24,7 +26,11 @@ public:
     void SetCellSize(int cellSize) { m_grid->SetCellSize(cellSize); }
 
     // Whether the puzzle window's fill is idle; the cursor shows only then.
+    // While a fill runs, changed squares are repainted together, at most
+    // every RepaintInterval ms: its tentative letters change thousands of
+    // times a second, and a repaint after each would hold the fill up.
     void setFillIdle(bool idle);
+    static constexpr int RepaintInterval = 20;
 
     QSize sizeHint() const override;
 
@@ -60,8 +66,12 @@ private:
     TPasteImage *imageUnder(QPoint p) const;
     // Scrolls the puzzle window so that the cursor square shows.
     void scrollToCursor();
+    void repaintPending();
 
     TGrid *m_grid;
     QPoint m_shownCursor;
     bool m_fillIdle = true;
+    QRegion m_pending; // squares changed during a fill, not yet repainted
+    QRegion m_pendingFrame; // the same for the parent's ring round the grid
+    QTimer m_repaintTimer;
 };
