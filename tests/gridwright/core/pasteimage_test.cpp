@@ -33,38 +33,6 @@ TPasteImage &placeBitmap(TGrid &grid, int left, int top, int cols, int rows,
     return held;
 }
 
-// The grid's squares as rows of text: '.' empty, '#' block, '_' void, 'c'
-// covered by one picture, '2' by two, any other character its letter.
-QStringList gridRows(const TGrid &grid)
-{
-    QStringList rows;
-    for (int r = 1; r <= grid.Rows; ++r) {
-        QString row;
-        for (int c = 1; c <= grid.Cols; ++c) {
-            const TSquare &s = *grid.SquareAt(c, r);
-            switch (s.SquareType) {
-            case sqBlock:
-                row += '#';
-                break;
-            case sqVoid:
-                row += '_';
-                break;
-            case sqCovered:
-                row += s.Letter == 0 ? QChar('c') : QChar('1' + s.Letter);
-                break;
-            case sqClue:
-                row += '*';
-                break;
-            case sqLetter:
-                row += s.Letter == EmptyLetter ? QChar('.') : QChar(s.Letter);
-                break;
-            }
-        }
-        rows << row;
-    }
-    return rows;
-}
-
 QByteArray pngBytes(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
@@ -164,16 +132,16 @@ TEST(PasteImageSquares, PlacingCoversAndRemovingUncovers)
 {
     auto grid = gridFromRows({ "ABC#.", "DEF..", ".....", "....." });
     TPasteImage &first = placeBitmap(*grid, 2, 1, 2, 2);
-    EXPECT_EQ(gridRows(*grid), QStringList({ "Acc#.", "Dcc..", ".....", "....." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ "Acc#.", "Dcc..", ".....", "....." }));
     // Covered squares end words.
     EXPECT_EQ(grid->GetWord(QPoint(1, 1), true, false), QByteArray("A"));
     TPasteImage &second = placeBitmap(*grid, 3, 2, 2, 2);
-    EXPECT_EQ(gridRows(*grid), QStringList({ "Acc#.", "Dc2c.", "..cc.", "....." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ "Acc#.", "Dc2c.", "..cc.", "....." }));
 
     grid->RemoveImage(first);
-    EXPECT_EQ(gridRows(*grid), QStringList({ "A..#.", "D.cc.", "..cc.", "....." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ "A..#.", "D.cc.", "..cc.", "....." }));
     grid->RemoveImage(second);
-    EXPECT_EQ(gridRows(*grid), QStringList({ "A..#.", "D....", ".....", "....." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ "A..#.", "D....", ".....", "....." }));
     EXPECT_TRUE(grid->Images.empty());
     // The uncovered squares take part in words again, their starts recomputed.
     for (int r = 1; r <= grid->Rows; ++r) {
@@ -201,7 +169,7 @@ TEST(PasteImageSquares, ArrowsAreCountedAndMustStartOnTheEdge)
     EXPECT_EQ(grid.ArrowCount, 1);
     EXPECT_EQ(image.ArrowCol, 4);
 
-    const QStringList before = gridRows(grid);
+    const QStringList before = rowsOf(grid);
     const struct
     {
         const char *name;
@@ -226,7 +194,7 @@ TEST(PasteImageSquares, ArrowsAreCountedAndMustStartOnTheEdge)
         p.GridX = c.x;
         p.GridY = c.y;
         EXPECT_THROW(grid.ChangeImage(p, image), platform::Error);
-        EXPECT_EQ(gridRows(grid), before);
+        EXPECT_EQ(rowsOf(grid), before);
         EXPECT_EQ(image.LeftCol, 2);
         EXPECT_EQ(grid.ArrowCount, 1);
     }
@@ -248,7 +216,7 @@ TEST(PasteImageSquares, ArrowsAreCountedAndMustStartOnTheEdge)
     moved.ArrowType = atNone;
     grid.ChangeImage(moved, image);
     EXPECT_EQ(grid.ArrowCount, 0);
-    EXPECT_EQ(gridRows(grid),
+    EXPECT_EQ(rowsOf(grid),
               QStringList({ "......", "...ccc", "...ccc", "...ccc", "......", "......" }));
     grid.RemoveImage(image);
     EXPECT_EQ(grid.ArrowCount, 0);
@@ -279,7 +247,7 @@ TEST(PasteImageCursor, WithEverySquareCoveredTheCursorStaysAndEditsNothing)
     grid.MoveCursor(QPoint(2, 2));
     placeBitmap(grid, 1, 1, 3, 2);
     EXPECT_EQ(grid.CursorPos, QPoint(2, 2));
-    const QStringList covered = gridRows(grid);
+    const QStringList covered = rowsOf(grid);
     grid.KeyDown(Qt::Key_Space, {});
     grid.KeyDown(Qt::Key_Delete, Qt::ControlModifier);
     grid.KeyDown(Qt::Key_Backspace, {});
@@ -288,7 +256,7 @@ TEST(PasteImageCursor, WithEverySquareCoveredTheCursorStaysAndEditsNothing)
     grid.MouseX = 30;
     grid.MouseY = 30;
     grid.GridDblClick();
-    EXPECT_EQ(gridRows(grid), covered);
+    EXPECT_EQ(rowsOf(grid), covered);
     EXPECT_EQ(grid.History->Count(), 0);
 }
 
@@ -305,11 +273,11 @@ TEST(PasteImageUndo, PicturesAreNotUndoneAndUndoSkipsWhatTheyCover)
     grid->MoveCursor(QPoint(4, 1));
     grid->Undo();
     // A and C go; B's square stays under the picture.
-    EXPECT_EQ(gridRows(*grid), QStringList({ ".c..", ".c.." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ ".c..", ".c.." }));
     EXPECT_EQ(grid->Images.size(), 1u);
     grid->Undo();
     EXPECT_EQ(grid->Images.size(), 1u);
-    EXPECT_EQ(gridRows(*grid), QStringList({ ".c..", ".c.." }));
+    EXPECT_EQ(rowsOf(*grid), QStringList({ ".c..", ".c.." }));
 }
 
 TEST(PasteImageFlip, PicturesAndTheirArrowsFollowFlipPattern)

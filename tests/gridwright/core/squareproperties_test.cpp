@@ -16,33 +16,6 @@ constexpr TColor Red = 0x0000FF;
 constexpr TColor Blue = 0xFF0000;
 constexpr TColor Yellow = 0x00FFFF;
 
-QStringList pattern(const TGrid &grid)
-{
-    QStringList rows;
-    for (int r = 1; r <= grid.Rows; ++r) {
-        QString row;
-        for (int c = 1; c <= grid.Cols; ++c) {
-            const TSquare &s = *grid.SquareAt(c, r);
-            switch (s.SquareType) {
-            case sqBlock:
-                row += QLatin1Char('#');
-                break;
-            case sqVoid:
-                row += QLatin1Char('_');
-                break;
-            case sqClue:
-                row += QLatin1Char('*');
-                break;
-            default:
-                row += s.Letter == EmptyLetter ? QLatin1Char('.') : QLatin1Char(s.Letter);
-                break;
-            }
-        }
-        rows << row;
-    }
-    return rows;
-}
-
 void expectWordStarts(const TGrid &grid)
 {
     for (int r = 1; r <= grid.Rows; ++r) {
@@ -76,12 +49,12 @@ TEST(SquareProperties, ALetterMadeABlockIsUndoneInOneStep)
     p.LoadSquare(*grid->CursorSquare());
     p.SetType(sqBlock);
     ApplySquareProperties(*grid, p, {});
-    EXPECT_EQ(pattern(*grid), (QStringList { "CAT", "O#E", "BED" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "CAT", "O#E", "BED" }));
     EXPECT_TRUE(grid->Modified);
     expectWordStarts(*grid);
 
     grid->Undo();
-    EXPECT_EQ(pattern(*grid), (QStringList { "CAT", "ORE", "BED" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "CAT", "ORE", "BED" }));
     expectWordStarts(*grid);
     EXPECT_TRUE(grid->History->Entries.empty());
 }
@@ -97,17 +70,17 @@ TEST(SquareProperties, ASelectionChangesTypeAsOneOperation)
     p.LoadSquare(*grid->CursorSquare());
     p.SetType(sqVoid);
     ApplySquareProperties(*grid, p, {});
-    EXPECT_EQ(pattern(*grid), (QStringList { "C_T", "___", "BEX" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "C_T", "___", "BEX" }));
     for (const auto &s : grid->Squares)
         EXPECT_FALSE(s->Selected);
     expectWordStarts(*grid);
 
     grid->Undo();
-    EXPECT_EQ(pattern(*grid), (QStringList { "CAT", "ORE", "BEX" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "CAT", "ORE", "BEX" }));
     expectWordStarts(*grid);
     grid->CursorPos = QPoint(3, 3);
     grid->Undo();
-    EXPECT_EQ(pattern(*grid), (QStringList { "CAT", "ORE", "BED" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "CAT", "ORE", "BED" }));
 }
 
 TEST(SquareProperties, ClueSquaresComeAndGoKeepingTheirBars)
@@ -136,7 +109,7 @@ TEST(SquareProperties, ClueSquaresComeAndGoKeepingTheirBars)
     grid->Undo();
     EXPECT_NE(dynamic_cast<const TClueSquare *>(grid->SquareAt(2, 2)), nullptr);
     grid->Undo();
-    EXPECT_EQ(pattern(*grid), (QStringList { "CAT", "ORE", "BED" }));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "CAT", "ORE", "BED" }));
 }
 
 TEST(SquareProperties, MixedTypesChangeNoTypeAndOnlyChangedStyles)
@@ -160,7 +133,7 @@ TEST(SquareProperties, MixedTypesChangeNoTypeAndOnlyChangedStyles)
     p.SetBold(true);
     p.BoldChanged = true;
     ApplySquareProperties(*grid, p, { false, false });
-    EXPECT_EQ(pattern(*grid).first(), QStringLiteral("A#B"));
+    EXPECT_EQ(rowsOf(*grid).first(), QStringLiteral("A#B"));
     EXPECT_TRUE(grid->SquareAt(1, 1)->Bold);
     EXPECT_FALSE(grid->SquareAt(1, 1)->Italic);
     EXPECT_TRUE(grid->SquareAt(3, 1)->Bold);

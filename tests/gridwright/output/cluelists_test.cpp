@@ -14,12 +14,7 @@ namespace {
 void setClue(TGrid &grid, int col, int row, bool across, const QByteArray &text,
              const QByteArray &format = {})
 {
-    TSquare &s = *grid.SquareAt(col, row);
-    auto &clue = across ? s.AcrossClue : s.DownClue;
-    clue = std::make_unique<TClue>();
-    clue->PlainText = true;
-    clue->Text = text;
-    clue->Format = format;
+    setPlainClue(grid, col, row, across, text).Format = format;
 }
 
 // Every word of the grid gets the clue "Clue <number><a|d>".

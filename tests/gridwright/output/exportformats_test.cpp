@@ -20,14 +20,6 @@
 
 namespace {
 
-void setClue(TGrid &grid, int col, int row, bool across, const QByteArray &text)
-{
-    auto &clue = across ? grid.SquareAt(col, row)->AcrossClue : grid.SquareAt(col, row)->DownClue;
-    clue = std::make_unique<TClue>();
-    clue->PlainText = true;
-    clue->Text = text;
-}
-
 // CAT / A#O / BEE with a plain clue for every word.
 std::unique_ptr<TGrid> fixturePuzzle()
 {
@@ -36,19 +28,10 @@ std::unique_ptr<TGrid> fixturePuzzle()
     grid->DownHeading = "Down";
     grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
     grid->FontNames = { "fswiss\\fcharset0 Arial;" };
-    setClue(*grid, 1, 1, true, "Pet");
-    setClue(*grid, 1, 3, true, "Insect");
-    setClue(*grid, 1, 1, false, "Taxi");
-    setClue(*grid, 3, 1, false, "Foot part");
-    return grid;
-}
-
-std::unique_ptr<TGrid> codewordPuzzle()
-{
-    auto grid = gridFromRows({ "CAB", "A#A", "BAD" });
-    grid->Numbering = nmByLetter;
-    grid->Alphabet = "ABCD";
-    grid->CodeTable = "DCBA";
+    setPlainClue(*grid, 1, 1, true, "Pet");
+    setPlainClue(*grid, 1, 3, true, "Insect");
+    setPlainClue(*grid, 1, 1, false, "Taxi");
+    setPlainClue(*grid, 3, 1, false, "Foot part");
     return grid;
 }
 
@@ -124,7 +107,7 @@ TEST(ExportFormats, RtfPicturesThenSectionsInTheirOrder)
 // A codeword puzzle's boxes choose its key grids; it has no clue list.
 TEST(ExportFormats, RtfOfACodewordPuzzleHoldsTheKeyGrids)
 {
-    auto grid = codewordPuzzle();
+    auto grid = codewordGrid();
     TRtfExportOptions options;
     options.Puzzle = false;
     options.CodeGrid = true;
@@ -166,7 +149,7 @@ TEST(ExportFormats, PlainTextGolden)
 {
     auto grid = fixturePuzzle();
     grid->SquareAt(2, 1)->Letter = EmptyLetter;
-    setClue(*grid, 1, 1, true, "Caf\xE9");
+    setPlainClue(*grid, 1, 1, true, "Caf\xE9");
     TPlainTextOptions options;
     options.Answers = true;
     options.FillIn = true;
@@ -208,7 +191,7 @@ TEST(ExportFormats, PlainTextChoices)
     EXPECT_EQ(grid->ClueFormat.RightAligned, 0);
 
     // A codeword puzzle's clue and explanation sections are empty lines.
-    auto codeword = codewordPuzzle();
+    auto codeword = codewordGrid();
     options.Explanations = true;
     EXPECT_EQ(BuildPlainText(*codeword, options, ""), "CAB\r\nA#A\r\nBAD\r\n\r\n\r\n");
 }
@@ -216,7 +199,7 @@ TEST(ExportFormats, PlainTextChoices)
 TEST(ExportFormats, AppletTextGolden)
 {
     auto grid = fixturePuzzle();
-    setClue(*grid, 1, 3, true, "Busy\r\ninsect | caf\xE9");
+    setPlainClue(*grid, 1, 3, true, "Busy\r\ninsect | caf\xE9");
     grid->SquareAt(1, 1)->DownClue.reset();
     EXPECT_EQ(AppletText(*grid).toStdString(),
               "3\r\n3\r\n"
@@ -237,7 +220,7 @@ TEST(ExportFormats, AppletTextGolden)
 
 TEST(ExportFormats, AppletTextOfACodewordPuzzle)
 {
-    auto grid = codewordPuzzle();
+    auto grid = codewordGrid();
     grid->SquareAt(3, 3)->Letter = EmptyLetter;
     grid->SquareAt(1, 1)->NoNumber = true;
     EXPECT_EQ(AppletText(*grid).toStdString(),

@@ -20,14 +20,10 @@ struct Light
 
 TClue &setClue(TGrid &grid, Light at, const QByteArray &text, const QByteArray &format = {})
 {
-    TSquare &s = *grid.SquareAt(at.col, at.row);
-    auto &clue = at.across ? s.AcrossClue : s.DownClue;
-    clue = std::make_unique<TClue>();
-    clue->PlainText = true;
-    clue->Text = text;
-    clue->Format = format;
-    s.Flags |= at.across ? sfAcrossClue : sfDownClue;
-    return *clue;
+    TClue &clue = setPlainClue(grid, at.col, at.row, at.across, text);
+    clue.Format = format;
+    grid.SquareAt(at.col, at.row)->Flags |= at.across ? sfAcrossClue : sfDownClue;
+    return clue;
 }
 
 TClue &clueAt(TGrid &grid, Light at)

@@ -2,13 +2,13 @@
 // "Save as default" keep, and the look-up files and dictionary tools it
 // changes in the editor at once.
 
+#include "colorchoice.h"
 #include "testutil.h"
 
 #include "gridwright/clues/dicttools.h"
 #include "gridwright/clues/lookups.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/mainsettings.h"
-#include "gridwright/core/ui/colorcombobox.h"
 #include "gridwright/core/ui/prefdi.h"
 
 #include "platform/notice.h"
@@ -74,18 +74,7 @@ protected:
         return editor->findChild<T *>(name);
     }
 
-    void choose(const char *box, TColor color)
-    {
-        auto *b = child<TColorComboBox>(box);
-        for (int i = 0; i < b->count(); ++i) {
-            if (b->EntryColor(i) == color) {
-                b->setCurrentIndex(i);
-                emit b->activated(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry for " << color;
-    }
+    void choose(const char *box, TColor color) { chooseColor(child<TColorComboBox>(box), color); }
 
     void ok()
     {

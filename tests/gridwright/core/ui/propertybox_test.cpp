@@ -1,8 +1,9 @@
 // The square properties dialog: what it shows for a square and a
 // selection, and the command that applies it in a puzzle window.
 
+#include "colorchoice.h"
+
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/colorcombobox.h"
 #include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/propertybox.h"
 
@@ -40,15 +41,7 @@ protected:
 
     static void choose(TPropertyBox &box, const char *name, TColor color)
     {
-        auto *b = child<TColorComboBox>(box, name);
-        for (int i = 0; i < b->count(); ++i) {
-            if (b->EntryColor(i) == color) {
-                b->setCurrentIndex(i);
-                emit b->activated(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no entry for " << color;
+        chooseColor(child<TColorComboBox>(box, name), color);
     }
 
     Window window;

@@ -36,20 +36,9 @@ protected:
         main->CommandLine = { "-E" };
         main->NoClueText = QStringLiteral("(none yet)");
         window = TCWWin::Create(3, 3);
-        const auto rows = gridFromRows({ "CAT", "A#O", "BEE" });
         TGrid &grid = *window->Grid;
-        for (int i = 0; i < 9; ++i) {
-            TSquare &s = *grid.Squares[std::size_t(i)];
-            if (rows->Squares[std::size_t(i)]->SquareType == sqBlock)
-                grid.MakeBlock(s);
-            else
-                grid.SetSquareContent(rows->Squares[std::size_t(i)]->Letter, s);
-        }
-        auto clue = std::make_unique<TClue>();
-        clue->PlainText = true;
-        clue->Text = "Feline {pet}";
-        clue->Explanation = "Why not";
-        grid.SquareAt(1, 1)->AcrossClue = std::move(clue);
+        fillFromRows(grid, { "CAT", "A#O", "BEE" });
+        setPlainClue(grid, 1, 1, true, "Feline {pet}").Explanation = "Why not";
         grid.AcrossHeading = "Across";
         grid.DownHeading = "Down";
         window->Show();

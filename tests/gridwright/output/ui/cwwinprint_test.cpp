@@ -52,18 +52,8 @@ protected:
         ThePrintDi = new TThePrintDi(main.get());
         AbortPrintDi = new TAbortPrintDi(main.get());
         window = TCWWin::Create(3, 3);
-        const auto rows = gridFromRows({ "CAT", "A#O", "BEE" });
-        for (int i = 0; i < 9; ++i) {
-            TSquare &s = *window->Grid->Squares[std::size_t(i)];
-            if (rows->Squares[std::size_t(i)]->SquareType == sqBlock)
-                window->Grid->MakeBlock(s);
-            else
-                window->Grid->SetSquareContent(rows->Squares[std::size_t(i)]->Letter, s);
-        }
-        auto clue = std::make_unique<TClue>();
-        clue->PlainText = true;
-        clue->Text = "Feline";
-        window->Grid->SquareAt(1, 1)->AcrossClue = std::move(clue);
+        fillFromRows(*window->Grid, { "CAT", "A#O", "BEE" });
+        setPlainClue(*window->Grid, 1, 1, true, "Feline");
         window->Grid->AcrossHeading = "Across";
         window->Grid->FileName = home.file("Sea.GW4");
         window->setWindowTitle("Sea.GW4");

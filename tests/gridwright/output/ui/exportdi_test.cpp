@@ -42,15 +42,6 @@ void answerSaveDialog(const QString &fileName, QString *proposed)
     });
 }
 
-std::unique_ptr<TGrid> codewordPuzzle()
-{
-    auto grid = gridFromRows({ "CAB", "A#A", "BAD" });
-    grid->Numbering = nmByLetter;
-    grid->Alphabet = "ABCD";
-    grid->CodeTable = "DCBA";
-    return grid;
-}
-
 TEST(TExportDi, CodeGridChoicesOnlyForCodewordPuzzles)
 {
     auto plain = gridFromRows({ "AB", "CD" });
@@ -62,7 +53,7 @@ TEST(TExportDi, CodeGridChoicesOnlyForCodewordPuzzles)
     EXPECT_FALSE(forPlain.findChild<QRadioButton *>("PictCodeGrid")->isVisibleTo(&forPlain));
     EXPECT_EQ(forPlain.windowTitle(), "Export crossword");
 
-    auto codeword = codewordPuzzle();
+    auto codeword = codewordGrid();
     TExportDi forCodeword(*codeword, "/tmp/CODE");
     forCodeword.findChild<QTabWidget *>("Pages")->setCurrentWidget(
         forCodeword.findChild<QWidget *>("PictureTab"));
@@ -76,7 +67,7 @@ TEST(TExportDi, CodeGridChoicesOnlyForCodewordPuzzles)
 TEST(TExportDi, ExportWritesThePictureUnderTheChosenName)
 {
     TempHome home;
-    auto grid = codewordPuzzle();
+    auto grid = codewordGrid();
     TExportDi dialog(*grid, home.file("CODE"));
 
     QString proposed;
@@ -105,7 +96,7 @@ TEST(TExportDi, ExportWritesThePictureUnderTheChosenName)
 
 TEST(TExportDi, CopyPutsThePictureOnTheClipboard)
 {
-    auto grid = codewordPuzzle();
+    auto grid = codewordGrid();
     TExportDi dialog(*grid, "/tmp/CODE");
     QApplication::clipboard()->clear();
     dialog.DoPictCopy();
@@ -129,16 +120,13 @@ std::unique_ptr<TGrid> cluedPuzzle()
     auto grid = gridFromRows({ "CAT", "A#O", "BEE" });
     grid->AcrossHeading = "Across";
     grid->DownHeading = "Down";
-    auto clue = std::make_unique<TClue>();
-    clue->PlainText = true;
-    clue->Text = "Caf\xE9 pet";
-    grid->SquareAt(1, 1)->AcrossClue = std::move(clue);
+    setPlainClue(*grid, 1, 1, true, "Caf\xE9 pet");
     return grid;
 }
 
 TEST(TExportDi, CodewordBoxesChooseTheKeyGrids)
 {
-    auto grid = codewordPuzzle();
+    auto grid = codewordGrid();
     TExportDi dialog(*grid, "/tmp/CODE");
     auto *clues = dialog.findChild<QCheckBox *>("Clues");
     auto *explanations = dialog.findChild<QCheckBox *>("Explanations");

@@ -34,14 +34,10 @@ const QStringList Rows = { "CAT", "A#.", "BET", "E#W", "DOE" };
 
 void setClue(TGrid &grid, int col, int row, bool across, const QByteArray &text)
 {
-    TSquare &s = *grid.SquareAt(col, row);
-    auto &clue = across ? s.AcrossClue : s.DownClue;
-    clue = std::make_unique<TClue>();
-    clue->PlainText = true;
-    clue->Text = text;
-    clue->Format = QByteArray::number(grid.GetWord(QPoint(col, row), across, false).size());
-    clue->Explanation = "cite";
-    s.Flags |= across ? sfAcrossClue : sfDownClue;
+    TClue &clue = setPlainClue(grid, col, row, across, text);
+    clue.Format = QByteArray::number(grid.GetWord(QPoint(col, row), across, false).size());
+    clue.Explanation = "cite";
+    grid.SquareAt(col, row)->Flags |= across ? sfAcrossClue : sfDownClue;
 }
 
 // Every clue of the grid with all it holds, to see what changed.
