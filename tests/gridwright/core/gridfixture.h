@@ -88,6 +88,26 @@ inline TClue &setPlainClue(TGrid &grid, int col, int row, bool across, const QBy
     return *clue;
 }
 
+// Links the clue of the word at `from` on into the clue of the word at `to`
+// (both clues must be there); numberText labels the first part.
+inline void linkClues(TGrid &grid, QPoint from, bool fromAcross, QPoint to, bool toAcross,
+                      const QByteArray &numberText)
+{
+    TSquare &a = *grid.SquareAt(from.x(), from.y());
+    TSquare &b = *grid.SquareAt(to.x(), to.y());
+    TClue &first = *(fromAcross ? a.AcrossClue : a.DownClue);
+    TClue &second = *(toAcross ? b.AcrossClue : b.DownClue);
+    first.Link = std::make_unique<TLink>();
+    first.Link->NextCol = to.x();
+    first.Link->NextRow = to.y();
+    first.Link->NextAcross = toAcross;
+    first.Link->NumberText = numberText;
+    second.Link = std::make_unique<TLink>();
+    second.Link->PrevCol = from.x();
+    second.Link->PrevRow = from.y();
+    second.Link->PrevAcross = fromAcross;
+}
+
 // CAB / A#A / BAD numbered by letter, with the code alphabet ABCD and the
 // code table DCBA: a codeword puzzle.
 inline std::unique_ptr<TGrid> codewordGrid()

@@ -281,17 +281,7 @@ TEST(ClueListRtf, LinkedClueLabelsAndReferences)
 {
     auto grid = fixturePuzzle();
     grid->LinkedClueText = "See";
-    TClue &first = *grid->SquareAt(1, 1)->AcrossClue;
-    first.Link = std::make_unique<TLink>();
-    first.Link->NextCol = 3;
-    first.Link->NextRow = 1;
-    first.Link->NextAcross = 0;
-    first.Link->NumberText = "1/2";
-    TClue &second = *grid->SquareAt(3, 1)->DownClue;
-    second.Link = std::make_unique<TLink>();
-    second.Link->PrevCol = 1;
-    second.Link->PrevRow = 1;
-    second.Link->PrevAcross = 1;
+    linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2");
     const QByteArray list = grid->ClueListRtf(OutputKind::Clues, 0, false, "No Clue");
     EXPECT_TRUE(list.contains("{\\f0\\fs20\\b 1/2.  }{\\f0\\fs20 Caf\xE9")) << list.toStdString();
     EXPECT_TRUE(list.contains("{\\f0\\fs20\\b 2.  }{\\f0\\fs20 See 1 Across\\par }"))

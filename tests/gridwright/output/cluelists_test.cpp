@@ -175,17 +175,7 @@ TEST(ClueLists, LinkedClueLabelsAndReferences)
     grid->LinkedClueText = "See";
     clueEverything(*grid);
     // 1 across (1,1) goes on in 3 down (5,1).
-    TClue &first = *grid->SquareAt(1, 1)->AcrossClue;
-    first.Link = std::make_unique<TLink>();
-    first.Link->NextCol = 5;
-    first.Link->NextRow = 1;
-    first.Link->NextAcross = 0;
-    first.Link->NumberText = "1/3";
-    TClue &second = *grid->SquareAt(5, 1)->DownClue;
-    second.Link = std::make_unique<TLink>();
-    second.Link->PrevCol = 1;
-    second.Link->PrevRow = 1;
-    second.Link->PrevAcross = 1;
+    linkClues(*grid, QPoint(1, 1), true, QPoint(5, 1), false, "1/3");
     const Printed p = printClues(*grid, false);
     const QStringList labels = texts(placedOf(p.placed, TPlacedItem::Label));
     EXPECT_EQ(labels.first(), "1/3");

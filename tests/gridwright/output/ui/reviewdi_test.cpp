@@ -148,18 +148,8 @@ TEST_F(ReviewDiTest, PageListsEveryClueWithItsNumberAndAnswer)
 TEST_F(ReviewDiTest, LinkedClueIsEditedOnceThroughItsFirstPart)
 {
     // 1 across runs on into 3 across.
-    TClue &first = *grid->SquareAt(1, 1)->AcrossClue;
-    first.Link = std::make_unique<TLink>();
-    first.Link->NextCol = 1;
-    first.Link->NextRow = 3;
-    first.Link->NextAcross = 1;
-    first.Link->NumberText = "1/3";
     setClue(*grid, 1, 3, true, "");
-    TClue &second = *grid->SquareAt(1, 3)->AcrossClue;
-    second.Link = std::make_unique<TLink>();
-    second.Link->PrevCol = 1;
-    second.Link->PrevRow = 1;
-    second.Link->PrevAcross = 1;
+    linkClues(*grid, QPoint(1, 1), true, QPoint(1, 3), true, "1/3");
     const auto before = allClues(*grid);
 
     auto window = openWindow();
@@ -336,16 +326,8 @@ TEST_F(ReviewDiTest, LongAnswersWrapAndLongNumbersTakeALineOfTheirOwn)
     grid->FontNamesChange();
     TClue &first = *(grid->SquareAt(1, 1)->AcrossClue = std::make_unique<TClue>());
     first.Format = "5,5,5,5,5,5,5,5,5,5,5,5";
-    first.Link = std::make_unique<TLink>();
-    first.Link->NextCol = 1;
-    first.Link->NextRow = 3;
-    first.Link->NextAcross = 1;
-    first.Link->NumberText = "1/2/3/4/5/6/7/8/9/10/11";
-    TClue &second = *(grid->SquareAt(1, 3)->AcrossClue = std::make_unique<TClue>());
-    second.Link = std::make_unique<TLink>();
-    second.Link->PrevCol = 1;
-    second.Link->PrevRow = 1;
-    second.Link->PrevAcross = 1;
+    grid->SquareAt(1, 3)->AcrossClue = std::make_unique<TClue>();
+    linkClues(*grid, QPoint(1, 1), true, QPoint(1, 3), true, "1/2/3/4/5/6/7/8/9/10/11");
 
     auto window = openWindow();
     const QList<TNumLabel *> numbers = window->findChildren<TNumLabel *>();
