@@ -1,6 +1,6 @@
+#include "gridwright/app/mainwin.h"
+#include "gridwright/app/startupforms.h"
 #include "gridwright/core/ui/aboutdi.h"
-#include "gridwright/core/ui/mainwin.h"
-#include "gridwright/core/ui/startupforms.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>

@@ -21,7 +21,7 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR}
 set(_faults)
 foreach(_file ${_files})
     # The interface folders, and the programs' main files above them.
-    if(_file MATCHES "(^|/)ui/" OR _file MATCHES "^letterloom/gui/"
+    if(_file MATCHES "(^|/)ui/" OR _file MATCHES "^letterloom/gui/" OR _file MATCHES "^gridwright/app/"
        OR _file MATCHES "^(gridwright|letterloom)/main\\.cpp$")
         continue()
     endif()
@@ -32,7 +32,7 @@ foreach(_file ${_files})
         endif()
         set(_header ${CMAKE_MATCH_1})
         string(REGEX REPLACE "^QtWidgets/" "" _bare ${_header})
-        if(_header MATCHES "^ui_" OR _header MATCHES "(^|/)ui/" OR _header MATCHES "^letterloom/gui/"
+        if(_header MATCHES "^ui_" OR _header MATCHES "(^|/)ui/" OR _header MATCHES "^letterloom/gui/" OR _header MATCHES "^gridwright/app/"
            OR _header MATCHES "^QtWidgets/" OR _header MATCHES "^QtPrintSupport"
            OR (NOT _bare MATCHES "/" AND EXISTS ${_widgets_dir}/${_bare}))
             list(APPEND _faults "${_file}: ${_header}")

@@ -4,7 +4,7 @@
 #include "gridwright/core/clue.h"
 #include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/myrichedit.h"
+#include "platform/ui/myrichedit.h"
 
 #include "platform/codepage.h"
 

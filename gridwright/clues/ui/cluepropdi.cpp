@@ -2,9 +2,9 @@
 
 #include "ui_cluepropdi.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/help.h"
-#include "gridwright/core/ui/mainwin.h"
 
 #include "platform/codepage.h"
 #include "platform/settingsstore.h"

@@ -2,12 +2,12 @@
 
 #include "ui_cluesqdi.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/help.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/stringlist.h"
 
 #include "platform/codepage.h"

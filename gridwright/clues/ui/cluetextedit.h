@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gridwright/core/ui/myrichedit.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QTextCharFormat>
 

@@ -5,6 +5,7 @@
 #include "linkwordsdi.h"
 #include "ui_editdi.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/clues/cluetext.h"
@@ -15,10 +16,9 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/core/ui/help.h"
-#include "gridwright/core/ui/mainwin.h"
-#include "gridwright/core/ui/programicon.h"
 #include "gridwright/words/stringlist.h"
 #include "gridwright/words/ui/anagdi.h"
+#include "platform/ui/programicon.h"
 
 #include "platform/codepage.h"
 #include "platform/settingsstore.h"

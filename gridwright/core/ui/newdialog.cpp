@@ -1,8 +1,8 @@
 #include "newdialog.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/template.h"
 #include "help.h"
-#include "mainwin.h"
 #include "ui_newdialog.h"
 
 #include "platform/ui/messagebox.h"

@@ -1,7 +1,7 @@
 #include "templatedi.h"
 
+#include "gridwright/app/puzzlefiles.h"
 #include "help.h"
-#include "puzzlefiles.h"
 #include "ui_templatedi.h"
 
 TTemplateDi::TTemplateDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TTemplateDi>())

@@ -2,9 +2,9 @@
 
 #include "ui_mainheaderdi.h"
 
-#include "gridwright/core/ui/myrichedit.h"
 #include "gridwright/output/pageheaders.h"
 #include "platform/ui/commandboundary.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QFontDatabase>
 #include <QFontDialog>

@@ -2,8 +2,8 @@
 
 #include "ui_anagdi.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/textutils.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/findwords.h"
 #include "gridwright/words/wordlist.h"
 

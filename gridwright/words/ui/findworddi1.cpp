@@ -2,9 +2,9 @@
 
 #include "ui_findworddi.h"
 
+#include "gridwright/app/cwwin.h"
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/cwwin.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/wordlist.h"
 
 #include "platform/codepage.h"

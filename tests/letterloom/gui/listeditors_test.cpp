@@ -1,4 +1,3 @@
-#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/createnewlist.h"
 #include "letterloom/gui/customwordlisteditor.h"
@@ -7,6 +6,7 @@
 #include "letterloom/gui/uiforms.h"
 #include "letterloom/gui/welcome.h"
 #include "platform/ui/messagebox.h"
+#include "tests/letterloom/core/listfixture.h"
 
 #include <QFileInfo>
 #include <QSettings>

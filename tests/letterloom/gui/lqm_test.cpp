@@ -1,10 +1,10 @@
-#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/elidinglabel.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
 #include "letterloom/gui/uiforms.h"
 #include "platform/ui/messagebox.h"
+#include "tests/letterloom/core/listfixture.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

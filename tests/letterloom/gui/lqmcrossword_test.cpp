@@ -1,8 +1,8 @@
-#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
 #include "platform/ui/messagebox.h"
+#include "tests/letterloom/core/listfixture.h"
 
 #include <QSettings>
 

@@ -1,5 +1,3 @@
-#include "../core/listfixture.h"
-#include "../core/sheetfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
@@ -8,6 +6,8 @@
 #include "letterloom/gui/printoptions.h"
 #include "letterloom/gui/uiforms.h"
 #include "platform/ui/messagebox.h"
+#include "tests/letterloom/core/listfixture.h"
+#include "tests/letterloom/core/sheetfixture.h"
 
 #include <QApplication>
 #include <QGraphicsView>

@@ -1,10 +1,10 @@
-#include "../core/listfixture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/gui/aboutform.h"
 #include "letterloom/gui/lqtitlepage.h"
 #include "letterloom/gui/uiforms.h"
 #include "letterloom/gui/welcome.h"
 #include "platform/ui/messagebox.h"
+#include "tests/letterloom/core/listfixture.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

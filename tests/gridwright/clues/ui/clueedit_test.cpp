@@ -1,7 +1,7 @@
 #include "gridwright/clues/ui/clueedit.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/myrichedit.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -5,11 +5,11 @@
 #include "gridwright/core/gridfixture.h"
 #include "testutil.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/mainwin.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "gridwright/core/gridfixture.h"
 #include "testutil.h"
 
+#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/dictionarylib.h"
 #include "gridwright/clues/ui/dictionarybinding.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/mainwin.h"
 
 #include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"

@@ -1,6 +1,6 @@
-#include "../gridfixture.h"
+#include "tests/gridwright/core/gridfixture.h"
 
-#include "gridwright/core/ui/cwwin.h"
+#include "gridwright/app/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 
 #include "platform/ui/messagebox.h"

@@ -1,3 +1,4 @@
+#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
@@ -5,7 +6,6 @@
 #include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/helpwindow.h"
 #include "gridwright/core/ui/infodi.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/statdi.h"
 #include "gridwright/core/ui/templatedi.h"

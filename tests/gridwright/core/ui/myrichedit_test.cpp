@@ -1,7 +1,7 @@
 #include "gridwright/core/textutils.h"
-#include "gridwright/core/ui/myrichedit.h"
 #include "platform/codepage.h"
 #include "platform/rtfwriter.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

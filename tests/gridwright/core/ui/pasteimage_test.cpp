@@ -1,6 +1,6 @@
+#include "gridwright/app/cwwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/pasteimage.h"
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/ui/pastedi.h"
 

@@ -1,4 +1,4 @@
-#include "gridwright/core/ui/programicon.h"
+#include "platform/ui/programicon.h"
 #include "testutil.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 
 #include "colorchoice.h"
 
+#include "gridwright/app/cwwin.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/propertybox.h"
 
 #include "platform/notice.h"

@@ -1,7 +1,7 @@
 // Grid Properties, Statistics and Information of a puzzle window.
 
+#include "gridwright/app/cwwin.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/ui/gridpropdialog.h"
 #include "gridwright/core/ui/infodi.h"

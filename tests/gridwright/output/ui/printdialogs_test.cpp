@@ -1,6 +1,5 @@
 #include "testutil.h"
 
-#include "gridwright/core/ui/myrichedit.h"
 #include "gridwright/output/pageheaders.h"
 #include "gridwright/output/ui/abortprintdi.h"
 #include "gridwright/output/ui/mainheaderdi.h"
@@ -8,6 +7,7 @@
 #include "gridwright/output/ui/theprintdi.h"
 #include "platform/notice.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "bench/gridwright/listbuilder.h"
 #include "testutil.h"
 
+#include "gridwright/app/cwwin.h"
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/history.h"
-#include "gridwright/core/ui/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/fillthread.h"
 #include "gridwright/words/finder.h"
 #include "gridwright/words/ui/autofilldi.h"

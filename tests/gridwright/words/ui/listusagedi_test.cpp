@@ -2,8 +2,8 @@
 // goes through them from a puzzle window.
 
 #include "bench/gridwright/listbuilder.h"
+#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/ui/mainwin.h"
 #include "gridwright/words/listcontents.h"
 #include "gridwright/words/ui/listusagedi.h"
 #include "gridwright/words/ui/puzwdscchangedi.h"

@@ -1,0 +1,281 @@
+#include "cwwin.h"
+
+#include "gridwright/clues/ui/cluepropdi.h"
+#include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/ui/gridcontrol.h"
+#include "gridwright/core/windowfit.h"
+#include "gridwright/words/fillthread.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/listusagedi.h"
+#include "gridwright/words/ui/puzwdscchangedi.h"
+#include "mainwin.h"
+#include "platform/ui/fontchooser.h"
+#include "puzzlefiles.h"
+#include "ui_cwwin.h"
+
+#include "platform/abort.h"
+#include "platform/ui/commandboundary.h"
+#include "platform/ui/messagebox.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRandomGenerator>
+
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <algorithm>
+
+TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
+{
+    ui->setupUi(this);
+    // The menus are shown in the main window's menu bar, not in this one.
+    ui->CWMenu->hide();
+    // The fill keys act in this window only; several windows may fill.
+    for (QAction *action : ui->FillMenu->actions()) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    ui->a2->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(ui->a2);
+
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
+    setPalette(pal);
+
+    Grid = std::make_unique<TGrid>(cols, rows, QString());
+    GridControl = new TGridControl(Grid.get(), ui->GridHolder);
+    GridControl->move(Margin, Margin);
+    ui->GridHolder->installEventFilter(this);
+    // A puzzle behind the active one keeps its cursor to itself.
+    connect(GridControl, &TGridControl::statusChanged, this, [this](const QString &text) {
+        if (Main && Main->StatusPanel0 && Main->ActivePuzzle() == this)
+            Main->StatusPanel0->setText(text);
+    });
+
+    // A quarter turn only ever fits a square grid.
+    ui->Dual1->setEnabled(cols == rows);
+    connectGridEditing();
+    connectFill();
+    connectClueDatabase();
+    connectClueEditor();
+    connectClueReview();
+    connectWordCommands();
+    connectImages();
+    connectEditCommands();
+    connectProperties();
+    connectSquareProperties();
+
+    connect(ui->Font1, &QAction::triggered, this, &TCWWin::Font1Click);
+    connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
+    ui->ClueFontMenu->setEnabled(true);
+    connect(ui->ClueFontMenu, &QAction::triggered, this, [this] {
+        EditCluePropertiesCommand(*Grid, this);
+        // A new alphabet renumbers the squares of a codeword puzzle.
+        GridControl->update();
+    });
+    // A new code and a new clue order are stored with the puzzle.
+    connect(ui->NewCodeMen, &QAction::triggered, this, [this] {
+        Grid->NewCode();
+        Grid->Modified = true;
+        if (Grid->PuzzleView)
+            GridControl->update();
+    });
+    connect(ui->ResortMen, &QAction::triggered, this, [this] {
+        Grid->ClueOrderSeed = std::int32_t(QRandomGenerator::global()->bounded(0x1000000));
+        Grid->Modified = true;
+    });
+    setFocusProxy(GridControl);
+    connectCommandStates();
+}
+
+void TCWWin::connectWordCommands()
+{
+    for (QAction *item : { ui->AutoFindMenu, ui->FindWord1, ui->Anagram1 })
+        item->setEnabled(true);
+    connect(ui->AutoFindMenu, &QAction::triggered, this,
+            [this] { Grid->AutoFind(Grid->Across, false); });
+    connect(ui->a2, &QAction::triggered, this, [this] { Grid->AutoFind(Grid->Across, true); });
+    connect(ui->FindWord1, &QAction::triggered, this, [] {
+        if (Main)
+            Main->FindWord1Click();
+    });
+    connect(ui->Anagram1, &QAction::triggered, this, [] {
+        if (AnagDi)
+            AnagDi->showForWord();
+    });
+    connect(ui->WordListManager1, &QAction::triggered, this, [] {
+        if (Main)
+            Main->ShowWordMan();
+    });
+    ui->WordListManager1->setEnabled(true);
+    ui->ListUsageMenu->setEnabled(true);
+    ui->PuzWdScoreMen->setEnabled(true);
+    connect(ui->ListUsageMenu, &QAction::triggered, this, [this] { EditListUsage(*Grid, Main); });
+    connect(ui->PuzWdScoreMen, &QAction::triggered, this,
+            [this] { platform::runCommand(Main, [this] { PuzWdScoreMenClick(*Grid, Main); }); });
+}
+
+TCWWin::~TCWWin()
+{
+    // A fill still running stops first; then the grid's control goes while
+    // the grid it observes is still there.
+    m_fillThread.reset();
+    delete GridControl;
+}
+
+TCWWin *TCWWin::Create(int cols, int rows)
+{
+    // Nothing of the new window may flash before its puzzle is read.
+    const bool mainVisible = Main->isVisible();
+    if (mainVisible)
+        Main->setUpdatesEnabled(false);
+    auto *window = addToMainWindow(new TCWWin(cols, rows));
+    if (mainVisible)
+        Main->setUpdatesEnabled(true);
+    return window;
+}
+
+TCWWin *TCWWin::addToMainWindow(TCWWin *window)
+{
+    QMdiSubWindow *sub = Main->mdiArea()->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->hide();
+    Main->ShowPuzzleControls(true);
+    return window;
+}
+
+QMdiSubWindow *TCWWin::subWindow() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+QList<QMenu *> TCWWin::mergedMenus() const
+{
+    return { ui->EditMenu, ui->GridMenu, ui->WordsMenu, ui->ClueMenu };
+}
+
+void TCWWin::SetCellSize(int cellSize)
+{
+    GridControl->SetCellSize(cellSize);
+    ui->GridHolder->resize(GridControl->width() + 2 * Margin, GridControl->height() + 2 * Margin);
+    GridControl->move(Margin, Margin);
+    ui->ClientArea->horizontalScrollBar()->setSingleStep(cellSize);
+    ui->ClientArea->verticalScrollBar()->setSingleStep(cellSize);
+}
+
+void TCWWin::FitMainWindow()
+{
+    const QList<TCWWin *> windows = Main->PuzzleWindows();
+    TCWWin *other = nullptr;
+    for (TCWWin *w : windows) {
+        if (w != this)
+            other = w;
+    }
+    // An untouched start-up puzzle does not count: it is about to go.
+    const bool alone = windows.size() < 2
+        || (windows.size() == 2 && other && other->windowTitle() == QStringLiteral("Untitled")
+            && !other->Grid->Modified);
+
+    // At start-up the frame keeps the size it was given when last closed.
+    if (alone && Main->isVisible()) {
+        QScreen *screen = Main->screen();
+        const QRect available = screen->availableGeometry();
+        const QRect frame = Main->frameGeometry();
+        WindowFitInput in;
+        in.gridSize = GridControl->size();
+        in.margin = Margin;
+        in.chromeHeight = Main->chromeHeight();
+        // The menu bar is measured with this window's menus in it.
+        Main->mergeMenus(subWindow());
+        in.minClientWidth = std::max(MinFitClientWidth, Main->menuBarWidth());
+        in.frame = frame.translated(-available.topLeft());
+        in.frameExtra = frame.size() - Main->geometry().size();
+        in.maxWidth = available.width();
+        in.maxHeight = available.height();
+        const QRect fitted = fitMainWindow(in).translated(available.topLeft());
+        Main->resize(fitted.size() - in.frameExtra);
+        Main->move(fitted.topLeft());
+    }
+
+    if (windows.size() < 2 || (other && other->subWindow()->isMaximized()))
+        subWindow()->setWindowState(subWindow()->windowState() | Qt::WindowMaximized);
+}
+
+QSize TCWWin::fittedSize() const
+{
+    return ui->GridHolder->size();
+}
+
+void TCWWin::Show()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (sub->isMaximized())
+        sub->showMaximized();
+    else
+        sub->show();
+    Main->mdiArea()->setActiveSubWindow(sub);
+    GridControl->setFocus();
+}
+
+bool TCWWin::CLoseQuery()
+{
+    if (FillState != flIdle) {
+        platform::messageBox(this,
+                             QStringLiteral("You are in the middle of filling a grid.\r\n"
+                                            "Stop the fill before quitting."),
+                             QStringLiteral("Close Crossword"), QMessageBox::Critical);
+        return false;
+    }
+    if (Grid->Modified) {
+        const auto answer = platform::messageBox(
+            this, QStringLiteral("Do you wish to save %1?").arg(windowTitle()),
+            QStringLiteral("Crossword has changed"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
+            return false;
+        // A save that was cancelled or failed keeps the window, so the
+        // puzzle is not lost.
+        if (answer == QMessageBox::Yes) {
+            bool saved = false;
+            if (!platform::runCommand(this, [&] { saved = FileSaveClick(); }) || !saved)
+                return false;
+        }
+    }
+    if (!isNeverSavedName(Grid->FileName))
+        Main->AddRecentFile(Grid->FileName);
+    return true;
+}
+
+void TCWWin::closeEvent(QCloseEvent *event)
+{
+    if (!m_closeAgreed && !CLoseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    DoClose();
+}
+
+void TCWWin::DoClose()
+{
+    Main->ShowPuzzleControls(false);
+}
+
+void TCWWin::Font1Click()
+{
+    FontChooser dialog(Main);
+    const QFont original = GridControl->GetGridFont();
+    dialog.setCurrentFont(original);
+    connect(&dialog, &FontChooser::applied, Main, &TMain::ApplyFont);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Grid->Modified = true;
+    // The letter size follows the grid's ratios, never the dialog.
+    GridControl->SetGridFont(withSizeOf(dialog.currentFont(), original));
+}

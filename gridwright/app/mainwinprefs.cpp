@@ -1,0 +1,30 @@
+#include "cwwin.h"
+#include "gridwright/core/ui/gridcontrol.h"
+#include "gridwright/core/ui/prefdi.h"
+#include "mainwin.h"
+
+#include "gridwright/clues/dictionarylib.h"
+#include "gridwright/clues/ui/editdi.h"
+
+#include "platform/settingsstore.h"
+
+void TMain::EditPref()
+{
+    auto dialog = std::make_unique<TPrefDi>(EditDi, this);
+    PrefDi = dialog.get();
+    dialog->FormCreate(*this, DictionaryLib != nullptr);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    if (ok) {
+        const std::unique_ptr<platform::SettingsKey> key
+            = dialog->saveAsDefault() ? OpenSettingsKey() : nullptr;
+        dialog->Apply(*this, key.get());
+        ::CursorColor = TMainSettings::CursorColor;
+        ::CluesByDirection = TMainSettings::CluesByDirection;
+    }
+    dialog.reset();
+    if (!ok)
+        return;
+    // The colours are every grid's, not only the active one's.
+    for (TCWWin *window : PuzzleWindows())
+        window->GridControl->update();
+}

@@ -1,0 +1,398 @@
+// Opening puzzles and templates into puzzle windows and saving them back.
+
+#include "puzzlefiles.h"
+
+#include "cwwin.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/puzzlestream.h"
+#include "gridwright/core/template.h"
+#include "gridwright/core/ui/newdialog.h"
+#include "mainwin.h"
+#include "ui_mainwin.h"
+
+#include "gridwright/words/wordlist.h"
+
+#include "platform/abort.h"
+#include "platform/error.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/commandboundary.h"
+#include "platform/ui/messagebox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStatusBar>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+const QStringList PuzzleExtensions = { QStringLiteral(".GW4"), QStringLiteral(".CWD"),
+                                       QStringLiteral(".BAK"), QStringLiteral(".CTM") };
+
+QString captionFor(const QString &fileName)
+{
+    return QFileInfo(fileName).completeBaseName();
+}
+
+[[noreturn]] void fileIsCorrupted(QWidget *parent)
+{
+    platform::errorMessage(parent, QStringLiteral("File is corrupted"));
+    platform::Abort();
+}
+
+} // namespace
+
+bool isNeverSavedName(const QString &fileName)
+{
+    // Only the names new puzzles are given: "Untitled" and "Untitled" with a
+    // number. A path never is one, whatever its folders are called.
+    static const QRegularExpression untitled(QStringLiteral("^Untitled[0-9]*$"));
+    return untitled.match(fileName).hasMatch();
+}
+
+void TMain::connectFileCommands()
+{
+    connect(ui->New1, &QAction::triggered, this, &TMain::New1Click);
+    connect(ui->Open1, &QAction::triggered, this, &TMain::Open1Click);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TMain::Open1Click);
+    connect(ui->Save1, &QAction::triggered, this, &TMain::Save1Click);
+    connect(ui->SaveButton, &QToolButton::clicked, this, &TMain::DoSave);
+    connect(ui->Saveas1, &QAction::triggered, this, &TMain::Saveas1Click);
+    connect(ui->Saveastemplate1, &QAction::triggered, this, &TMain::Saveastemplate1Click);
+}
+
+void TMain::LoadTemplates()
+{
+    LoadTemplateFolder(TemplateDir, Templates);
+}
+
+void TMain::discardWindow(TCWWin *&window)
+{
+    if (!window)
+        return;
+    QMdiSubWindow *sub = window->subWindow();
+    window = nullptr;
+    // Its menus may stand in the menu bar; they go with it.
+    mergeMenus(nullptr);
+    ShowPuzzleControls(false);
+    delete sub;
+    mergeMenus(ui->MdiArea->activeSubWindow());
+}
+
+void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
+                     TCWWin *&window)
+{
+    QString name = fileName;
+    QString ext = fileExtension(name).toUpper();
+    if (ext.isEmpty()) {
+        name += QStringLiteral(".GW4");
+        ext = QStringLiteral(".GW4");
+    }
+    if (!PuzzleExtensions.contains(ext)) {
+        platform::messageBox(this, QStringLiteral("File not a crossword file"),
+                             QStringLiteral("Open Error"), QMessageBox::Critical);
+        platform::Abort();
+    }
+
+    QFile file(name);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(name), file.errorString()));
+
+    if (!bytes.isEmpty()) {
+        ReadPuzzle(bytes, fromTemplate, skipProperties, window);
+    } else if (fromTemplate) {
+        // An empty template would stand for the default template, which
+        // may be this very file.
+        discardWindow(window);
+        fileIsCorrupted(this);
+    } else {
+        NewFromDefaultTemplate(window);
+    }
+    if (!window)
+        return;
+
+    TGrid &grid = *window->Grid;
+    if (fromTemplate) {
+        grid.NewCode();
+        grid.ClueOrderSeed = int(QRandomGenerator::global()->bounded(0x1000000));
+    } else {
+        grid.FileName = name;
+        window->setWindowTitle(captionFor(name));
+    }
+}
+
+void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
+                       TCWWin *&window)
+{
+    TStreamReader in(stream);
+    try {
+        QSize size = ReadPuzzleHeader(in);
+        bool readContents = true;
+        if (fromTemplate) {
+            readContents = size.width() == NewWidth && size.height() == NewHeight;
+            size = QSize(NewWidth, NewHeight);
+        }
+
+        if (!window) {
+            if (size.width() < 1 || size.height() < 1)
+                throw EReadError("no size for the new puzzle");
+            window = TCWWin::Create(size.width(), size.height());
+        }
+        TGrid &grid = *window->Grid;
+        grid.ReadFromStream(in, readContents, skipProperties, PuzzleFileContext());
+        grid.Modified = false;
+        if (!skipProperties) {
+            const int cell = PuzzleCellSize(window->logicalDpiY(), grid.PuzzleSquareSize, grid.Zoom,
+                                            grid.Cols, grid.Rows);
+            // Numbered sides need a cell's room round the grid.
+            if (grid.SideLabels)
+                window->Margin = cell;
+            window->SetCellSize(cell);
+            window->FitMainWindow();
+        }
+    } catch (const EPuzzleFormatError &e) {
+        discardWindow(window);
+        platform::errorMessage(this, e.message());
+        platform::Abort();
+    } catch (const platform::SilentAbort &) {
+        // Reported already. A window given for the settings of a template
+        // must not stay behind half made.
+        discardWindow(window);
+        throw;
+    } catch (const std::exception &) {
+        discardWindow(window);
+        fileIsCorrupted(this);
+    }
+
+    if (skipProperties || !window)
+        return;
+    window->Show();
+    if (!isVisible())
+        return;
+    ui->ToolBar->update();
+    statusBar()->update();
+    const QList<TCWWin *> windows = PuzzleWindows();
+    if (windows.size() == 2) {
+        TCWWin *other = windows[0] == window ? windows[1] : windows[0];
+        if (other->windowTitle() == QStringLiteral("Untitled") && !other->Grid->Modified
+            && other->FillState == flIdle)
+            other->subWindow()->close();
+    }
+    if (!window->subWindow()->isMaximized()) {
+        for (TCWWin *other : PuzzleWindows()) {
+            if (other != window)
+                other->update();
+        }
+    }
+}
+
+void TMain::NewFromDefaultTemplate(TCWWin *&window)
+{
+    const TTemplate *defaultTemplate = Templates.find(DefTemplate);
+    if (!defaultTemplate)
+        platform::Abort();
+    NewWidth = DefX;
+    NewHeight = DefY;
+    window = nullptr;
+    OpenFile(defaultTemplate->FileName, true, false, window);
+}
+
+void TMain::New1Click()
+{
+    if (!NewDialog)
+        return;
+    NewDialog->setSaveAsDefault(false);
+    if (NewDialog->exec() != QDialog::Accepted)
+        return;
+    platform::runCommand(this, [this] {
+        newFromTemplate(NewDialog->selectedIndex(), NewDialog->newWidth(), NewDialog->newHeight(),
+                        NewDialog->saveAsDefault());
+    });
+}
+
+void TMain::newFromTemplate(int index, int width, int height, bool saveAsDefault)
+{
+    if (index < 0 || index >= Templates.size())
+        return;
+    NewWidth = width;
+    NewHeight = height;
+    TCWWin *window = nullptr;
+    OpenFile(Templates.at(index)->FileName, true, false, window);
+    if (window) {
+        ++UntitledCount;
+        const QString caption = QStringLiteral("Untitled") + QString::number(UntitledCount);
+        window->setWindowTitle(caption);
+        window->Grid->FileName = caption;
+    }
+    if (saveAsDefault) {
+        // The new defaults take effect at the next start.
+        if (const auto key = OpenSettingsKey()) {
+            const platform::SettingsKey::Batch batch(*key);
+            key->writeString(QStringLiteral("Def Template"), Templates.name(index));
+            key->writeInteger(QStringLiteral("Def X"), width);
+            key->writeInteger(QStringLiteral("Def Y"), height);
+        }
+    }
+}
+
+void TMain::Open1Click()
+{
+    OpenTemplate.clear();
+    QString fileName;
+    if (!askOpenFile(this, fileName, OpenTemplate))
+        return;
+    platform::runCommand(this, [&] { openPuzzle(fileName); });
+}
+
+void TMain::openPuzzle(const QString &fileName)
+{
+    TCWWin *window = nullptr;
+    const TTemplate *settings = OpenTemplate.isEmpty() ? nullptr : Templates.find(OpenTemplate);
+    if (!settings) {
+        OpenFile(fileName, false, false, window);
+    } else {
+        // The puzzle's contents first, unshown; then the template's settings
+        // over them (no template is 0 by 0, so its squares stay out).
+        OpenFile(fileName, false, true, window);
+        NewWidth = 0;
+        NewHeight = 0;
+        const TNumbering numbering = window->Grid->Numbering;
+        const TClueNumbering clueNumbering = window->Grid->ClueNumbering;
+        try {
+            OpenFile(settings->FileName, true, false, window);
+        } catch (...) {
+            discardWindow(window);
+            throw;
+        }
+        window->Grid->Numbering = numbering;
+        window->Grid->ClueNumbering = clueNumbering;
+    }
+    if (InfoOnOpen && window)
+        window->ShowInformation();
+    RemoveRecentFile(fileName);
+}
+
+void TMain::Save1Click()
+{
+    if (TCWWin *active = ActivePuzzle())
+        platform::runCommand(active, [active] { active->FileSaveClick(); });
+}
+
+void TMain::DoSave()
+{
+    Save1Click();
+}
+
+void TMain::Saveas1Click()
+{
+    if (TCWWin *active = ActivePuzzle())
+        platform::runCommand(active, [active] { active->Saveas1Click(); });
+}
+
+void TMain::Saveastemplate1Click()
+{
+    if (TCWWin *active = ActivePuzzle())
+        platform::runCommand(active, [active] { active->Saveastemplate1Click(); });
+}
+
+void TCWWin::writePuzzleFile(const QString &path)
+{
+    QByteArray image;
+    WriteToStream(image);
+    if (Main->MakeBackups)
+        makeBackup(path);
+    Main->writeFileImage(path, image);
+}
+
+bool TCWWin::FileSaveClick()
+{
+    if (isNeverSavedName(Grid->FileName))
+        return Saveas1Click();
+    writePuzzleFile(Grid->FileName);
+    // Only now is the puzzle safely on disk.
+    Grid->Modified = false;
+    return true;
+}
+
+bool TCWWin::Saveas1Click()
+{
+    const QString proposed = isNeverSavedName(Grid->FileName) ? QString() : Grid->FileName;
+    const QString chosen = Main->askSaveFileName(this, proposed);
+    if (chosen.isEmpty())
+        return false;
+    // A failed write leaves the old name in place.
+    writePuzzleFile(chosen);
+    Grid->FileName = chosen;
+    Grid->Modified = false;
+    setWindowTitle(captionFor(chosen));
+    return true;
+}
+
+void TCWWin::Saveastemplate1Click()
+{
+    const QString name = Main->askTemplateName(this, Main->Templates.names());
+    if (name.isEmpty())
+        return;
+    if (!IsValidTemplateName(name)) {
+        platform::messageBox(this,
+                             QStringLiteral("\"%1\" cannot be a template name: it may not contain "
+                                            "a folder, \"..\" or any of \\ / : * ? \" < > |")
+                                 .arg(name),
+                             QStringLiteral("Save Template"), QMessageBox::Critical);
+        return;
+    }
+    const int found = Main->Templates.indexOf(name);
+    if (found >= 0
+        && platform::messageBox(
+               this,
+               QStringLiteral("Are you sure you want to replace %1 with this file?").arg(name),
+               QStringLiteral("Save Template"), QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
+
+    // The puzzle's own file is not saved by this, so it keeps its name and
+    // its modified mark.
+    const QString path = QDir(Main->TemplateDir).filePath(name + QStringLiteral(".CTM"));
+    writePuzzleFile(path);
+
+    if (found >= 0) {
+        // A name typed in another letter case is another file here; the
+        // replaced one goes, or both would be found at the next start.
+        const QString oldFile = Main->Templates.at(found)->FileName;
+        Main->Templates.removeAt(found);
+        if (QFileInfo(oldFile).absoluteFilePath() != QFileInfo(path).absoluteFilePath())
+            QFile::remove(oldFile);
+    }
+    Main->Templates.add(name, std::make_unique<TTemplate>(path));
+    if (NewDialog)
+        NewDialog->DoCreate();
+}
+
+TPuzzleFileContext TMain::PuzzleFileContext() const
+{
+    TPuzzleFileContext context;
+    for (const auto &list : WordLists)
+        context.WordLists.append({ list->GetName(), list.get() });
+    context.ProgramDir = ProgramDir;
+    context.ClueDatabases = OpenDatabases.get();
+    return context;
+}
+
+void TCWWin::WriteToStream(QByteArray &stream) const
+{
+    TStreamWriter out(stream);
+    WritePuzzleHeader(out);
+    Grid->WriteToStream(out, Main->PuzzleFileContext());
+}

@@ -1,0 +1,198 @@
+// The control channel end to end: Gridwright's main window serves it here,
+// offscreen, and the gridwright-control program sends it requests.
+
+#include "tests/gridwright/core/puzzlefixture.h"
+#include "testutil.h"
+
+#include "gridwright/app/cwwin.h"
+#include "gridwright/app/mainwin.h"
+#include "gridwright/core/grid.h"
+
+#include "platform/controlchannel.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using platform::ScopedMessageAnswers;
+
+namespace {
+
+struct ClientRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class ControlTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    QTemporaryDir runtime;
+    QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    QString savedDir = QDir::currentPath();
+    std::unique_ptr<TMain> main;
+
+    void SetUp() override
+    {
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        platform::SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        main = std::make_unique<TMain>();
+        main->CommandLine = { "-E" };
+        main->WMAfterCreate();
+        ASSERT_TRUE(main->StartControl("gridwright"));
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(savedDir);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    }
+
+    QString writePuzzleFile(const QString &name)
+    {
+        TGrid grid(5, 4, QString());
+        grid.SquareAt(2, 3)->Letter = 'P';
+        const QString path = home.file(name);
+        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
+        return path;
+    }
+
+    // Runs the client with the request while this program serves it.
+    ClientRun send(const QString &request)
+    {
+        QProcess client;
+        bool finished = false;
+        QObject::connect(&client, &QProcess::finished, &client, [&] { finished = true; });
+        client.start(QStringLiteral(WP_BINARY_DIR "/bin/gridwright-control"), { request });
+        // A safety net only: a broken channel fails instead of hanging.
+        QDeadlineTimer guard(60000);
+        while (!finished && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(finished) << request.toStdString();
+        return { client.exitCode(), QString::fromUtf8(client.readAllStandardOutput()),
+                 QString::fromUtf8(client.readAllStandardError()) };
+    }
+
+    QStringList openTitles() const
+    {
+        QStringList titles;
+        for (const TCWWin *window : main->PuzzleWindows())
+            titles << window->windowTitle();
+        return titles;
+    }
+};
+
+TEST_F(ControlTest, OpenExportAndQuit)
+{
+    const QString puzzle = writePuzzleFile("sunday.GW4");
+    main->AddRecentFile(puzzle);
+    QGuiApplication::clipboard()->clear();
+
+    const ClientRun opened = send(QStringLiteral("[open(\"%1\")][EXPORT(0)]").arg(puzzle));
+    EXPECT_EQ(opened.status, 0) << opened.err.toStdString();
+    EXPECT_EQ(opened.out, "OK\n");
+    EXPECT_EQ(openTitles(), QStringList { "sunday" });
+    // Opened through the channel, it leaves the recent files.
+    EXPECT_TRUE(main->RecentFiles.isEmpty());
+    // The puzzle's picture is on the clipboard.
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+
+    // Quitting asks about a changed puzzle; Cancel keeps everything open.
+    main->PuzzleWindows()[0]->Grid->Modified = true;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        const ClientRun refused = send("[QUIT()]");
+        EXPECT_EQ(answers.texts(), QStringList { "Do you wish to save sunday?" });
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, "Gridwright was not closed\n");
+        EXPECT_TRUE(main->isVisible());
+    }
+    ScopedMessageAnswers answers({ QMessageBox::No });
+    const ClientRun quit = send("[QUIT()][OPEN(\"never.GW4\")]");
+    EXPECT_EQ(quit.status, 0) << quit.err.toStdString();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(main->RecentFiles, QStringList { puzzle });
+}
+
+TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
+{
+    const QString puzzle = writePuzzleFile("p.GW4");
+    const QString missing = home.file("missing.GW4");
+    const struct
+    {
+        const char *label;
+        QString request;
+        QList<QMessageBox::StandardButton> answers;
+        int status;
+        QString err;
+        QStringList titles;
+    } cases[] = {
+        { "a failed open stops the request",
+          QStringLiteral("[OPEN(\"%1\")][OPEN(\"%2\")]").arg(missing, puzzle),
+          { QMessageBox::Ok },
+          1,
+          "Couldn't open " + missing + "\n",
+          {} },
+        { "code grids are for codeword puzzles",
+          QStringLiteral("[OPEN(\"%1\")][EXPORT(3)][CLOSE()]").arg(puzzle),
+          {},
+          1,
+          "The puzzle is not a codeword puzzle, so it has no code grid to copy\n",
+          { "p" } },
+        { "an item number out of range",
+          "[CLOSE()][EXPORT(9)][OPEN(\"x\")]",
+          {},
+          1,
+          "[EXPORT(9)]: the item to copy must be a number from 0 to 8\n",
+          {} },
+        { "a word that is no command", "[PRINT]", {}, 1, "[PRINT] is not a command\n", {} },
+        { "commands for a puzzle do nothing without one",
+          "[CLOSE()][EXPORT(0)][PRINT()][EXPORT()]",
+          {},
+          0,
+          "",
+          {} },
+        { "a missing bracket ends the request silently",
+          QStringLiteral("[OPEN(\"%1\")][CLOSE()").arg(puzzle),
+          {},
+          0,
+          "",
+          { "p" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScopedMessageAnswers answers(c.answers);
+        const ClientRun run = send(c.request);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(answers.requests().size(), c.answers.size());
+        EXPECT_EQ(openTitles(), c.titles);
+        for (TCWWin *window : main->PuzzleWindows())
+            window->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ControlTest, TheClientSaysWhenNoGridwrightRuns)
+{
+    main.reset();
+    const ClientRun run = send("[QUIT()]");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.startsWith("No gridwright program is running")) << run.err.toStdString();
+}
+
+} // namespace

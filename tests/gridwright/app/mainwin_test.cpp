@@ -1,0 +1,639 @@
+#include "bench/gridwright/listbuilder.h"
+#include "testutil.h"
+
+#include "gridwright/app/cwwin.h"
+#include "gridwright/app/mainwin.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/ui/gridcontrol.h"
+#include "gridwright/core/windowfit.h"
+#include "gridwright/words/wordlist.h"
+
+#include "platform/datadirs.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using platform::ScopedMessageAnswers;
+using platform::SettingsKey;
+
+namespace {
+
+// A puzzle window whose Save gives a scripted outcome.
+class ScriptedSaveWindow : public TCWWin
+{
+public:
+    enum Outcome { Saved, Cancelled, Fails };
+    ScriptedSaveWindow(int cols, int rows, Outcome outcome) : TCWWin(cols, rows), outcome(outcome)
+    {
+    }
+
+    bool FileSaveClick() override
+    {
+        ++saves;
+        if (outcome == Fails)
+            throw std::runtime_error("Disk full");
+        return outcome == Saved;
+    }
+
+    Outcome outcome;
+    int saves = 0;
+};
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    QString savedDir = QDir::currentPath();
+    std::unique_ptr<TMain> main;
+    int spellingAsked = 0;
+    TInstallDi::Choice spellingAnswer = TInstallDi::British;
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(savedDir);
+    }
+
+    TMain &create()
+    {
+        main = std::make_unique<TMain>();
+        // A stray start-up continuation must not open the test's arguments.
+        main->CommandLine = { "-E" };
+        main->askSpelling = [this](QWidget *) {
+            ++spellingAsked;
+            return spellingAnswer;
+        };
+        return *main;
+    }
+
+    void start(const QStringList &args)
+    {
+        main->CommandLine = args;
+        main->WMAfterCreate();
+    }
+
+    ScriptedSaveWindow *addWindow(const QString &name, ScriptedSaveWindow::Outcome outcome)
+    {
+        auto *window = new ScriptedSaveWindow(5, 5, outcome);
+        TCWWin::addToMainWindow(window);
+        window->setWindowTitle(name);
+        window->Grid->FileName = name;
+        window->Show();
+        return window;
+    }
+
+    SettingsKey key() const { return SettingsKey(SettingsKeyPath); }
+    QAction *action(const char *name) const { return main->findChild<QAction *>(name); }
+    bool buttonShown(const char *name) const
+    {
+        return main->findChild<QToolButton *>(name)->isVisibleTo(main.get());
+    }
+};
+
+TEST_F(MainWindowTest, FirstStartMakesTheUntitledPuzzleAndAsksForTheSpelling)
+{
+    create();
+    start({});
+    const QList<TCWWin *> windows = main->PuzzleWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows[0]->windowTitle(), "Untitled");
+    EXPECT_EQ(windows[0]->Grid->FileName, "Untitled");
+    EXPECT_EQ(windows[0]->Grid->Cols, 15);
+    EXPECT_EQ(windows[0]->Grid->Rows, 15);
+    EXPECT_EQ(main->UntitledCount, 1);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(windows[0]->subWindow()->isMaximized());
+    EXPECT_GE(main->width(), MinFitClientWidth);
+
+    EXPECT_EQ(spellingAsked, 1);
+    EXPECT_EQ(key().readInteger("Use Count"), 1);
+    EXPECT_EQ(key().readInteger("British English"), 1);
+    EXPECT_TRUE(main->BritishEnglish);
+}
+
+TEST_F(MainWindowTest, SpellingAnswers)
+{
+    const struct
+    {
+        TInstallDi::Choice answer;
+        int useCount;
+        std::optional<int> british;
+    } cases[] = {
+        { TInstallDi::American, 1, 0 },
+        { TInstallDi::British, 1, 1 },
+        { TInstallDi::Cancelled, 0, 0 }, // nothing written: the default stays
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+        create();
+        spellingAnswer = c.answer;
+        start({});
+        EXPECT_EQ(key().readInteger("Use Count"), c.useCount);
+        EXPECT_EQ(key().readInteger("British English"), c.british);
+        main.reset();
+    }
+}
+
+TEST_F(MainWindowTest, NoPuzzleSwitchSkipsPuzzleAndFirstRunQuestion)
+{
+    create();
+    start({ "-e" });
+    EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+    EXPECT_EQ(spellingAsked, 0);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(buttonShown("SaveButton"));
+    EXPECT_FALSE(main->findChild<QMenu *>("WindowMenu1")->menuAction()->isVisible());
+    EXPECT_FALSE(action("Close1")->isVisible());
+    EXPECT_TRUE(action("Exit1")->isVisible());
+    EXPECT_EQ(key().readInteger("Use Count"), 0);
+}
+
+// The first-run answer rescores the Default list of the list folder: the
+// chosen spelling's words rise, the other's fall.
+TEST_F(MainWindowTest, SpellingAnswerRescoresTheDefaultList)
+{
+    const struct
+    {
+        TInstallDi::Choice answer;
+        std::vector<int> scores; // of the words stored at 2, 3, 19, 49 and 50
+    } cases[] = {
+        { TInstallDi::American, { 25, 50, 2, 3, 50 } },
+        { TInstallDi::British, { 2, 3, 25, 50, 50 } },
+        { TInstallDi::Cancelled, { 2, 3, 19, 49, 50 } },
+    };
+    const ScoredWords stored
+        = { { "AX", 2 }, { "COLOR", 3 }, { "AXE", 19 }, { "COLOUR", 49 }, { "CAT", 50 } };
+    const QString path = platform::userDataDir("gridwright") + "/Default.LST";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+        ASSERT_TRUE(writeWholeFile(path, buildWordListFile(stored)));
+        create();
+        spellingAnswer = c.answer;
+        start({});
+        std::map<std::string, int> scores;
+        WordListReader reader = main->FindWordList("Default")->OpenRead();
+        for (int L = 1; L <= 6; ++L)
+            reader.ReadWordLen(
+                L, 0, [&](std::string_view w) { scores[std::string(w.substr(0, L))] = w[L]; },
+                WordShape::Scored, 0, 0);
+        for (size_t i = 0; i < stored.size(); ++i)
+            EXPECT_EQ(scores[stored[i].first], c.scores[i]) << stored[i].first;
+        main.reset();
+    }
+}
+
+// The Default list the build made comes into the list folder on the first
+// run, and only then.
+TEST_F(MainWindowTest, FirstRunCopiesTheShippedDefaultList)
+{
+    const QString shipped = platform::sharedDataDir("gridwright") + "/Default.LST";
+    ASSERT_TRUE(QFile::exists(shipped)) << shipped.toStdString();
+    const QString copy = platform::userDataDir("gridwright") + "/Default.LST";
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    create();
+    EXPECT_FALSE(QFile::exists(copy));
+    main.reset();
+    QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+    create();
+    ASSERT_NE(main->FindWordList("Default"), nullptr);
+    EXPECT_EQ(readWholeFile(copy), readWholeFile(shipped));
+    EXPECT_GT(main->FindWordList("Default")->WordCount(), 100000);
+}
+
+TEST_F(MainWindowTest, LaterStartsUseTheDefaultSizeAndAskNothing)
+{
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeInteger("Use Count", 1);
+    settings.writeInteger("Def X", 40);
+    settings.writeInteger("Def Y", 12);
+    create();
+    start({});
+    EXPECT_EQ(spellingAsked, 0);
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Cols, 40);
+    EXPECT_EQ(main->PuzzleWindows()[0]->Grid->Rows, 12);
+}
+
+TEST_F(MainWindowTest, SavedWindowSizeIsKeptOnTheScreen)
+{
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeInteger("Window Width", 100000);
+    settings.writeInteger("Window Height", -20);
+    create();
+    const QSize screen = main->screen()->availableGeometry().size();
+    EXPECT_LE(main->width(), screen.width());
+    EXPECT_GT(main->height(), 0);
+    EXPECT_LE(main->height(), screen.height());
+}
+
+TEST_F(MainWindowTest, StartUpKeepsTheSavedWindowSize)
+{
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeInteger("Use Count", 1);
+    settings.writeInteger("Window Width", 700);
+    settings.writeInteger("Window Height", 520);
+    create();
+    start({});
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    EXPECT_EQ(main->size(), QSize(700, 520));
+}
+
+TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
+{
+    const QString lists = home.file("lists");
+    QDir().mkpath(lists);
+    TWordList::CreateEmptyList(lists + "/Default.LST", "Default words", 0);
+    TWordList::CreateEmptyList(lists + "/Themes.lst", "Theme words", 0);
+    writeWholeFile(lists + "/notes.txt", "not a list");
+    SettingsKey settings(SettingsKeyPath);
+    settings.writeString("List Dir", lists);
+    settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+    settings.writeString("Template Dir", home.path());
+    settings.writeString("Def Template", "Default");
+    settings.writeString("No Clue text", "No Clue");
+    create();
+    ASSERT_EQ(main->WordLists.size(), 2u);
+    EXPECT_EQ(main->WordLists[0]->GetName(), "Default");
+    EXPECT_EQ(main->FindWordList("themes"), main->WordLists[1].get());
+    EXPECT_EQ(main->FindWordList("Other"), nullptr);
+}
+
+TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
+{
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    create();
+    ScopedMessageAnswers answers;
+    start({ "first.GW4", "second.GW4" });
+    EXPECT_EQ(answers.texts(), QStringList { "Couldn't open first.GW4" });
+    EXPECT_EQ(answers.requests().value(0).caption, "Error");
+    // Nothing was opened, so the start-up puzzle is made.
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    EXPECT_EQ(main->PuzzleWindows()[0]->windowTitle(), "Untitled");
+}
+
+TEST_F(MainWindowTest, SettingsFolderThatCannotBeMadeEndsTheStart)
+{
+    // The settings root is a file, so no folder can be made under it.
+    const QString blocker = home.file("blocker");
+    ASSERT_TRUE(writeWholeFile(blocker, "x"));
+    qputenv("XDG_CONFIG_HOME", blocker.toLocal8Bit());
+    {
+        ScopedMessageAnswers answers;
+        create();
+        EXPECT_TRUE(main->SettingsFailed);
+        EXPECT_EQ(answers.texts(), QStringList { "Gridwright has not been installed correctly" });
+        EXPECT_EQ(answers.requests().value(0).icon, QMessageBox::Critical);
+        main.reset();
+        // Shut-down tries nothing either, so no second message.
+        EXPECT_EQ(answers.texts().size(), 1);
+    }
+    EXPECT_EQ(readWholeFile(blocker), "x");
+}
+
+TEST_F(MainWindowTest, ShutDownKeepsSizeFolderAndRecentFiles)
+{
+    create();
+    start({ "-E" });
+    main->resize(520, 470);
+    main->AddRecentFile("/p/one.GW4");
+    main->AddRecentFile("/p/two.GW4");
+    const QString current = QDir::currentPath();
+    main.reset();
+    EXPECT_EQ(key().readInteger("Window Width"), 520);
+    EXPECT_EQ(key().readInteger("Window Height"), 470);
+    EXPECT_EQ(key().readString("Puzzle Dir"), current);
+    EXPECT_EQ(key().readInteger("Recent Files"), 2);
+    EXPECT_EQ(key().readString("File_0"), "/p/two.GW4");
+}
+
+TEST_F(MainWindowTest, RecentFilesKeepFiveWithoutDuplicates)
+{
+    create();
+    for (int n = 1; n <= 6; ++n)
+        main->AddRecentFile(QStringLiteral("/p/%1.GW4").arg(n));
+    EXPECT_EQ(main->RecentFiles,
+              (QStringList { "/p/6.GW4", "/p/5.GW4", "/p/4.GW4", "/p/3.GW4", "/p/2.GW4" }));
+    main->AddRecentFile("/P/4.gw4");
+    EXPECT_EQ(main->RecentFiles,
+              (QStringList { "/P/4.gw4", "/p/6.GW4", "/p/5.GW4", "/p/3.GW4", "/p/2.GW4" }));
+}
+
+TEST_F(MainWindowTest, CloseQuestion)
+{
+    using O = ScriptedSaveWindow::Outcome;
+    const auto Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
+    const struct
+    {
+        const char *label;
+        const char *name;
+        bool modified;
+        TFillState fill;
+        QList<QMessageBox::StandardButton> answers;
+        O save;
+        bool closes;
+        int saves;
+        bool inRecent;
+    } cases[] = {
+        { "unchanged", "/p/a.GW4", false, flIdle, {}, O::Saved, true, 0, true },
+        { "cancel", "/p/a.GW4", true, flIdle, { Cancel }, O::Saved, false, 0, false },
+        { "no", "/p/a.GW4", true, flIdle, { No }, O::Saved, true, 0, true },
+        { "yes, saved", "/p/a.GW4", true, flIdle, { Yes }, O::Saved, true, 1, true },
+        { "yes, save cancelled",
+          "Untitled2",
+          true,
+          flIdle,
+          { Yes },
+          O::Cancelled,
+          false,
+          1,
+          false },
+        { "yes, save failed",
+          "/p/a.GW4",
+          true,
+          flIdle,
+          { Yes, QMessageBox::Ok },
+          O::Fails,
+          false,
+          1,
+          false },
+        { "untitled", "Untitled", true, flIdle, { No }, O::Saved, true, 0, false },
+        { "filling", "/p/a.GW4", true, flFilling, { QMessageBox::Ok }, O::Saved, false, 0, false },
+        { "fill finished",
+          "/p/a.GW4",
+          false,
+          flFinished,
+          { QMessageBox::Ok },
+          O::Saved,
+          false,
+          0,
+          false },
+    };
+    create();
+    start({ "-E" });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        main->RecentFiles.clear();
+        ScriptedSaveWindow *window = addWindow(c.name, c.save);
+        window->Grid->Modified = c.modified;
+        window->FillState = c.fill;
+        ScopedMessageAnswers answers(c.answers);
+        const bool closed = window->subWindow()->close();
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(answers.requests().size(), c.answers.size());
+        EXPECT_EQ(main->RecentFiles.contains(QString::fromLatin1(c.name)), c.inRecent);
+        if (!closed) {
+            EXPECT_EQ(window->saves, c.saves);
+            EXPECT_EQ(window->Grid->Modified, c.modified);
+            window->FillState = flIdle;
+            window->Grid->Modified = false;
+            window->subWindow()->close();
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+}
+
+TEST_F(MainWindowTest, CloseQuestionTexts)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *window = addWindow("/p/sunday.GW4", ScriptedSaveWindow::Saved);
+    window->setWindowTitle("sunday");
+    window->Grid->Modified = true;
+    ScopedMessageAnswers answers({ QMessageBox::Cancel });
+    window->subWindow()->close();
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.requests()[0].text, "Do you wish to save sunday?");
+    EXPECT_EQ(answers.requests()[0].caption, "Crossword has changed");
+
+    window->FillState = flFilling;
+    window->subWindow()->close();
+    ASSERT_EQ(answers.requests().size(), 2);
+    EXPECT_EQ(answers.requests()[1].text,
+              "You are in the middle of filling a grid.\r\nStop the fill before quitting.");
+    EXPECT_EQ(answers.requests()[1].caption, "Close Crossword");
+    window->FillState = flIdle;
+    window->Grid->Modified = false;
+}
+
+TEST_F(MainWindowTest, ClosingTheFrameAsksEveryPuzzleAndStopsAtARefusal)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    second->Grid->Modified = true;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(main->close());
+        EXPECT_EQ(answers.requests().size(), 1);
+    }
+    EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
+    {
+        ScopedMessageAnswers answers({ QMessageBox::No });
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(answers.requests().size(), 1);
+    }
+    EXPECT_TRUE(main->RecentFiles.contains("/p/2.GW4"));
+}
+
+TEST_F(MainWindowTest, PuzzleControlsFollowTheLastWindow)
+{
+    create();
+    start({ "-E" });
+    const auto shown = [this] { return buttonShown("SaveButton"); };
+    ASSERT_FALSE(shown());
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(action("Statistics1")->isVisible());
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    second->subWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown());
+    first->subWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(action("Statistics1")->isVisible());
+    EXPECT_TRUE(action("Exit1")->isVisible());
+}
+
+TEST_F(MainWindowTest, PuzzleMenusTakeThePlaceOfTheWordsMenu)
+{
+    create();
+    start({ "-E" });
+    const auto titles = [this] {
+        QStringList t;
+        for (QAction *a : main->menuBar()->actions()) {
+            if (a->isVisible())
+                t << a->text();
+        }
+        return t;
+    };
+    // Without a puzzle the Window menu is hidden with the other puzzle commands.
+    EXPECT_EQ(titles(), (QStringList { "&File", "&Words", "&Options", "&Help" }));
+    ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    EXPECT_EQ(titles(),
+              (QStringList { "&File", "Ed&it", "&Grid", "Wor&ds", "&Clue", "&Options", "&Window",
+                             "&Help" }));
+    window->subWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), (QStringList { "&File", "&Words", "&Options", "&Help" }));
+}
+
+TEST_F(MainWindowTest, PuzzleDeletedOutrightLeavesTheMenuBarWhole)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    // Deleted without closing, as at tear-down: its merged menus go with it
+    // before the frame hears of it.
+    QMdiSubWindow *frame = second->subWindow();
+    delete second;
+    delete frame;
+    QCoreApplication::processEvents();
+    main->mdiArea()->setActiveSubWindow(first->subWindow());
+    QCoreApplication::processEvents();
+    int grids = 0;
+    for (QAction *a : main->menuBar()->actions())
+        grids += a->isVisible() && a->text() == "&Grid";
+    EXPECT_EQ(grids, 1);
+}
+
+TEST_F(MainWindowTest, QuarterTurnSymmetryOnlyForSquareGrids)
+{
+    create();
+    start({ "-E" });
+    TCWWin *wide = TCWWin::Create(15, 10);
+    TCWWin *square = TCWWin::Create(12, 12);
+    EXPECT_FALSE(wide->findChild<QAction *>("Dual1")->isEnabled());
+    EXPECT_TRUE(square->findChild<QAction *>("Dual1")->isEnabled());
+    EXPECT_EQ(wide->Grid->Cols, 15);
+    EXPECT_EQ(wide->Grid->Rows, 10);
+}
+
+TEST_F(MainWindowTest, ChangeDirectionActsOnTheActivePuzzle)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ASSERT_EQ(main->ActivePuzzle(), window);
+    main->findChild<QToolButton *>("ChangeDirecButton")->click();
+    EXPECT_FALSE(window->Grid->Across);
+}
+
+TEST_F(MainWindowTest, UndoButtonUndoesTheActivePuzzleUnlessItFills)
+{
+    create();
+    start({ "-E" });
+    ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    TGrid &grid = *window->Grid;
+    grid.SetSquareContent('A', *grid.CursorSquare());
+    const TSquare *typed = grid.CursorSquare();
+    QToolButton *undo = main->findChild<QToolButton *>("UndoButton");
+
+    window->FillState = flFilling;
+    undo->click();
+    EXPECT_EQ(typed->Letter, 'A');
+
+    window->FillState = flIdle;
+    undo->click();
+    EXPECT_EQ(typed->Letter, EmptyLetter);
+}
+
+TEST_F(MainWindowTest, FillButtonsGoingLeaveTheFilledPuzzleInFront)
+{
+    create();
+    start({ "-E" });
+    main->activateWindow();
+    QCoreApplication::processEvents();
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    ASSERT_EQ(main->ActivePuzzle(), second);
+    // Accept, then Refill, clicked with the fill finished in the second.
+    for (const char *name : { "Button1", "Button3" }) {
+        SCOPED_TRACE(name);
+        main->SetFillToolbar(flFinished);
+        auto *button = main->findChild<QPushButton *>(name);
+        button->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        main->SetFillToolbar(flIdle);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main->ActivePuzzle(), second);
+        EXPECT_TRUE(second->isAncestorOf(QApplication::focusWidget()));
+        EXPECT_FALSE(first->isAncestorOf(QApplication::focusWidget()));
+    }
+}
+
+TEST_F(MainWindowTest, StatusBarShowsTheActivePuzzlesCursorOrNothing)
+{
+    create();
+    start({ "-E" });
+    const auto position = [this] { return main->StatusPanel0->text(); };
+    EXPECT_EQ(position(), QString());
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    first->Grid->MoveCursor(QPoint(3, 4));
+    EXPECT_EQ(position(), "3 : 4");
+    ScriptedSaveWindow *second = addWindow("/p/2.GW4", ScriptedSaveWindow::Saved);
+    EXPECT_EQ(position(), "1 : 1");
+    // A puzzle behind the active one moves its cursor unseen.
+    first->Grid->MoveCursor(QPoint(5, 5));
+    EXPECT_EQ(position(), "1 : 1");
+    main->mdiArea()->setActiveSubWindow(first->subWindow());
+    EXPECT_EQ(position(), "5 : 5");
+    second->subWindow()->close();
+    first->subWindow()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(position(), QString());
+}
+
+TEST_F(MainWindowTest, CascadeKeepsEachWindowAtTheSizeItFits)
+{
+    create();
+    start({ "-E" });
+    main->resize(900, 700);
+    QCoreApplication::processEvents();
+    const QSize area = main->mdiArea()->viewport()->size();
+    QList<TCWWin *> windows;
+    // Two that fit, and one larger than the frame.
+    for (const int cellSize : { 40, 60, 200 }) {
+        ScriptedSaveWindow *window = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+        window->SetCellSize(cellSize);
+        windows << window;
+    }
+    main->findChild<QAction *>("Maximize1")->trigger();
+    QCoreApplication::processEvents();
+    QList<QPoint> corners;
+    for (TCWWin *window : std::as_const(windows)) {
+        QMdiSubWindow *sub = window->subWindow();
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(QRect(QPoint(), area).contains(sub->geometry()));
+        EXPECT_FALSE(corners.contains(sub->pos()));
+        corners << sub->pos();
+    }
+    EXPECT_EQ(windows[0]->size(), windows[0]->fittedSize());
+    EXPECT_EQ(windows[1]->size(), windows[1]->fittedSize());
+    EXPECT_EQ(windows[2]->subWindow()->geometry().bottomRight(),
+              QPoint(area.width() - 1, area.height() - 1));
+    EXPECT_EQ(main->ActivePuzzle(), windows[2]);
+}
+
+} // namespace

@@ -1,0 +1,886 @@
+// Opening, saving and templates, on hand-made puzzles and templates in a
+// temporary home folder.
+
+#include "tests/gridwright/core/puzzlefixture.h"
+#include "testutil.h"
+
+#include "gridwright/app/cwwin.h"
+#include "gridwright/app/mainwin.h"
+#include "gridwright/app/puzzlefiles.h"
+#include "gridwright/core/clue.h"
+#include "gridwright/core/grid.h"
+#include "gridwright/core/template.h"
+#include "gridwright/core/ui/newdialog.h"
+#include "gridwright/core/ui/templatedi.h"
+
+#include "platform/abort.h"
+#include "platform/error.h"
+#include "platform/settingsstore.h"
+#include "platform/ui/messagebox.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+using platform::ScopedMessageAnswers;
+using platform::SettingsKey;
+
+namespace {
+
+QByteArray sortedBytes(QByteArray bytes)
+{
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+class PuzzleFilesTest : public ::testing::Test
+{
+protected:
+    TempHome home;
+    QString savedDir = QDir::currentPath();
+    QString templates = home.file("templates");
+    QString puzzles = home.file("puzzles");
+    std::unique_ptr<TMain> main;
+
+    void SetUp() override
+    {
+        QDir().mkpath(templates);
+        QDir().mkpath(puzzles);
+        SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        settings.writeString("List Dir", home.file("lists"));
+        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+        settings.writeString("Template Dir", templates);
+        settings.writeString("Def Template", "Default");
+        settings.writeString("No Clue text", "No Clue");
+    }
+
+    void TearDown() override
+    {
+        main.reset();
+        QDir::setCurrent(savedDir);
+    }
+
+    // The main window, shown, with no puzzle.
+    TMain &create()
+    {
+        main = std::make_unique<TMain>();
+        main->CommandLine = { "-E" };
+        main->WMAfterCreate();
+        return *main;
+    }
+
+    // A template file: a 15 x 15 grid with a letter and a clue, or whatever
+    // the caller makes of it.
+    QString writeTemplate(const QString &name, int cols = 15, int rows = 15,
+                          const std::function<void(TGrid &)> &edit = {})
+    {
+        TGrid grid(cols, rows, QString());
+        grid.Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        grid.LetterSize = 60;
+        grid.SquareAt(1, 1)->Letter = 'T';
+        grid.SquareAt(1, 1)->AcrossClue = std::make_unique<TClue>();
+        grid.SquareAt(1, 1)->AcrossClue->Text = "Template clue";
+        if (edit)
+            edit(grid);
+        const QString path = QDir(templates).filePath(name + ".CTM");
+        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
+        return path;
+    }
+
+    QString writePuzzleFile(const QString &name, const std::function<void(TGrid &)> &edit = {})
+    {
+        TGrid grid(5, 4, QString());
+        grid.SquareAt(2, 3)->Letter = 'P';
+        if (edit)
+            edit(grid);
+        const QString path = QDir(puzzles).filePath(name);
+        EXPECT_TRUE(writeWholeFile(path, writePuzzle(grid)));
+        return path;
+    }
+
+    TCWWin *open(const QString &name)
+    {
+        TCWWin *window = nullptr;
+        main->OpenFile(name, false, false, window);
+        return window;
+    }
+
+    // Closed windows go at the next turn of the event loop.
+    void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+TEST_F(PuzzleFilesTest, ExtensionRules)
+{
+    writePuzzleFile("plain.GW4");
+    writePuzzleFile("lower.gw4");
+    writePuzzleFile("old.CwD");
+    writePuzzleFile("saved.bak");
+    writePuzzleFile("notes.txt");
+    writePuzzleFile("dotted.");
+    const struct
+    {
+        const char *given;
+        const char *opened; // file name of the opened puzzle, empty for none
+        const char *caption;
+        const char *message;
+    } cases[] = {
+        { "plain", "plain.GW4", "plain", "" },
+        { "plain.GW4", "plain.GW4", "plain", "" },
+        { "lower.gw4", "lower.gw4", "lower", "" },
+        { "old.CwD", "old.CwD", "old", "" },
+        { "saved.bak", "saved.bak", "saved", "" },
+        { "notes.txt", "", "", "File not a crossword file" },
+        { "dotted.", "", "", "File not a crossword file" },
+    };
+    create();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        ScopedMessageAnswers answers;
+        const QString given = QDir(puzzles).filePath(c.given);
+        TCWWin *window = nullptr;
+        bool aborted = false;
+        try {
+            main->OpenFile(given, false, false, window);
+        } catch (const platform::SilentAbort &) {
+            aborted = true;
+        }
+        if (*c.opened) {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->Grid->FileName, QDir(puzzles).filePath(c.opened));
+            EXPECT_EQ(window->windowTitle(), c.caption);
+            EXPECT_EQ(window->Grid->SquareAt(2, 3)->Letter, 'P');
+            EXPECT_TRUE(answers.texts().isEmpty());
+            window->subWindow()->close();
+        } else {
+            EXPECT_TRUE(aborted);
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(answers.texts(), QStringList { c.message });
+            EXPECT_EQ(answers.requests().value(0).caption, "Open Error");
+        }
+        flush();
+    }
+    EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+}
+
+TEST_F(PuzzleFilesTest, FilesThatCannotBeReadLeaveNoWindow)
+{
+    const QByteArray valid = writePuzzle(TGrid(5, 4, QString()));
+    QByteArray tooNew = valid;
+    tooNew[4] = 5;
+    tooNew[8] = 5;
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *message;
+    } cases[] = {
+        { "wrong magic", "not a puzzle at all", "Not a valid Gridwright file" },
+        { "version too high", tooNew, "File needs a higher version of Gridwright" },
+        { "header only", valid.left(14), "File is corrupted" },
+        { "body cut short", valid.left(valid.size() - 30), "File is corrupted" },
+    };
+    create();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = QDir(puzzles).filePath("bad.GW4");
+        ASSERT_TRUE(writeWholeFile(path, c.bytes));
+        ScopedMessageAnswers answers;
+        EXPECT_THROW(open(path), platform::SilentAbort);
+        EXPECT_EQ(answers.texts(), QStringList { c.message });
+        flush();
+        EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+    }
+    // A file that is not there: the file system's error, nothing opened.
+    ScopedMessageAnswers answers;
+    EXPECT_THROW(open(QDir(puzzles).filePath("missing.GW4")), platform::Error);
+    EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+}
+
+TEST_F(PuzzleFilesTest, EmptyFileGivesTheDefaultPuzzleUnderItsName)
+{
+    writeTemplate("Default");
+    const QString path = QDir(puzzles).filePath("empty.GW4");
+    ASSERT_TRUE(writeWholeFile(path, QByteArray()));
+    create();
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "empty");
+    EXPECT_EQ(window->Grid->FileName, path);
+    EXPECT_EQ(window->Grid->Cols, 15);
+    EXPECT_EQ(window->Grid->SquareAt(1, 1)->Letter, 'T');
+
+    ASSERT_TRUE(window->FileSaveClick());
+    const auto saved = readPuzzle(readWholeFile(path));
+    EXPECT_EQ(saved->Cols, 15);
+    EXPECT_EQ(saved->Rows, 15);
+    EXPECT_EQ(saved->LetterSize, 60);
+}
+
+TEST_F(PuzzleFilesTest, EmptyTemplateIsRefused)
+{
+    // The default template standing for an empty file must not be empty in
+    // turn, or it would stand for itself for ever.
+    ASSERT_TRUE(writeWholeFile(QDir(templates).filePath("Default.CTM"), QByteArray()));
+    create();
+    ScopedMessageAnswers answers;
+    TCWWin *window = nullptr;
+    EXPECT_THROW(main->NewFromDefaultTemplate(window), platform::SilentAbort);
+    EXPECT_EQ(answers.texts(), QStringList { "File is corrupted" });
+    EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+}
+
+TEST_F(PuzzleFilesTest, TemplateSquaresAreTakenOnlyWhenTheSizeFits)
+{
+    writeTemplate("Blocked", 15, 15, [](TGrid &g) {
+        g.SquareAt(3, 3)->SquareType = sqBlock;
+        g.SideLabels = true;
+    });
+    create();
+    ASSERT_EQ(main->Templates.size(), 1);
+    const struct
+    {
+        int width, height;
+        bool contents;
+    } cases[] = { { 15, 15, true }, { 13, 13, false }, { 15, 13, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width * 100 + c.height);
+        main->newFromTemplate(0, c.width, c.height, false);
+        TCWWin *window = main->ActivePuzzle();
+        ASSERT_NE(window, nullptr);
+        const TGrid &grid = *window->Grid;
+        EXPECT_EQ(grid.Cols, c.width);
+        EXPECT_EQ(grid.Rows, c.height);
+        EXPECT_EQ(grid.SquareAt(1, 1)->Letter == 'T', c.contents);
+        EXPECT_EQ(bool(grid.SquareAt(1, 1)->AcrossClue), c.contents);
+        EXPECT_EQ(grid.SquareAt(3, 3)->SquareType == sqBlock, c.contents);
+        // Settings come from the template whatever the size.
+        EXPECT_EQ(grid.LetterSize, 60);
+        EXPECT_EQ(sortedBytes(grid.CodeTable), grid.Alphabet);
+        EXPECT_FALSE(grid.Modified);
+        // Numbered sides keep a cell's room round the grid.
+        EXPECT_EQ(window->Margin, grid.CellSize);
+        EXPECT_GT(grid.CellSize, 0);
+        EXPECT_EQ(window->windowTitle(), grid.FileName);
+        EXPECT_TRUE(grid.FileName.startsWith("Untitled"));
+    }
+    EXPECT_EQ(main->UntitledCount, 3);
+    EXPECT_EQ(main->ActivePuzzle()->windowTitle(), "Untitled3");
+}
+
+TEST_F(PuzzleFilesTest, NewSavesItsChoiceAsDefaultForTheNextStart)
+{
+    writeTemplate("Default");
+    writeTemplate("Small", 9, 9);
+    create();
+    main->newFromTemplate(main->Templates.indexOf("Small"), 11, 7, true);
+    SettingsKey key(SettingsKeyPath);
+    EXPECT_EQ(key.readString("Def Template"), "Small");
+    EXPECT_EQ(key.readInteger("Def X"), 11);
+    EXPECT_EQ(key.readInteger("Def Y"), 7);
+    // Until then the old defaults hold.
+    EXPECT_EQ(main->DefTemplate, "Default");
+    EXPECT_EQ(main->DefX, 15);
+}
+
+TEST_F(PuzzleFilesTest, OpenWithSettingsOnACodewordPuzzle)
+{
+    writeTemplate("Styled", 15, 15, [](TGrid &g) {
+        g.ClueFont = QFont("Courier New", 11);
+        g.GridFont = QFont("Times New Roman", 12);
+        g.Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        g.Numbering = nmNormal;
+        g.ClueNumbering = cnPosition;
+        g.PuzzleSquareSize = 900;
+    });
+    const QString path = writePuzzleFile("code.GW4", [](TGrid &g) {
+        g.Numbering = nmByLetter;
+        g.ClueNumbering = cnNormal;
+        g.Alphabet = "PQR";
+        g.CodeTable = "RQP";
+        g.ClueFont = QFont("Arial", 8);
+        g.Title = "Codeword";
+    });
+    create();
+    main->OpenTemplate = "styled";
+    main->openPuzzle(path);
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    TCWWin *window = main->PuzzleWindows()[0];
+    const TGrid &grid = *window->Grid;
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "code");
+    EXPECT_EQ(grid.FileName, path);
+    // The puzzle's squares, information and numbering stay.
+    EXPECT_EQ(grid.Cols, 5);
+    EXPECT_EQ(grid.SquareAt(2, 3)->Letter, 'P');
+    EXPECT_FALSE(grid.SquareAt(1, 1)->AcrossClue);
+    EXPECT_EQ(grid.Title, "Codeword");
+    EXPECT_EQ(grid.Numbering, nmByLetter);
+    EXPECT_EQ(grid.ClueNumbering, cnNormal);
+    // The template's settings and a new code table from its alphabet.
+    EXPECT_EQ(grid.ClueFont.family(), "Courier New");
+    EXPECT_EQ(grid.LetterSize, 60);
+    EXPECT_EQ(grid.PuzzleSquareSize, 900);
+    EXPECT_EQ(grid.Alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(sortedBytes(grid.CodeTable), grid.Alphabet);
+}
+
+TEST_F(PuzzleFilesTest, TemplateThatCannotBeReadLeavesNoHalfOpenedPuzzle)
+{
+    const QString path = writePuzzleFile("plain.GW4");
+    const QString bad = writeTemplate("Newer");
+    QByteArray bytes = readWholeFile(bad);
+    bytes[4] = 9;
+    bytes[8] = 9;
+    ASSERT_TRUE(writeWholeFile(bad, bytes));
+    writeTemplate("Gone");
+    create();
+    QFile::remove(QDir(templates).filePath("Gone.CTM"));
+    for (const char *name : { "Newer", "Gone" }) {
+        SCOPED_TRACE(name);
+        ScopedMessageAnswers answers;
+        main->OpenTemplate = name;
+        EXPECT_ANY_THROW(main->openPuzzle(path));
+        flush();
+        EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+    }
+}
+
+TEST_F(PuzzleFilesTest, OpeningClosesOnlyAnUntouchedUntitledPuzzle)
+{
+    writeTemplate("Default");
+    const QString path = writePuzzleFile("other.GW4");
+    const struct
+    {
+        const char *label;
+        const char *caption;
+        bool modified;
+        TFillState fill;
+        int extraWindows;
+        bool closed;
+    } cases[] = {
+        { "untouched", "Untitled", false, flIdle, 0, true },
+        { "edited", "Untitled", true, flIdle, 0, false },
+        { "numbered", "Untitled2", false, flIdle, 0, false },
+        { "filling", "Untitled", false, flFinished, 0, false },
+        { "two others", "Untitled", false, flIdle, 1, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        create();
+        for (int i = 0; i < c.extraWindows; ++i)
+            open(path);
+        TCWWin *untitled = nullptr;
+        main->NewFromDefaultTemplate(untitled);
+        untitled->setWindowTitle(c.caption);
+        untitled->Grid->FileName = c.caption;
+        untitled->Grid->Modified = c.modified;
+        untitled->FillState = c.fill;
+        open(path);
+        flush();
+        const QList<TCWWin *> windows = main->PuzzleWindows();
+        EXPECT_EQ(!windows.contains(untitled), c.closed);
+        EXPECT_EQ(windows.size(), c.closed ? 1 : 2 + c.extraWindows);
+        // A closed window is gone by now.
+        if (!c.closed)
+            untitled->FillState = flIdle;
+        for (TCWWin *w : windows)
+            w->Grid->Modified = false;
+        main.reset();
+    }
+}
+
+TEST_F(PuzzleFilesTest, SecondSaveKeepsTheFirstBackup)
+{
+    const QString path = writePuzzleFile("kept.GW4");
+    const QByteArray original = readWholeFile(path);
+    create();
+    main->MakeBackups = true;
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+
+    window->Grid->SquareAt(1, 1)->Letter = 'A';
+    window->Grid->Modified = true;
+    ASSERT_TRUE(window->FileSaveClick());
+    EXPECT_FALSE(window->Grid->Modified);
+    const QString backup = QDir(puzzles).filePath("kept.BAK");
+    EXPECT_EQ(readWholeFile(backup), original);
+
+    window->Grid->SquareAt(1, 1)->Letter = 'B';
+    ASSERT_TRUE(window->FileSaveClick());
+    EXPECT_EQ(readWholeFile(backup), original);
+    EXPECT_EQ(readPuzzle(readWholeFile(path))->SquareAt(1, 1)->Letter, 'B');
+    EXPECT_EQ(window->windowTitle(), "kept");
+
+    // Without backups none is made.
+    main->MakeBackups = false;
+    const QString other = writePuzzleFile("nobackup.GW4");
+    TCWWin *second = open(other);
+    ASSERT_TRUE(second->FileSaveClick());
+    EXPECT_FALSE(QFile::exists(QDir(puzzles).filePath("nobackup.BAK")));
+}
+
+TEST_F(PuzzleFilesTest, FailedWriteKeepsTheFileTheNameAndTheModifiedMark)
+{
+    const QString path = writePuzzleFile("whole.GW4");
+    const QByteArray original = readWholeFile(path);
+    create();
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    window->Grid->SquareAt(1, 1)->Letter = 'Z';
+    window->Grid->Modified = true;
+    main->writeFileImage
+        = [](const QString &, const QByteArray &) { throw std::runtime_error("Disk full"); };
+
+    EXPECT_THROW(window->FileSaveClick(), std::runtime_error);
+    EXPECT_EQ(readWholeFile(path), original);
+    EXPECT_TRUE(window->Grid->Modified);
+
+    // Save As to a new name that cannot be written keeps the old name.
+    const QString elsewhere = QDir(puzzles).filePath("elsewhere.GW4");
+    main->askSaveFileName = [&](QWidget *, const QString &proposed) {
+        EXPECT_EQ(proposed, path);
+        return elsewhere;
+    };
+    EXPECT_THROW(window->Saveas1Click(), std::runtime_error);
+    EXPECT_EQ(window->Grid->FileName, path);
+    EXPECT_EQ(window->windowTitle(), "whole");
+    EXPECT_TRUE(window->Grid->Modified);
+
+    // From the main window's Save the failure is shown, and closing the
+    // window with Yes keeps it.
+    {
+        ScopedMessageAnswers answers;
+        main->Save1Click();
+        EXPECT_EQ(answers.texts(), QStringList { "Disk full" });
+    }
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_FALSE(window->subWindow()->close());
+        EXPECT_TRUE(window->Grid->Modified);
+    }
+
+    // The real writer keeps the old file whole too when it cannot write:
+    // here the puzzle's name is taken by a folder.
+    main->writeFileImage = &writeFileInPlace;
+    const QString folder = QDir(puzzles).filePath("folder.GW4");
+    QDir().mkpath(folder);
+    window->Grid->FileName = folder;
+    EXPECT_THROW(window->FileSaveClick(), platform::Error);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(window->Grid->Modified);
+
+    // And on a full disk, where the new file is cut short only when its
+    // last bytes go out.
+    window->Grid->FileName = path;
+    {
+        FileSizeLimit full(100);
+        EXPECT_THROW(window->FileSaveClick(), platform::Error);
+    }
+    EXPECT_EQ(readWholeFile(path), original);
+    EXPECT_TRUE(window->Grid->Modified);
+
+    window->Grid->Modified = false;
+}
+
+TEST_F(PuzzleFilesTest, UntitledPuzzlesSaveThroughSaveAs)
+{
+    writeTemplate("Default");
+    create();
+    TCWWin *window = nullptr;
+    main->NewFromDefaultTemplate(window);
+    window->setWindowTitle("Untitled");
+    window->Grid->FileName = "Untitled";
+    window->Grid->Modified = true;
+
+    QStringList proposals;
+    QString answer;
+    main->askSaveFileName = [&](QWidget *, const QString &proposed) {
+        proposals << proposed;
+        return answer;
+    };
+    EXPECT_FALSE(window->FileSaveClick());
+    EXPECT_TRUE(window->Grid->Modified);
+    EXPECT_EQ(window->Grid->FileName, "Untitled");
+
+    answer = QDir(puzzles).filePath("named.GW4");
+    EXPECT_TRUE(window->FileSaveClick());
+    EXPECT_FALSE(window->Grid->Modified);
+    EXPECT_EQ(window->Grid->FileName, answer);
+    EXPECT_EQ(window->windowTitle(), "named");
+    EXPECT_EQ(readPuzzle(readWholeFile(answer))->SquareAt(1, 1)->Letter, 'T');
+    EXPECT_EQ(proposals, (QStringList { QString(), QString() }));
+
+    // Once saved, a puzzle whose path holds "Untitled" (a common folder
+    // name) saves in place and joins the recent files when closed.
+    const QString folder = QDir(puzzles).filePath("Untitled Folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    answer = QDir(folder).filePath("Untitled draft.GW4");
+    EXPECT_TRUE(window->Saveas1Click());
+    EXPECT_TRUE(QFile::exists(answer));
+    const QString saved = answer;
+    answer.clear();
+    window->Grid->Modified = true;
+    EXPECT_TRUE(window->FileSaveClick());
+    EXPECT_FALSE(window->Grid->Modified);
+    EXPECT_EQ(proposals.size(), 3);
+    EXPECT_EQ(proposals.last(), QDir(puzzles).filePath("named.GW4"));
+    // Saved, so closing asks nothing.
+    ScopedMessageAnswers answers({ QMessageBox::No });
+    EXPECT_TRUE(window->CLoseQuery());
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_EQ(main->RecentFiles.value(0), saved);
+}
+
+TEST(NeverSavedName, OnlyTheNamesNewPuzzlesAreGiven)
+{
+    const struct
+    {
+        const char *name;
+        bool neverSaved;
+    } cases[] = {
+        { "Untitled", true },
+        { "Untitled2", true },
+        { "Untitled17", true },
+        { "untitled", false },
+        { "Untitled draft", false },
+        { "/home/u/Untitled Folder/a.GW4", false },
+        { "/home/u/puzzles/Untitled.GW4", false },
+        { "/home/u/puzzles/Untitled2", false },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isNeverSavedName(QString::fromUtf8(c.name)), c.neverSaved) << c.name;
+}
+
+TEST_F(PuzzleFilesTest, SaveAsTemplateReplacesANameTypedInAnotherCase)
+{
+    const QString oldFile = writeTemplate("Default");
+    const QString path = writePuzzleFile("source.GW4");
+    create();
+    TCWWin *window = open(path);
+    window->Grid->Modified = true;
+    QStringList offered;
+    main->askTemplateName = [&](QWidget *, const QStringList &names) {
+        offered = names;
+        return QStringLiteral("DEFAULT");
+    };
+
+    {
+        ScopedMessageAnswers answers({ QMessageBox::No });
+        window->Saveastemplate1Click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList { "Are you sure you want to replace DEFAULT with this file?" });
+        EXPECT_EQ(answers.requests().value(0).caption, "Save Template");
+        EXPECT_EQ(main->Templates.names(), QStringList { "Default" });
+    }
+    EXPECT_EQ(offered, QStringList { "Default" });
+
+    ScopedMessageAnswers answers({ QMessageBox::Yes });
+    window->Saveastemplate1Click();
+    EXPECT_EQ(main->Templates.names(), QStringList { "DEFAULT" });
+    const QString newFile = QDir(templates).filePath("DEFAULT.CTM");
+    EXPECT_EQ(main->Templates.at(0)->FileName, newFile);
+    EXPECT_EQ(readPuzzle(readWholeFile(newFile))->Cols, 5);
+    if (newFile != oldFile) {
+        EXPECT_FALSE(QFile::exists(oldFile));
+    }
+    // The puzzle's own file was not saved: name, caption and mark stay.
+    EXPECT_EQ(window->Grid->FileName, path);
+    EXPECT_EQ(window->windowTitle(), "source");
+    EXPECT_TRUE(window->Grid->Modified);
+
+    // Found again at the next start under the name as typed.
+    window->Grid->Modified = false;
+    main.reset();
+    create();
+    EXPECT_EQ(main->Templates.names(), QStringList { "DEFAULT" });
+}
+
+TEST_F(PuzzleFilesTest, TemplateNamesThatAreNoPlainFileNameAreRefused)
+{
+    const QString path = writePuzzleFile("source.GW4");
+    create();
+    TCWWin *window = open(path);
+    const char *names[]
+        = { "../outside", "sub/name", "back\\slash", "..", "what?", "a:b", "star*", "  " };
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        main->askTemplateName
+            = [&](QWidget *, const QStringList &) { return QString::fromLatin1(name); };
+        ScopedMessageAnswers answers;
+        window->Saveastemplate1Click();
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests()[0].caption, "Save Template");
+        EXPECT_EQ(answers.requests()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(main->Templates.isEmpty());
+    }
+    EXPECT_TRUE(QDir(templates).isEmpty());
+    EXPECT_FALSE(QFile::exists(home.file("outside.CTM")));
+    for (const char *good : { "My template", "15x15 (blocked)", "Année" })
+        EXPECT_TRUE(IsValidTemplateName(QString::fromUtf8(good))) << good;
+}
+
+TEST_F(PuzzleFilesTest, TemplateListSortsAndFindsIgnoringCase)
+{
+    writeTemplate("beta");
+    writeTemplate("Alpha");
+    ASSERT_TRUE(
+        writeWholeFile(QDir(templates).filePath("gamma.ctm"), writePuzzle(TGrid(9, 7, QString()))));
+    ASSERT_TRUE(writeWholeFile(QDir(templates).filePath("notes.txt"), "x"));
+    create();
+    EXPECT_EQ(main->Templates.names(), (QStringList { "Alpha", "beta", "gamma" }));
+    EXPECT_EQ(main->Templates.indexOf("ALPHA"), 0);
+    EXPECT_EQ(main->Templates.indexOf("delta"), -1);
+    QSize size;
+    ASSERT_TRUE(main->Templates.find("Gamma")->GetDefSizes(size));
+    EXPECT_EQ(size, QSize(9, 7));
+    EXPECT_FALSE(TTemplate(home.file("none.CTM")).GetDefSizes(size));
+    EXPECT_EQ(size, QSize(9, 7));
+}
+
+TEST_F(PuzzleFilesTest, NewDialogListsTemplatesAndDeletesThem)
+{
+    writeTemplate("Big", 21, 19);
+    writeTemplate("Default");
+    writeTemplate("Small", 9, 9);
+    create();
+    TNewDialog dialog;
+    struct
+    {
+        QListWidget *TemplateList;
+        QSpinBox *WidthEdit, *HeightEdit;
+    } ui { dialog.findChild<QListWidget *>("TemplateList"),
+           dialog.findChild<QSpinBox *>("WidthEdit"), dialog.findChild<QSpinBox *>("HeightEdit") };
+    EXPECT_EQ(ui.TemplateList->count(), 3);
+    EXPECT_EQ(ui.TemplateList->currentItem()->text(), "Default");
+    EXPECT_EQ(ui.WidthEdit->value(), 15);
+    EXPECT_EQ(ui.WidthEdit->minimum(), 3);
+    EXPECT_EQ(ui.HeightEdit->maximum(), 100);
+
+    ui.TemplateList->setCurrentRow(0);
+    EXPECT_EQ(ui.WidthEdit->value(), 21);
+    EXPECT_EQ(ui.HeightEdit->value(), 19);
+
+    {
+        ScopedMessageAnswers answers({ QMessageBox::No });
+        dialog.DeleteTemplate(2);
+        EXPECT_EQ(answers.texts(), QStringList { "Are you sure you want to delete Small?" });
+        EXPECT_EQ(main->Templates.size(), 3);
+    }
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        dialog.DeleteTemplate(2);
+        EXPECT_EQ(main->Templates.names(), (QStringList { "Big", "Default" }));
+        EXPECT_FALSE(QFile::exists(QDir(templates).filePath("Small.CTM")));
+        EXPECT_EQ(ui.TemplateList->currentRow(), 1);
+    }
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        dialog.DeleteTemplate(0);
+    }
+    // The last template is never deleted.
+    ScopedMessageAnswers answers({ QMessageBox::Yes });
+    dialog.DeleteTemplate(0);
+    EXPECT_TRUE(answers.texts().isEmpty());
+    EXPECT_EQ(main->Templates.names(), QStringList { "Default" });
+}
+
+// On a file system that tells letter case apart, two templates may differ
+// only in case; each command must act on the one it was given.
+TEST_F(PuzzleFilesTest, TemplatesDifferingOnlyInCaseStayApart)
+{
+    const QString upper = writeTemplate("Grid", 9, 9);
+    const QString lower = writeTemplate("grid", 11, 11);
+    writeTemplate("Default");
+    create();
+    ASSERT_EQ(main->Templates.size(), 3);
+    EXPECT_EQ(main->Templates.find("grid")->FileName, lower);
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, upper);
+
+    // Replacing "grid" leaves "Grid" alone.
+    const QString path = writePuzzleFile("source.GW4");
+    TCWWin *window = open(path);
+    main->askTemplateName = [](QWidget *, const QStringList &) { return QStringLiteral("grid"); };
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        window->Saveastemplate1Click();
+    }
+    ASSERT_TRUE(QFile::exists(upper));
+    EXPECT_EQ(readPuzzle(readWholeFile(upper))->Cols, 9);
+    EXPECT_EQ(readPuzzle(readWholeFile(lower))->Cols, 5);
+    QStringList names = main->Templates.names();
+    names.sort();
+    EXPECT_EQ(names, (QStringList { "Default", "Grid", "grid" }));
+
+    // Deleting the row of "grid" deletes that template's file.
+    TNewDialog dialog;
+    auto *list = dialog.findChild<QListWidget *>("TemplateList");
+    const auto rows = list->findItems("grid", Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_EQ(rows.size(), 1);
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        dialog.DeleteTemplate(list->row(rows[0]));
+    }
+    EXPECT_FALSE(QFile::exists(lower));
+    EXPECT_TRUE(QFile::exists(upper));
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, upper);
+    QStringList shown;
+    for (int row = 0; row < list->count(); ++row)
+        shown << list->item(row)->text();
+    EXPECT_EQ(shown, main->Templates.names());
+
+    // Files that differ only in the case of their extension give one name
+    // twice; the row deleted is the one whose file goes.
+    const QString twin = QDir(templates).filePath("Grid.ctm");
+    ASSERT_TRUE(writeWholeFile(twin, readWholeFile(upper)));
+    window->Grid->Modified = false;
+    main.reset();
+    create();
+    TNewDialog again;
+    int last = -1;
+    for (int row = 0; row < main->Templates.size(); ++row) {
+        if (main->Templates.name(row) == "Grid")
+            last = row;
+    }
+    ASSERT_GE(last, 1);
+    ASSERT_EQ(main->Templates.name(last - 1), "Grid");
+    const QString deleted = main->Templates.at(last)->FileName;
+    const QString kept = main->Templates.at(last - 1)->FileName;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        again.DeleteTemplate(last);
+    }
+    EXPECT_FALSE(QFile::exists(deleted));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_EQ(main->Templates.find("Grid")->FileName, kept);
+}
+
+TEST_F(PuzzleFilesTest, TemplateDialogNeedsAName)
+{
+    TTemplateDi dialog;
+    auto *name = dialog.findChild<QComboBox *>("TemName");
+    auto *ok = dialog.findChild<QPushButton *>("OKBtn");
+    dialog.setNames({ "Default", "Small" });
+    EXPECT_EQ(name->count(), 2);
+    EXPECT_FALSE(ok->isEnabled());
+    name->setEditText("Mine");
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.typedName(), "Mine");
+    name->setEditText(QString());
+    EXPECT_FALSE(ok->isEnabled());
+}
+
+TEST_F(PuzzleFilesTest, FileDialogsMatchExtensionsInEitherCase)
+{
+    QComboBox *combo = nullptr;
+    std::unique_ptr<QFileDialog> open(makeOpenDialog(nullptr, { "Default", "Small" }, combo));
+    EXPECT_EQ(open->windowTitle(), "Open Crossword File");
+    ASSERT_NE(combo, nullptr);
+    QStringList choices;
+    for (int i = 0; i < combo->count(); ++i)
+        choices << combo->itemText(i);
+    EXPECT_EQ(choices, (QStringList { "Itself", "Default", "Small" }));
+    EXPECT_EQ(open->nameFilters().size(), 3);
+
+    std::unique_ptr<QFileDialog> save(makeSaveDialog(nullptr, QString()));
+    EXPECT_EQ(save->windowTitle(), "Save As");
+    EXPECT_EQ(save->defaultSuffix(), "GW4");
+
+    const struct
+    {
+        QFileDialog *dialog;
+        int filter;
+        const char *matches[3];
+        const char *misses;
+    } cases[] = {
+        { open.get(), 0, { "a.GW4", "a.gw4", "a.Gw4" }, "a.GW5" },
+        { open.get(), 1, { "a.CWD", "a.cwd", "a.cWd" }, "a.GW4" },
+        { open.get(), 2, { "a.BAK", "a.bak", "a.Bak" }, "a.BAKX" },
+        { save.get(), 0, { "a.GW4", "a.gw4", "a.gW4" }, "a.CWD" },
+    };
+    for (const auto &c : cases) {
+        const QString filter = c.dialog->nameFilters().value(c.filter);
+        SCOPED_TRACE(filter.toStdString());
+        const QString pattern = filter.section('(', 1).chopped(1);
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
+        for (const char *name : c.matches)
+            EXPECT_TRUE(re.match(name).hasMatch()) << name;
+        EXPECT_FALSE(re.match(c.misses).hasMatch());
+    }
+}
+
+TEST_F(PuzzleFilesTest, ReaderSetsTheBlockTypeWithItsMouseActions)
+{
+    const QString path
+        = writePuzzleFile("clueblocks.GW4", [](TGrid &g) { g.SetDefaultBlockType(btClueBlock); });
+    create();
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Grid->DefaultBlockType, btClueBlock);
+    EXPECT_TRUE(window->Grid->PrimaryAction == &TGrid::MakeClueSquare);
+    EXPECT_TRUE(window->Grid->SecondaryAction == &TGrid::MakeBlock);
+}
+
+TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuzzle)
+{
+    // The real template folder: the user data folder, as after installing.
+    SettingsKey(SettingsKeyPath).deleteValue("Template Dir");
+    main = std::make_unique<TMain>();
+    const QString copy = QDir(main->ProgramDir).filePath("Default.CTM");
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(main->Templates.names(), QStringList { "Default" });
+    QSize size;
+    ASSERT_TRUE(main->Templates.at(0)->GetDefSizes(size));
+    EXPECT_EQ(size, QSize(15, 15));
+    main->CommandLine = {};
+    main->WMAfterCreate();
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    const TGrid &grid = *main->PuzzleWindows()[0]->Grid;
+    EXPECT_EQ(grid.FileName, "Untitled");
+    // The frame, hidden while the puzzle was named, shows its name too.
+    EXPECT_TRUE(main->windowTitle().endsWith("[Untitled]")) << main->windowTitle().toStdString();
+    EXPECT_EQ(grid.Alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    // Autofill on a new puzzle finds the shipped word list.
+    EXPECT_EQ(grid.FillBaseList, "Default");
+    EXPECT_GT(grid.CellSize, 0);
+}
+
+} // namespace
+
+namespace {
+
+// "Show information on Open": the opened puzzle's Information dialog comes
+// up once it is shown, and only then.
+TEST_F(PuzzleFilesTest, InformationOnOpen)
+{
+    const QString path = writePuzzleFile("info.GW4", [](TGrid &g) { g.Title = "Shown"; });
+    create();
+    for (const bool infoOnOpen : { false, true }) {
+        SCOPED_TRACE(infoOnOpen);
+        main->InfoOnOpen = infoOnOpen;
+        QStringList titles;
+        TCWWin::execPuzzleDialog = [&](QDialog &dialog) {
+            titles << dialog.findChild<QLineEdit *>("Title")->text();
+            EXPECT_TRUE(main->ActivePuzzle() && main->ActivePuzzle()->isVisible());
+            return int(QDialog::Rejected);
+        };
+        main->openPuzzle(path);
+        TCWWin::execPuzzleDialog = nullptr;
+        EXPECT_EQ(titles, infoOnOpen ? QStringList { "Shown" } : QStringList());
+    }
+}
+
+} // namespace
