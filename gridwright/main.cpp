@@ -1,5 +1,4 @@
 #include "gridwright/app/mainwin.h"
-#include "gridwright/app/startupforms.h"
 #include "gridwright/core/ui/aboutdi.h"
 #include "platform/ui/messagebox.h"
 
@@ -26,7 +25,7 @@ int main(int argc, char **argv)
         return 1;
     }
     main->Splash = splash;
-    createStartupForms();
+    main->createStartupForms();
     // Other programs of the user reach this one through a channel named
     // after the program, as the executable is called.
     main->StartControl(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());

@@ -75,7 +75,8 @@ TCWWin::TCWWin(int cols, int rows) : ui(std::make_unique<Ui::TCWWin>())
     connect(ui->LinkMenu, &QAction::triggered, this, [this] { LinkClues(*Grid, this); });
     ui->ClueFontMenu->setEnabled(true);
     connect(ui->ClueFontMenu, &QAction::triggered, this, [this] {
-        EditCluePropertiesCommand(*Grid, this);
+        if (Main)
+            EditCluePropertiesCommand(*Grid, *Main, Main->settingsKeyOpener(), Main);
         // A new alphabet renumbers the squares of a codeword puzzle.
         GridControl->update();
     });
@@ -106,8 +107,8 @@ void TCWWin::connectWordCommands()
             Main->FindWord1Click();
     });
     connect(ui->Anagram1, &QAction::triggered, this, [] {
-        if (AnagDi)
-            AnagDi->showForWord();
+        if (TAnagDi *dialog = Main ? Main->anagDi() : nullptr)
+            dialog->showForWord();
     });
     connect(ui->WordListManager1, &QAction::triggered, this, [] {
         if (Main)
@@ -116,7 +117,10 @@ void TCWWin::connectWordCommands()
     ui->WordListManager1->setEnabled(true);
     ui->ListUsageMenu->setEnabled(true);
     ui->PuzWdScoreMen->setEnabled(true);
-    connect(ui->ListUsageMenu, &QAction::triggered, this, [this] { EditListUsage(*Grid, Main); });
+    connect(ui->ListUsageMenu, &QAction::triggered, this, [this] {
+        if (Main)
+            EditListUsage(*Grid, Main->wordListRegistry(), *Main, Main->settingsKeyOpener(), Main);
+    });
     connect(ui->PuzWdScoreMen, &QAction::triggered, this,
             [this] { platform::runCommand(Main, [this] { PuzWdScoreMenClick(*Grid, Main); }); });
 }

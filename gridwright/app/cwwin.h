@@ -103,6 +103,10 @@ public:
     void DeleteMenuClick();
     // Continue word across (tag 1) or down (tag 0).
     void DoAcMenClick(QAction *item);
+    // The Insert of Find Words: the word into the slot at the cursor in the
+    // typing direction, else the other one. False when it stays out; a
+    // running fill is then told of over messageParent.
+    bool insertFoundWord(const QString &word, QWidget *messageParent);
     // Enables and shows the commands as the window's state has them.
     void updateCommands();
 

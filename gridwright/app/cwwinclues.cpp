@@ -40,20 +40,21 @@ void TCWWin::LexidorMenClick()
 
 void TCWWin::EditClue()
 {
-    if (!EditDi || FillState != flIdle || Grid->EditLocked())
+    TEditDi *editor = Main ? Main->editDi() : nullptr;
+    if (!editor || FillState != flIdle || Grid->EditLocked())
         return;
     // A clue square holds its clue itself and has an editor of its own.
     if (Grid->CursorSquare()->SquareType == sqClue) {
         Grid->ClearSelection();
         auto *square = static_cast<TClueSquare *>(Grid->CursorSquare());
-        if (EditClueSquare(*Grid, *square, Main))
+        if (EditClueSquare(*Grid, *square, *Main, Main))
             GridControl->update();
         return;
     }
-    if (!platform::runCommand(this, [this] { EditDi->BeginEdit(*Grid); }))
+    if (!platform::runCommand(this, [this, editor] { editor->BeginEdit(*Grid); }))
         return;
     if (DictionaryLib)
         DictionaryLib->EditorShowing();
-    EditDi->runModal();
+    editor->runModal();
     Grid->ClearSelection();
 }

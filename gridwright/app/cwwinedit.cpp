@@ -11,8 +11,12 @@
 #include "gridwright/core/wordclipboard.h"
 #include "ui_cwwin.h"
 
+#include "platform/codepage.h"
+#include "platform/ui/messagebox.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 
@@ -143,6 +147,28 @@ void TCWWin::DoPaste()
         return;
     // Nothing to paste, or no room, changes nothing and says nothing.
     PasteWord(*Grid, QGuiApplication::clipboard()->text());
+}
+
+bool TCWWin::insertFoundWord(const QString &word, QWidget *messageParent)
+{
+    TGrid &grid = *Grid;
+    // A running fill owns the letters of the grid until it ends.
+    if (FillState != flIdle || grid.Busy) {
+        platform::messageBox(messageParent,
+                             QStringLiteral("The word cannot be inserted while the puzzle is "
+                                            "being filled. It has been copied."),
+                             QStringLiteral("Find Words"), QMessageBox::Warning);
+        return false;
+    }
+    if (grid.EditLocked())
+        return false;
+    bool across = grid.Across;
+    if (grid.GetWord(grid.CursorPos, across, false).size() < 2)
+        across = !across;
+    bool ok = true;
+    const std::string bytes = platform::defaultCodePage().fromQString(QLocale().toUpper(word), &ok);
+    grid.PutWord(across, QByteArray::fromStdString(bytes), true);
+    return true;
 }
 
 void TCWWin::DeleteMenuClick()

@@ -28,7 +28,10 @@ const QString PrintCaption = QStringLiteral("Print");
 class WindowPrintHost : public TPrintHost
 {
 public:
-    WindowPrintHost(QWidget *window, bool clues) : m_window(window), m_clues(clues) { }
+    WindowPrintHost(QWidget *window, TAbortPrintDi *progress, bool clues)
+        : m_window(window), m_progress(progress), m_clues(clues)
+    {
+    }
 
     bool AskScaleGrid() override
     {
@@ -42,12 +45,13 @@ public:
     void ProcessMessages() override { QCoreApplication::processEvents(); }
     void GridPartsDone() override
     {
-        if (!m_clues && AbortPrintDi)
-            AbortPrintDi->hide();
+        if (!m_clues && m_progress)
+            m_progress->hide();
     }
 
 private:
     QWidget *m_window;
+    TAbortPrintDi *m_progress;
     bool m_clues;
 };
 
@@ -55,27 +59,27 @@ private:
 class RunningPrint
 {
 public:
-    RunningPrint(TCWWin &window, const QString &printer, TPrintout &run) : m_window(window)
+    RunningPrint(TCWWin &window, TAbortPrintDi *progress, const QString &printer, TPrintout &run)
+        : m_window(window), m_progress(progress)
     {
         if (Main && Main->StatusPanel1)
             Main->StatusPanel1->setText(QStringLiteral("Printing..."));
         m_window.GridControl->setUpdatesEnabled(false);
-        if (AbortPrintDi) {
-            AbortPrintDi->setMessages(QStringLiteral("Printing:  ") + window.windowTitle(),
-                                      printer);
+        if (m_progress) {
+            m_progress->setMessages(QStringLiteral("Printing:  ") + window.windowTitle(), printer);
             // Every other window waits while the progress window stays live.
-            AbortPrintDi->setWindowModality(Qt::ApplicationModal);
-            m_cancel = QObject::connect(AbortPrintDi, &TAbortPrintDi::aborted, AbortPrintDi,
+            m_progress->setWindowModality(Qt::ApplicationModal);
+            m_cancel = QObject::connect(m_progress, &TAbortPrintDi::aborted, m_progress,
                                         [&run] { run.Aborted = true; });
-            AbortPrintDi->show();
+            m_progress->show();
         }
         QCoreApplication::processEvents();
     }
     ~RunningPrint()
     {
-        if (AbortPrintDi) {
+        if (m_progress) {
             QObject::disconnect(m_cancel);
-            AbortPrintDi->hide();
+            m_progress->hide();
         }
         if (Main && Main->StatusPanel1)
             Main->StatusPanel1->clear();
@@ -88,6 +92,7 @@ public:
 
 private:
     TCWWin &m_window;
+    TAbortPrintDi *m_progress;
     QMetaObject::Connection m_cancel;
 };
 
@@ -111,10 +116,11 @@ void TCWWin::Print1Click()
                              PrintCaption, QMessageBox::Information);
         return;
     }
-    ThePrintDi->prepareFor(Grid->Numbering == nmByLetter);
-    if (ThePrintDi->exec() != QDialog::Accepted)
+    TThePrintDi &dialog = *Main->thePrintDi();
+    dialog.prepareFor(Grid->Numbering == nmByLetter);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const TPrintOptions options = ThePrintDi->options();
+    const TPrintOptions options = dialog.options();
     QPrinter &printer = Main->Printer();
 
     std::unique_ptr<TPrintTarget> target;
@@ -148,13 +154,14 @@ void TCWWin::Print1Click()
     settings.ColumnSpace = Main->ColumnSpace;
     if (!Main->NoClueText.isEmpty())
         settings.NoClueText = Main->NoClueText;
-    if (MainHeaderDi)
-        settings.Headers = MainHeaderDi->headers();
+    if (TMainHeaderDi *headers = Main->mainHeaderDi())
+        settings.Headers = headers->headers();
     settings.DocumentName = windowTitle();
 
-    WindowPrintHost host(this, options.Clues);
+    TAbortPrintDi *progress = Main->abortPrintDi();
+    WindowPrintHost host(this, progress, options.Clues);
     TPrintout printout(*target, host, options, settings);
-    RunningPrint running(*this, target->PrinterName(), printout);
+    RunningPrint running(*this, progress, target->PrinterName(), printout);
     platform::runCommand(
         this, [&] { printout.Execute(*Grid); }, PrintCaption);
 }

@@ -7,6 +7,7 @@
 #include "cwwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/gridcontrol.h"
+#include "mainwin.h"
 
 #include <QApplication>
 
@@ -21,7 +22,7 @@ void TCWWin::ReviewCluesMenuClick()
     if (FillState != flIdle || Grid->EditLocked())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TReviewDi window(*Grid, this);
+    TReviewDi window(*Grid, Main ? Main->editDi() : nullptr, this);
     QApplication::restoreOverrideCursor();
     if (execReviewWindow)
         execReviewWindow(window);

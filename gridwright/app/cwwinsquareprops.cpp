@@ -20,7 +20,6 @@ void TCWWin::EditSquareProperties()
         return;
     TGrid &grid = *Grid;
     TPropertyBox box(grid, this);
-    PropertyBox = &box;
     box.LoadSquare(*grid.CursorSquare());
     for (const auto &square : grid.Squares) {
         if (square->Selected)

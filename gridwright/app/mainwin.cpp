@@ -18,6 +18,7 @@
 #include "gridwright/words/ui/findworddi.h"
 #include "gridwright/words/ui/findworddi1.h"
 #include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistregistry.h"
 #include "gridwright/words/wordlistrewrite.h"
 
 #include "platform/abort.h"
@@ -45,8 +46,24 @@
 #include <algorithm>
 
 TMain *Main = nullptr;
-TColor CursorColor = 255;
-bool CluesByDirection = false;
+
+// The program's lists as the dialogs that search them see them.
+class TMain::ListRegistry : public TWordListRegistry
+{
+public:
+    explicit ListRegistry(const TMain &main) : m_main(main) { }
+
+    TWordListEntries lists() const override
+    {
+        TWordListEntries lists;
+        for (const auto &list : m_main.WordLists)
+            lists.append({ list->GetName(), list.get() });
+        return lists;
+    }
+
+private:
+    const TMain &m_main;
+};
 
 // The grids read the main window's settings and lists.
 class TMain::GridHost : public TGridHost
@@ -56,32 +73,28 @@ public:
 
     TColor SelectedBackground() const override { return m_main.SelectedBackground; }
     TColor SelectedForeground() const override { return m_main.SelectedForeground; }
-    TColor CursorColor() const override { return ::CursorColor; }
+    TColor CursorColor() const override { return m_main.CursorColor; }
     bool AutofindAlternatives() const override { return m_main.AutofindAlternatives; }
     bool CheckIntersects() const override { return m_main.CheckIntersects; }
-    TWordListEntries WordLists() const override
-    {
-        TWordListEntries lists;
-        for (const auto &list : m_main.WordLists)
-            lists.append({ list->GetName(), list.get() });
-        return lists;
-    }
+    TWordListEntries WordLists() const override { return m_main.wordListRegistry().lists(); }
     QByteArray ChooseWord(TGrid &, const TAutoFindRequest &request) override
     {
-        return FindWordDi ? FindWordDi->ShowFindWordDialog(request) : QByteArray();
+        TFindWordDi *dialog = m_main.findWordDi();
+        return dialog ? dialog->ShowFindWordDialog(request) : QByteArray();
     }
     void ShowFindWords(TGrid &grid, int maxLength, const QString &pattern) override
     {
-        if (!FindWordDi1)
+        TFindWordDi1 *dialog = m_main.findWordDi1();
+        if (!dialog)
             return;
         TCWWin *window = nullptr;
         for (TCWWin *w : m_main.PuzzleWindows()) {
             if (w->Grid.get() == &grid)
                 window = w;
         }
-        FindWordDi1->ensureLists();
-        FindWordDi1->SetGrid(window);
-        FindWordDi1->searchPrefix(pattern, maxLength);
+        dialog->ensureLists();
+        dialog->SetGrid(window);
+        dialog->searchPrefix(pattern, maxLength);
     }
     void EditSquareProperties(TGrid &grid) override
     {
@@ -99,6 +112,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
 {
     Main = this;
     m_gridHost = std::make_unique<GridHost>(*this);
+    m_listRegistry = std::make_unique<ListRegistry>(*this);
     m_previousGridHost = setGridHost(m_gridHost.get());
     ui->setupUi(this);
     // Start-up changes the current folder, so file names given relative to
@@ -151,9 +165,9 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     ui->WordListManager1->setEnabled(true);
     connect(ui->FindWord1, &QAction::triggered, this, &TMain::FindWord1Click);
     connect(ui->WordListManager1, &QAction::triggered, this, &TMain::ShowWordMan);
-    connect(ui->Anagrams1, &QAction::triggered, this, [] {
-        if (AnagDi)
-            AnagDi->showForWord();
+    connect(ui->Anagrams1, &QAction::triggered, this, [this] {
+        if (m_anagDi)
+            m_anagDi->showForWord();
     });
     connect(ui->FindButton, &QToolButton::clicked, this, &TMain::AutoFind);
     connect(ui->ChangeDirecButton, &QToolButton::clicked, this, &TMain::DoChangeDirec);
@@ -171,7 +185,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     connect(ui->Printersetup1, &QAction::triggered, this, &TMain::Printersetup1Click);
     connect(ui->Pagesetup1, &QAction::triggered, this, &TMain::Pagesetup1Click);
     connect(ui->Headers1, &QAction::triggered, this,
-            [this] { MainHeaderDi->EditHeaders(SettingsFile); });
+            [this] { m_mainHeaderDi->EditHeaders(SettingsFile); });
     connect(ui->Print1, &QAction::triggered, this, [this] {
         if (TCWWin *active = ActivePuzzle())
             active->Print1Click();
@@ -214,6 +228,9 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
 
 TMain::~TMain()
 {
+    // The dialogs go before the lists and settings they were handed: a
+    // running anagram search stops while its list is still there.
+    deleteStartupForms();
     DoDestroy();
     // The puzzle windows go first, while the menus they share are still
     // here; they were asked already, or the program was told to end.
@@ -236,10 +253,14 @@ std::unique_ptr<platform::SettingsKey> TMain::OpenSettingsKey()
     return nullptr;
 }
 
+SettingsKeyOpener TMain::settingsKeyOpener()
+{
+    return [this] { return OpenSettingsKey(); };
+}
+
 void TMain::DoCreate()
 {
     RecentFiles.clear();
-    LookupLists.clear();
 
     const std::unique_ptr<platform::SettingsKey> key = OpenSettingsKey();
     if (!key)
@@ -252,8 +273,6 @@ void TMain::DoCreate()
         ProgramDir = platform::sharedDataDir(QStringLiteral("gridwright"));
 
     readMainSettings(*key, *this, ProgramDir);
-    ::CursorColor = TMainSettings::CursorColor;
-    ::CluesByDirection = TMainSettings::CluesByDirection;
 
     // A size saved on a larger screen must still fit this one.
     const QSize screenSize = screen()->availableGeometry().size();
@@ -296,6 +315,11 @@ TWordList *TMain::FindWordList(const QString &name) const
     return index < 0 ? nullptr : WordLists[size_t(index)].get();
 }
 
+const TWordListRegistry &TMain::wordListRegistry() const
+{
+    return *m_listRegistry;
+}
+
 void TMain::SetDefaultListSpelling(bool american)
 {
     TWordList *list = FindWordList(QStringLiteral("Default"));
@@ -316,7 +340,7 @@ void TMain::WMAfterCreate()
     if (m_afterCreateDone)
         return;
     m_afterCreateDone = true;
-    BindDictionary();
+    BindDictionary(m_editDi);
 
     const auto showFrame = [this] {
         show();
@@ -401,10 +425,9 @@ void TMain::DoDestroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    ReleaseDictionary();
+    ReleaseDictionary(m_editDi);
     WordLists.clear();
     Templates.clear();
-    LookupLists.clear();
     if (!SettingsFailed) {
         if (const auto key = OpenSettingsKey())
             writeShutdownSettings(*key, width(), height(), QDir::currentPath(), RecentFiles);
@@ -638,21 +661,21 @@ void TMain::Mouse1Click()
 
 void TMain::FindWord1Click()
 {
-    if (!FindWordDi1)
+    if (!m_findWordDi1)
         return;
-    FindWordDi1->ensureLists();
+    m_findWordDi1->ensureLists();
     if (TCWWin *active = ActivePuzzle()) {
         const TGrid &grid = *active->Grid;
         const TSquare *square = grid.CursorSquare();
-        if (square && square->SquareType == sqLetter && !(EditDi && EditDi->isVisible()))
-            FindWordDi1->SetGrid(active);
+        if (square && square->SquareType == sqLetter && !(m_editDi && m_editDi->isVisible()))
+            m_findWordDi1->SetGrid(active);
         const int index = WordListIndex(platform::defaultCodePage().toQString(grid.DefaultList));
         if (index >= 0)
-            FindWordDi1->selectListTab(index);
+            m_findWordDi1->selectListTab(index);
     }
-    FindWordDi1->show();
-    FindWordDi1->raise();
-    FindWordDi1->activateWindow();
+    m_findWordDi1->show();
+    m_findWordDi1->raise();
+    m_findWordDi1->activateWindow();
 }
 
 void TMain::AutoFind()
@@ -684,10 +707,10 @@ QPrinter &TMain::Printer()
 
 void TMain::Pagesetup1Click()
 {
-    PageSetupDi->setMargins({ TopMargin, BottomMargin, LeftMargin, RightMargin });
-    if (PageSetupDi->exec() != QDialog::Accepted)
+    m_pageSetupDi->setMargins({ TopMargin, BottomMargin, LeftMargin, RightMargin });
+    if (m_pageSetupDi->exec() != QDialog::Accepted)
         return;
-    const TPageSetupDi::Margins &m = PageSetupDi->margins();
+    const TPageSetupDi::Margins &m = m_pageSetupDi->margins();
     TopMargin = m[0];
     BottomMargin = m[1];
     LeftMargin = m[2];
@@ -721,7 +744,7 @@ bool TMain::event(QEvent *event)
     if (event->type() == QEvent::StatusTip) {
         // The hint goes to the second panel, unless the clue editor is the
         // window in use.
-        if (!EditDi || !EditDi->isActiveWindow()) {
+        if (!m_editDi || !m_editDi->isActiveWindow()) {
             const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
             StatusPanel1->setText(tip.section(QLatin1Char('|'), -1));
         }

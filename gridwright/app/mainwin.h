@@ -6,6 +6,7 @@
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/installdi.h"
+#include "gridwright/core/ui/templatedi.h"
 #include "puzzlefiles.h"
 
 #include <QMainWindow>
@@ -32,13 +33,24 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPrinter;
+class TAbortPrintDi;
+class TAnagDi;
 class TCWWin;
 class TClueDatabase;
+class TEditDi;
+class TFindWordDi;
+class TFindWordDi1;
 class TGridHost;
+class TMainHeaderDi;
+class TNewDialog;
+class TPageSetupDi;
+class TThePrintDi;
 class TWordList;
+class TWordListRegistry;
 
-// The main frame: one child window per open puzzle. It also holds the
-// program's settings, which every part of the program reads from here.
+// The main frame: one child window per open puzzle. It holds the program's
+// settings and word lists, and makes the dialogs that live for the whole
+// run, handing each the part of them it needs.
 class TMain : public QMainWindow, public TMainSettings
 {
     Q_OBJECT
@@ -64,7 +76,6 @@ public:
     // The shared database of the file, or null after a failure it reported.
     TClueDatabase *OpenClueDatabase(const QString &FileName);
     void ReleaseClueDatabase(TClueDatabase *Database);
-    QStringList LookupLists;
     int NewWidth = 0;
     int NewHeight = 0;
     QString OpenTemplate;
@@ -95,12 +106,29 @@ public:
     // The settings key, or null (after telling the user) when it can neither
     // be opened nor created.
     std::unique_ptr<platform::SettingsKey> OpenSettingsKey();
+    // OpenSettingsKey, for the dialogs that save settings as defaults.
+    SettingsKeyOpener settingsKeyOpener();
+
+    // Makes the dialogs that live for the whole run (startupforms.cpp), once
+    // the settings are read; until then each of these is null.
+    void createStartupForms();
+    TNewDialog *newDialog() const;
+    TFindWordDi *findWordDi() const;
+    TEditDi *editDi() const;
+    TAnagDi *anagDi() const;
+    TFindWordDi1 *findWordDi1() const;
+    TThePrintDi *thePrintDi() const;
+    TPageSetupDi *pageSetupDi() const;
+    TAbortPrintDi *abortPrintDi() const;
+    TMainHeaderDi *mainHeaderDi() const;
 
     void LoadWordLists();
     // The position of the named list in WordLists, letter case ignored, or -1.
     int WordListIndex(const QString &name) const;
     // The list of that name, letter case ignored, or null.
     TWordList *FindWordList(const QString &name) const;
+    // WordLists as the dialogs that search them see them.
+    const TWordListRegistry &wordListRegistry() const;
     void LoadTemplates();
     // Words > Word List Manager (mainwinwordlists.cpp).
     void ShowWordMan();
@@ -218,6 +246,7 @@ private:
     void showWindowFill(QMdiSubWindow *active);
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.
     QList<QAction *> puzzleFileItems() const;
+    void deleteStartupForms();
 
     // Guarded: a puzzle window deleted outright takes its menus with it.
     QList<QPointer<QMenu>> m_mergedMenus;
@@ -227,6 +256,19 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     class GridHost;
     std::unique_ptr<GridHost> m_gridHost;
+    class ListRegistry;
+    std::unique_ptr<ListRegistry> m_listRegistry;
+    // Made by createStartupForms; the finders are children of the clue
+    // editor, the others of the main window.
+    QPointer<TNewDialog> m_newDialog;
+    QPointer<TFindWordDi> m_findWordDi;
+    QPointer<TEditDi> m_editDi;
+    QPointer<TAnagDi> m_anagDi;
+    QPointer<TFindWordDi1> m_findWordDi1;
+    QPointer<TThePrintDi> m_thePrintDi;
+    QPointer<TPageSetupDi> m_pageSetupDi;
+    QPointer<TAbortPrintDi> m_abortPrintDi;
+    QPointer<TMainHeaderDi> m_mainHeaderDi;
     TGridHost *m_previousGridHost = nullptr;
     platform::ControlServer *m_control = nullptr;
     bool m_afterCreateDone = false;
@@ -234,5 +276,3 @@ private:
 };
 
 extern TMain *Main;
-extern TColor CursorColor;
-extern bool CluesByDirection;

@@ -4,22 +4,18 @@
 #include "mainwin.h"
 
 #include "gridwright/clues/dictionarylib.h"
-#include "gridwright/clues/ui/editdi.h"
 
 #include "platform/settingsstore.h"
 
 void TMain::EditPref()
 {
-    auto dialog = std::make_unique<TPrefDi>(EditDi, this);
-    PrefDi = dialog.get();
+    auto dialog = std::make_unique<TPrefDi>(editDi(), this);
     dialog->FormCreate(*this, DictionaryLib != nullptr);
     const bool ok = dialog->exec() == QDialog::Accepted;
     if (ok) {
         const std::unique_ptr<platform::SettingsKey> key
             = dialog->saveAsDefault() ? OpenSettingsKey() : nullptr;
         dialog->Apply(*this, key.get());
-        ::CursorColor = TMainSettings::CursorColor;
-        ::CluesByDirection = TMainSettings::CluesByDirection;
     }
     dialog.reset();
     if (!ok)

@@ -8,6 +8,7 @@
 #include "cwwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistregistry.h"
 #include "mainwin.h"
 
 #include "platform/settingsstore.h"
@@ -33,10 +34,6 @@ void TMain::ShowWordMan()
             key->writeInteger(QStringLiteral("Def char set"), charSet);
     };
     manager.exec();
-    if (FindWordDi1) {
-        TWordListEntries lists;
-        for (const auto &list : WordLists)
-            lists.append({ list->GetName(), list.get() });
-        FindWordDi1->SetLists(lists);
-    }
+    if (m_findWordDi1)
+        m_findWordDi1->SetLists(wordListRegistry().lists());
 }

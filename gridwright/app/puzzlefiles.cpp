@@ -210,14 +210,14 @@ void TMain::NewFromDefaultTemplate(TCWWin *&window)
 
 void TMain::New1Click()
 {
-    if (!NewDialog)
+    if (!m_newDialog)
         return;
-    NewDialog->setSaveAsDefault(false);
-    if (NewDialog->exec() != QDialog::Accepted)
+    m_newDialog->setSaveAsDefault(false);
+    if (m_newDialog->exec() != QDialog::Accepted)
         return;
     platform::runCommand(this, [this] {
-        newFromTemplate(NewDialog->selectedIndex(), NewDialog->newWidth(), NewDialog->newHeight(),
-                        NewDialog->saveAsDefault());
+        newFromTemplate(m_newDialog->selectedIndex(), m_newDialog->newWidth(),
+                        m_newDialog->newHeight(), m_newDialog->saveAsDefault());
     });
 }
 
@@ -376,8 +376,8 @@ void TCWWin::Saveastemplate1Click()
             QFile::remove(oldFile);
     }
     Main->Templates.add(name, std::make_unique<TTemplate>(path));
-    if (NewDialog)
-        NewDialog->DoCreate();
+    if (TNewDialog *dialog = Main->newDialog())
+        dialog->DoCreate();
 }
 
 TPuzzleFileContext TMain::PuzzleFileContext() const

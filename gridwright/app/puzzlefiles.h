@@ -25,6 +25,3 @@ QFileDialog *makeOpenDialog(QWidget *parent, const QStringList &templateNames, Q
 // The Save As dialog: the chosen file, empty when cancelled.
 QString showSaveDialog(QWidget *parent, const QString &proposed);
 QFileDialog *makeSaveDialog(QWidget *parent, const QString &proposed);
-
-// The Save as Template dialog: the typed name, empty when cancelled.
-QString showTemplateDialog(QWidget *parent, const QStringList &names);

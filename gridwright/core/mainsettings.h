@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace platform {
 class SettingsKey;
@@ -65,6 +67,10 @@ constexpr int MinPuzzleSize = 3;
 constexpr int MaxPuzzleSize = 100;
 
 extern const QString SettingsKeyPath;
+
+// Opens the settings key for a window that saves settings as defaults; null
+// when the key cannot be opened, the user having been told so.
+using SettingsKeyOpener = std::function<std::unique_ptr<platform::SettingsKey>()>;
 
 // Reads every value in the order of the table; integers that are missing or
 // of another type get their default written back.

@@ -2,7 +2,6 @@
 
 #include "ui_cluepropdi.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/help.h"
 
@@ -224,23 +223,22 @@ bool EditClueProperties(TGrid &grid, TCluePrintWidths &widths, bool &saveAsDefau
     return true;
 }
 
-void EditCluePropertiesCommand(TGrid &grid, QWidget *parent)
+void EditCluePropertiesCommand(TGrid &grid, TMainSettings &settings,
+                               const SettingsKeyOpener &openKey, QWidget *parent)
 {
     TCluePrintWidths widths;
-    if (Main) {
-        widths.ClueWidth = Main->ClueWidth;
-        widths.ClueGutter = Main->ClueGutter;
-        widths.ColumnSpace = Main->ColumnSpace;
-    }
+    widths.ClueWidth = settings.ClueWidth;
+    widths.ClueGutter = settings.ClueGutter;
+    widths.ColumnSpace = settings.ColumnSpace;
     bool saveAsDefault = false;
-    if (!EditClueProperties(grid, widths, saveAsDefault, Main ? Main : parent) || !Main)
+    if (!EditClueProperties(grid, widths, saveAsDefault, parent))
         return;
-    Main->ClueWidth = widths.ClueWidth;
-    Main->ClueGutter = widths.ClueGutter;
-    Main->ColumnSpace = widths.ColumnSpace;
+    settings.ClueWidth = widths.ClueWidth;
+    settings.ClueGutter = widths.ClueGutter;
+    settings.ColumnSpace = widths.ColumnSpace;
     if (saveAsDefault) {
-        platform::runCommand(Main, [&widths] {
-            if (const auto key = Main->OpenSettingsKey())
+        platform::runCommand(parent, [&widths, &openKey] {
+            if (const auto key = openKey())
                 WriteCluePrintDefaults(*key, widths);
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridwright/clues/clueproperties.h"
+#include "gridwright/core/mainsettings.h"
 
 #include <QDialog>
 #include <QFont>
@@ -61,6 +62,8 @@ private:
 bool EditClueProperties(TGrid &grid, TCluePrintWidths &widths, bool &saveAsDefault,
                         QWidget *parent = nullptr);
 
-// The command as the puzzle window runs it: the percentages are the main
-// window's, and saved as defaults when the user asks.
-void EditCluePropertiesCommand(TGrid &grid, QWidget *parent);
+// The command as the puzzle window runs it: the percentages are those of
+// the settings, and saved as defaults, through the key openKey opens, when
+// the user asks.
+void EditCluePropertiesCommand(TGrid &grid, TMainSettings &settings,
+                               const SettingsKeyOpener &openKey, QWidget *parent);

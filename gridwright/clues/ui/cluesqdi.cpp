@@ -2,11 +2,11 @@
 
 #include "ui_cluesqdi.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/core/ui/help.h"
 #include "gridwright/words/stringlist.h"
 
@@ -38,12 +38,12 @@ platform::CodePage letterCodePage(const TGrid &grid)
 
 } // namespace
 
-TClueSqDi::TClueSqDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TClueSqDi>())
+TClueSqDi::TClueSqDi(const TMainSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TClueSqDi>()), m_settings(settings)
 {
     ui->setupUi(this);
     m_choice.fill(-1);
     placeControls();
-    databaseClueRule = [] { return Main ? int(Main->DefDatabaseClue) : 0; };
     for (int b = 0; b < ArrowButtonCount; ++b) {
         const auto button = TArrowButton(b);
         connect(ArrowButton(button), &QToolButton::toggled, this,
@@ -330,7 +330,7 @@ void TClueSqDi::ShowStoredClues(const QByteArray &word)
         ui->DataItems->addItem(cp.toQString(entry), entry);
     }
     ui->DataItems->setCurrentIndex(
-        PreselectedClue(n, databaseClueRule(), *QRandomGenerator::global()));
+        PreselectedClue(n, m_settings.DefDatabaseClue, *QRandomGenerator::global()));
     ui->UseButton->setEnabled(n > 0);
 }
 
@@ -468,9 +468,10 @@ QByteArrayList TClueSqDi::ClueLines() const
     return lines;
 }
 
-bool EditClueSquare(TGrid &grid, TClueSquare &square, QWidget *parent)
+bool EditClueSquare(TGrid &grid, TClueSquare &square, const TMainSettings &settings,
+                    QWidget *parent)
 {
-    TClueSqDi dialog(parent);
+    TClueSqDi dialog(settings, parent);
     dialog.SetBox(grid, square);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -12,6 +12,7 @@
 class QToolButton;
 class TClueSquare;
 class TGrid;
+struct TMainSettings;
 
 namespace Ui {
 class TClueSqDi;
@@ -25,7 +26,9 @@ class TClueSqDi : public QDialog
     Q_OBJECT
 
 public:
-    explicit TClueSqDi(QWidget *parent = nullptr);
+    // The settings say which stored clue is preselected; they outlive the
+    // dialog.
+    explicit TClueSqDi(const TMainSettings &settings, QWidget *parent = nullptr);
     ~TClueSqDi() override;
 
     void SetBox(TGrid &grid, TClueSquare &square);
@@ -38,9 +41,6 @@ public:
     void UseButtonClick();
 
     QToolButton *ArrowButton(TArrowButton button) const;
-
-    // Which stored clue is preselected: 0 first, 1 last, 2 random.
-    std::function<int()> databaseClueRule;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +57,7 @@ private:
     void centreText();
 
     std::unique_ptr<Ui::TClueSqDi> ui;
+    const TMainSettings &m_settings;
     TGrid *Grid = nullptr;
     TClueSquare *Square = nullptr;
     TArrowChoice m_choice {};
@@ -67,4 +68,5 @@ private:
 
 // The Edit Clue command on a clue square. Returns whether the square was
 // changed (the user chose OK).
-bool EditClueSquare(TGrid &grid, TClueSquare &square, QWidget *parent = nullptr);
+bool EditClueSquare(TGrid &grid, TClueSquare &square, const TMainSettings &settings,
+                    QWidget *parent = nullptr);

@@ -16,22 +16,22 @@ LxdrWindow applicationWindow { sizeof(LxdrWindow), nullptr,
 
 } // namespace
 
-void BindDictionary(const QString &library)
+void BindDictionary(TEditDi *editor, const QString &library)
 {
-    ReleaseDictionary();
+    ReleaseDictionary(editor);
     boundLibrary() = TDictionaryLibrary::Bind(library, &applicationWindow);
     DictionaryLib = boundLibrary().get();
-    if (EditDi)
-        EditDi->SetDictionaryBound(DictionaryLib != nullptr);
+    if (editor)
+        editor->SetDictionaryBound(DictionaryLib != nullptr);
 }
 
-void ReleaseDictionary()
+void ReleaseDictionary(TEditDi *editor)
 {
     if (!boundLibrary())
         return;
     boundLibrary()->Release();
     DictionaryLib = nullptr;
     boundLibrary().reset();
-    if (EditDi)
-        EditDi->SetDictionaryBound(false);
+    if (editor)
+        editor->SetDictionaryBound(false);
 }

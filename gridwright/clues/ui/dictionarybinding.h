@@ -2,8 +2,11 @@
 
 #include "gridwright/clues/dictionarylib.h"
 
+class TEditDi;
+
 // Binds the outside dictionary when it is installed (at start-up, once the
-// clue editor exists); the clue editor and the puzzle windows then offer it.
-void BindDictionary(const QString &library = TDictionaryLibrary::DefaultName);
+// clue editor exists); the clue editor, when there is one, and the puzzle
+// windows then offer it.
+void BindDictionary(TEditDi *editor, const QString &library = TDictionaryLibrary::DefaultName);
 // Tells the dictionary that the program ends.
-void ReleaseDictionary();
+void ReleaseDictionary(TEditDi *editor);

@@ -5,7 +5,6 @@
 #include "linkwordsdi.h"
 #include "ui_editdi.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/clues/cluetext.h"
@@ -14,10 +13,10 @@
 #include "gridwright/clues/lookups.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/core/ui/help.h"
 #include "gridwright/words/stringlist.h"
-#include "gridwright/words/ui/anagdi.h"
 #include "platform/ui/programicon.h"
 
 #include "platform/codepage.h"
@@ -39,16 +38,6 @@
 #include <QTextCursor>
 #include <QThread>
 
-TEditDi *EditDi = nullptr;
-
-bool InsertIntoOpenClue(const QString &text)
-{
-    if (!EditDi || !EditDi->isVisible())
-        return false;
-    EditDi->InsertIntoClue(text);
-    return true;
-}
-
 namespace {
 
 const QString linkCaption = QStringLiteral("Link Clues");
@@ -65,22 +54,13 @@ platform::CodePage letterCodePage(const TGrid &grid)
 
 } // namespace
 
-TEditDi::TEditDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TEditDi>())
+TEditDi::TEditDi(const TMainSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TEditDi>()), m_settings(settings)
 {
     ui->setupUi(this);
     // The puzzle window waits for the editor; the finders it starts do not.
     setWindowModality(Qt::WindowModal);
 
-    findAnagrams = [](const QString &letters) {
-        if (AnagDi)
-            AnagDi->findAnagramsOf(letters);
-    };
-    findWords = [] {
-        if (Main)
-            Main->FindWord1Click();
-    };
-    databaseClueRule = [] { return Main ? int(Main->DefDatabaseClue) : 0; };
-    autoLxdrFormat = [] { return Main && Main->AutoLxdrFormat; };
     startProgram = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -188,11 +168,7 @@ TEditDi::TEditDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TEd
         addAction(item);
 }
 
-TEditDi::~TEditDi()
-{
-    if (EditDi == this)
-        EditDi = nullptr;
-}
+TEditDi::~TEditDi() = default;
 
 void TEditDi::BeginEdit(TGrid &grid)
 {
@@ -247,7 +223,7 @@ void TEditDi::loadClue(bool resetTabs, bool followToChainStart)
         ui->FormatText->setText(cp.toQString(clue->Format));
     } else {
         QByteArray format;
-        if (DictionaryLib && autoLxdrFormat())
+        if (DictionaryLib && m_settings.AutoLxdrFormat)
             format = DictionaryLib->WordFormat(Answer);
         if (format.isEmpty())
             format = LengthFormat(Answer);
@@ -312,8 +288,8 @@ bool TEditDi::CanEditWord(bool Across) const
 bool TEditDi::TryClueAt(bool Forward)
 {
     Square = Grid->Squares[size_t(SquareIndex)].get();
-    const auto across
-        = ClueDirectionAt(*Grid, SquareIndex, Forward, CluesByDirection, PassDirection != 0);
+    const auto across = ClueDirectionAt(*Grid, SquareIndex, Forward, m_settings.CluesByDirection,
+                                        PassDirection != 0);
     if (!across)
         return false;
     Direction = *across ? 1 : 0;
@@ -404,7 +380,7 @@ void TEditDi::moveToClue(bool forward)
     if (!Grid)
         return;
     // In number order a square's down clue follows its across clue.
-    if (!CluesByDirection && ui->DirTabs->count() == 2 && bool(Direction) == forward) {
+    if (!m_settings.CluesByDirection && ui->DirTabs->count() == 2 && bool(Direction) == forward) {
         for (int i = 0; i < 2; ++i) {
             if (ui->DirTabs->tabData(i).toBool() != forward)
                 ui->DirTabs->setCurrentIndex(i);
@@ -413,7 +389,7 @@ void TEditDi::moveToClue(bool forward)
     }
     SaveClue();
     const TClueVisit from { SquareIndex, bool(Direction), bool(PassDirection) };
-    if (const auto next = StepClue(*Grid, from, forward, CluesByDirection)) {
+    if (const auto next = StepClue(*Grid, from, forward, m_settings.CluesByDirection)) {
         SquareIndex = next->squareIndex;
         Direction = next->across ? 1 : 0;
         PassDirection = next->passAcross ? 1 : 0;
@@ -462,6 +438,14 @@ void TEditDi::InsertChar(const QAction *item)
 void TEditDi::InsertIntoClue(const QString &Text)
 {
     ui->ClueText->insertClueText(Text);
+}
+
+bool TEditDi::insertIntoOpenClue(const QString &text)
+{
+    if (!isVisible())
+        return false;
+    InsertIntoClue(text);
+    return true;
 }
 
 void TEditDi::PasteIntoClue()
@@ -513,12 +497,12 @@ void TEditDi::EditLinks()
 
 void TEditDi::AnagClick()
 {
-    findAnagrams(ui->TheLight->text());
+    emit findAnagramsRequested(ui->TheLight->text());
 }
 
 void TEditDi::FindWords()
 {
-    findWords();
+    emit findWordsRequested();
 }
 
 void TEditDi::ShowDatabaseClues()
@@ -535,7 +519,7 @@ void TEditDi::ShowDatabaseClues()
         ui->DataItems->addItem(cp.toQString(entry), entry);
     }
     ui->DataItems->setCurrentIndex(
-        PreselectedClue(n, databaseClueRule(), *QRandomGenerator::global()));
+        PreselectedClue(n, m_settings.DefDatabaseClue, *QRandomGenerator::global()));
     if (n == 0)
         ui->DatNum->setText(QStringLiteral("No clues in database"));
     else if (n == 1)
@@ -610,8 +594,7 @@ bool TEditDi::eventFilter(QObject *watched, QEvent *event)
 void TEditDi::hideEvent(QHideEvent *event)
 {
     m_databasePending = false;
-    if (Main && Main->StatusPanel1)
-        Main->StatusPanel1->clear();
+    emit statusText(QString());
     if (DictionaryLib)
         DictionaryLib->EditorHidden();
     m_lookupActive = false;
@@ -632,8 +615,6 @@ void TEditDi::AddLookupItem(const QString &fileName, const QString &caption)
 {
     m_lookupFiles << fileName;
     m_lookupMenus << nullptr;
-    if (Main)
-        Main->LookupLists << fileName;
     QAction *item = m_indicatorMenu->addAction(caption);
     // A key the editor uses already keeps its command.
     const QKeySequence key = LookupShortcut(caption);
@@ -657,8 +638,6 @@ void TEditDi::RemoveLookupItem(int n)
         return;
     m_lookupFiles.removeAt(n);
     delete m_lookupMenus.takeAt(n);
-    if (Main && n < Main->LookupLists.size())
-        Main->LookupLists.removeAt(n);
     delete m_indicatorMenu->actions().at(n);
     ui->IndBut->setEnabled(!m_lookupFiles.isEmpty());
 }

@@ -25,6 +25,7 @@ class QMenu;
 class QToolButton;
 class TGrid;
 class TSquare;
+struct TMainSettings;
 
 // "Edit Clue": the clue of one word with its word format and explanation,
 // stepping from clue to clue, the clues stored for the answer in the
@@ -37,7 +38,10 @@ class TEditDi : public QDialog
     Q_OBJECT
 
 public:
-    explicit TEditDi(QWidget *parent = nullptr);
+    // The settings give the order of the clues, the stored clue offered
+    // first and whether the dictionary formats new clues; they outlive the
+    // editor.
+    explicit TEditDi(const TMainSettings &settings, QWidget *parent = nullptr);
     ~TEditDi() override;
 
     // Prepares the editor for the word at the grid's cursor; throws (with
@@ -56,6 +60,8 @@ public:
     // Puts text in place of the clue's selection (the anagram finder's
     // Copy).
     void InsertIntoClue(const QString &Text);
+    // The same while the editor is open; false when it is not.
+    bool insertIntoOpenClue(const QString &text);
     void PasteIntoClue();
     void CopyFromClue();
 
@@ -102,15 +108,6 @@ public:
     QList<TDict> Dicts;
     // Starts a dictionary tool; false when it could not be started.
     std::function<bool(const QString &program, const QStringList &arguments)> startProgram;
-    // Whether a new clue asks the dictionary for its format ("Auto Lexidor
-    // format").
-    std::function<bool()> autoLxdrFormat;
-
-    // The anagram finder and the word finder; the main window's by default.
-    std::function<void(const QString &letters)> findAnagrams;
-    std::function<void()> findWords;
-    // Which stored clue is offered first ("Def Database clue").
-    std::function<int()> databaseClueRule;
 
     TGrid *Grid = nullptr;
     int SquareIndex = 0;
@@ -119,6 +116,13 @@ public:
     std::uint8_t PassDirection = 1;
     QByteArray Answer;
     bool Loading = false;
+
+signals:
+    // The anagram and word finder commands, for the windows that find them.
+    void findAnagramsRequested(const QString &letters);
+    void findWordsRequested();
+    // Text for the program's status bar; empty clears it.
+    void statusText(const QString &text);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -147,6 +151,7 @@ private:
                                   intptr_t lParam);
 
     std::unique_ptr<Ui::TEditDi> ui;
+    const TMainSettings &m_settings;
     QMenu *m_shortCuts = nullptr;
     QMenu *m_insertMenu = nullptr;
     QAction *m_lineMenu = nullptr;
@@ -163,9 +168,3 @@ private:
     // Set while the stored clues of the loaded answer are still to be read.
     bool m_databasePending = false;
 };
-
-extern TEditDi *EditDi;
-
-// Puts text in place of the selection of the clue being edited; false when
-// no clue editor is open.
-bool InsertIntoOpenClue(const QString &text);

@@ -1,6 +1,6 @@
 #include "newdialog.h"
 
-#include "gridwright/app/mainwin.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/core/template.h"
 #include "help.h"
 #include "ui_newdialog.h"
@@ -11,9 +11,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TNewDialog *NewDialog = nullptr;
-
-TNewDialog::TNewDialog(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TNewDialog>())
+TNewDialog::TNewDialog(TTemplateList &templates, const TMainSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TNewDialog>()), m_templates(templates),
+      m_settings(settings)
 {
     ui->setupUi(this);
     connect(ui->TemplateList, &QListWidget::currentRowChanged, this, &TNewDialog::DoClick);
@@ -30,24 +30,22 @@ TNewDialog::~TNewDialog() = default;
 
 void TNewDialog::DoCreate()
 {
-    if (!Main)
-        return;
     const QSignalBlocker blocker(ui->TemplateList);
     ui->TemplateList->clear();
-    ui->TemplateList->addItems(Main->Templates.names());
-    const int index = Main->Templates.indexOf(Main->DefTemplate);
+    ui->TemplateList->addItems(m_templates.names());
+    const int index = m_templates.indexOf(m_settings.DefTemplate);
     ui->TemplateList->setCurrentRow(index >= 0 ? index : 0);
-    ui->WidthEdit->setValue(Main->DefX);
-    ui->HeightEdit->setValue(Main->DefY);
+    ui->WidthEdit->setValue(m_settings.DefX);
+    ui->HeightEdit->setValue(m_settings.DefY);
 }
 
 void TNewDialog::DoClick()
 {
     const int index = selectedIndex();
-    if (!Main || index < 0 || index >= Main->Templates.size())
+    if (index < 0 || index >= m_templates.size())
         return;
     QSize size;
-    if (Main->Templates.at(index)->GetDefSizes(size)) {
+    if (m_templates.at(index)->GetDefSizes(size)) {
         ui->WidthEdit->setValue(size.width());
         ui->HeightEdit->setValue(size.height());
     }
@@ -61,7 +59,7 @@ void TNewDialog::DoOK()
 void TNewDialog::DeleteTemplate(int row)
 {
     QListWidget *list = ui->TemplateList;
-    if (!Main || list->count() <= 1 || row < 0 || row >= list->count())
+    if (list->count() <= 1 || row < 0 || row >= list->count())
         return;
     const QString name = list->item(row)->text();
     if (platform::messageBox(this, QStringLiteral("Are you sure you want to delete %1?").arg(name),
@@ -70,14 +68,14 @@ void TNewDialog::DeleteTemplate(int row)
         != QMessageBox::Yes)
         return;
     // The list stands in the templates' own order; a name can be there twice.
-    if (row < Main->Templates.size()) {
-        QFile file(Main->Templates.at(row)->FileName);
+    if (row < m_templates.size()) {
+        QFile file(m_templates.at(row)->FileName);
         // A file that stays would bring the template back at the next start.
         if (file.exists() && !file.remove()) {
             platform::errorMessage(this, file.errorString());
             return;
         }
-        Main->Templates.removeAt(row);
+        m_templates.removeAt(row);
     }
     delete list->takeItem(row);
     list->setCurrentRow(std::min(row, list->count() - 1));

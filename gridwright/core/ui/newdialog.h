@@ -8,6 +8,9 @@ namespace Ui {
 class TNewDialog;
 }
 
+class TTemplateList;
+struct TMainSettings;
+
 // "New Crossword": the template and size of a new puzzle. Lives for the
 // whole run, created at start-up after the main window.
 class TNewDialog : public QDialog
@@ -15,12 +18,14 @@ class TNewDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit TNewDialog(QWidget *parent = nullptr);
+    // The program's templates, and the settings that name the default
+    // template and size; both outlive the dialog.
+    TNewDialog(TTemplateList &templates, const TMainSettings &settings, QWidget *parent = nullptr);
     ~TNewDialog() override;
 
     std::unique_ptr<Ui::TNewDialog> ui;
 
-    // Fills the list with the main window's templates and proposes the
+    // Fills the list with the program's templates and proposes the
     // default template and size; again after Save as template.
     void DoCreate();
     // The size of the template clicked.
@@ -38,6 +43,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
-extern TNewDialog *NewDialog;
+private:
+    TTemplateList &m_templates;
+    const TMainSettings &m_settings;
+};

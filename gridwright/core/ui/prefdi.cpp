@@ -17,8 +17,6 @@
 #include <QInputDialog>
 #include <QScopedValueRollback>
 
-TPrefDi *PrefDi = nullptr;
-
 namespace {
 
 // The selected background offers one more entry than the basic colours.
@@ -82,11 +80,7 @@ TPrefDi::TPrefDi(TEditDi *editor, QWidget *parent)
             [this] { showHelpContext(this, HelpContext::Preferences); });
 }
 
-TPrefDi::~TPrefDi()
-{
-    if (PrefDi == this)
-        PrefDi = nullptr;
-}
+TPrefDi::~TPrefDi() = default;
 
 void TPrefDi::FormCreate(const TMainSettings &s, bool dictionaryBound)
 {

@@ -72,6 +72,3 @@ private:
     // Set while the dialog itself moves the selection of the tools.
     bool m_movingSelection = false;
 };
-
-// The dialog while the Preferences command runs it.
-extern TPrefDi *PrefDi;

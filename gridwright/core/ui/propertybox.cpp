@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
-TPropertyBox *PropertyBox = nullptr;
 std::function<int(TPropertyBox &)> TPropertyBox::execBox;
 
 TPropertyBox::TPropertyBox(TGrid &grid, QWidget *parent)
@@ -82,11 +81,7 @@ TPropertyBox::TPropertyBox(TGrid &grid, QWidget *parent)
     }
 }
 
-TPropertyBox::~TPropertyBox()
-{
-    if (PropertyBox == this)
-        PropertyBox = nullptr;
-}
+TPropertyBox::~TPropertyBox() = default;
 
 int TPropertyBox::runModal()
 {

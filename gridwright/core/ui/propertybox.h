@@ -61,6 +61,3 @@ private:
     bool m_backgroundMixed = false;
     bool m_foregroundMixed = false;
 };
-
-// The dialog while the command runs it.
-extern TPropertyBox *PropertyBox;

@@ -1,6 +1,5 @@
 #include "templatedi.h"
 
-#include "gridwright/app/puzzlefiles.h"
 #include "help.h"
 #include "ui_templatedi.h"
 

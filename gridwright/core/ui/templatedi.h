@@ -22,3 +22,6 @@ public:
     void setNames(const QStringList &names);
     QString typedName() const;
 };
+
+// The Save as Template dialog: the typed name, empty when cancelled.
+QString showTemplateDialog(QWidget *parent, const QStringList &names);

@@ -2,8 +2,6 @@
 
 #include "ui_abortprintdi.h"
 
-TAbortPrintDi *AbortPrintDi = nullptr;
-
 TAbortPrintDi::TAbortPrintDi(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TAbortPrintDi>())
 {

@@ -34,5 +34,3 @@ protected:
 private:
     std::unique_ptr<Ui::TAbortPrintDi> ui;
 };
-
-extern TAbortPrintDi *AbortPrintDi;

@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QTextCursor>
 
-TMainHeaderDi *MainHeaderDi = nullptr;
-
 namespace {
 
 // The header codes, in the order of their menu items; the print run

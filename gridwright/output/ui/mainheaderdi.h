@@ -66,5 +66,3 @@ private:
     // taken for the user changing it.
     bool m_updating = false;
 };
-
-extern TMainHeaderDi *MainHeaderDi;

@@ -7,8 +7,6 @@
 
 #include <QLocale>
 
-TPageSetupDi *PageSetupDi = nullptr;
-
 TPageSetupDi::TPageSetupDi(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TPageSetupDi>())
 {

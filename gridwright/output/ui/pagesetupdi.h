@@ -42,5 +42,3 @@ private:
     std::unique_ptr<Ui::TPageSetupDi> ui;
     Margins m_margins { 2500, 2300, 2400, 2300 };
 };
-
-extern TPageSetupDi *PageSetupDi;

@@ -88,8 +88,8 @@ void TSolLabel::mouseDoubleClickEvent(QMouseEvent *event)
     emit doubleClicked();
 }
 
-TReviewDi::TReviewDi(TGrid &grid, QWidget *parent)
-    : QDialog(parent), Grid(&grid), ui(std::make_unique<Ui::TReviewDi>())
+TReviewDi::TReviewDi(TGrid &grid, TEditDi *editor, QWidget *parent)
+    : QDialog(parent), Grid(&grid), ui(std::make_unique<Ui::TReviewDi>()), m_editor(editor)
 {
     ui->setupUi(this);
     ui->Scroller->setBackgroundRole(QPalette::Base);
@@ -372,7 +372,7 @@ void TReviewDi::OpenClueEditor(TReviewEdit *edit)
 
 void TReviewDi::WMReviewEditClue()
 {
-    if (!ActiveEdit || !EditDi)
+    if (!ActiveEdit || !m_editor)
         return;
     TReviewEdit &edit = *ActiveEdit;
     std::uint8_t direction = edit.Across;
@@ -380,9 +380,9 @@ void TReviewDi::WMReviewEditClue()
         SaveClueEdit(edit);
         Grid->MoveCursor(QPoint(edit.Col, edit.Row));
         Grid->SetDirection(edit.Across);
-        EditDi->BeginEdit(*Grid);
-        EditDi->runModal();
-        direction = EditDi->Direction;
+        m_editor->BeginEdit(*Grid);
+        m_editor->runModal();
+        direction = m_editor->Direction;
         Grid->ClearSelection();
     });
     if (!edited)

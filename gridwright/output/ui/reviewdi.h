@@ -15,6 +15,7 @@ class TReviewDi;
 }
 
 class QMenu;
+class TEditDi;
 class TGrid;
 struct TReviewEntry;
 
@@ -81,7 +82,8 @@ class TReviewDi : public QDialog
     Q_OBJECT
 
 public:
-    explicit TReviewDi(TGrid &grid, QWidget *parent = nullptr);
+    // Entries open in editor, the program's clue editor (none when null).
+    TReviewDi(TGrid &grid, TEditDi *editor, QWidget *parent = nullptr);
     ~TReviewDi() override;
 
     TGrid *Grid = nullptr;
@@ -149,6 +151,7 @@ private:
     void storeFocusedEntry();
 
     std::unique_ptr<Ui::TReviewDi> ui;
+    QPointer<TEditDi> m_editor;
     QMenu *m_fontMen = nullptr;
     std::vector<Entry> m_acrossEntries;
     std::vector<Entry> m_downEntries;

@@ -4,8 +4,6 @@
 
 #include <QPrinter>
 
-TThePrintDi *ThePrintDi = nullptr;
-
 TThePrintDi::TThePrintDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TThePrintDi>())
 {
     ui->setupUi(this);

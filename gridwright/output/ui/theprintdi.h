@@ -47,5 +47,3 @@ private:
     QPrinter *m_printer = nullptr;
     std::function<void()> m_printerSetup;
 };
-
-extern TThePrintDi *ThePrintDi;

@@ -2,10 +2,11 @@
 
 #include "ui_anagdi.h"
 
-#include "gridwright/app/mainwin.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/words/findwords.h"
 #include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistregistry.h"
 
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -19,22 +20,9 @@
 #include <QMenu>
 #include <QThread>
 
-TAnagDi *AnagDi = nullptr;
-
 namespace {
 
 enum AnagTab { AnagramsTab = 0, PartialWordsTab = 1 };
-
-TAnagDi::Source mainSource()
-{
-    TAnagDi::Source s;
-    if (Main) {
-        s.list = Main->FindWordList(Main->AnagramList);
-        s.maxAnags = Main->ListUsage.MaxAnags;
-        s.minAnagScore = Main->ListUsage.MinAnagScore;
-    }
-    return s;
-}
 
 QString askSaveResults(QWidget *parent)
 {
@@ -47,9 +35,10 @@ QString askSaveResults(QWidget *parent)
 
 } // namespace
 
-TAnagDi::TAnagDi(QWidget *parent)
-    : QDialog(parent), source(&mainSource), askSaveFileName(&askSaveResults),
-      insertIntoClue([](const QString &) { return false; }), ui(std::make_unique<Ui::TAnagDi>())
+TAnagDi::TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings, QWidget *parent)
+    : QDialog(parent), askSaveFileName(&askSaveResults),
+      insertIntoClue([](const QString &) { return false; }), ui(std::make_unique<Ui::TAnagDi>()),
+      m_lists(lists), m_settings(settings)
 {
     ui->setupUi(this);
     ui->AnagTabs->addTab(QStringLiteral("Anagrams"));
@@ -103,15 +92,15 @@ void TAnagDi::FindAnags()
 {
     // One search at a time: the running one stops before anything else.
     stopSearch();
-    const Source src = source();
-    if (!src.list) {
+    TWordList *list = m_lists.find(m_settings.AnagramList);
+    if (!list) {
         platform::messageBox(this,
                              QStringLiteral("Anagram word list doesn't exist\nSet the anagram list "
                                             "using Change List Usage... option on the Words menu"),
                              QStringLiteral("Anagram"), QMessageBox::Critical);
         return;
     }
-    m_list = src.list;
+    m_list = list;
     {
         const QSignalBlocker block(ui->AnagTabs);
         ui->AnagTabs->setCurrentIndex(AnagramsTab);
@@ -122,7 +111,8 @@ void TAnagDi::FindAnags()
 
     const QString word = ui->AnagWord->currentText();
     if (!word.isEmpty()) {
-        m_finder = std::make_unique<TAnagFinder>(*src.list, src.maxAnags, src.minAnagScore);
+        m_finder = std::make_unique<TAnagFinder>(*list, m_settings.ListUsage.MaxAnags,
+                                                 m_settings.ListUsage.MinAnagScore);
         ui->FindBut->setEnabled(false);
         LastWord = word;
         ui->AnagTabs->setEnabled(true);

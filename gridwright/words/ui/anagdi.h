@@ -15,6 +15,8 @@ class TAnagDi;
 
 class QThread;
 class TWordList;
+class TWordListRegistry;
+struct TMainSettings;
 
 // "Find Anagrams": single-word, partial-word and multi-word anagrams of a
 // typed text from the anagram list. The search runs on a worker thread
@@ -26,7 +28,10 @@ class TAnagDi : public QDialog
     Q_OBJECT
 
 public:
-    explicit TAnagDi(QWidget *parent = nullptr);
+    // The searches read the anagram list and the limits of the settings
+    // when they start; the lists and the settings outlive the window.
+    TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings,
+            QWidget *parent = nullptr);
     ~TAnagDi() override;
 
     // Shows the window with the focus on the word box.
@@ -45,15 +50,6 @@ public:
     // "&Save to file...": the listed results to a text file.
     void SaveWordMenClick();
 
-    // Where the search looks: the anagram list (null when the list named
-    // in the settings does not exist) and the list usage limits.
-    struct Source
-    {
-        TWordList *list = nullptr;
-        int maxAnags = 5;
-        int minAnagScore = 5;
-    };
-    std::function<Source()> source;
     // The Save dialog: the chosen file, empty when cancelled.
     std::function<QString(QWidget *)> askSaveFileName;
     // Puts text in place of the selection of the open clue editor; false
@@ -81,6 +77,8 @@ private:
     void listResults();
 
     std::unique_ptr<Ui::TAnagDi> ui;
+    const TWordListRegistry &m_lists;
+    const TMainSettings &m_settings;
     std::unique_ptr<TAnagFinder> m_finder;
     std::unique_ptr<QThread> m_thread;
     TWordList *m_list = nullptr;
@@ -95,5 +93,3 @@ private:
     std::atomic<int> m_found { 0 };
     std::atomic<bool> m_progressQueued { false };
 };
-
-extern TAnagDi *AnagDi;

@@ -2,7 +2,7 @@
 
 #include "ui_findworddi.h"
 
-#include "gridwright/app/mainwin.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordstringlist.h"
@@ -12,9 +12,8 @@
 #include <QGuiApplication>
 #include <QListWidget>
 
-TFindWordDi *FindWordDi = nullptr;
-
-TFindWordDi::TFindWordDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFindWordDi>())
+TFindWordDi::TFindWordDi(const TMainSettings &settings, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFindWordDi>()), m_settings(settings)
 {
     ui->setupUi(this);
     // In Autofind's choice the pattern is shown, not typed, and lengths
@@ -86,10 +85,8 @@ TWordList *TFindWordDi::selectedList() const
 FindLimits TFindWordDi::limits() const
 {
     FindLimits l;
-    if (Main) {
-        l.MaxNum = Main->ListUsage.MaxNum;
-        l.MinFindScore = Main->ListUsage.MinFindScore;
-    }
+    l.MaxNum = m_settings.ListUsage.MaxNum;
+    l.MinFindScore = m_settings.ListUsage.MinFindScore;
     return l;
 }
 

@@ -15,6 +15,7 @@ class TFindWordDi;
 }
 
 class TWordList;
+struct TMainSettings;
 
 // "Found Words", Autofind's choice: the words of one word list that fit the
 // slot, optionally only those that leave every crossing a word. Lives for
@@ -24,7 +25,8 @@ class TFindWordDi : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFindWordDi(QWidget *parent = nullptr);
+    // The settings hold the limits of the searches; they outlive the dialog.
+    explicit TFindWordDi(const TMainSettings &settings, QWidget *parent = nullptr);
     ~TFindWordDi() override;
 
     // Shows the dialog modally for the slot of the request; the chosen
@@ -64,6 +66,7 @@ protected:
 
     // Keeps the selected match as Chosen and empties the list.
     void DoHide();
-};
 
-extern TFindWordDi *FindWordDi;
+private:
+    const TMainSettings &m_settings;
+};

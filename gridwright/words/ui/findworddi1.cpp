@@ -2,15 +2,12 @@
 
 #include "ui_findworddi.h"
 
-#include "gridwright/app/cwwin.h"
-#include "gridwright/app/mainwin.h"
-#include "gridwright/core/grid.h"
 #include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistregistry.h"
 
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/ui/commandboundary.h"
-#include "platform/ui/messagebox.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -18,8 +15,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
-
-TFindWordDi1 *FindWordDi1 = nullptr;
 
 namespace {
 
@@ -34,8 +29,10 @@ QString askSaveFoundWords(QWidget *parent)
 
 } // namespace
 
-TFindWordDi1::TFindWordDi1(QWidget *parent)
-    : TFindWordDi(parent), askSaveFileName(&askSaveFoundWords)
+TFindWordDi1::TFindWordDi1(const TWordListRegistry &lists, const TMainSettings &settings,
+                           QWidget *parent)
+    : TFindWordDi(settings, parent), askSaveFileName(&askSaveFoundWords),
+      insertIntoGrid([](QWidget &, const QString &) { return false; }), m_lists(lists)
 {
     setWindowTitle(QStringLiteral("Find Words"));
     setModal(false);
@@ -99,7 +96,7 @@ void TFindWordDi1::selectListTab(int index)
     Updating = false;
 }
 
-void TFindWordDi1::SetGrid(TCWWin *window)
+void TFindWordDi1::SetGrid(QWidget *window)
 {
     if (window == m_grid)
         return;
@@ -107,7 +104,7 @@ void TFindWordDi1::SetGrid(TCWWin *window)
     ui->CopyBut->setText(window ? QStringLiteral("&Insert") : QStringLiteral("Co&py"));
 }
 
-TCWWin *TFindWordDi1::Grid() const
+QWidget *TFindWordDi1::Grid() const
 {
     return m_grid;
 }
@@ -200,28 +197,6 @@ void TFindWordDi1::DoCopy()
     close();
 }
 
-bool TFindWordDi1::insertIntoGrid(TCWWin &window, const QString &word)
-{
-    TGrid &grid = *window.Grid;
-    // A running fill owns the letters of the grid until it ends.
-    if (window.FillState != flIdle || grid.Busy) {
-        platform::messageBox(this,
-                             QStringLiteral("The word cannot be inserted while the puzzle is "
-                                            "being filled. It has been copied."),
-                             QStringLiteral("Find Words"), QMessageBox::Warning);
-        return false;
-    }
-    if (grid.EditLocked())
-        return false;
-    bool across = grid.Across;
-    if (grid.GetWord(grid.CursorPos, across, false).size() < 2)
-        across = !across;
-    bool ok = true;
-    const std::string bytes = platform::defaultCodePage().fromQString(QLocale().toUpper(word), &ok);
-    grid.PutWord(across, QByteArray::fromStdString(bytes), true);
-    return true;
-}
-
 bool TFindWordDi1::event(QEvent *event)
 {
     // Leaving the window drops the target: a later Insert could otherwise
@@ -233,12 +208,8 @@ bool TFindWordDi1::event(QEvent *event)
 
 void TFindWordDi1::ensureLists()
 {
-    if (!WordLists.isEmpty() || !Main)
-        return;
-    TWordListEntries lists;
-    for (const auto &list : Main->WordLists)
-        lists.append({ list->GetName(), list.get() });
-    SetLists(lists);
+    if (WordLists.isEmpty())
+        SetLists(m_lists.lists());
 }
 
 void TFindWordDi1::showEvent(QShowEvent *event)

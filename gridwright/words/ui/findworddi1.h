@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class TCWWin;
+class TWordListRegistry;
 
 // "Find Words": the found-words form turned into a search window of its
 // own. The user types a pattern and a range of lengths; a chosen match is
@@ -16,16 +16,18 @@ class TFindWordDi1 : public TFindWordDi
     Q_OBJECT
 
 public:
-    explicit TFindWordDi1(QWidget *parent = nullptr);
+    // The program's lists and settings, which outlive the window.
+    TFindWordDi1(const TWordListRegistry &lists, const TMainSettings &settings,
+                 QWidget *parent = nullptr);
     ~TFindWordDi1() override;
 
     void SetLists(const TWordListEntries &lists);
-    // The main window's lists, unless lists were set already.
+    // The program's lists, unless lists were set already.
     void ensureLists();
     // The puzzle window whose grid receives an inserted word, or null to
     // copy only. Guarded: a window closed meanwhile is never used.
-    void SetGrid(TCWWin *window);
-    TCWWin *Grid() const;
+    void SetGrid(QWidget *window);
+    QWidget *Grid() const;
     // Runs the search on the pattern typed (the Find button).
     void DoSearch();
     // Autofind's prefix search: this pattern and at most this many letters.
@@ -37,6 +39,9 @@ public:
 
     // The Save dialog: the chosen file, empty when cancelled.
     std::function<QString(QWidget *)> askSaveFileName;
+    // Puts a chosen word into the grid of the window given to SetGrid;
+    // false when the word stays out of it.
+    std::function<bool(QWidget &window, const QString &word)> insertIntoGrid;
 
 protected:
     void RunSearch(bool modal, QByteArray &chosen) override;
@@ -58,10 +63,8 @@ private:
 
     void setColumns(int columns);
     void layoutColumns();
-    bool insertIntoGrid(TCWWin &window, const QString &word);
 
-    QPointer<TCWWin> m_grid;
+    const TWordListRegistry &m_lists;
+    QPointer<QWidget> m_grid;
     int m_columns = 2;
 };
-
-extern TFindWordDi1 *FindWordDi1;

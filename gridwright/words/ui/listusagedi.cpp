@@ -2,9 +2,9 @@
 
 #include "ui_listusagedi.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/help.h"
+#include "gridwright/words/wordlistregistry.h"
 
 #include "platform/codepage.h"
 #include "platform/settingsstore.h"
@@ -192,13 +192,14 @@ void TListUsageDi::SetButtons()
     ui->ExcludeBtn->setEnabled(m_choice.CanExclude());
 }
 
-void EditListUsage(TGrid &Grid, QWidget *Parent, const std::function<int(QDialog &)> &Exec)
+void EditListUsage(TGrid &Grid, const TWordListRegistry &Lists, TMainSettings &Settings,
+                   const SettingsKeyOpener &OpenKey, QWidget *Parent,
+                   const std::function<int(QDialog &)> &Exec)
 {
     const platform::CodePage &names = platform::defaultCodePage();
-    TListUsageDi dialog(Parent, gridHost().WordLists(), Grid.PuzzleLists, Grid.UseAllLists,
+    TListUsageDi dialog(Parent, Lists.lists(), Grid.PuzzleLists, Grid.UseAllLists,
                         names.toQString(Grid.DefaultList));
-    if (Main)
-        dialog.SetProgramSettings(Main->ListUsage, Main->AnagramList, Main->CheckIntersects);
+    dialog.SetProgramSettings(Settings.ListUsage, Settings.AnagramList, Settings.CheckIntersects);
     if ((Exec ? Exec(dialog) : dialog.exec()) != QDialog::Accepted)
         return;
     Grid.Modified = true;
@@ -207,13 +208,12 @@ void EditListUsage(TGrid &Grid, QWidget *Parent, const std::function<int(QDialog
     // so the puzzle never goes without a list.
     Grid.PuzzleLists = dialog.UsedLists();
     Grid.DefaultList = QByteArray::fromStdString(names.fromQString(dialog.DefaultList()));
-    if (!Main)
-        return;
-    Main->AnagramList = dialog.AnagramList();
-    Main->CheckIntersects = dialog.CheckIntersects();
-    Main->ListUsage = dialog.Usage();
+    Settings.AnagramList = dialog.AnagramList();
+    Settings.CheckIntersects = dialog.CheckIntersects();
+    Settings.ListUsage = dialog.Usage();
     if (dialog.SaveDefault()) {
-        if (const auto key = Main->OpenSettingsKey())
-            WriteListUsageDefaults(*key, Main->ListUsage, Main->AnagramList, Main->CheckIntersects);
+        if (const auto key = OpenKey())
+            WriteListUsageDefaults(*key, Settings.ListUsage, Settings.AnagramList,
+                                   Settings.CheckIntersects);
     }
 }

@@ -17,6 +17,7 @@ class TListUsageDi;
 
 class QListWidget;
 class TGrid;
+class TWordListRegistry;
 
 class TListUsageDi : public QDialog
 {
@@ -59,7 +60,10 @@ private:
     ListUsageChoice m_choice;
 };
 
-// Runs the dialog for the grid's puzzle; on OK the puzzle and the program
-// take its choices, and with "&Save as default" the settings store too.
-// Exec runs the dialog (tests answer it without a modal loop).
-void EditListUsage(TGrid &Grid, QWidget *Parent, const std::function<int(QDialog &)> &Exec = {});
+// Runs the dialog for the grid's puzzle over the program's lists; on OK the
+// puzzle and the settings take its choices, and with "&Save as default" the
+// settings store too, through the key OpenKey opens. Exec runs the dialog
+// (tests answer it without a modal loop).
+void EditListUsage(TGrid &Grid, const TWordListRegistry &Lists, TMainSettings &Settings,
+                   const SettingsKeyOpener &OpenKey, QWidget *Parent,
+                   const std::function<int(QDialog &)> &Exec = {});

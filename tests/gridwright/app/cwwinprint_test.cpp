@@ -49,8 +49,7 @@ protected:
     {
         main = std::make_unique<TMain>();
         main->CommandLine = { "-E" };
-        ThePrintDi = new TThePrintDi(main.get());
-        AbortPrintDi = new TAbortPrintDi(main.get());
+        main->createStartupForms();
         window = TCWWin::Create(3, 3);
         fillFromRows(*window->Grid, { "CAT", "A#O", "BEE" });
         setPlainClue(*window->Grid, 1, 1, true, "Feline");
@@ -69,25 +68,24 @@ protected:
         askPrintFileName = savedAsk;
         printerInstalled = savedInstalled;
         delete window.data();
-        ThePrintDi = nullptr;
-        AbortPrintDi = nullptr;
         main.reset();
     }
 
     // Runs Print with the dialog's boxes set as given, then Print or Cancel.
     void print(bool toFile, bool accept, const std::function<void()> &during = {})
     {
-        QTimer::singleShot(0, ThePrintDi, [toFile, accept, during] {
-            ThePrintDi->findChild<QCheckBox *>("PrintToFile")->setChecked(toFile);
-            ThePrintDi->findChild<QCheckBox *>("Puzzle")->setChecked(true);
-            ThePrintDi->findChild<QCheckBox *>("Clues")->setChecked(true);
-            ThePrintDi->findChild<QCheckBox *>("Headers")->setChecked(false);
+        TThePrintDi *dialog = main->thePrintDi();
+        QTimer::singleShot(0, dialog, [this, dialog, toFile, accept, during] {
+            dialog->findChild<QCheckBox *>("PrintToFile")->setChecked(toFile);
+            dialog->findChild<QCheckBox *>("Puzzle")->setChecked(true);
+            dialog->findChild<QCheckBox *>("Clues")->setChecked(true);
+            dialog->findChild<QCheckBox *>("Headers")->setChecked(false);
             if (during)
-                QTimer::singleShot(0, AbortPrintDi, during);
+                QTimer::singleShot(0, main->abortPrintDi(), during);
             if (accept)
-                ThePrintDi->accept();
+                dialog->accept();
             else
-                ThePrintDi->reject();
+                dialog->reject();
         });
         window->Print1Click();
     }
@@ -105,7 +103,7 @@ TEST_F(PrintCommandTest, PrintToFileWritesAPdf)
     EXPECT_TRUE(text.contains("Feline")) << qPrintable(text);
     EXPECT_TRUE(text.contains("Across"));
     EXPECT_TRUE(answers.requests().isEmpty());
-    EXPECT_FALSE(AbortPrintDi->isVisible());
+    EXPECT_FALSE(main->abortPrintDi()->isVisible());
     EXPECT_EQ(CurrentPrintout, nullptr);
     EXPECT_TRUE(window->GridControl->updatesEnabled());
 }
@@ -134,12 +132,12 @@ TEST_F(PrintCommandTest, NothingPrinted)
         window->FillState = c.filling ? flFilling : flIdle;
         platform::ScopedMessageAnswers answers;
         print(c.toFile, c.accept,
-              c.cancelInRun ? std::function<void()>([] { AbortPrintDi->DoAbort(); })
+              c.cancelInRun ? std::function<void()>([this] { main->abortPrintDi()->DoAbort(); })
                             : std::function<void()>());
         EXPECT_EQ(readWholeFile(old), QByteArray("old"));
         EXPECT_EQ(answers.requests().size(), c.messages);
         EXPECT_EQ(QDir(home.path()).entryList({ "*.pdf*" }, QDir::Files).size(), 1);
-        EXPECT_FALSE(AbortPrintDi->isVisible());
+        EXPECT_FALSE(main->abortPrintDi()->isVisible());
     }
     window->FillState = flIdle;
 }

@@ -4,7 +4,6 @@
 
 #include "gridwright/app/puzzlewindowfixture.h"
 
-#include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/output/ui/reviewdi.h"
@@ -27,7 +26,7 @@ protected:
     void SetUp() override
     {
         PuzzleWindowTest::SetUp();
-        EditDi = new TEditDi(main.get());
+        main->createStartupForms();
     }
 
     // CAT / A#O / BEE: 1 CAT and 3 BEE across, 1 CAB and 2 TOE down.

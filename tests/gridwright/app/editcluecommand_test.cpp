@@ -7,11 +7,15 @@
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/notice.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -33,7 +37,7 @@ protected:
     void SetUp() override
     {
         PuzzleWindowTest::SetUp();
-        EditDi = new TEditDi(main.get());
+        main->createStartupForms();
     }
 
     // CAT / A#. / BET: 1 CAT across, 1 CAB down, 3 BET across.
@@ -50,7 +54,7 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     window->Grid->CursorPos = QPoint(2, 1);
     window->Grid->Across = true;
     int runs = 0;
-    EditDi->execEditor = [&runs](TEditDi &editor) {
+    main->editDi()->execEditor = [&runs](TEditDi &editor) {
         ++runs;
         auto *text = child<QTextEdit>(&editor, "ClueText");
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Clue: 1 Across"));
@@ -68,7 +72,7 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     child<QAction>(window, "EditClueMenu")->trigger();
     EXPECT_EQ(runs, 1);
     // The tool bar's button edits the active puzzle's clue the same way.
-    EditDi->execEditor = [&runs](TEditDi &editor) {
+    main->editDi()->execEditor = [&runs](TEditDi &editor) {
         ++runs;
         EXPECT_EQ(editor.windowTitle(), QStringLiteral("Edit Clue: 1 Across"));
         EXPECT_EQ(child<QTextEdit>(&editor, "ClueText")->toPlainText(), QStringLiteral("Pet"));
@@ -97,7 +101,7 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     // Shown again in the editor, the styled clue keeps its style.
     window->Grid->CursorPos = QPoint(1, 2);
     window->Grid->Across = false;
-    EditDi->execEditor = [](TEditDi &editor) {
+    main->editDi()->execEditor = [](TEditDi &editor) {
         auto *text = child<QTextEdit>(&editor, "ClueText");
         EXPECT_EQ(text->toPlainText(), QStringLiteral("Taxi"));
         text->selectAll();
@@ -113,23 +117,53 @@ TEST_F(EditClueCommandTest, FindersInsertIntoTheOpenEditorAndStayUsableBesideIt)
 {
     TCWWin *window = open(writeCrossword());
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(InsertIntoOpenClue(QStringLiteral("tinsel")));
-    EditDi->execEditor = [&](TEditDi &editor) {
+    TAnagDi &anagrams = *main->anagDi();
+    EXPECT_FALSE(anagrams.insertIntoClue(QStringLiteral("tinsel")));
+    main->editDi()->execEditor = [&](TEditDi &editor) {
         editor.show();
         // The puzzle waits for the editor; the finders, made as the
         // editor's own windows, do not.
         EXPECT_EQ(editor.windowModality(), Qt::WindowModal);
         EXPECT_EQ(editor.parentWidget(), main.get());
-        EXPECT_TRUE(InsertIntoOpenClue(QStringLiteral("tinsel")));
+        EXPECT_EQ(anagrams.parentWidget(), &editor);
+        EXPECT_EQ(main->findWordDi1()->parentWidget(), &editor);
+        EXPECT_TRUE(anagrams.insertIntoClue(QStringLiteral("tinsel")));
         EXPECT_EQ(child<QTextEdit>(&editor, "ClueText")->toPlainText(), QStringLiteral("tinsel"));
         child<QPushButton>(&editor, "Button3")->click();
         return editor.result();
     };
     child<QAction>(window, "EditClueMenu")->trigger();
-    EXPECT_FALSE(EditDi->isVisible());
-    EXPECT_FALSE(InsertIntoOpenClue(QStringLiteral("tinsel")));
+    EXPECT_FALSE(main->editDi()->isVisible());
+    EXPECT_FALSE(anagrams.insertIntoClue(QStringLiteral("tinsel")));
     ASSERT_NE(window->Grid->SquareAt(1, 1)->AcrossClue, nullptr);
     EXPECT_EQ(window->Grid->SquareAt(1, 1)->AcrossClue->Text, "tinsel");
+}
+
+// The editor's finder buttons open the main window's finders, and its hints
+// leave the main window's status bar as it closes.
+TEST_F(EditClueCommandTest, TheEditorReachesTheFindersAndTheStatusBarOfTheMainWindow)
+{
+    TCWWin *window = open(writeCrossword());
+    ASSERT_NE(window, nullptr);
+    window->Grid->CursorPos = QPoint(1, 1);
+    window->Grid->Across = true;
+    // No anagram list: the search says so and ends.
+    platform::ScopedMessageAnswers answers;
+    main->StatusPanel1->setText(QStringLiteral("Hint"));
+    main->editDi()->execEditor = [this](TEditDi &editor) {
+        editor.show();
+        child<QToolButton>(&editor, "SpeedButton2")->click();
+        EXPECT_TRUE(main->anagDi()->isVisible());
+        EXPECT_EQ(child<QComboBox>(main->anagDi(), "AnagWord")->currentText(), "CAT");
+        child<QToolButton>(&editor, "SpeedButton3")->click();
+        EXPECT_TRUE(main->findWordDi1()->isVisible());
+        EXPECT_EQ(main->StatusPanel1->text(), QStringLiteral("Hint"));
+        child<QPushButton>(&editor, "Button4")->click();
+        return editor.result();
+    };
+    child<QAction>(window, "EditClueMenu")->trigger();
+    EXPECT_EQ(answers.requests().size(), 1);
+    EXPECT_TRUE(main->StatusPanel1->text().isEmpty());
 }
 
 TEST_F(EditClueCommandTest, RefusedOutsideTheEditViewAndOnIncompleteWords)
@@ -137,7 +171,7 @@ TEST_F(EditClueCommandTest, RefusedOutsideTheEditViewAndOnIncompleteWords)
     TCWWin *window = open(writeCrossword());
     ASSERT_NE(window, nullptr);
     int runs = 0;
-    EditDi->execEditor = [&runs](TEditDi &editor) {
+    main->editDi()->execEditor = [&runs](TEditDi &editor) {
         ++runs;
         return 0;
     };

@@ -657,7 +657,7 @@ TEST_F(PuzzleFilesTest, NewDialogListsTemplatesAndDeletesThem)
     writeTemplate("Default");
     writeTemplate("Small", 9, 9);
     create();
-    TNewDialog dialog;
+    TNewDialog dialog(main->Templates, *main);
     struct
     {
         QListWidget *TemplateList;
@@ -726,7 +726,7 @@ TEST_F(PuzzleFilesTest, TemplatesDifferingOnlyInCaseStayApart)
     EXPECT_EQ(names, (QStringList { "Default", "Grid", "grid" }));
 
     // Deleting the row of "grid" deletes that template's file.
-    TNewDialog dialog;
+    TNewDialog dialog(main->Templates, *main);
     auto *list = dialog.findChild<QListWidget *>("TemplateList");
     const auto rows = list->findItems("grid", Qt::MatchExactly | Qt::MatchCaseSensitive);
     ASSERT_EQ(rows.size(), 1);
@@ -749,7 +749,7 @@ TEST_F(PuzzleFilesTest, TemplatesDifferingOnlyInCaseStayApart)
     window->Grid->Modified = false;
     main.reset();
     create();
-    TNewDialog again;
+    TNewDialog again(main->Templates, *main);
     int last = -1;
     for (int row = 0; row < main->Templates.size(); ++row) {
         if (main->Templates.name(row) == "Grid")

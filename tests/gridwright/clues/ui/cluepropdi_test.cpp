@@ -1,6 +1,9 @@
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
+#include "testutil.h"
 
+#include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -239,6 +242,57 @@ TEST(EditClueProperties, OkWithoutChangesStoresAndMarksModified)
     EXPECT_EQ(grid.CodeTable, "CAB");
     EXPECT_EQ(widths.ClueWidth, 70);
     EXPECT_FALSE(save);
+}
+
+// The puzzle window's command, made with no main window: it shows the
+// percentages of the settings it was handed, keeps the new ones there, and
+// writes them through the key it was handed only with "Save as default".
+TEST(EditCluePropertiesCommand, ReadsAndWritesTheSettingsItWasHanded)
+{
+    TempHome home;
+    TGrid grid(3, 3, QString());
+    grid.AcrossLetter = 'A';
+    grid.DownLetter = 'D';
+    TMainSettings settings;
+    settings.ClueWidth = 40;
+    settings.ClueGutter = 8;
+    settings.ColumnSpace = 3;
+    int opened = 0;
+    const SettingsKeyOpener openKey = [&opened] {
+        ++opened;
+        return std::make_unique<platform::SettingsKey>(SettingsKeyPath);
+    };
+    const struct
+    {
+        bool saveAsDefault;
+        int shownWidth;
+        int newWidth;
+        int keysOpened;
+    } runs[] = { { false, 40, 45, 0 }, { true, 45, 47, 1 } };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.saveAsDefault);
+        int shownWidth = 0, shownGutter = 0, shownSpace = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            shownWidth = child<QSpinBox>(*modal, "ClueWidth")->value();
+            shownGutter = child<QSpinBox>(*modal, "GutterWidth")->value();
+            shownSpace = child<QSpinBox>(*modal, "ColumnSpace")->value();
+            child<QSpinBox>(*modal, "ClueWidth")->setValue(run.newWidth);
+            child<QCheckBox>(*modal, "SaveAsDefault")->setChecked(run.saveAsDefault);
+            child<QPushButton>(*modal, "OKBtn")->click();
+        });
+        EditCluePropertiesCommand(grid, settings, openKey, nullptr);
+        EXPECT_EQ(shownWidth, run.shownWidth);
+        EXPECT_EQ(shownGutter, 8);
+        EXPECT_EQ(shownSpace, 3);
+        EXPECT_EQ(settings.ClueWidth, run.newWidth);
+        EXPECT_EQ(opened, run.keysOpened);
+    }
+    const platform::SettingsKey key(SettingsKeyPath);
+    EXPECT_EQ(key.readInteger(QStringLiteral("Clue Width")), 47);
+    EXPECT_EQ(key.readInteger(QStringLiteral("Clue Gutter")), 8);
+    EXPECT_EQ(key.readInteger(QStringLiteral("Column Space")), 3);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -54,7 +55,8 @@ protected:
 
     TGrid grid;
     TClueSquare *square = nullptr;
-    TClueSqDi dialog;
+    TMainSettings settings;
+    TClueSqDi dialog { settings };
 };
 
 TEST_F(ClueSqDiTest, TheOnlyWordIsChosenAndShown)
@@ -110,7 +112,7 @@ TEST_F(ClueSqDiTest, OkStoresTheLinesAndMarksModified)
         child<QTextEdit>(*modal, "Memo1")->setPlainText(QStringLiteral("Cat\nnap"));
         child<QPushButton>(*modal, "OKBtn")->click();
     });
-    EXPECT_TRUE(EditClueSquare(grid, *square));
+    EXPECT_TRUE(EditClueSquare(grid, *square, settings));
     EXPECT_EQ(square->AClueLines, (QByteArrayList { "Cat", "nap" }));
     EXPECT_TRUE(grid.Modified);
 }
@@ -162,7 +164,7 @@ TEST_F(ClueSqDiTest, CancelLeavesTheSquare)
         ASSERT_TRUE(modal);
         child<QPushButton>(*modal, "Button2")->click();
     });
-    EXPECT_FALSE(EditClueSquare(grid, *square));
+    EXPECT_FALSE(EditClueSquare(grid, *square, settings));
     EXPECT_EQ(square->ArrowSet, 0x0002);
     EXPECT_EQ(square->AClueLines, QByteArrayList { "Kept" });
     EXPECT_FALSE(grid.Modified);
@@ -191,7 +193,7 @@ TEST_F(ClueSqDiTest, OwnColoursOfTheSquare)
         square->Flags |= sfOwnFormat;
         square->TextColor = c.textColor;
         square->BackgroundColor = c.background;
-        TClueSqDi editor;
+        TClueSqDi editor(settings);
         editor.SetBox(grid, *square);
         const auto *memo = child<QTextEdit>(editor, "Memo1");
         const auto *panel = child<QWidget>(editor, "TheSquare");
@@ -217,7 +219,8 @@ protected:
 
     std::unique_ptr<TGrid> grid;
     TClueSquare *square = nullptr;
-    TClueSqDi dialog;
+    TMainSettings settings;
+    TClueSqDi dialog { settings };
 };
 
 // The word above or below runs on from its arrow in the arrow's direction,
@@ -241,7 +244,7 @@ TEST_F(ClueSqDiPlacementTest, WordsRunOnFromTheirArrows)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         square->ArrowSet = c.arrowSet;
-        TClueSqDi editor;
+        TClueSqDi editor(settings);
         editor.SetBox(*grid, *square);
         const auto *label = child<QLabel>(editor, c.label);
         const QRect button = child<QWidget>(editor, c.button)->geometry();
@@ -368,7 +371,7 @@ protected:
         database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
         grid->ClueDatabase = database.get();
         square->ArrowSet = 0x0020 | 0x0100;
-        dialog.databaseClueRule = [] { return 0; };
+        settings.DefDatabaseClue = 0;
         dialog.SetBox(*grid, *square);
     }
     // The grid lets go of its database, which goes first.

@@ -5,11 +5,11 @@
 #include "gridwright/core/gridfixture.h"
 #include "testutil.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,9 +51,7 @@ protected:
     {
         grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
         grid->FontNamesChange();
-        CluesByDirection = false;
     }
-    ~EditDiTest() override { CluesByDirection = false; }
 
     template<class T> T *child(const char *name) const
     {
@@ -111,7 +109,8 @@ protected:
         second.PrevAcross = 1;
     }
 
-    TEditDi editor;
+    TMainSettings settings;
+    TEditDi editor { settings };
     std::unique_ptr<TGrid> grid;
 };
 
@@ -227,7 +226,7 @@ TEST_F(EditDiTest, StepsThroughEveryClueInEitherOrder)
         { true, false, { "3 Down", "2 Down", "1 Down", "4 Across", "1 Across" } },
     };
     for (const auto &c : cases) {
-        CluesByDirection = c.byDirection;
+        settings.CluesByDirection = c.byDirection;
         open({ 1, 1 });
         QStringList seen;
         for (int i = 0; i < c.captions.size(); ++i) {
@@ -261,7 +260,7 @@ TEST_F(EditDiTest, StepsNowhereOnAGridWithOneClue)
     open({ 1, 1 });
     editor.NextClue();
     EXPECT_EQ(caption(), QStringLiteral("Edit Clue: 1 Across"));
-    CluesByDirection = true;
+    settings.CluesByDirection = true;
     editor.PreviousClue();
     EXPECT_EQ(caption(), QStringLiteral("Edit Clue: 1 Across"));
 }
@@ -358,7 +357,8 @@ TEST_F(EditDiTest, InsertsSymbolsAndFoundWordsAtTheSelection)
 TEST_F(EditDiTest, TheAnagramButtonSearchesTheAnswer)
 {
     QString searched;
-    editor.findAnagrams = [&](const QString &letters) { searched = letters; };
+    QObject::connect(&editor, &TEditDi::findAnagramsRequested, &editor,
+                     [&](const QString &letters) { searched = letters; });
     open({ 1, 1 });
     child<QLineEdit>("FormatText")->setText(QStringLiteral("1,2"));
     child<QLineEdit>("FormatText")->editingFinished();
@@ -395,7 +395,7 @@ protected:
 TEST_F(EditDiDatabaseTest, PreselectsByTheRule)
 {
     for (int rule : { 0, 1, 2 }) {
-        editor.databaseClueRule = [rule] { return rule; };
+        settings.DefDatabaseClue = std::uint8_t(rule);
         open({ 1, 1 });
         showStored();
         ASSERT_EQ(stored()->count(), 3);

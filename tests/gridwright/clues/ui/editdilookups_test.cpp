@@ -5,11 +5,11 @@
 #include "gridwright/core/gridfixture.h"
 #include "testutil.h"
 
-#include "gridwright/app/mainwin.h"
 #include "gridwright/clues/dictionarylib.h"
 #include "gridwright/clues/ui/dictionarybinding.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 
 #include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
@@ -38,7 +38,7 @@ protected:
     {
         grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
     }
-    ~EditDiLookupTest() override { ReleaseDictionary(); }
+    ~EditDiLookupTest() override { ReleaseDictionary(editor.get()); }
 
     template<class T> T *child(const char *name) const
     {
@@ -49,8 +49,7 @@ protected:
 
     void create()
     {
-        editor = std::make_unique<TEditDi>();
-        EditDi = editor.get();
+        editor = std::make_unique<TEditDi>(settings);
         editor->FormCreate(key);
     }
 
@@ -73,6 +72,7 @@ protected:
     TempHome home;
     platform::SettingsKey key;
     std::unique_ptr<TGrid> grid;
+    TMainSettings settings;
     std::unique_ptr<TEditDi> editor;
 };
 
@@ -192,7 +192,7 @@ TEST_F(EditDiLookupTest, AToolStartsItsProgramWithTheAnswer)
 TEST_F(EditDiLookupTest, WithoutTheLibraryNothingOfTheDictionaryShows)
 {
     create();
-    BindDictionary(QStringLiteral("/nonexistent/libLXDR32.so"));
+    BindDictionary(editor.get(), QStringLiteral("/nonexistent/libLXDR32.so"));
     EXPECT_EQ(DictionaryLib, nullptr);
     EXPECT_TRUE(child<QToolButton>("LxdrBut")->isHidden());
     EXPECT_FALSE(child<QAction>("LexidorMenu")->isVisible());
@@ -202,14 +202,14 @@ TEST_F(EditDiLookupTest, TheLibraryIsCalledAroundTheEditorAndSendsTextBack)
 {
     FakeLxdr fake;
     create();
-    BindDictionary(QStringLiteral(WP_FAKE_LXDR));
+    BindDictionary(editor.get(), QStringLiteral(WP_FAKE_LXDR));
     ASSERT_NE(DictionaryLib, nullptr);
     EXPECT_FALSE(child<QToolButton>("LxdrBut")->isHidden());
     EXPECT_TRUE(child<QAction>("LexidorMenu")->isVisible());
 
     // Text that arrives before a look-up from the editor is not taken.
     fake.reset("2,1");
-    editor->autoLxdrFormat = [] { return true; };
+    settings.AutoLxdrFormat = true;
     open();
     EXPECT_EQ(child<QLineEdit>("FormatText")->text(), QStringLiteral("2,1"));
     EXPECT_EQ(child<QLabel>("TheLight")->text(), QStringLiteral("CA T"));
@@ -229,7 +229,7 @@ TEST_F(EditDiLookupTest, TheLibraryIsCalledAroundTheEditorAndSendsTextBack)
     EXPECT_EQ(shownClue(), QStringLiteral("Tabby cat and kitten  lines"));
     EXPECT_EQ(fake.calls(), "format(CAT,0) show(CA T,42) window 9 7");
 
-    ReleaseDictionary();
+    ReleaseDictionary(editor.get());
     EXPECT_EQ(fake.calls(), "format(CAT,0) show(CA T,42) window 9 7 11");
     EXPECT_TRUE(child<QToolButton>("LxdrBut")->isHidden());
 }

@@ -2,6 +2,8 @@
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/cluesqdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/core/mainsettings.h"
+#include "gridwright/core/template.h"
 #include "gridwright/core/ui/gridpropdialog.h"
 #include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/helpwindow.h"
@@ -137,6 +139,8 @@ TEST(Help, MainWindowHelpItemsOpenTheirPages)
 
 TEST(Help, DialogHelpButtonsOpenTheirPages)
 {
+    TTemplateList templates;
+    const TMainSettings settings;
     const struct
     {
         const char *name;
@@ -144,7 +148,7 @@ TEST(Help, DialogHelpButtonsOpenTheirPages)
         std::function<QPushButton *(QDialog &)> button;
         const char *page;
     } dialogs[] = {
-        { "New Crossword", [] { return std::make_unique<TNewDialog>(); },
+        { "New Crossword", [&] { return std::make_unique<TNewDialog>(templates, settings); },
           [](QDialog &d) {
               return d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help);
           },
@@ -170,13 +174,15 @@ TEST(Help, DialogHelpButtonsOpenTheirPages)
 // Dialogs without a Help button open their page on F1.
 TEST(Help, DialogF1OpensTheirPages)
 {
+    const TMainSettings settings;
     const struct
     {
         const char *name;
         std::function<std::unique_ptr<QDialog>()> make;
         const char *page;
     } dialogs[] = {
-        { "Clue Square editor", [] { return std::make_unique<TClueSqDi>(); }, "cluesquares.html" },
+        { "Clue Square editor", [&] { return std::make_unique<TClueSqDi>(settings); },
+          "cluesquares.html" },
         { "Clue properties", [] { return std::make_unique<TCluePropDi>(); },
           "clueproperties.html" },
         { "Grid Properties", [] { return std::make_unique<TGridPropDialog>(); },

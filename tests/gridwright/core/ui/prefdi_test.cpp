@@ -43,7 +43,7 @@ protected:
     {
         SettingsKey key(SettingsKeyPath);
         readMainSettings(key, settings, ProgramDir);
-        editor = std::make_unique<TEditDi>();
+        editor = std::make_unique<TEditDi>(settings);
         editor->FormCreate(key);
     }
 

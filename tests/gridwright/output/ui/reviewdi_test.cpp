@@ -7,6 +7,7 @@
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/output/ui/reviewdi.h"
 
 #include "platform/ui/messagebox.h"
@@ -67,18 +68,12 @@ protected:
         setClue(*grid, 1, 5, true, "Female deer");
         setClue(*grid, 3, 1, false, "Open word");
         grid->Modified = false;
-        previousEditor = EditDi;
-        EditDi = &editor;
     }
-    ~ReviewDiTest() override
-    {
-        EditDi = previousEditor;
-        QApplication::setActiveWindow(nullptr);
-    }
+    ~ReviewDiTest() override { QApplication::setActiveWindow(nullptr); }
 
     std::unique_ptr<TReviewDi> openWindow()
     {
-        auto window = std::make_unique<TReviewDi>(*grid);
+        auto window = std::make_unique<TReviewDi>(*grid, &editor);
         window->show();
         QApplication::setActiveWindow(window.get());
         return window;
@@ -101,8 +96,8 @@ protected:
     }
 
     std::unique_ptr<TGrid> grid;
-    TEditDi editor;
-    TEditDi *previousEditor = nullptr;
+    TMainSettings settings;
+    TEditDi editor { settings };
 };
 
 TEST_F(ReviewDiTest, PageListsEveryClueWithItsNumberAndAnswer)

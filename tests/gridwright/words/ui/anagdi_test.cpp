@@ -1,5 +1,7 @@
 #include "bench/gridwright/listbuilder.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/listregistryfixture.h"
 #include "gridwright/words/wordlist.h"
 #include "testutil.h"
 
@@ -51,7 +53,10 @@ protected:
         const QString path = home.file(QStringLiteral("DEFAULT.LST"));
         writeWholeFile(path, buildWordListFile(words));
         list = std::make_unique<TWordList>(path);
-        dialog.source = [this] { return TAnagDi::Source { list.get(), maxAnags, 0 }; };
+        lists.entries = { { QStringLiteral("Default"), list.get() } };
+        settings.AnagramList = QStringLiteral("default");
+        settings.ListUsage.MaxAnags = 2;
+        settings.ListUsage.MinAnagScore = 0;
         dialog.show();
     }
 
@@ -63,8 +68,9 @@ protected:
 
     TempHome home;
     std::unique_ptr<TWordList> list;
-    int maxAnags = 2;
-    TAnagDi dialog;
+    FixedListRegistry lists;
+    TMainSettings settings;
+    TAnagDi dialog { lists, settings };
 };
 
 const QString Long = QStringLiteral("AABBCCDDEEFFGGHH");
@@ -84,7 +90,7 @@ TEST_F(AnagDiTest, ListsAnagramsAndPartialWords)
 
 TEST_F(AnagDiTest, MissingAnagramListIsReported)
 {
-    dialog.source = [] { return TAnagDi::Source {}; };
+    settings.AnagramList = QStringLiteral("Missing");
     platform::ScopedMessageAnswers answers;
     search(QStringLiteral("listen"));
     ASSERT_EQ(answers.requests().size(), 1);
@@ -95,10 +101,10 @@ TEST_F(AnagDiTest, MissingAnagramListIsReported)
 
 TEST_F(AnagDiTest, ANewSearchStopsTheRunningOne)
 {
-    maxAnags = 10;
+    settings.ListUsage.MaxAnags = 10;
     search(Long);
     ASSERT_TRUE(dialog.searching());
-    maxAnags = 2;
+    settings.ListUsage.MaxAnags = 2;
     search(QStringLiteral("LISTEN"));
     dialog.waitForSearch();
     EXPECT_FALSE(dialog.searching());
@@ -108,7 +114,7 @@ TEST_F(AnagDiTest, ANewSearchStopsTheRunningOne)
 
 TEST_F(AnagDiTest, CancelAndClosingStopTheSearch)
 {
-    maxAnags = 10;
+    settings.ListUsage.MaxAnags = 10;
     search(Long);
     ASSERT_TRUE(dialog.searching());
     child<QPushButton>(dialog, "CancelBut")->click();

@@ -1,9 +1,8 @@
 #include "bench/gridwright/listbuilder.h"
-#include "gridwright/app/cwwin.h"
-#include "gridwright/app/mainwin.h"
-#include "gridwright/core/grid.h"
+#include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/findworddi.h"
 #include "gridwright/words/ui/findworddi1.h"
+#include "gridwright/words/ui/listregistryfixture.h"
 #include "gridwright/words/wordlist.h"
 #include "testutil.h"
 
@@ -60,6 +59,7 @@ protected:
         writeWholeFile(path, buildWordListFile(words));
         list = std::make_unique<TWordList>(path);
         lists = { { QStringLiteral("Default"), list.get() } };
+        registry.entries = lists;
     }
 
     // The slot "?AT" whose first letter is crossed by "?O?" at its start.
@@ -90,13 +90,15 @@ protected:
     TempHome home;
     std::unique_ptr<TWordList> list;
     TWordListEntries lists;
+    FixedListRegistry registry;
+    TMainSettings settings;
 };
 
 } // namespace
 
 TEST_F(FindWordDialogsTest, AutofindChoiceFiltersByCrossingsWhenAsked)
 {
-    TFindWordDi dialog;
+    TFindWordDi dialog(settings);
     const struct
     {
         const char *name;
@@ -131,7 +133,7 @@ TEST_F(FindWordDialogsTest, AutofindChoiceFiltersByCrossingsWhenAsked)
 
 TEST_F(FindWordDialogsTest, TogglingTheCrossingButtonSearchesAgain)
 {
-    TFindWordDi dialog;
+    TFindWordDi dialog(settings);
     QStringList before, after;
     choose(
         dialog, slotRequest(false),
@@ -147,7 +149,7 @@ TEST_F(FindWordDialogsTest, TogglingTheCrossingButtonSearchesAgain)
 
 TEST_F(FindWordDialogsTest, AutofindWithoutWordListsChoosesNothing)
 {
-    TFindWordDi dialog;
+    TFindWordDi dialog(settings);
     TAutoFindRequest request = slotRequest(true);
     request.WordLists.clear();
     request.ListIndex = -1;
@@ -161,7 +163,7 @@ TEST_F(FindWordDialogsTest, AutofindWithoutWordListsChoosesNothing)
 
 TEST_F(FindWordDialogsTest, FindWordsColumnsAndCounts)
 {
-    TFindWordDi1 dialog;
+    TFindWordDi1 dialog(registry, settings);
     dialog.SetLists(lists);
     dialog.show();
     const struct
@@ -191,7 +193,7 @@ TEST_F(FindWordDialogsTest, FindWordsColumnsAndCounts)
 
 TEST_F(FindWordDialogsTest, HidingFindWordsResetsIt)
 {
-    TFindWordDi1 dialog;
+    TFindWordDi1 dialog(registry, settings);
     dialog.SetLists(lists);
     dialog.show();
     dialog.searchPrefix(QStringLiteral("CA*"), 4);
@@ -205,50 +207,71 @@ TEST_F(FindWordDialogsTest, HidingFindWordsResetsIt)
     EXPECT_TRUE(child<QLabel>(dialog, "CountText")->text().isEmpty());
 }
 
-TEST_F(FindWordDialogsTest, InsertGoesIntoTheTargetGridOnly)
+// Insert hands the chosen word to the window the search was started for,
+// and closes once that window took it; the word is copied whatever happens.
+TEST_F(FindWordDialogsTest, InsertGoesToTheTargetWindowOnly)
 {
-    enum Target { Open, Closed, Filling };
+    enum Target { Open, Closed, Refusing };
     const struct
     {
         const char *name;
         Target target;
-        const char *row; // the grid's first row afterwards
         bool closes;
-        int messages;
     } cases[] = {
-        { "open window", Open, "CAT", true, 0 },
-        { "window closed meanwhile", Closed, "", false, 0 },
-        { "window filling", Filling, "", false, 1 },
+        { "open window", Open, true },
+        { "window closed meanwhile", Closed, false },
+        { "window refusing the word", Refusing, false },
     };
-    TMain main;
-    main.CommandLine = { "-E" };
     for (const auto &c : cases) {
-        platform::ScopedMessageAnswers answers;
-        TFindWordDi1 dialog;
+        SCOPED_TRACE(c.name);
+        TFindWordDi1 dialog(registry, settings);
         dialog.SetLists(lists);
-        QPointer<TCWWin> window = TCWWin::Create(3, 3);
+        auto *window = new QWidget;
+        QPointer<QWidget> target = window;
+        QList<QPair<QWidget *, QString>> inserted;
+        dialog.insertIntoGrid = [&](QWidget &into, const QString &word) {
+            inserted.append({ &into, word });
+            return c.target != Refusing;
+        };
         dialog.SetGrid(window);
-        EXPECT_EQ(child<QPushButton>(dialog, "CopyBut")->text(), "&Insert") << c.name;
+        EXPECT_EQ(child<QPushButton>(dialog, "CopyBut")->text(), "&Insert");
         dialog.show();
         dialog.searchPrefix(QStringLiteral("C?T"), 3);
         if (c.target == Closed)
-            delete window.data();
-        if (c.target == Filling)
-            window->FillState = flFilling;
+            delete window;
         child<QPushButton>(dialog, "CopyBut")->click();
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), "CAT") << c.name;
-        EXPECT_EQ(dialog.isVisible(), !c.closes) << c.name;
-        EXPECT_EQ(answers.requests().size(), c.messages) << c.name;
-        if (window) {
-            QByteArray row;
-            for (int col = 1; col <= 3; ++col) {
-                const char letter = window->Grid->SquareAt(QPoint(col, 1))->Letter;
-                if (letter != EmptyLetter)
-                    row += letter;
-            }
-            EXPECT_EQ(row, QByteArray(c.row)) << c.name;
-            window->FillState = flIdle;
-            delete window.data();
-        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "CAT");
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        if (c.target == Closed)
+            EXPECT_TRUE(inserted.isEmpty());
+        else
+            EXPECT_EQ(inserted, (QList<QPair<QWidget *, QString>> { { window, "CAT" } }));
+        delete target.data();
+    }
+}
+
+// Made with no main window, Find Words offers the lists and keeps to the
+// limits of what it was handed.
+TEST_F(FindWordDialogsTest, FindWordsSearchesTheListsAndLimitsItWasHanded)
+{
+    const struct
+    {
+        int maxNum;
+        int minFindScore;
+        QStringList words;
+    } cases[] = {
+        { 2000, 5, { "COB", "HOB", "HOP", "ROB", "ROD" } },
+        { 2, 5, { "COB", "HOB" } },
+        { 2000, 51, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.maxNum) + "/" + std::to_string(c.minFindScore));
+        settings.ListUsage.MaxNum = c.maxNum;
+        settings.ListUsage.MinFindScore = c.minFindScore;
+        TFindWordDi1 dialog(registry, settings);
+        dialog.show();
+        EXPECT_EQ(child<QTabBar>(dialog, "ListTabs")->tabText(0), "Default");
+        dialog.searchPrefix(QStringLiteral("?O?"), 3);
+        EXPECT_EQ(shown(dialog), c.words);
     }
 }

@@ -5,8 +5,10 @@
 #include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/words/listcontents.h"
+#include "gridwright/words/ui/listregistryfixture.h"
 #include "gridwright/words/ui/listusagedi.h"
 #include "gridwright/words/ui/puzwdscchangedi.h"
+#include "gridwright/words/wordlist.h"
 #include "testutil.h"
 
 #include "platform/settingsstore.h"
@@ -66,6 +68,21 @@ protected:
         }
     }
 
+    // The lists as the program loads them, handed to the dialogs without a
+    // main window.
+    void loadLists()
+    {
+        loaded = LoadWordListFolder(home.file("lists"));
+        for (const auto &list : loaded)
+            registry.entries.append({ list->GetName(), list.get() });
+    }
+
+    void editListUsage(const std::function<int(QDialog &)> &exec)
+    {
+        EditListUsage(*grid, registry, settings, openKey, nullptr, exec);
+    }
+
+    // The main window, for the commands that reach the lists through it.
     void startProgram()
     {
         platform::SettingsKey settings(SettingsKeyPath);
@@ -88,13 +105,11 @@ protected:
         QDir::setCurrent(savedDir);
     }
 
-    TWordListEntries programLists() const
-    {
-        TWordListEntries out;
-        for (const auto &list : main->WordLists)
-            out.append({ list->GetName(), list.get() });
-        return out;
-    }
+    std::vector<std::unique_ptr<TWordList>> loaded;
+    FixedListRegistry registry;
+    TMainSettings settings;
+    const SettingsKeyOpener openKey
+        = [] { return std::make_unique<platform::SettingsKey>(SettingsKeyPath); };
 };
 
 TEST_F(ListUsageDialogTest, TwentyListsWithUseAllShowTheFirstFifteenForUse)
@@ -103,9 +118,9 @@ TEST_F(ListUsageDialogTest, TwentyListsWithUseAllShowTheFirstFifteenForUse)
     for (int i = 1; i <= 20; ++i)
         names << QStringLiteral("List%1").arg(i, 2, 10, QLatin1Char('0'));
     makeLists(names);
-    startProgram();
+    loadLists();
     grid->UseAllLists = true;
-    EditListUsage(*grid, main.get(), [&](QDialog &dialog) {
+    editListUsage([&](QDialog &dialog) {
         EXPECT_EQ(items(child<QListWidget>(&dialog, "DstList")), names.mid(0, 15));
         EXPECT_EQ(items(child<QListWidget>(&dialog, "SrcList")), names.mid(15));
         EXPECT_TRUE(child<QCheckBox>(&dialog, "UseAll")->isChecked());
@@ -122,9 +137,9 @@ TEST_F(ListUsageDialogTest, LimitMessageOncePerMoveAndTheLastListStays)
     for (int i = 1; i <= 17; ++i)
         names << QStringLiteral("List%1").arg(i, 2, 10, QLatin1Char('0'));
     makeLists(names);
-    startProgram();
-    const TWordListEntries all = programLists();
-    TListUsageDi dialog(main.get(), all, all.mid(0, 14), false, QStringLiteral("List01"));
+    loadLists();
+    const TWordListEntries all = registry.entries;
+    TListUsageDi dialog(nullptr, all, all.mid(0, 14), false, QStringLiteral("List01"));
     int messages = 0;
     dialog.ShowTooManyLists = [&](QWidget *) { ++messages; };
     auto *src = child<QListWidget>(&dialog, "SrcList");
@@ -150,11 +165,11 @@ TEST_F(ListUsageDialogTest, LimitMessageOncePerMoveAndTheLastListStays)
 TEST_F(ListUsageDialogTest, DefaultListFollowsTheListsInUseAndSettingsAreKept)
 {
     makeLists({ "Alpha", "Beta", "Gamma" });
-    startProgram();
-    grid->PuzzleLists = programLists().mid(1); // Beta, Gamma
+    loadLists();
+    grid->PuzzleLists = registry.entries.mid(1); // Beta, Gamma
     grid->DefaultList = "Gamma";
-    main->AnagramList = QStringLiteral("Beta");
-    EditListUsage(*grid, main.get(), [&](QDialog &dialog) {
+    settings.AnagramList = QStringLiteral("Beta");
+    editListUsage([&](QDialog &dialog) {
         auto *defList = child<QComboBox>(&dialog, "DefList");
         EXPECT_EQ(defList->currentText(), QStringLiteral("Gamma"));
         EXPECT_EQ(child<QComboBox>(&dialog, "AnagList")->currentText(), QStringLiteral("Beta"));
@@ -170,14 +185,14 @@ TEST_F(ListUsageDialogTest, DefaultListFollowsTheListsInUseAndSettingsAreKept)
     ASSERT_EQ(grid->PuzzleLists.size(), 1);
     EXPECT_EQ(grid->PuzzleLists.first().first, QStringLiteral("Beta"));
     EXPECT_EQ(grid->DefaultList, QByteArray("Beta"));
-    EXPECT_EQ(main->ListUsage.MaxNum, 300);
-    EXPECT_EQ(main->ListUsage.MinFindScore, 20);
-    EXPECT_TRUE(main->CheckIntersects);
+    EXPECT_EQ(settings.ListUsage.MaxNum, 300);
+    EXPECT_EQ(settings.ListUsage.MinFindScore, 20);
+    EXPECT_TRUE(settings.CheckIntersects);
     // Without "Save as default" nothing reaches the settings store.
     platform::SettingsKey key(SettingsKeyPath);
     EXPECT_FALSE(key.valueExists(QStringLiteral("List Usage")));
 
-    EditListUsage(*grid, main.get(), [&](QDialog &dialog) {
+    editListUsage([&](QDialog &dialog) {
         child<QCheckBox>(&dialog, "SaveDefault")->setChecked(true);
         return int(QDialog::Accepted);
     });
@@ -191,9 +206,9 @@ TEST_F(ListUsageDialogTest, DefaultListFollowsTheListsInUseAndSettingsAreKept)
 TEST_F(ListUsageDialogTest, CancelChangesNothing)
 {
     makeLists({ "Alpha", "Beta" });
-    startProgram();
-    grid->PuzzleLists = programLists().mid(0, 1);
-    EditListUsage(*grid, main.get(), [&](QDialog &dialog) {
+    loadLists();
+    grid->PuzzleLists = registry.entries.mid(0, 1);
+    editListUsage([&](QDialog &dialog) {
         child<QPushButton>(&dialog, "IncAllBtn")->click();
         return int(QDialog::Rejected);
     });
