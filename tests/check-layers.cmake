@@ -1,6 +1,8 @@
 # Fails when a file outside the interface folders (ui/ and Letterloom's gui/)
 # includes a Qt Widgets header, a generated form header or a header of an
-# interface folder. Run with -DSOURCE_DIR=... -DQT_WIDGETS_INCLUDES=<list>.
+# interface folder, or when a file of Gridwright's ui/ folders includes a
+# header of the application shell above them. Run with -DSOURCE_DIR=...
+# -DQT_WIDGETS_INCLUDES=<list>.
 set(_widgets_dir)
 foreach(_dir ${QT_WIDGETS_INCLUDES})
     if(_dir MATCHES "/QtWidgets$")
@@ -20,6 +22,15 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR}
 
 set(_faults)
 foreach(_file ${_files})
+    # The subsystems' windows are handed what they need by the shell.
+    if(_file MATCHES "^gridwright/[^/]+/ui/")
+        file(STRINGS ${SOURCE_DIR}/${_file} _lines
+            REGEX "^[ \t]*#[ \t]*include[ \t]*\"gridwright/app/")
+        foreach(_line ${_lines})
+            list(APPEND _faults "${_file}: ${_line}")
+        endforeach()
+        continue()
+    endif()
     # The interface folders, and the programs' main files above them.
     if(_file MATCHES "(^|/)ui/" OR _file MATCHES "^letterloom/gui/" OR _file MATCHES "^gridwright/app/"
        OR _file MATCHES "^(gridwright|letterloom)/main\\.cpp$")
@@ -42,7 +53,8 @@ endforeach()
 
 if(_faults)
     list(JOIN _faults "\n  " _text)
-    message(FATAL_ERROR "Model files reaching widgets or windows:\n  ${_text}")
+    message(FATAL_ERROR "Files reaching widgets or windows above them:\n  ${_text}")
 endif()
 list(LENGTH _files _count)
-message(STATUS "${_count} files checked: no model file reaches a widget or a window")
+message(STATUS "${_count} files checked: no model file reaches a widget or a window, "
+    "no subsystem window the application shell")

@@ -23,12 +23,6 @@ namespace {
 class ReviewCluesCommandTest : public PuzzleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        PuzzleWindowTest::SetUp();
-        main->createStartupForms();
-    }
-
     // CAT / A#O / BEE: 1 CAT and 3 BEE across, 1 CAB and 2 TOE down.
     QString writeCrossword() { return writePuzzleFile({ "CAT", "A#O", "BEE" }, "CAT.GW4"); }
 };

@@ -34,12 +34,6 @@ template<class T> T *child(const QObject *parent, const char *name)
 class EditClueCommandTest : public PuzzleWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        PuzzleWindowTest::SetUp();
-        main->createStartupForms();
-    }
-
     // CAT / A#. / BET: 1 CAT across, 1 CAB down, 3 BET across.
     QString writeCrossword() { return writePuzzleFile({ "CAT", "A#.", "BET" }, "CAT.GW4"); }
 };

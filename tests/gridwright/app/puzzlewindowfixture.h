@@ -1,7 +1,8 @@
 #pragma once
 
-// A main window started without a puzzle, its settings in a home of its
-// own, for tests that open, edit and save puzzles in puzzle windows.
+// A main window started without a puzzle, as the program starts it, its
+// settings in a home of its own, for tests that open, edit and save puzzles
+// in puzzle windows.
 
 #include "gridwright/core/gridfixture.h"
 #include "gridwright/core/puzzlefixture.h"
@@ -30,6 +31,7 @@ protected:
         settings.writeString("Template Dir", home.file("templates"));
         main = std::make_unique<TMain>();
         main->CommandLine = { "-E" };
+        main->createStartupForms();
         main->WMAfterCreate();
     }
 
