@@ -5,11 +5,12 @@
 #include "createnewlist.h"
 #include "customwordlisteditor.h"
 #include "databaseeditor.h"
-#include "helpwindow.h"
+#include "help.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/llround.h"
 #include "platform/abort.h"
 #include "platform/ui/commandboundary.h"
+#include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "pleasewait.h"
 #include "preview.h"
@@ -353,7 +354,11 @@ void LQM::PrintSetupMenu_Click()
 void LQM::showHelp(const QString &page)
 {
     if (!m_help)
-        m_help = new HelpWindow(this);
+        m_help = new HelpWindow({ .app = QStringLiteral("ltrloom"),
+                                  .title = QStringLiteral("Letterloom Help"),
+                                  .size = QSize(560, 480),
+                                  .openExternalLinks = true },
+                                this);
     m_help->showPage(page);
 }
 
@@ -369,7 +374,7 @@ void LQM::HelpTopicsMenu_Click()
 
 void LQM::TechSupportMenu_Click()
 {
-    showHelp(HelpWindow::pageForContext(22));
+    showHelp(helpPage(LetterloomHelp::TechnicalSupport));
 }
 
 void LQM::AboutLQMMenu_Click()
@@ -432,7 +437,7 @@ DatabaseEditor *LQM::databaseEditor()
     if (!m_databaseEditor) {
         m_databaseEditor = new DatabaseEditor(m_list, this);
         connect(m_databaseEditor, &DatabaseEditor::helpRequested, this,
-                [this] { showHelp(HelpWindow::pageForContext(4)); });
+                [this] { showHelp(helpPage(LetterloomHelp::WordListEditor)); });
     }
     return m_databaseEditor;
 }
@@ -442,7 +447,7 @@ CustomWordListEditor *LQM::wordTransfer()
     if (!m_wordTransfer) {
         m_wordTransfer = new CustomWordListEditor(m_list, this);
         connect(m_wordTransfer, &CustomWordListEditor::helpRequested, this,
-                [this] { showHelp(HelpWindow::pageForContext(5)); });
+                [this] { showHelp(helpPage(LetterloomHelp::WordTransfer)); });
     }
     return m_wordTransfer;
 }

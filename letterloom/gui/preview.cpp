@@ -1,7 +1,7 @@
 #include "preview.h"
 #include "ui_preview.h"
 
-#include "helpwindow.h"
+#include "help.h"
 #include "letterloom/core/generationrun.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/llround.h"
@@ -28,8 +28,6 @@
 namespace {
 
 const QString AppTitle = QStringLiteral("Letterloom");
-// The help topic of the preview window.
-constexpr int PreviewHelpContext = 6;
 
 QString runPdfDialog(QWidget *parent)
 {
@@ -202,7 +200,7 @@ bool Preview::event(QEvent *event)
 
 void Preview::HelpCommand_Click()
 {
-    m_main.showHelp(HelpWindow::pageForContext(PreviewHelpContext));
+    m_main.showHelp(helpPage(LetterloomHelp::PrintPreview));
 }
 
 PrintOptions *Preview::printOptions()

@@ -7,7 +7,6 @@
 #include "ui_createnewlist.h"
 #include "ui_customwordlisteditor.h"
 #include "ui_databaseeditor.h"
-#include "ui_helpwindow.h"
 #include "ui_lqm.h"
 #include "ui_lqtitlepage.h"
 #include "ui_pleasewait.h"

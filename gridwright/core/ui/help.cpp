@@ -1,14 +1,13 @@
 #include "help.h"
 
-#include "helpwindow.h"
-#include "platform/datadirs.h"
+#include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFileInfo>
 
 QString helpDir()
 {
-    return platform::sharedDataDir(QStringLiteral("gridwright")) + QStringLiteral("/help");
+    return HelpWindow::manualDir(QStringLiteral("gridwright"));
 }
 
 QString helpPage(HelpContext context)
@@ -51,7 +50,8 @@ QString helpPage(HelpContext context)
 
 void showHelpContext(QWidget *parent, HelpContext context)
 {
-    const QString path = helpDir() + QLatin1Char('/') + helpPage(context);
+    const QString page = helpPage(context);
+    const QString path = helpDir() + QLatin1Char('/') + page;
     if (!QFileInfo::exists(path)) {
         platform::errorMessage(parent, QStringLiteral("Cannot show the help page %1.").arg(path));
         return;
@@ -60,9 +60,14 @@ void showHelpContext(QWidget *parent, HelpContext context)
     HelpWindow *help
         = owner ? owner->findChild<HelpWindow *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!help) {
-        help = new HelpWindow(owner);
+        help = new HelpWindow({ .app = QStringLiteral("gridwright"),
+                                .title = QStringLiteral("Gridwright Help"),
+                                .size = QSize(640, 560),
+                                .navigation = true,
+                                .titleShowsPage = true },
+                              owner);
         if (!owner)
             help->setAttribute(Qt::WA_DeleteOnClose);
     }
-    help->showPage(path);
+    help->showPage(page);
 }

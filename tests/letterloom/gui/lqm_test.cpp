@@ -1,8 +1,11 @@
 #include "letterloom/core/letterloom1.h"
+#include "letterloom/gui/customwordlisteditor.h"
+#include "letterloom/gui/databaseeditor.h"
 #include "letterloom/gui/elidinglabel.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
 #include "letterloom/gui/uiforms.h"
+#include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "tests/letterloom/core/listfixture.h"
 
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -428,6 +432,46 @@ TEST_F(MainWindowTest, WelcomeLeftWithoutAListEndsTheProgram)
     processEventsUntilEnded();
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The Help item of a window's own menu bar.
+QAction *helpItemOf(QWidget *window)
+{
+    for (QAction *action : window->findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("&Help"))
+            return action;
+    }
+    return nullptr;
+}
+
+// Every help request opens the page of its title in the shipped manual, all
+// in the one help window of the main window.
+TEST_F(MainWindowTest, EveryHelpRequestOpensThePageOfItsTitle)
+{
+    const struct
+    {
+        const char *request;
+        std::function<void(LQM &)> ask;
+        const char *title;
+    } requests[] = {
+        { "How to play", [](LQM &w) { w.ui->HowToPlayMenu->trigger(); }, "How To Use Letterloom" },
+        { "Help topics", [](LQM &w) { w.ui->HelpTopicsMenu->trigger(); }, "Help Topics" },
+        { "Technical support", [](LQM &w) { w.ui->TechSupportMenu->trigger(); },
+          "Technical Support" },
+        { "List editor", [](LQM &w) { helpItemOf(w.databaseEditor())->trigger(); },
+          "Word List Editor" },
+        { "Word transfer", [](LQM &w) { helpItemOf(w.wordTransfer())->trigger(); },
+          "Word Transfer" },
+    };
+    for (const auto &r : requests) {
+        SCOPED_TRACE(r.request);
+        r.ask(*window);
+        const QList<HelpWindow *> helps = window->findChildren<HelpWindow *>();
+        ASSERT_EQ(helps.size(), 1);
+        EXPECT_TRUE(helps.first()->isVisible());
+        EXPECT_EQ(helps.first()->pageTitle().toStdString(), r.title);
+        EXPECT_EQ(helps.first()->windowTitle().toStdString(), "Letterloom Help");
+    }
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/gridpropdialog.h"
 #include "gridwright/core/ui/help.h"
-#include "gridwright/core/ui/helpwindow.h"
 #include "gridwright/core/ui/infodi.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/statdi.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "testutil.h"
 
@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,26 +41,45 @@ QString shownPage(QWidget *parent)
     return help ? QFileInfo(help->pagePath()).fileName() : QString();
 }
 
-const HelpContext AllContexts[]
-    = { HelpContext::Contents,       HelpContext::Keyboard,         HelpContext::Mouse,
-        HelpContext::NewPuzzle,      HelpContext::LinkClues,        HelpContext::SaveTemplate,
-        HelpContext::ClueEditor,     HelpContext::ClueSquareEditor, HelpContext::ClueProperties,
-        HelpContext::GridProperties, HelpContext::Statistics,       HelpContext::Information,
-        HelpContext::Preferences,    HelpContext::SquareProperties };
-
-TEST(Help, EveryContextHasATitledPage)
+// Each context's page, by the title the shipped manual gives it.
+const struct
 {
-    for (HelpContext context : AllContexts) {
-        SCOPED_TRACE(int(context));
+    HelpContext context;
+    const char *title;
+} ContextTitles[] = {
+    { HelpContext::Contents, "Contents" },
+    { HelpContext::Keyboard, "Keyboard" },
+    { HelpContext::Mouse, "Mouse" },
+    { HelpContext::NewPuzzle, "New Crossword" },
+    { HelpContext::ClueEditor, "Edit Clue" },
+    { HelpContext::LinkClues, "Link Clues" },
+    { HelpContext::ListUsage, "Word lists" },
+    { HelpContext::WordListManager, "Word lists" },
+    { HelpContext::ListScores, "Word lists" },
+    { HelpContext::SaveTemplate, "Templates" },
+    { HelpContext::ClueSquareEditor, "Clue Square editor" },
+    { HelpContext::ClueProperties, "Clue properties" },
+    { HelpContext::Information, "Grid properties, statistics and information" },
+    { HelpContext::Statistics, "Grid properties, statistics and information" },
+    { HelpContext::SquareProperties, "Editing a grid" },
+    { HelpContext::GridProperties, "Grid properties, statistics and information" },
+    { HelpContext::Preferences, "Preferences" },
+    { HelpContext::PuzzleWordScores, "Word lists" },
+};
+
+TEST(Help, EveryContextOpensThePageOfItsTitle)
+{
+    for (const auto &c : ContextTitles) {
+        SCOPED_TRACE(int(c.context));
         QWidget parent;
         platform::ScopedMessageAnswers answers;
-        showHelpContext(&parent, context);
+        showHelpContext(&parent, c.context);
         EXPECT_TRUE(answers.requests().isEmpty());
         HelpWindow *help = helpOf(&parent);
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
-        EXPECT_EQ(QFileInfo(help->pagePath()).fileName(), helpPage(context));
-        EXPECT_FALSE(help->pageTitle().isEmpty());
+        EXPECT_EQ(help->pageTitle().toStdString(), c.title);
+        EXPECT_EQ(help->windowTitle().toStdString(), std::string("Gridwright Help - ") + c.title);
     }
 }
 
