@@ -1,5 +1,7 @@
 #include "gridwright/core/cwtypes.h"
 #include "gridwright/core/textutils.h"
+#include "platform/codepage.h"
+#include "platform/rtfwriter.h"
 #include "testutil.h"
 
 #include <QDir>
@@ -60,6 +62,29 @@ TEST(RtfText, EscapeRtfBracesTouchesOnlyBraces)
 {
     EXPECT_EQ(EscapeRtfBraces("{a}\\b\xE9{{"), "\\{a\\}\\b\xE9\\{\\{");
     EXPECT_EQ(EscapeRtfBraces(""), "");
+}
+
+// What the rich-text editor writes (through the platform's writer) must be
+// what these helpers make of the same bytes, since the clue lists mix the two.
+TEST(RtfText, EscapesMatchTheRichTextEditorsWriter)
+{
+    const char *const samples[] = {
+        "plain {braces} and back\\slash",
+        "\x91quoted\x92 \x93twice\x94 \x95 \x96 \x97",
+        "caf\xe9 \x80 \xa0 \xff \x85",
+    };
+    for (const char *sample : samples) {
+        std::string escaped;
+        for (const char c : std::string(sample)) {
+            if (c == '\\')
+                escaped += '\\';
+            escaped += c;
+        }
+        QByteArray ours;
+        platform::appendRtfText(ours, platform::CodePage(1252).toQString(std::string_view(sample)),
+                                platform::CodePage(1252));
+        EXPECT_EQ(ours.toStdString(), EncodeRtfText(EscapeRtfBraces(escaped))) << sample;
+    }
 }
 
 TEST(Units, ConversionsTruncateTowardZero)

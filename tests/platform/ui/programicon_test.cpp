@@ -9,6 +9,30 @@
 
 namespace {
 
+// Points the icon theme at another folder and theme while it lives, and puts
+// back the application's own however the test ends.
+class ScopedIconTheme
+{
+public:
+    ScopedIconTheme(const QString &searchPath, const QString &name)
+        : m_oldPaths(QIcon::themeSearchPaths()), m_oldName(QIcon::themeName())
+    {
+        QIcon::setThemeSearchPaths({ searchPath });
+        QIcon::setThemeName(name);
+    }
+    ~ScopedIconTheme()
+    {
+        QIcon::setThemeName(m_oldName);
+        QIcon::setThemeSearchPaths(m_oldPaths);
+    }
+    ScopedIconTheme(const ScopedIconTheme &) = delete;
+    ScopedIconTheme &operator=(const ScopedIconTheme &) = delete;
+
+private:
+    const QStringList m_oldPaths;
+    const QString m_oldName;
+};
+
 TEST(ProgramIcon, ComesFromTheThemeAtSixteenPixels)
 {
     TempHome home;
@@ -22,10 +46,7 @@ TEST(ProgramIcon, ComesFromTheThemeAtSixteenPixels)
     ASSERT_TRUE(red.save(themeDir + "/wpdict.png"));
     ASSERT_TRUE(writeWholeFile(home.file("wpdict"), "#!/bin/sh\n"));
 
-    const QStringList oldPaths = QIcon::themeSearchPaths();
-    const QString oldTheme = QIcon::themeName();
-    QIcon::setThemeSearchPaths({ home.file("icons") });
-    QIcon::setThemeName("wptest");
+    const ScopedIconTheme theme(home.file("icons"), "wptest");
 
     const QPixmap icon = ExtractProgramIcon(home.file("wpdict"), 0);
     ASSERT_FALSE(icon.isNull());
@@ -41,9 +62,6 @@ TEST(ProgramIcon, ComesFromTheThemeAtSixteenPixels)
         = ExtractProgramIcon(QString::fromUtf8(WP_SOURCE_DIR "/CMakeLists.txt"), 0);
     ASSERT_FALSE(generic.isNull());
     EXPECT_EQ(generic.size(), QSize(16, 16));
-
-    QIcon::setThemeName(oldTheme);
-    QIcon::setThemeSearchPaths(oldPaths);
 }
 
 } // namespace

@@ -1,6 +1,3 @@
-#include "gridwright/core/textutils.h"
-#include "platform/codepage.h"
-#include "platform/rtfwriter.h"
 #include "platform/ui/myrichedit.h"
 
 #include <QTextBlock>
@@ -86,27 +83,4 @@ TEST(TMyRichEdit, LoadIntoSelectionGathersTextsInOneLine)
     edit.setTextCursor(c);
     edit.SetRtf("1st");
     EXPECT_EQ(edit.toPlainText(), "1st clue. Second. third");
-}
-
-// What the editor writes must be what the rich-text helpers make of the same
-// bytes, since the clue lists mix the two.
-TEST(TMyRichEdit, TextEscapesMatchTheRichTextHelpers)
-{
-    const char *const samples[] = {
-        "plain {braces} and back\\slash",
-        "\x91quoted\x92 \x93twice\x94 \x95 \x96 \x97",
-        "caf\xe9 \x80 \xa0 \xff \x85",
-    };
-    for (const char *sample : samples) {
-        std::string escaped;
-        for (const char c : std::string(sample)) {
-            if (c == '\\')
-                escaped += '\\';
-            escaped += c;
-        }
-        QByteArray ours;
-        platform::appendRtfText(ours, platform::CodePage(1252).toQString(std::string_view(sample)),
-                                platform::CodePage(1252));
-        EXPECT_EQ(ours.toStdString(), EncodeRtfText(EscapeRtfBraces(escaped))) << sample;
-    }
 }
