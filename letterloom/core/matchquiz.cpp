@@ -2,6 +2,8 @@
 
 #include "letterloom1.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
@@ -15,12 +17,18 @@ void chooseWords(Letterloom1 &list, RunContext &run)
         list.DefinitionOrder = QList<std::int16_t>(WordCount + 1, 0);
 
     // Past its tries a draw may hand back a word chosen before; a word
-    // stands in the puzzle only once.
+    // stands in the puzzle only once. Nor may a definition stand twice: its
+    // line would have two right answers.
     std::vector<bool> chosen(WordCount + 1, false);
+    QSet<QString> definitions;
     const auto choose = [&](int W) {
         if (W < 0 || W >= WordCount || chosen[W] || list.Words.value(W).isEmpty()
             || list.Definitions.value(W).isEmpty())
             return;
+        const QString definition = list.Definitions.value(W).toCaseFolded();
+        if (definitions.contains(definition))
+            return;
+        definitions.insert(definition);
         chosen[W] = true;
         list.DefinitionOrder[list.PuzzleWordCount++] = std::int16_t(W);
         run.showWordCount(list.PuzzleWordCount);
@@ -42,8 +50,9 @@ void chooseWords(Letterloom1 &list, RunContext &run)
     if (Stop)
         return;
 
-    // Every word with a definition that the draws touched is chosen by now,
-    // so the words not chosen are those never drawn.
+    // Every word with a definition that the draws touched is chosen by now
+    // (or stands aside for its definition), so the words not chosen are
+    // those never drawn.
     for (const SortedBox::Entry &entry : list.WordList.entries()) {
         choose(entry.data);
         run.pumpEvents();

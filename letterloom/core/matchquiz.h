@@ -4,9 +4,10 @@
 
 class Letterloom1;
 
-// Chooses up to MaxWordCount words that have a definition, none twice: first
-// by random draws over the whole list, then, when the draws end without
-// enough, from the longest word to the shortest among those never drawn.
+// Chooses up to MaxWordCount words that have a definition, none twice and no
+// two with the same definition (letter case ignored): first by random draws
+// over the whole list, then, when the draws end without enough, from the
+// longest word to the shortest among those never drawn.
 // They go into DefinitionOrder in the order chosen; PuzzleWordCount counts
 // them.
 void chooseWords(Letterloom1 &list, RunContext &run);

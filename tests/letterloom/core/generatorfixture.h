@@ -24,8 +24,9 @@ private:
     QRandomGenerator m_generator;
 };
 
-// Fills list as the loader would from entries: each is a word with a clue,
-// or "WORD=" for a word without one.
+// Fills list as the loader would from entries: each is a word with the clue
+// "a clue", "WORD=clue" for a clue of its own, or "WORD=" for a word without
+// one.
 inline void fillGeneratorList(Letterloom1 &list, const QStringList &entries)
 {
     QList<SortedBox::Entry> lengthEntries;
@@ -33,7 +34,7 @@ inline void fillGeneratorList(Letterloom1 &list, const QStringList &entries)
         const QString word = entry.section(QLatin1Char('='), 0, 0);
         lengthEntries.append({ Letterloom1::lengthKey(word), int(list.Words.size()) });
         list.Words << word;
-        list.Definitions << (entry.contains(QLatin1Char('=')) ? QString()
+        list.Definitions << (entry.contains(QLatin1Char('=')) ? entry.section(QLatin1Char('='), 1)
                                                               : QStringLiteral("a clue"));
     }
     list.WordCount = int(entries.size());

@@ -7,31 +7,36 @@
 
 namespace {
 
+// Words with clues of their own, the first withoutClue of them without one.
 QStringList numberedWords(int count, int withoutClue = 0)
 {
     QStringList words;
     for (int i = 0; i < count; ++i) {
-        QString word = QStringLiteral("WORD") + QString(QChar(u'A' + i % 26)) + QString::number(i);
-        if (i < withoutClue)
-            word += QLatin1Char('=');
-        words << word;
+        const QString word
+            = QStringLiteral("WORD") + QString(QChar(u'A' + i % 26)) + QString::number(i);
+        words << word + QLatin1Char('=')
+                + (i < withoutClue ? QString() : QStringLiteral("clue %1").arg(i));
     }
     return words;
 }
 
-// The rows as the sheets read them: distinct words, each with a definition,
-// and on a match every word row naming the definition row of that word.
+// The rows as the sheets read them: distinct words, each with a definition
+// that no other row shows (in any letter case), and on a match every word
+// row naming the definition row of that word.
 void expectSoundRows(const Letterloom1 &list, bool match)
 {
     const int count = list.PuzzleWordCount;
     ASSERT_LE(count, list.WordCount);
     std::set<int> words;
+    std::set<QString> definitions;
     for (int k = 0; k < count; ++k) {
         const int W = list.DefinitionOrder.at(k);
         ASSERT_TRUE(W >= 0 && W < list.WordCount) << "row " << k;
         EXPECT_TRUE(words.insert(W).second) << "word " << W << " chosen twice";
         EXPECT_FALSE(list.Words.at(W).isEmpty());
         EXPECT_FALSE(list.Definitions.at(W).isEmpty());
+        EXPECT_TRUE(definitions.insert(list.Definitions.at(W).toCaseFolded()).second)
+            << "definition of word " << W << " shown twice";
     }
     if (!match)
         return;
@@ -107,12 +112,30 @@ TEST(MatchAndQuiz, DrawsThatRepeatAWordAddNoRow)
 {
     // Every draw is the longest word: past its tries the draw hands it back
     // although it was taken, and the ordered round fills up with the others.
-    GeneratorFixture f({ "LONGEST", "CAT", "DOG", "EMU" }, 0, 1000, false, 1);
+    GeneratorFixture f({ "LONGEST=a long word", "CAT=a pet", "DOG=barks", "EMU=runs" }, 0, 1000,
+                       false, 1);
     f.random.script = QList<float>(4 * 51, 0.0f);
     SetUpMatch(f.list, f.run);
     EXPECT_EQ(f.list.PuzzleWordCount, 4);
     EXPECT_EQ(f.list.DefinitionOrder.first(4), (QList<std::int16_t> { 0, 1, 2, 3 }));
     expectSoundRows(f.list, true);
+}
+
+TEST(MatchAndQuiz, AWordWhoseDefinitionWasChosenIsLeftOut)
+{
+    // Six words, three lines: a puzzle showing "large" twice would have two
+    // right answers for it.
+    const QStringList words { "BIG=large",  "HUGE=Large",         "GREAT=large",
+                              "TINY=small", "VAST=great in size", "IMMENSE=great in size" };
+    for (const bool match : { true, false }) {
+        for (quint32 seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(testing::Message() << (match ? "match" : "quiz") << " seed " << seed);
+            GeneratorFixture f(words, 0, 1000, false, seed);
+            match ? SetUpMatch(f.list, f.run) : SetUpQuiz(f.list, f.run);
+            EXPECT_EQ(f.list.PuzzleWordCount, 3);
+            expectSoundRows(f.list, match);
+        }
+    }
 }
 
 TEST(MatchAndQuiz, QuizKeepsTheOrderChosenAndStopEndsEarly)
