@@ -8,10 +8,35 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 namespace {
 
 const QString Caption = QStringLiteral("Word List Editor");
+
+// A plain-text box has no maximum length of its own. Text past the maximum
+// is taken back as soon as it arrives, so the box never shows more than the
+// record will keep.
+void limitLength(QPlainTextEdit *edit, int maximum)
+{
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maximum] {
+        const int excess = int(edit->toPlainText().size()) - maximum;
+        if (excess <= 0)
+            return;
+        QTextCursor cursor = edit->textCursor();
+        const int end = cursor.position();
+        // What was just typed or pasted stands before the cursor.
+        if (end >= excess) {
+            cursor.setPosition(end - excess);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+        } else {
+            cursor.movePosition(QTextCursor::End);
+            cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, excess);
+        }
+        cursor.removeSelectedText();
+        edit->setTextCursor(cursor);
+    });
+}
 
 } // namespace
 
@@ -35,9 +60,14 @@ DatabaseEditor::DatabaseEditor(Letterloom1 &list, QWidget *parent)
         if (m_filling)
             return;
         m_list.DatabaseBox.setCurrentIndex(row);
+        followSelection();
         if (!m_entry)
             showSelected();
     });
+    // Choosing the entry that is already current changes no row, yet the
+    // user may have typed another word into the field since.
+    connect(ui->DatabaseBox, &QListWidget::itemClicked, this, &DatabaseEditor::followSelection);
+    limitLength(ui->DefinitionBox, WordRecord::DefinitionLength);
     connect(&m_list, &Letterloom1::listLoaded, this, &DatabaseEditor::fillBox);
     connect(&m_list, &Letterloom1::listClosed, this, &DatabaseEditor::fillBox);
     setEntryState(false);
@@ -89,6 +119,7 @@ void DatabaseEditor::fillBox()
         ui->DatabaseBox->addItem(e.text.trimmed());
     ui->DatabaseBox->setCurrentRow(m_list.DatabaseBox.currentIndex());
     m_filling = false;
+    followSelection();
     ui->Label4->setText(m_list.ListPath);
     if (m_list.ListPath.isEmpty())
         DisableButtons();
@@ -117,6 +148,15 @@ void DatabaseEditor::showSelected()
         Caption);
 }
 
+void DatabaseEditor::followSelection()
+{
+    // As in a combo box, the chosen entry becomes the field's text, which is
+    // what Add, Edit and Delete look for.
+    const int row = m_list.DatabaseBox.currentIndex();
+    if (row >= 0 && row < m_list.DatabaseBox.count())
+        ui->SearchString->setText(m_list.DatabaseBox.text(row).trimmed());
+}
+
 int DatabaseEditor::findSearchText()
 {
     const int found = Letterloom1::FindWordInBox(ui->SearchString->text(), m_list.DatabaseBox);
@@ -128,8 +168,8 @@ int DatabaseEditor::findSearchText()
 void DatabaseEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    ui->SearchString->clear();
     fillBox();
+    ui->SearchString->clear();
 }
 
 void DatabaseEditor::AddButton_Click()

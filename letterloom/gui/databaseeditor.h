@@ -58,6 +58,8 @@ private:
     void setEntryState(bool entry);
     void fillBox();
     void showSelected();
+    // Puts the selected entry into the search field.
+    void followSelection();
     // Selects the entry matching the search text; -1 when there is none.
     int findSearchText();
 

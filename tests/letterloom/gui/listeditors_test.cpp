@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <QTest>
 
 namespace {
 
@@ -28,6 +29,25 @@ QStringList rowsOf(const QListWidget *widget)
     for (int i = 0; i < widget->count(); ++i)
         rows << widget->item(i)->text();
     return rows;
+}
+
+// Clicks the entry of the list as the user would.
+void clickEntry(QListWidget *widget, const QString &text)
+{
+    const QList<QListWidgetItem *> items = widget->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    widget->scrollToItem(items.first());
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      widget->visualItemRect(items.first()).center());
+}
+
+QStringList liveWords(const QList<WordRecord> &records)
+{
+    QStringList words;
+    for (const WordRecord &r : records)
+        if (!r.isDeleted())
+            words << r.Word;
+    return words;
 }
 
 // The main window over a list of five words, with its editors.
@@ -92,6 +112,81 @@ TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
     EXPECT_EQ(readBack(list.ListPath).size(), 5);
     EXPECT_EQ(readBack(home.file("DATABASE.BAK")).size(), 6);
     EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("5 words"));
+}
+
+TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
+{
+    const struct
+    {
+        const char *typed;
+        const char *chosen;
+        QStringList left;
+    } cases[] = {
+        { "emu", "DOG", { "CAT", "HORSE", "EMU", "OWL" } },
+        // The first entry is current when the editor opens: choosing it
+        // changes no row.
+        { "owl", "CAT", { "HORSE", "EMU", "OWL" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        ASSERT_TRUE(editor->isVisible());
+        QTest::keyClicks(editor->ui->SearchString, QString::fromLatin1(c.typed));
+        clickEntry(editor->ui->DatabaseBox, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(editor->ui->SearchString->text(), QString::fromLatin1(c.chosen));
+        EXPECT_EQ(editor->ui->WordBox->text(), QString::fromLatin1(c.chosen));
+        editor->DeleteButton_Click();
+        EXPECT_EQ(liveWords(readBack(list.ListPath)), c.left);
+        editor->ExitMenu_Click();
+    }
+}
+
+TEST_F(ListEditorsTest, WordsTypedInLowerCaseAreSortedAndFoundWithTheOthers)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    for (const char *word : { "zebra", "ant", "dodo" }) {
+        editor->ui->SearchString->setText(QString::fromLatin1(word));
+        editor->AddButton_Click();
+        editor->ui->DefinitionBox->setPlainText(QStringLiteral("an animal"));
+        editor->OKButton_Click();
+    }
+    EXPECT_EQ(rowsOf(editor->ui->DatabaseBox),
+              QStringList({ "ant", "CAT", "dodo", "DOG", "EMU", "HORSE", "OWL", "zebra" }));
+    for (const char *typed : { "ZEBRA", "Ant", "DODO", "dog" }) {
+        SCOPED_TRACE(typed);
+        editor->ui->SearchString->setText(QString::fromLatin1(typed));
+        editor->EditButton_Click();
+        ASSERT_TRUE(editor->inEntryState());
+        EXPECT_EQ(
+            editor->ui->WordBox->text().compare(QString::fromLatin1(typed), Qt::CaseInsensitive),
+            0);
+        editor->CancelButton_Click();
+    }
+}
+
+TEST_F(ListEditorsTest, DefinitionBoxTakesAtMost120Characters)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    editor->ui->SearchString->setText(QStringLiteral("GNU"));
+    editor->AddButton_Click();
+    QPlainTextEdit *box = editor->ui->DefinitionBox;
+    const QString start(100, QLatin1Char('a'));
+    QTest::keyClicks(box, start + QString(30, QLatin1Char('b')));
+    EXPECT_EQ(box->toPlainText(), start + QString(20, QLatin1Char('b')));
+    // Pasted into the middle, only what fits goes in, and the end stays.
+    box->setPlainText(QString(110, QLatin1Char('a')) + QStringLiteral("END"));
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(5);
+    box->setTextCursor(cursor);
+    box->insertPlainText(QString(20, QLatin1Char('x')));
+    const QString kept = QString(5, QLatin1Char('a')) + QString(7, QLatin1Char('x'))
+        + QString(105, QLatin1Char('a')) + QStringLiteral("END");
+    EXPECT_EQ(box->toPlainText(), kept);
+    editor->OKButton_Click();
+    EXPECT_EQ(readBack(list.ListPath).last().Definition, kept);
 }
 
 TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)
