@@ -183,6 +183,13 @@ void ListEdits::loadDestBox()
     destBox.assign(std::move(entries));
 }
 
+QString ListEdits::withListExtension(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;
+    return path + QStringLiteral(".DAT");
+}
+
 QString ListEdits::differentSourceMessage()
 {
     return tr("Source file name must be different than destination file name.");

@@ -74,6 +74,10 @@ public:
     // file is opened as it is, never emptied; returns whether it existed.
     bool createList(const QString &path);
 
+    // The file a name typed for a new list stands for: a name without an
+    // extension is a ".DAT" list.
+    static QString withListExtension(const QString &path);
+
     static QString differentSourceMessage();
     static QString differentDestMessage();
     static QString existsMessage(const QString &path);

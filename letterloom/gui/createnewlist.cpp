@@ -32,7 +32,10 @@ CreateNewList::~CreateNewList()
 
 void CreateNewList::OKCommand_Click()
 {
-    const QString path = chooseNewFile ? chooseNewFile(this) : QString();
+    // The open dialogs show only ".DAT" files: a list saved under a bare name
+    // would be hidden from them.
+    const QString path
+        = ListEdits::withListExtension(chooseNewFile ? chooseNewFile(this) : QString());
     if (path.isEmpty())
         return; // cancelled
     const bool entering = ui->CreateOption0->isChecked();

@@ -327,6 +327,38 @@ TEST_F(ListEditorsTest, NewListOpensAnExistingFileWithoutEmptyingIt)
 
 namespace {
 
+TEST_F(ListEditorsTest, ANewListNamedWithoutAnExtensionIsADatFile)
+{
+    const struct
+    {
+        const char *typed;
+        const char *made;
+    } cases[] = {
+        { "mylist", "mylist.DAT" },
+        { "other.dat", "other.dat" },
+        { "notes.txt", "notes.txt" },
+    };
+    for (const bool entering : { true, false }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.typed << (entering ? " entering" : " transfer"));
+            const QString sub = home.file(entering ? "enter" : "transfer");
+            ASSERT_TRUE(QDir().mkpath(sub));
+            CreateNewList dialog(list);
+            dialog.chooseNewFile = [&](QWidget *) { return sub + '/' + c.typed; };
+            (entering ? dialog.ui->CreateOption0 : dialog.ui->CreateOption1)->setChecked(true);
+            platform::ScopedMessageAnswers answers;
+            dialog.OKCommand_Click();
+            const QString made = sub + '/' + c.made;
+            EXPECT_EQ(entering ? list.ListPath : list.DestPath, made);
+            EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList { c.made });
+            EXPECT_TRUE(answers.texts().isEmpty());
+            list.CloseWordList(list.DestPath, list.DestFile);
+            list.DestPath.clear();
+            QFile::remove(made);
+        }
+    }
+}
+
 TEST_F(ListEditorsTest, WelcomeMakesANewListAndStaysWhenNoneIsOpen)
 {
     for (const bool made : { true, false }) {
