@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using letterloom::roundHalfEven;
@@ -19,13 +20,29 @@ constexpr int TwipsPerInch = 1440;
 constexpr int OutlineTwips = TwipsPerInch / 96;
 
 // Sizes in the painter's units, which are twips.
-QFont fontOfPoints(const QString &family, int points, bool bold, QFont::StyleHint hint)
+QFont fontOfTwips(const QString &family, int twips, bool bold, QFont::StyleHint hint)
 {
     QFont font(family);
     font.setStyleHint(hint);
-    font.setPixelSize(points * TwipsPerInch / 72);
+    font.setPixelSize(std::max(1, twips));
     font.setBold(bold);
     return font;
+}
+
+QFont fontOfPoints(const QString &family, int points, bool bold, QFont::StyleHint hint)
+{
+    return fontOfTwips(family, points * TwipsPerInch / 72, bold, hint);
+}
+
+// The clue numbers stay in the top left corner, as printed crosswords have
+// them, so the square keeps room for the letter to be written in: never more
+// than a third of the square high (the digits then take about a quarter),
+// and never larger than their point size, however big the squares.
+QFont clueNumberFont(int cell)
+{
+    return fontOfTwips(QStringLiteral("MS Serif"),
+                       std::min(ClueNumberPointSize * TwipsPerInch / 72, cell / 3), false,
+                       QFont::Serif);
 }
 
 double dotsPerInch(int dotsPerMeter)
@@ -79,9 +96,6 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
 {
     painter.save();
     drawBackground(painter, options);
-    painter.setFont(
-        Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
-            : fontOfPoints(QStringLiteral("MS Serif"), ClueNumberPointSize, false, QFont::Serif));
     // A grid without letters, or one the extent does not belong to, leaves
     // the background alone.
     const auto holds = [&](int x, int y) {
@@ -108,6 +122,8 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
         Cols = Rows;
     }
     const int Cell = int(roundHalfEven(double(GridTwips) / Cols));
+    painter.setFont(Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
+                        : clueNumberFont(Cell));
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c) {
             if (c < ColPad || r < RowPad || c > ColPad + width || r > RowPad + height)

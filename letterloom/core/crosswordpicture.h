@@ -13,8 +13,9 @@ struct PuzzleOptions;
 // it, drawn from its top left corner.
 constexpr int PictureTwips = 8640;
 constexpr int GridTwips = 8400;
-// Point size of the clue numbers, small enough for the top left corner of a
-// cell; the title page's wipe uses the same number as its stripe width.
+// The largest point size of the clue numbers; in smaller cells they are
+// smaller still, to keep to the top left corner. The title page's wipe uses
+// the same number as its stripe width.
 constexpr int ClueNumberPointSize = 10;
 
 // Draws the picture of a generated grid in twips (the painter maps twips to

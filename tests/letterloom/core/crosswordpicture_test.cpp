@@ -1,6 +1,7 @@
 #include "crosswordfixture.h"
 
 #include "letterloom/core/crosswordpicture.h"
+#include "letterloom/core/llround.h"
 #include "letterloom/core/puzzleoptions.h"
 
 #include <gtest/gtest.h>
@@ -116,5 +117,36 @@ TEST(CrosswordPicture, BackgroundPictureModes)
         EXPECT_EQ(image.pixelColor(5, 5), c.corner);
         EXPECT_EQ(image.pixelColor(288, 288), c.centre);
         EXPECT_EQ(image.pixelColor(572, 572), c.farCorner);
+    }
+}
+
+TEST(CrosswordPicture, ClueNumbersLeaveTheSquareForTheLetter)
+{
+    // One across word fills the width: its first square carries a two-digit
+    // number in squares of a sixth of the picture down to a 25th.
+    constexpr int Dpi = 300;
+    for (const int cells : { 6, 10, 15, 25 }) {
+        SCOPED_TRACE(cells);
+        const QString word = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY").left(cells);
+        CrosswordFixture f({ word }, cells);
+        f.start();
+        f.lay(0, 0, 0, true);
+        f.gen.CenterPuzzle();
+        f.at(0, 0).ClueNumber = QStringLiteral("88");
+        const QImage image
+            = crosswordImage(f.list.PuzzleArray, f.gen.Extent, false, optionsOf(), Dpi);
+
+        const double side = std::round(double(GridTwips) / cells) * Dpi / 1440;
+        const int rowPad = int(letterloom::roundHalfEven((cells - 1) / 2.0));
+        const QRectF square(0, rowPad * side, side, side);
+        const auto part = [&](double left, double top, double right, double bottom) {
+            return QRectF(square.left() + left * side, square.top() + top * side,
+                          (right - left) * side, (bottom - top) * side)
+                .toAlignedRect()
+                .adjusted(2, 2, -2, -2);
+        };
+        EXPECT_TRUE(hasInk(image, part(0, 0, 0.5, 0.5))); // the number, in the corner
+        EXPECT_FALSE(hasInk(image, part(0, 0.5, 1, 1))); // the lower half is free
+        EXPECT_FALSE(hasInk(image, part(0.6, 0, 1, 1))); // and the right of the square
     }
 }

@@ -45,6 +45,16 @@ QList<QList<PuzzleCell>> emptyGrid(int N)
     return QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
 }
 
+// A white crossword picture of 300 dots to the inch: 6 inches square.
+QImage sixInchPicture()
+{
+    QImage picture(1800, 1800, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    picture.setDotsPerMeterX(11811);
+    picture.setDotsPerMeterY(11811);
+    return picture;
+}
+
 const QStringList Words = { "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL", "ARROW" };
 
 } // namespace
@@ -275,12 +285,8 @@ TEST(SheetsTest, CrosswordPictureStandsCentredAnInchBelowTheMarginAndTheCluesFol
     list.PuzzleArray = emptyGrid(2);
     list.PuzzleArray[0][0].AcrossWord = 1;
     list.PuzzleArray[0][0].ClueNumber = QStringLiteral("1");
-    QImage picture(1800, 1800, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    picture.setDotsPerMeterX(11811); // 300 dots to the inch: 6 inches
-    picture.setDotsPerMeterY(11811);
     SheetRequest r = request(PuzzleType::Crossword, false);
-    r.picture = picture;
+    r.picture = sixInchPicture();
 
     SeededRandom random(1);
     PageComposer doc = sheetDoc();
@@ -296,6 +302,51 @@ TEST(SheetsTest, CrosswordPictureStandsCentredAnInchBelowTheMarginAndTheCluesFol
     RefreshPuzzle(doc, r, list, random);
     ASSERT_EQ(doc.pages().at(0).items.size(), 1);
     EXPECT_EQ(doc.pageCount(), 1);
+}
+
+TEST(SheetsTest, CrosswordCluesFillEveryPageDownToTheBottomMargin)
+{
+    // Thirty across clues below the six-inch picture, on Letter and on A4.
+    Letterloom1 list;
+    QStringList words;
+    for (int k = 0; k < 30; ++k)
+        words << QStringLiteral("W%1").arg(k);
+    fillGeneratorList(list, words);
+    list.PuzzleArray = emptyGrid(30);
+    QStringList clues;
+    for (int k = 0; k < 30; ++k) {
+        const QString number = QString::number(k + 1);
+        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
+        list.PuzzleArray[0][k].ClueNumber = number;
+        clues << QStringLiteral("     ") + number + QLatin1Char('.')
+                + QString(6 - number.size(), QLatin1Char(' ')) + QStringLiteral("a clue");
+    }
+    SheetRequest r = request(PuzzleType::Crossword, false);
+    r.picture = sixInchPicture();
+
+    for (const int height : { 15840, 16838 }) {
+        SCOPED_TRACE(height);
+        PageGeometry page;
+        page.height = height;
+        PageComposer doc = sheetDoc();
+        doc.setPage(page);
+        SeededRandom random(1);
+        RefreshPuzzle(doc, r, list, random);
+        QStringList printed;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QList<PageItem> &items = doc.pages().at(p).items;
+            for (const PageItem &item : items)
+                if (item.kind == PageItem::Kind::Text && item.text.endsWith("a clue"))
+                    printed << item.text;
+            if (p + 1 == doc.pageCount())
+                break;
+            // No further line of 240 twips, with 50 after the last and 50
+            // before the next, fits above the bottom margin.
+            ASSERT_FALSE(items.isEmpty());
+            EXPECT_GT(items.last().rect.bottom() + 50 + 50 + 240, height - 1440);
+        }
+        EXPECT_EQ(printed, clues);
+    }
 }
 
 TEST(SheetsTest, CrosswordOfAFixedSeedRunListsEveryPlacedWordsClue)
