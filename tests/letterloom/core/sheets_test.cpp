@@ -45,6 +45,15 @@ QList<QList<PuzzleCell>> emptyGrid(int N)
     return QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
 }
 
+// Fills list with the words W0, W1, ... each with the clue "a clue".
+void fillNumberedWords(Letterloom1 &list, int count)
+{
+    QStringList words;
+    for (int k = 0; k < count; ++k)
+        words << QStringLiteral("W%1").arg(k);
+    fillGeneratorList(list, words);
+}
+
 // A white crossword picture of 300 dots to the inch: 6 inches square.
 QImage sixInchPicture()
 {
@@ -308,10 +317,7 @@ TEST(SheetsTest, CrosswordCluesFillEveryPageDownToTheBottomMargin)
 {
     // Thirty across clues below the six-inch picture, on Letter and on A4.
     Letterloom1 list;
-    QStringList words;
-    for (int k = 0; k < 30; ++k)
-        words << QStringLiteral("W%1").arg(k);
-    fillGeneratorList(list, words);
+    fillNumberedWords(list, 30);
     list.PuzzleArray = emptyGrid(30);
     QStringList clues;
     for (int k = 0; k < 30; ++k) {
@@ -468,10 +474,7 @@ TEST(SheetsTest, ListPrintsEveryRecordAndAnEmptyRowForADeletedOne)
 TEST(SheetsTest, LongListBreaksBetweenRowsWithTheHeaderOnlyOnTheFirstPage)
 {
     Letterloom1 list;
-    QStringList words;
-    for (int k = 0; k < 60; ++k)
-        words << QStringLiteral("W%1").arg(k);
-    fillGeneratorList(list, words);
+    fillNumberedWords(list, 60);
 
     SeededRandom random(1);
     PageComposer doc = sheetDoc();
