@@ -20,6 +20,7 @@ class QMdiSubWindow;
 class QPainter;
 class QTimer;
 class TDataBrowser;
+class TDictionaryLibrary;
 class TGrid;
 class TGridControl;
 class TGridPropDialog;
@@ -201,6 +202,8 @@ private:
     void connectFill();
     void connectClueDatabase();
     void connectClueEditor();
+    // The outside dictionary the main window bound, null when there is none.
+    TDictionaryLibrary *dictionary() const;
     void connectClueReview();
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();

@@ -10,7 +10,7 @@
 #include "platform/ui/fontchooser.h"
 #include "ui_mainwin.h"
 
-#include "gridwright/clues/ui/dictionarybinding.h"
+#include "gridwright/clues/dictionarylib.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/output/ui/mainheaderdi.h"
 #include "gridwright/output/ui/pagesetupdi.h"
@@ -340,7 +340,7 @@ void TMain::WMAfterCreate()
     if (m_afterCreateDone)
         return;
     m_afterCreateDone = true;
-    BindDictionary(m_editDi);
+    BindDictionary(TDictionaryLibrary::DefaultName);
 
     const auto showFrame = [this] {
         show();
@@ -420,12 +420,33 @@ void TMain::FirstRunSetup()
     BritishEnglish = british;
 }
 
+void TMain::BindDictionary(const QString &library)
+{
+    ReleaseDictionary();
+    // The main window as the library sees it: nothing is expected there.
+    static LxdrWindow applicationWindow { sizeof(LxdrWindow), nullptr,
+                                          [](LxdrWindow *, uint32_t, uintptr_t, intptr_t) {} };
+    m_dictionary = TDictionaryLibrary::Bind(library, &applicationWindow);
+    if (m_editDi)
+        m_editDi->setDictionary(m_dictionary.get());
+}
+
+void TMain::ReleaseDictionary()
+{
+    if (!m_dictionary)
+        return;
+    m_dictionary->Release();
+    if (m_editDi)
+        m_editDi->setDictionary(nullptr);
+    m_dictionary.reset();
+}
+
 void TMain::DoDestroy()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    ReleaseDictionary(m_editDi);
+    ReleaseDictionary();
     WordLists.clear();
     Templates.clear();
     if (!SettingsFailed) {

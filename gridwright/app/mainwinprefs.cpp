@@ -10,7 +10,7 @@
 void TMain::EditPref()
 {
     auto dialog = std::make_unique<TPrefDi>(editDi(), this);
-    dialog->FormCreate(*this, DictionaryLib != nullptr);
+    dialog->FormCreate(*this, dictionary() != nullptr);
     const bool ok = dialog->exec() == QDialog::Accepted;
     if (ok) {
         const std::unique_ptr<platform::SettingsKey> key

@@ -386,7 +386,8 @@ TPuzzleFileContext TMain::PuzzleFileContext() const
     for (const auto &list : WordLists)
         context.WordLists.append({ list->GetName(), list.get() });
     context.ProgramDir = ProgramDir;
-    context.ClueDatabases = OpenDatabases.get();
+    context.OpenClueDatabase
+        = [this](const QString &fileName) { return OpenDatabases->OpenClueDatabase(fileName); };
     return context;
 }
 
