@@ -1,6 +1,6 @@
 #include "cwwin.h"
+#include "gridwright/clues/ui/prefdi.h"
 #include "gridwright/core/ui/gridcontrol.h"
-#include "gridwright/core/ui/prefdi.h"
 #include "mainwin.h"
 
 #include "gridwright/clues/dictionarylib.h"
