@@ -115,8 +115,9 @@ TEST(ClueListRtf, OutsideReadersReadTheSameText)
         const QString unrtf = unrtfText(rtf);
         ASSERT_FALSE(unrtf.isNull()) << "unrtf is missing or failed; scripts/setup.sh installs it";
         EXPECT_EQ(unrtf, c.text) << "kind " << c.kind;
-        if (havePandoc())
+        if (havePandoc()) {
             EXPECT_EQ(pandocText(rtf), c.text) << "kind " << c.kind;
+        }
     }
 }
 

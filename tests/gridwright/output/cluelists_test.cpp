@@ -378,8 +378,9 @@ TEST(FillInWords, ByLengthWithTheirFormat)
     EXPECT_EQ(lists[1], QByteArrayList({ "AFI", "CG?", "EHM" }));
     EXPECT_EQ(lists[3], QByteArrayList({ "AB CDE", "IJ?LM" }));
     for (std::size_t k = 0; k < lists.size(); ++k) {
-        if (k != 1 && k != 3)
+        if (k != 1 && k != 3) {
             EXPECT_TRUE(lists[k].isEmpty()) << k;
+        }
     }
     EXPECT_EQ(GetAllWords(*grid), QByteArrayList({ "ABCDE", "AFI", "EHM" }));
 }

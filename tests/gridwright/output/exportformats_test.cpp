@@ -100,8 +100,9 @@ TEST(ExportFormats, RtfPicturesThenSectionsInTheirOrder)
                             "Across: 1 Cat, 3 Bee. Down: 1 Cab, 2 Toe. Across: Down: 2 Body part.");
     EXPECT_EQ(squeezed(RtfToPlainText(rtf)), text);
     EXPECT_EQ(unrtfText(rtf), text);
-    if (havePandoc())
+    if (havePandoc()) {
         EXPECT_EQ(pandocText(rtf), text);
+    }
 }
 
 // A codeword puzzle's boxes choose its key grids; it has no clue list.

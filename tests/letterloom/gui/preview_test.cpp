@@ -117,10 +117,12 @@ TEST_F(PreviewTest, ShowPuzzleAndShowKeyOpenThePreviewOnTheSheetOfEachType)
         EXPECT_EQ(enabled("NextPageCommand"), pages > 1);
         EXPECT_FALSE(enabled("PreviousPageCommand"));
         const QString puzzle = text();
-        if (c.type != PuzzleType::WordSearch && !c.puzzleMark.isEmpty())
+        if (c.type != PuzzleType::WordSearch && !c.puzzleMark.isEmpty()) {
             EXPECT_TRUE(puzzle.contains(c.puzzleMark));
-        if (!c.sharedMark.isEmpty())
+        }
+        if (!c.sharedMark.isEmpty()) {
             EXPECT_TRUE(puzzle.contains(c.sharedMark));
+        }
         EXPECT_EQ(preview()->vsPrinter()->pageCount(), pages);
 
         if (c.type == PuzzleType::List)
@@ -131,8 +133,9 @@ TEST_F(PreviewTest, ShowPuzzleAndShowKeyOpenThePreviewOnTheSheetOfEachType)
             EXPECT_TRUE(key.contains(c.puzzleMark)); // the key shows empty cells
         else
             EXPECT_FALSE(key.contains(c.puzzleMark));
-        if (!c.sharedMark.isEmpty())
+        if (!c.sharedMark.isEmpty()) {
             EXPECT_TRUE(key.contains(c.sharedMark));
+        }
     }
 }
 
