@@ -1,4 +1,4 @@
-#include "bench/gridwright/listbuilder.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "gridwright/app/cwwin.h"
