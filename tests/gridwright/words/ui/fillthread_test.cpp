@@ -29,7 +29,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QSocketNotifier>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -440,10 +439,7 @@ TEST_F(FillThreadTest, FillsAlongsideRepaintsAndASearchOnTheSameList)
 // serving it.
 bool waitForHandOver(TFillThread &fill)
 {
-    auto *notifier = fill.findChild<QSocketNotifier *>();
-    if (!notifier)
-        return false;
-    pollfd fd { int(notifier->socket()), POLLIN, 0 };
+    pollfd fd { fill.handOverEvents(), POLLIN, 0 };
     return ::poll(&fd, 1, 30000) == 1;
 }
 
