@@ -5,6 +5,8 @@
 // programs (libwmf's wmf2svg, ImageMagick) that check what others make of
 // our files. Enhanced metafiles for the player, built record by record.
 
+#include "lebytes.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -32,20 +34,6 @@ struct WmfWalk
     std::uint32_t sizeWords = 0, maxRecordWords = 0;
     QList<WmfRecord> records; // without the end record
 };
-
-inline QByteArray le16(int v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian(std::uint16_t(v), b.data());
-    return b;
-}
-
-inline QByteArray le32(std::int64_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(std::uint32_t(v), b.data());
-    return b;
-}
 
 // One enhanced-metafile record: its type, its size, its parameters.
 inline QByteArray emfRecord(int type, const QByteArray &params)

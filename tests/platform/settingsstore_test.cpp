@@ -9,7 +9,18 @@ using platform::SettingsKey;
 
 namespace {
 const QString kKey = QStringLiteral("\\Software\\Maker\\Program\\4.0");
+
+// The key's file as something else wrote it; its path.
+QString writeKeyFile(const QByteArray &bytes)
+{
+    {
+        SettingsKey key(kKey); // creates the folder
+    }
+    const QString file = SettingsKey::fileForKey(kKey);
+    EXPECT_TRUE(writeWholeFile(file, bytes));
+    return file;
 }
+} // namespace
 
 TEST(SettingsStore, ValuesPersistWithTheirTypes)
 {
@@ -77,15 +88,10 @@ TEST(SettingsStore, StringsReadBackWhateverTheyHold)
 TEST(SettingsStore, FilesWrittenBeforeReadAsTheyWereMeant)
 {
     TempHome home;
-    const QString file = SettingsKey::fileForKey(kKey);
-    {
-        SettingsKey key(kKey); // creates the folder
-    }
-    ASSERT_TRUE(writeWholeFile(file,
-                               "\"Dir\"=\"C:\\\\a \\\"b\\\"\\nc \xC3\xA9\"\n"
-                               "\"Raw\"=\"one\rtwo\r\"\n"
-                               "\"Edited\"=\"x\"\r\n"
-                               "\"Count\"=dword:0000000c\r\n"));
+    writeKeyFile("\"Dir\"=\"C:\\\\a \\\"b\\\"\\nc \xC3\xA9\"\n"
+                 "\"Raw\"=\"one\rtwo\r\"\n"
+                 "\"Edited\"=\"x\"\r\n"
+                 "\"Count\"=dword:0000000c\r\n");
     SettingsKey key(kKey);
     EXPECT_EQ(key.readString(QStringLiteral("Dir")), QString::fromUtf8("C:\\a \"b\"\nc \xC3\xA9"));
     EXPECT_EQ(key.readString(QStringLiteral("Raw")), QStringLiteral("one\rtwo\r"));
@@ -123,13 +129,8 @@ TEST(SettingsStore, ReadRegistryIntegerWritesTheDefaultBack)
 TEST(SettingsStore, DamagedLinesAreSkipped)
 {
     TempHome home;
-    const QString file = SettingsKey::fileForKey(kKey);
-    {
-        SettingsKey key(kKey); // creates the folder
-    }
-    ASSERT_TRUE(writeWholeFile(file,
-                               "garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
-                               "\"D\"=\"unterminated\n"));
+    writeKeyFile("garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
+                 "\"D\"=\"unterminated\n");
     SettingsKey key(kKey);
     EXPECT_FALSE(key.valueExists(QStringLiteral("A")));
     EXPECT_EQ(key.readInteger(QStringLiteral("B")), 10);
@@ -162,10 +163,6 @@ TEST(SettingsStore, KeyPathCannotLeaveTheConfigRoot)
 TEST(SettingsStore, LinesItCannotReadAreKept)
 {
     TempHome home;
-    const QString file = SettingsKey::fileForKey(kKey);
-    {
-        SettingsKey key(kKey); // creates the folder
-    }
     const QByteArray damaged = "; a note\n"
                                "\"A\"=dword:zz\n"
                                "\n"
@@ -173,7 +170,7 @@ TEST(SettingsStore, LinesItCannotReadAreKept)
                                "\"C\"=hex:1,2,300\n"
                                "garbage\n"
                                "\"D\"=\"unterminated\n";
-    ASSERT_TRUE(writeWholeFile(file, damaged));
+    const QString file = writeKeyFile(damaged);
     {
         SettingsKey key(kKey);
         EXPECT_TRUE(key.writeInteger(QStringLiteral("E"), 5));
