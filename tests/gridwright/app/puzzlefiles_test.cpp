@@ -856,6 +856,12 @@ TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuz
     // Autofill on a new puzzle finds the shipped word list.
     EXPECT_EQ(grid.FillBaseList, "Default");
     EXPECT_GT(grid.CellSize, 0);
+    // Clue lists, links and Clue properties need the headings and letters.
+    EXPECT_EQ(grid.AcrossHeading, "Across");
+    EXPECT_EQ(grid.DownHeading, "Down");
+    EXPECT_EQ(grid.AcrossLetter, 'A');
+    EXPECT_EQ(grid.DownLetter, 'D');
+    EXPECT_FALSE(grid.LinkedClueText.isEmpty());
 }
 
 } // namespace
