@@ -474,12 +474,11 @@ void TMain::ShowPuzzleControls(bool show)
 
 void TMain::FileMenuClick()
 {
-    // Only the commands this build carries out take part; the others stay
-    // disabled whatever the fill state.
+    // Export and the copies too: they would clear the fill's selection,
+    // and with it the letters waiting for Accept.
     TCWWin *active = ActivePuzzle();
     const bool idle = !active || active->FillState == flIdle;
-    for (QAction *action : { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1,
-                             ui->Printersetup1, ui->Print1, ui->Information1, ui->Statistics1 })
+    for (QAction *action : puzzleFileItems())
         action->setEnabled(idle);
 }
 
