@@ -890,3 +890,51 @@ TEST_F(PuzzleFilesTest, InformationOnOpen)
 }
 
 } // namespace
+
+namespace {
+
+// Opened (with its information shown and answered OK), maximised, closed:
+// nothing changed, so nothing is asked.
+TEST_F(PuzzleFilesTest, PuzzleOnlyOpenedAndMaximisedAsksNothingOnClosing)
+{
+    const QString path = writePuzzleFile("seen.GW4", [](TGrid &g) { g.Title = "Seen"; });
+    create();
+    main->InfoOnOpen = true;
+    int shown = 0;
+    TCWWin::execPuzzleDialog = [&](QDialog &) {
+        ++shown;
+        return int(QDialog::Accepted);
+    };
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        { "Open", [&] { main->openPuzzle(path); } },
+        { "recent file",
+          [&] {
+              main->AddRecentFile(path);
+              main->ReopenFile(0);
+          } },
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        shown = 0;
+        w.open();
+        EXPECT_EQ(shown, 1);
+        TCWWin *window = main->ActivePuzzle();
+        ASSERT_TRUE(window);
+        window->subWindow()->showMaximized();
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->Grid->Modified);
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(window->subWindow()->close());
+        EXPECT_TRUE(answers.requests().isEmpty());
+        flush();
+        main->showNormal();
+    }
+    TCWWin::execPuzzleDialog = nullptr;
+}
+
+} // namespace
