@@ -12,10 +12,13 @@
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
 #include "platform/error.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -935,6 +938,48 @@ TEST_F(PuzzleFilesTest, PuzzleOnlyOpenedAndMaximisedAsksNothingOnClosing)
         main->showNormal();
     }
     TCWWin::execPuzzleDialog = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Reading a puzzle hides the Find Words and Find Anagrams windows; a file
+// refused by its header leaves them open.
+TEST_F(PuzzleFilesTest, ReadingAPuzzleHidesTheFinders)
+{
+    const QString good = writePuzzleFile("good.GW4");
+    const QString bad = QDir(puzzles).filePath("bad.GW4");
+    ASSERT_TRUE(writeWholeFile(bad, QByteArray("not a puzzle at all")));
+    writeTemplate("Plain");
+    create();
+    main->createStartupForms();
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+        bool hidden;
+    } ways[] = {
+        { "Open", [&] { main->openPuzzle(good); }, true },
+        { "New", [&] { main->newFromTemplate(0, 15, 15, false); }, true },
+        { "not a puzzle",
+          [&] {
+              ScopedMessageAnswers answers({ QMessageBox::Ok });
+              platform::runCommand(main.get(), [&] { main->openPuzzle(bad); });
+          },
+          false },
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        const QList<QWidget *> finders = { main->findWordDi1(), main->anagDi() };
+        for (QWidget *finder : finders)
+            finder->show();
+        w.open();
+        for (QWidget *finder : finders)
+            EXPECT_EQ(finder->isVisible(), !w.hidden) << finder->windowTitle().toStdString();
+        for (QWidget *finder : finders)
+            finder->hide();
+    }
 }
 
 } // namespace
