@@ -59,9 +59,14 @@ public:
     void SetCellSize(int cellSize);
 
     void FitMainWindow();
+    // Shows the window; one that is not maximised gets the size that shows
+    // its whole grid, as far as the main window has room.
     void Show();
     // The size that shows the whole grid with its margin, no scroll bars.
     QSize fittedSize() const;
+    // The same for the child window round this one, title bar and borders
+    // included; measured once it has been shown.
+    QSize fittedSubWindowSize() const;
 
     // Whether the window may close: refused while filling; a modified
     // puzzle offers to save. Adds a saved puzzle to the recent files.

@@ -644,10 +644,8 @@ void TMain::DoCascade()
     for (QMdiSubWindow *sub : subs) {
         sub->showNormal();
         const auto *window = qobject_cast<TCWWin *>(sub->widget());
-        // The title bar and borders round the puzzle window.
-        const QSize frame = sub->size() - sub->widget()->size();
-        const QSize fitted = ((window ? window->fittedSize() : sub->widget()->sizeHint()) + frame)
-                                 .expandedTo(sub->minimumSizeHint());
+        // Only puzzle windows live in the area.
+        const QSize fitted = window ? window->fittedSubWindowSize() : sub->size();
         // Back to the corner when the next step would leave little room.
         if (at.x() > area.width() / 2 || at.y() > area.height() / 2)
             at = QPoint();
