@@ -8,6 +8,7 @@
 #include "gridwright/words/ui/listusagedi.h"
 #include "gridwright/words/ui/puzwdscchangedi.h"
 #include "gridwright/words/wordlist.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "platform/settingsstore.h"
