@@ -2,7 +2,8 @@
 // how long it took:
 //   fill-bench --list L.LST [--list ...] [--min-score N] [--opt none|weak|strong]
 //              [--seed S] [--runs N] [--restart-unit N] [--time-limit SECONDS]
-//              [--rating-limit N] [--backjump] [--propagation-unit N] PUZZLE
+//              [--rating-limit N] [--backjump] [--propagation-unit N]
+//              [--report-score N] PUZZLE
 // PUZZLE is a puzzle file (.GW4, read by the program's own reader) or a text
 // grid of '.' (empty), '#' (block) and letters. The fill covers the region
 // connected to the first incomplete word in reading order.
@@ -135,6 +136,7 @@ struct Options
     int propagationUnit = DefaultPropagationUnit;
     std::int64_t ratingLimit = 0;
     bool backjump = false;
+    int reportScore = 40;
 };
 
 struct RunResult
@@ -143,6 +145,7 @@ struct RunResult
     bool filled;
     double seconds;
     int words;
+    int atLeast; // words placed scoring at least the reported score
     double mean;
     int restarts;
     std::int64_t ratings;
@@ -195,14 +198,16 @@ RunResult fillOnce(const FillGrid &grid, FillWordSource &source, const Options &
         result = fill.StopState != 0 ? "stopped" : resultName(frNoFit);
     int themes = 0, words = 0;
     const int sum = fill.SumScores(themes, words);
-    return { result,
-             filled,
-             seconds,
-             words,
-             words > 0 ? double(sum) / words : 0.0,
-             fill.Restarts(),
-             fill.Ratings(),
-             fill.Grid().toText() };
+    int atLeast = 0;
+    for (int length = 2; length <= MaxWordLength; ++length) {
+        const TAutoWordList *list = fill.ListFor(length);
+        for (int rec = 0; list && rec < list->Count; ++rec)
+            atLeast
+                += list->InUse(rec) && !list->InGrid(rec) && list->ListScore(rec) >= o.reportScore;
+    }
+    return { result,          filled,         seconds,
+             words,           atLeast,        words > 0 ? double(sum) / words : 0.0,
+             fill.Restarts(), fill.Ratings(), fill.Grid().toText() };
 }
 
 int usage()
@@ -211,7 +216,7 @@ int usage()
                  "usage: fill-bench --list L.LST [--list ...] [--min-score N] "
                  "[--opt none|weak|strong] [--seed S] [--runs N] [--restart-unit N] "
                  "[--time-limit SECONDS] [--rating-limit N] [--backjump] "
-                 "[--propagation-unit N] PUZZLE\n");
+                 "[--propagation-unit N] [--report-score N] PUZZLE\n");
     return 2;
 }
 
@@ -250,6 +255,8 @@ int main(int argc, char **argv)
         } else if (a == "--rating-limit" && hasValue) {
             o.ratingLimit = args[++i].toLongLong(&ok);
             ok = ok && o.ratingLimit >= 0;
+        } else if (a == "--report-score" && hasValue) {
+            o.reportScore = args[++i].toInt(&ok);
         } else if (a == "--backjump") {
             o.backjump = true;
         } else if (a == "--opt" && hasValue) {
@@ -315,6 +322,7 @@ int main(int argc, char **argv)
     const platform::CodePage &codePage = lists.front()->codePage();
     std::vector<double> times;
     int filledRuns = 0;
+    long long placed = 0, atLeast = 0;
     for (int run = 0; run < runs; ++run) {
         const std::uint32_t runSeed = seed + std::uint32_t(run);
         // Each fill closes its lists once it has loaded them.
@@ -329,14 +337,17 @@ int main(int argc, char **argv)
         const RunResult r = fillOnce(grid, source, o, runSeed);
         if (runs > 1)
             std::printf("seed=%u ", runSeed);
-        std::printf("result=%s seconds=%.3f words=%d mean=%.2f restarts=%d ratings=%lld\n",
-                    r.result, r.seconds, r.words, r.mean, r.restarts,
-                    static_cast<long long>(r.ratings));
+        std::printf(
+            "result=%s seconds=%.3f words=%d mean=%.2f restarts=%d ratings=%lld atleast%d=%d\n",
+            r.result, r.seconds, r.words, r.mean, r.restarts, static_cast<long long>(r.ratings),
+            o.reportScore, r.atLeast);
         // The letters are the list's bytes: shown in its code page.
         std::fputs(codePage.toQString(r.text).toUtf8().constData(), stdout);
         std::fflush(stdout);
         times.push_back(r.seconds);
         filledRuns += r.filled;
+        placed += r.words;
+        atLeast += r.atLeast;
     }
     if (runs > 1) {
         std::sort(times.begin(), times.end());
@@ -345,7 +356,10 @@ int main(int argc, char **argv)
             const size_t n = times.size();
             return times[std::min(n - 1, (n * size_t(percent) + 99) / 100 - 1)];
         };
-        std::printf("filled=%d of=%d median=%.3f p90=%.3f\n", filledRuns, runs, rank(50), rank(90));
+        std::printf("filled=%d of=%d median=%.3f p90=%.3f max=%.3f words=%lld atleast%d=%lld "
+                    "share=%.1f%%\n",
+                    filledRuns, runs, rank(50), rank(90), times.back(), placed, o.reportScore,
+                    atLeast, placed > 0 ? 100.0 * double(atLeast) / double(placed) : 0.0);
     }
     return 0;
 }
