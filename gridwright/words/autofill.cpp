@@ -12,6 +12,16 @@ constexpr int TooLong = 255; // cell length of an unfillable word over MaxWordLe
 // choice leaves its crossings, for weak and strong optimisation.
 constexpr double WeakScoreWeight = 0.01;
 constexpr double StrongScoreWeight = 0.1;
+// The first score tier holds at least this fraction (one in so many) of the
+// words loaded; a later tier adds at least this percentage to the words of
+// the tiers above it.
+constexpr int TopTierShare = 3;
+constexpr int TierGrowthPercent = 5;
+// Luby units of propagating runs that a tier gets before the next tier comes
+// in (twice as many with strong optimisation), and the share of the usual
+// backtracks that the quick search gets at the top tier.
+constexpr int TierRunUnits = 16;
+constexpr int TopTierRestartShare = 10;
 
 // Adds depth to a set kept as an ascending vector.
 void addDepth(std::vector<int> &set, int depth)
@@ -709,8 +719,22 @@ bool TAutoFill::Search(int Depth)
         return runSearch(Depth, m_theme);
     m_startLetters = m_grid.Letters;
     m_deepest.clear();
+    m_tierRuns = 0;
+    const std::vector<int> tiers = ScoreTiers();
+    if (tiers.size() > 1) {
+        const int filled = searchByTiers(tiers);
+        if (filled >= 0)
+            return filled;
+        m_tierRuns = 0;
+        restartOrder();
+    }
+    return searchWholeList();
+}
+
+bool TAutoFill::searchWholeList()
+{
     m_provenNoFit = false;
-    if (searchFromStart())
+    if (searchFromStart(RestartUnit))
         return true;
     // The quicker search passes over slots it judges unable to help, and a
     // rejection can come from further away than the slots it looks at; so
@@ -719,21 +743,116 @@ bool TAutoFill::Search(int Depth)
         return false;
     Backjump = true;
     restartOrder();
-    const bool filled = searchFromStart();
+    const bool filled = searchFromStart(RestartUnit);
     Backjump = false;
     return filled;
 }
 
-bool TAutoFill::searchFromStart()
+std::vector<int> TAutoFill::ScoreTiers() const
 {
-    if (RestartUnit <= 0)
+    // Theme and pangram fills rate words their own way; none keeps the
+    // list order; the complete search and a search without restarts or
+    // propagating runs search the whole list.
+    if (!UseScoreTiers || (Optimisation != foWeak && Optimisation != foStrong) || Pangram || m_theme
+        || Backjump || RestartUnit <= 0 || PropagationUnit <= 0)
+        return {};
+    std::array<std::int64_t, 256> counts {};
+    std::int64_t total = 0;
+    for (const auto &list : Lists) {
+        for (int rec = 0; list && rec < list->Count; ++rec) {
+            if (!list->InGrid(rec) && !list->Excluded(rec)) {
+                ++counts[size_t(std::clamp(list->Score(rec), 0, 255))];
+                ++total;
+            }
+        }
+    }
+    std::vector<int> tiers;
+    std::int64_t taken = 0, atTier = 0;
+    for (int score = 255; score >= 0; --score) {
+        if (counts[size_t(score)] == 0)
+            continue;
+        taken += counts[size_t(score)];
+        // The first tier is the highest scores that hold a share of the
+        // words that a grid can be filled from; each tier after it brings
+        // in enough words to be worth a try of its own.
+        if (tiers.empty() ? taken * TopTierShare >= total
+                          : (taken - atTier) * 100 >= TierGrowthPercent * atTier) {
+            tiers.push_back(score);
+            atTier = taken;
+        }
+    }
+    // The last tier is every word.
+    if (!tiers.empty())
+        tiers.back() = 0;
+    return tiers;
+}
+
+int TAutoFill::searchByTiers(const std::vector<int> &tiers)
+{
+    // The lists hand out every word again however the search ends.
+    struct Floors
+    {
+        TAutoFill &fill;
+        ~Floors() { fill.setFloor(0); }
+    } floors { *this };
+    for (size_t t = 0; t < tiers.size(); ++t) {
+        const bool last = t + 1 == tiers.size();
+        if (!setFloor(tiers[t]))
+            continue; // a slot has no word at this tier
+        // The runs of a tier are limited, except for the last.
+        m_tierRuns = last ? 0 : Optimisation == foStrong ? 2 * TierRunUnits : TierRunUnits;
+        m_provenNoFit = false;
+        bool filled = false;
+        if (t == 0) {
+            // The quick search first, briefly: a grid it does not fill at
+            // once the propagating runs fill better.
+            restartOrder();
+            filled = searchFromStart(std::max(1, RestartUnit / TopTierRestartShare));
+        } else {
+            FillPropagation engine(*this);
+            if (!engine.usable()) {
+                if (last)
+                    return -1;
+                continue;
+            }
+            engine.prefer(tiers[t - 1]);
+            filled = propagatingRuns(engine);
+        }
+        if (filled)
+            return 1;
+        if (StopState.load(std::memory_order_relaxed) != 0)
+            return 0;
+        if (last)
+            return 0; // the propagating runs found no fill among all the words
+    }
+    return -1;
+}
+
+bool TAutoFill::setFloor(int floor)
+{
+    for (auto &list : Lists) {
+        if (list)
+            list->SetFloor(floor);
+    }
+    FillPattern pattern;
+    for (const FillSlot *slot : Slots) {
+        readPattern(*slot, pattern);
+        if (!slot->List->HasMatch(pattern))
+            return false;
+    }
+    return true;
+}
+
+bool TAutoFill::searchFromStart(int restartUnit)
+{
+    if (restartUnit <= 0)
         return runSearch(0, m_theme);
     // A search that has taken a bad turn near its start rarely recovers by
     // backtracking; a fresh start in another order usually does.
     for (int run = 1;; ++run) {
         m_backtracks = 0;
         m_restartPending = false;
-        if (runSearch(0, m_theme, std::int64_t(RestartUnit) * Luby(run)))
+        if (runSearch(0, m_theme, std::int64_t(restartUnit) * Luby(run)))
             return true;
         const int stop = StopState.load(std::memory_order_relaxed);
         if (stop == 1 && (m_restarts > 0 || m_restartPending))
@@ -747,6 +866,8 @@ bool TAutoFill::searchFromStart()
             if (engine.usable())
                 return propagatingRuns(engine);
         }
+        if (m_tierRuns > 0)
+            return false; // a tier is tried by the propagating runs or not at all
         Strong = true;
         restartOrder();
     }
@@ -759,6 +880,7 @@ bool TAutoFill::propagatingRuns(FillPropagation &engine)
     engine.ScoreWeight = Optimisation == foStrong ? StrongScoreWeight
         : Optimisation == foNone                  ? 0.0
                                                   : WeakScoreWeight;
+    std::int64_t units = 0;
     for (int run = 1;; ++run) {
         switch (engine.run(std::int64_t(PropagationUnit) * Luby(run))) {
         case FillPropagation::Filled:
@@ -770,6 +892,9 @@ bool TAutoFill::propagatingRuns(FillPropagation &engine)
             return false;
         case FillPropagation::Restart:
             ++m_restarts;
+            units += Luby(run);
+            if (m_tierRuns > 0 && units >= m_tierRuns)
+                return false; // the next tier's turn
             break;
         }
     }

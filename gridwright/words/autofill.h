@@ -99,9 +99,16 @@ public:
     // from the region as it was, in a new random order, with a longer limit,
     // following each placement through the grid (or, for theme words and
     // pangrams, with the Strong search); a run that ends within its limit is
-    // the answer. A stop after a restart keeps the deepest partial fill of
-    // any run.
+    // the answer. With weak or strong optimisation the search goes down the
+    // score tiers of the lists (ScoreTiers): it fills from the words of the
+    // top tier alone, and brings the words of the next tier in only when a
+    // tier's runs have found no fill within their limit; the last tier, all
+    // the words, has no limit. A stop after a restart keeps the deepest
+    // partial fill of any run.
     bool Search(int Depth = 0);
+    // The lowest score of each tier, highest first, the last one 0; fewer
+    // than two when the fill searches the whole list at once.
+    std::vector<int> ScoreTiers() const;
     bool FillWords(int Depth);
     bool FillThemeWords(int Depth);
     int RateWord(const FillPattern &OldPattern, int Length, const char *Word, int Col, int Row,
@@ -146,6 +153,8 @@ public:
     // after this many failed placements times the Luby sequence. Theme and
     // pangram fills keep the Strong search.
     int PropagationUnit = DefaultPropagationUnit;
+    // False: every run searches the whole list at once, without tiers.
+    bool UseScoreTiers = true;
     int Restarts() const { return m_restarts; }
     // Candidates rated so far (all runs): the search's work, as a count.
     std::int64_t Ratings() const { return m_ratings; }
@@ -184,9 +193,17 @@ private:
     void promote(int depth);
     // Moves the later slot with the fewest words left to position depth.
     void chooseNext(int depth);
-    // The runs of one search from the region as it was, restarting as
-    // RestartUnit says; false when a run exhausted its words or on a stop.
-    bool searchFromStart();
+    // The runs of one search from the region as it was, restarting after
+    // restartUnit backtracks times the Luby sequence; false when a run
+    // exhausted its words, on a stop, or when a tier's runs gave up.
+    bool searchFromStart(int restartUnit);
+    bool searchWholeList();
+    // 1 filled, 0 not (stopped, or no fill exists), -1: the whole list is
+    // to be searched without tiers.
+    int searchByTiers(const std::vector<int> &tiers);
+    // Hands out only the words scoring at least floor; false when a slot
+    // then has none.
+    bool setFloor(int floor);
     // backtrackLimit: a run ends for a restart after that many; 0: no limit.
     bool runSearch(int Depth, bool theme, std::int64_t backtrackLimit = 0);
     // The slot order and candidate queries of a new run, from a lowest
@@ -263,6 +280,9 @@ private:
     bool m_restartPending = false;
     int m_restarts = 0;
     bool m_provenNoFit = false;
+    // The Luby units of propagating runs the current tier may take (0: no
+    // limit).
+    std::int64_t m_tierRuns = 0;
     std::string m_startLetters;
     struct Placed
     {

@@ -377,14 +377,29 @@ int FillPropagation::chooseSlot()
     return best;
 }
 
+void FillPropagation::prefer(int score)
+{
+    m_preferred = score;
+    for (const auto &[key, constWords] : m_wordsFor) {
+        Words &w = *const_cast<Words *>(constWords);
+        const TAutoWordList &list = *key.first;
+        w.preferred.assign(size_t(w.words), 0);
+        for (size_t i = 0; i < w.recs.size(); ++i) {
+            if (list.Score(w.recs[i]) >= score)
+                w.preferred[i / 64] |= Bits(1) << (i % 64);
+        }
+    }
+}
+
 void FillPropagation::orderWords(Level &level)
 {
     const Slot &s = m_slots[size_t(level.slot)];
     level.order.clear();
     level.next = 0;
     level.placed = false;
-    // For each crossing, how many of its words each letter leaves it.
-    m_counts.assign(size_t(s.length * m_letters), 0);
+    // For each crossing, the words each letter leaves it (a word below the
+    // preferred score counting for a small share of one), as a logarithm.
+    m_keep.assign(size_t(s.length * m_letters), 0);
     for (int p = 0; p < s.length; ++p) {
         const int t = s.cross[size_t(p)];
         if (t < 0 || m_slots[size_t(t)].assigned)
@@ -394,10 +409,15 @@ void FillPropagation::orderWords(Level &level)
         for (LetterSet k = x.known[size_t(q)]; k; k &= k - 1) {
             const int l = std::countr_zero(k);
             const Bits *b = set(x, q, l);
-            int n = 0;
-            for (int w = 0; w < x.start->words; ++w)
-                n += bitCount(x.live[size_t(w)] & b[w]);
-            m_counts[size_t(p * m_letters + l)] = n;
+            int n = 0, preferred = 0;
+            for (int w = 0; w < x.start->words; ++w) {
+                const Bits live = x.live[size_t(w)] & b[w];
+                n += bitCount(live);
+                if (m_preferred > 0)
+                    preferred += bitCount(live & x.start->preferred[size_t(w)]);
+            }
+            m_keep[size_t(p * m_letters + l)]
+                = m_preferred > 0 && n > 0 ? std::log(preferred + OtherWordShare * n) : logOf(n);
         }
     }
     for (int w = 0; w < s.start->words; ++w) {
@@ -410,10 +430,11 @@ void FillPropagation::orderWords(Level &level)
                 const int t = s.cross[size_t(p)];
                 if (t < 0 || m_slots[size_t(t)].assigned)
                     continue;
-                key += logOf(
-                    m_counts[size_t(p * m_letters + m_letterIndex[std::uint8_t(word[p])])]);
+                key += m_keep[size_t(p * m_letters + m_letterIndex[std::uint8_t(word[p])])];
             }
             key += ScoreWeight * s.list->Score(rec);
+            if (s.list->Score(rec) < m_preferred)
+                key -= BelowPreferredCost;
             if (NoiseWeight > 0)
                 key += NoiseWeight * m_fill.m_random.Random(1024) / 1024.0;
             level.order.emplace_back(key, rec);

@@ -49,6 +49,15 @@ public:
     // The most a random share adds to a word's standing, so that each run
     // tries the words in a new order.
     double NoiseWeight = 0.2;
+    // A word scoring below the preferred score (see prefer) goes after
+    // those at or above it unless it leaves its crossings this many times
+    // more words (as a natural logarithm), and counts for OtherWordShare of
+    // a word in what a crossing keeps.
+    double BelowPreferredCost = 10;
+    double OtherWordShare = 0.005;
+    // Words scoring at least score go first, and what a crossing keeps is
+    // counted in them. Set before the first run; 0: every word alike.
+    void prefer(int score);
 
 private:
     using LetterSet = std::uint64_t;
@@ -63,6 +72,7 @@ private:
         std::vector<int> recs; // ascending
         int words = 0; // 64-bit words per set
         std::vector<Bits> sets; // [(position * letters + letter) * words + w]
+        std::vector<Bits> preferred; // the words at or above the preferred score
     };
     struct Slot
     {
@@ -147,7 +157,9 @@ private:
     std::vector<Bits> m_saved; // the slot states the undo log refers to
     int m_step = 0;
     std::vector<int> m_nonZero; // scratch: indexes of a set's non-zero words
-    std::vector<int> m_counts; // scratch: words left to a crossing per position and letter
+    // scratch: the logarithm of the words left to a crossing, per position and letter
+    std::vector<double> m_keep;
+    int m_preferred = 0;
     std::vector<std::unique_ptr<Words>> m_words;
     std::map<std::pair<const TAutoWordList *, std::string>, const Words *> m_wordsFor;
     std::vector<int> m_queue;

@@ -232,7 +232,7 @@ void TAutoWordList::setRecords(const std::string &records, const std::vector<std
 void TAutoWordList::updateAvailable(int rec)
 {
     const std::uint64_t bit = std::uint64_t(1) << (rec & 63);
-    if (m_flags[size_t(rec)] & (rfInUse | rfInGrid | rfExcluded))
+    if (m_flags[size_t(rec)] & (rfInUse | rfInGrid | rfExcluded | rfBelowFloor))
         m_avail[size_t(rec >> 6)] &= ~bit;
     else
         m_avail[size_t(rec >> 6)] |= bit;
@@ -251,6 +251,17 @@ void TAutoWordList::MarkInGrid(int rec)
 {
     m_flags[size_t(rec)] |= rfInGrid;
     updateAvailable(rec);
+}
+
+void TAutoWordList::SetFloor(int floor)
+{
+    for (int r = 0; r < Count; ++r) {
+        if (Score(r) < floor)
+            m_flags[size_t(r)] |= rfBelowFloor;
+        else
+            m_flags[size_t(r)] &= ~rfBelowFloor;
+        updateAvailable(r);
+    }
 }
 
 int TAutoWordList::Find(std::string_view word) const

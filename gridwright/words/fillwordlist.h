@@ -158,11 +158,20 @@ public:
     void SetInUse(int rec, bool inUse);
     // The word is complete elsewhere in the grid: never handed out.
     void MarkInGrid(int rec);
+    // Records whose score is below floor are not handed out until a lower
+    // floor is set (the fill's score tiers).
+    void SetFloor(int floor);
     // The record with these letters, or -1.
     int Find(std::string_view word) const;
 
 protected:
-    enum RecordFlag : std::uint8_t { rfInUse = 1, rfInGrid = 2, rfExcluded = 4, rfTheme = 8 };
+    enum RecordFlag : std::uint8_t {
+        rfInUse = 1,
+        rfInGrid = 2,
+        rfExcluded = 4,
+        rfTheme = 8,
+        rfBelowFloor = 16,
+    };
 
     TAutoWordList(int Length, bool Sorted, FillRandom &random);
     // Takes records (letters and a score byte each) and builds the indexes.

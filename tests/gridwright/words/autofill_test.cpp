@@ -309,6 +309,7 @@ TEST(AutoFillSearch, SkipsCandidatesWithTheLetterThatFailed)
     for (const bool backjump : { false, true }) {
         ScriptedRandom rnd;
         TracingFill fill(gridFrom("#.#\n...", 1, 2), &source, 0, nullptr, rnd);
+        fill.UseScoreTiers = false; // the whole list, step by step
         fill.Backjump = backjump;
         fill.SetupSlots();
         ASSERT_EQ(fill.ResultCode, frOK);
@@ -331,6 +332,7 @@ TEST(AutoFillSearch, BackjumpsOverSlotsThatCannotHelp)
                               { "RAM", 50 }, { "SAD", 50 }, { "DOG", 50 } };
     ScriptedRandom rnd;
     TracingFill fixture(gridFrom(".Y.##\n.#.##\n.#...", 1, 1), &source, 0, nullptr, rnd);
+    fixture.UseScoreTiers = false; // the whole list, step by step
     fixture.SetupSlots();
     ASSERT_EQ(fixture.ResultCode, frOK);
     EXPECT_TRUE(fixture.Search(0));
@@ -399,6 +401,7 @@ TEST(AutoFillSearch, StopKeepsThePlacedWordsAndCountsThem)
     MemoryWordSource source { { "AB", 60 }, { "CD", 40 }, { "AC", 20 }, { "BD", 10 } };
     ScriptedRandom rnd;
     TracingFill fill(gridFrom("..\n..", 1, 1), &source, 0, nullptr, rnd);
+    fill.UseScoreTiers = false; // the whole list, step by step
     fill.stopAfter = 2;
     fill.SetupSlots();
     ASSERT_EQ(fill.ResultCode, frOK);
@@ -804,3 +807,105 @@ TEST(AutoFillProperty, RandomSmallGrids)
 }
 
 } // namespace
+
+namespace {
+
+// The lowest list score among the words a fill placed.
+int lowestPlacedScore(const TAutoFill &fill, const MemoryWordSource &words)
+{
+    int lowest = 255;
+    for (int i = 0; i < fill.SlotCount(); ++i)
+        lowest = std::min(lowest, words.score(slotWord(fill, fill.SlotAt(i))));
+    return lowest;
+}
+
+} // namespace
+
+// The tiers of a list: the first holds at least a third of the words loaded,
+// each further one adds at least a twentieth to the words above it, and the
+// last is every word. Fills that rate words their own way have none.
+TEST(AutoFillTiers, TiersOfTheListsScores)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<std::pair<int, int>> scores; // score, how many words
+        TFillOptimisation opt;
+        bool pangram;
+        std::vector<int> tiers;
+    };
+    const Case cases[] = {
+        { "three scores", { { 50, 3 }, { 40, 3 }, { 10, 3 } }, foWeak, false, { 50, 40, 0 } },
+        { "strong alike", { { 50, 3 }, { 40, 3 }, { 10, 3 } }, foStrong, false, { 50, 40, 0 } },
+        { "a few best words join the next tier",
+          { { 90, 1 }, { 50, 9 }, { 10, 20 } },
+          foWeak,
+          false,
+          { 50, 0 } },
+        { "a score that adds little is no tier of its own",
+          { { 50, 50 }, { 45, 1 }, { 40, 49 }, { 10, 50 } },
+          foWeak,
+          false,
+          { 50, 40, 0 } },
+        { "one score", { { 50, 9 } }, foWeak, false, { 0 } },
+        { "list order", { { 50, 3 }, { 40, 3 }, { 10, 3 } }, foNone, false, {} },
+        { "theme words", { { 50, 3 }, { 40, 3 }, { 10, 3 } }, foThemeWords, false, {} },
+        { "pangram", { { 50, 3 }, { 40, 3 }, { 10, 3 } }, foStrong, true, {} },
+    };
+    for (const Case &c : cases) {
+        MemoryWordSource words;
+        int n = 0;
+        for (const auto &[score, count] : c.scores) {
+            for (int i = 0; i < count; ++i, ++n)
+                words.add(std::string { char('A' + n / 26), char('A' + n % 26), 'Z' }, score);
+        }
+        MemoryWordSource theme;
+        SeededFillRandom rnd { 1 };
+        TAutoFill fill(gridFrom("...", 1, 1), &words, 0, &theme, rnd);
+        fill.Optimisation = c.opt;
+        fill.Pangram = c.pangram;
+        fill.SetupSlots();
+        ASSERT_EQ(fill.ResultCode, c.pangram ? frNoPangram : frOK) << c.what;
+        EXPECT_EQ(fill.ScoreTiers(), c.tiers) << c.what;
+    }
+}
+
+// Random small regions: the fill comes from the highest tier whose words
+// alone can fill the region (the exhaustive search says which), and it
+// fills exactly when some fill exists. The search used to rate a
+// low-scored word that keeps its crossings open above a high-scored one
+// that fills as well, and so placed it.
+TEST(AutoFillTiers, FillsFromTheHighestTierThatCan)
+{
+    std::mt19937 gen(20250305);
+    int tiered = 0, belowTop = 0;
+    for (int round = 0; round < 300; ++round) {
+        SmallFillCase c = smallFillCase(gen);
+        SeededFillRandom rnd { std::uint32_t(round) };
+        TAutoFill fill(c.start, &c.words, c.minScore, nullptr, rnd);
+        fill.Optimisation = round % 2 ? foStrong : foWeak;
+        fill.SetupSlots();
+        if (fill.ResultCode != frOK)
+            continue;
+        const std::vector<int> tiers = fill.ScoreTiers();
+        ASSERT_GE(tiers.size(), 1u);
+        const std::set<std::string> complete = completeWords(c.start);
+        int best = -1;
+        for (const int floor : tiers) {
+            if (fillExists(fill, c.words, std::max(floor, c.minScore), complete)) {
+                best = floor;
+                break;
+            }
+        }
+        const std::string where = "round " + std::to_string(round) + "\n" + c.start.toText();
+        const bool filled = fill.Search(0);
+        EXPECT_EQ(filled, best >= 0) << where;
+        if (!filled || tiers.size() < 2)
+            continue;
+        ++tiered;
+        belowTop += best < tiers.front();
+        EXPECT_GE(lowestPlacedScore(fill, c.words), best) << where;
+    }
+    EXPECT_GT(tiered, 30);
+    EXPECT_GT(belowTop, 10);
+}

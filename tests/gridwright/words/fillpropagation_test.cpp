@@ -137,6 +137,26 @@ TEST(FillPropagation, NoWordTwice)
     expectValidFill(fill2, start, words, 0, "");
 }
 
+// The words at or above the preferred score go first, and what a crossing
+// keeps is counted in them: ABQ leaves the down slot three words below it,
+// CBQ one at it, so CBQ goes first. Without a preferred score ABQ leaves more.
+TEST(FillPropagation, PreferredWordsGoFirst)
+{
+    MemoryWordSource words { { "ABQ", 50 }, { "CBQ", 50 }, { "AX", 10 },
+                             { "AY", 10 },  { "AZ", 10 },  { "CW", 50 } };
+    const FillGrid start = gridFrom("...\n.##");
+    for (const int preferred : { 0, 50 }) {
+        SeededFillRandom rnd { 1 };
+        TAutoFill fill(start, &words, 0, nullptr, rnd);
+        fill.SetupSlots();
+        ASSERT_EQ(fill.ResultCode, frOK);
+        FillPropagation engine(fill);
+        engine.prefer(preferred);
+        EXPECT_EQ(engine.run(0), FillPropagation::Filled);
+        EXPECT_EQ(fill.Grid().toText().substr(0, 3), preferred ? "CBQ" : "ABQ") << preferred;
+    }
+}
+
 // A stop during a run keeps the words placed (or the deeper set of an
 // earlier run); a cancel leaves the region as it was.
 class StopAtPlacement : public TAutoFill

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <set>
 
@@ -110,6 +111,33 @@ TEST(FillWordList, InUseRecordsAreSkipped)
     CandidateSet again;
     ASSERT_TRUE(list.FindCandidates(again, pat("?C"), 0));
     EXPECT_EQ(batch(list, again), (std::vector<std::string> { "AC", "BC" }));
+}
+
+// A floor hides the words scoring below it from every query until a lower
+// one is set; words in use stay in use whatever the floor.
+TEST(FillWordList, FloorHidesLowerScores)
+{
+    MemoryWordSource source { { "CAB", 50 }, { "CAD", 30 }, { "CAT", 10 }, { "COT", 50 } };
+    for (const bool best : { false, true }) {
+        ScriptedRandom rnd;
+        std::unique_ptr<TAutoWordList> list;
+        if (best)
+            list = std::make_unique<TOptWordList>(3, source, 0, true, rnd);
+        else
+            list = std::make_unique<TAutoWordList>(3, source, 0, true, rnd);
+        const int cot = list->Find("COT");
+        list->SetInUse(cot, true);
+        list->SetFloor(30);
+        CandidateSet set;
+        ASSERT_TRUE(list->FindCandidates(set, pat("CA?"), 0));
+        EXPECT_EQ(batch(*list, set), (std::vector<std::string> { "CAB", "CAD" })) << best;
+        EXPECT_FALSE(list->HasMatch(pat("?AT"))) << best;
+        EXPECT_EQ(list->CountUpTo(pat("C??"), 10), 2) << best;
+        list->SetFloor(0);
+        EXPECT_TRUE(list->HasMatch(pat("?AT"))) << best;
+        EXPECT_EQ(list->CountUpTo(pat("C??"), 10), 3) << best;
+        EXPECT_FALSE(list->Available(cot)) << best;
+    }
 }
 
 TEST(FillWordList, BatchCutAt95ContinuesWithLastCandidate)
