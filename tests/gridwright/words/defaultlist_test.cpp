@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -30,8 +31,12 @@ protected:
         WordListReader reader = list->OpenRead();
         for (int L = 1; L <= MaxWordLength; ++L) {
             reader.ReadWordLen(
-                L, 0, [&](std::string_view w) { words->push_back(codePage.toQString(w)); },
-                WordShape::Word, 0, 0);
+                L, 0,
+                [&](std::string_view w) {
+                    words->push_back(codePage.toQString(w.substr(0, size_t(L))));
+                    (*scores)[words->back()] = std::uint8_t(w[size_t(L)]);
+                },
+                WordShape::Scored, 0, 0);
         }
     }
     static void TearDownTestSuite()
@@ -42,10 +47,12 @@ protected:
 
     static TWordList *list;
     static std::vector<QString> *words;
+    static std::map<QString, int> *scores;
 };
 
 TWordList *DefaultListTest::list = nullptr;
 std::vector<QString> *DefaultListTest::words = new std::vector<QString>;
+std::map<QString, int> *DefaultListTest::scores = new std::map<QString, int>;
 
 // Words the finder lists, as text.
 std::vector<QString> found(TStrings &strings, const platform::CodePage &codePage)
@@ -123,5 +130,34 @@ TEST_F(DefaultListTest, PatternSearchAgreesWithARegularExpression)
         else
             finder.GetFoundWords(strings, limits);
         EXPECT_EQ(found(strings, codePage), expected);
+    }
+}
+
+// Words offensive in their usual sense, and the abbreviations SCOWL writes
+// in lower case, have the lowest score of the list, below every other;
+// words whose usual sense is ordinary keep theirs; single letters other
+// than A and I are no words of the list.
+TEST_F(DefaultListTest, OffensiveWordsAndAbbreviationsAtTheLowestScore)
+{
+    const auto score = [](const char *w) {
+        const auto it = scores->find(QString::fromUtf8(w));
+        return it == scores->end() ? -1 : it->second;
+    };
+    int lowest = 100;
+    for (const auto &[word, s] : *scores)
+        lowest = std::min(lowest, s);
+    EXPECT_EQ(lowest, 1) << "below the scores of the spelling classes";
+    const char *const lowered[] = { "FUCK",  "FUCKED",  "NIGGER", "NIGGERS",      "FAGGOT", "CUNT",
+                                    "CUNTS", "WETBACK", "KIKE",   "MOTHERFUCKER", "DYKE",   "SHIT",
+                                    "TWAT",  "KB",      "LX",     "MF",           "SS" };
+    for (const char *w : lowered)
+        EXPECT_EQ(score(w), lowest) << w;
+    // (INDIAN, written with a capital, is no word of the list.)
+    for (const char *w : { "BLACK", "BOY", "BULL", "FAIRY", "GUINEA", "COCK", "DIKE", "TACO",
+                           "SHRIMP", "HMM", "CWM", "CAT" })
+        EXPECT_GT(score(w), lowest) << w;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const char letter[] = { c, 0 };
+        EXPECT_EQ(score(letter) >= 0, c == 'A' || c == 'I') << letter;
     }
 }
