@@ -409,12 +409,20 @@ void TMain::FirstRunSetup()
         return;
     }
     const bool british = choice == TInstallDi::British;
-    if (FindWordList(QStringLiteral("Default")))
+    const bool hasDefault = FindWordList(QStringLiteral("Default")) != nullptr;
+    if (hasDefault)
         SetDefaultListSpelling(!british);
+    // The anagram finder uses the Default list, as the settings the program
+    // installs say, unless a list was chosen before.
+    const bool setAnagramList = hasDefault && AnagramList.isEmpty();
+    if (setAnagramList)
+        AnagramList = QStringLiteral("Default");
     if (const auto key = OpenSettingsKey()) {
         const platform::SettingsKey::Batch batch(*key);
         key->writeInteger(QStringLiteral("Use Count"), 1);
         key->writeInteger(QStringLiteral("British English"), british ? 1 : 0);
+        if (setAnagramList)
+            key->writeString(QStringLiteral("Anagram List"), AnagramList);
     }
     UseCount = 1;
     BritishEnglish = british;

@@ -6,6 +6,7 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/windowfit.h"
+#include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/wordlist.h"
 
 #include "platform/datadirs.h"
@@ -216,6 +217,34 @@ TEST_F(MainWindowTest, FirstRunCopiesTheShippedDefaultList)
     ASSERT_NE(main->FindWordList("Default"), nullptr);
     EXPECT_EQ(readWholeFile(copy), readWholeFile(shipped));
     EXPECT_GT(main->FindWordList("Default")->WordCount(), 100000);
+}
+
+// On the first start the anagram finder has a list, the Default one, as the
+// settings the program installs say; a list chosen before stays.
+TEST_F(MainWindowTest, FirstRunSetsTheAnagramListToTheDefaultList)
+{
+    create();
+    main->createStartupForms();
+    start({});
+    EXPECT_EQ(spellingAsked, 1);
+    EXPECT_EQ(main->AnagramList, "Default");
+    EXPECT_EQ(key().readString("Anagram List"), "Default");
+    {
+        platform::ScopedMessageAnswers answers;
+        TAnagDi &anagrams = *main->anagDi();
+        anagrams.findAnagramsOf(QStringLiteral("listen"));
+        anagrams.waitForSearch();
+        anagrams.hide();
+        EXPECT_TRUE(answers.requests().isEmpty()) << answers.texts().join("\n").toStdString();
+    }
+
+    main.reset();
+    QFile::remove(SettingsKey::fileForKey(SettingsKeyPath));
+    key().writeString("Anagram List", "Mine");
+    create();
+    start({});
+    EXPECT_EQ(main->AnagramList, "Mine");
+    EXPECT_EQ(key().readString("Anagram List"), "Mine");
 }
 
 TEST_F(MainWindowTest, LaterStartsUseTheDefaultSizeAndAskNothing)
