@@ -720,12 +720,15 @@ bool TAutoFill::Search(int Depth)
     m_startLetters = m_grid.Letters;
     m_deepest.clear();
     m_tierRuns = 0;
+    m_preferred = 0;
     const std::vector<int> tiers = ScoreTiers();
     if (tiers.size() > 1) {
-        const int filled = searchByTiers(tiers);
-        if (filled >= 0)
+        if (const int filled = searchByTiers(tiers); filled >= 0)
             return filled;
+        // The last tier: every word, as without tiers, those of the tier
+        // above first in the propagating runs.
         m_tierRuns = 0;
+        m_preferred = tiers[tiers.size() - 2];
         restartOrder();
     }
     return searchWholeList();
@@ -795,12 +798,11 @@ int TAutoFill::searchByTiers(const std::vector<int> &tiers)
         TAutoFill &fill;
         ~Floors() { fill.setFloor(0); }
     } floors { *this };
-    for (size_t t = 0; t < tiers.size(); ++t) {
-        const bool last = t + 1 == tiers.size();
+    for (size_t t = 0; t + 1 < tiers.size(); ++t) {
         if (!setFloor(tiers[t]))
             continue; // a slot has no word at this tier
-        // The runs of a tier are limited, except for the last.
-        m_tierRuns = last ? 0 : Optimisation == foStrong ? 2 * TierRunUnits : TierRunUnits;
+        m_tierRuns = Optimisation == foStrong ? 2 * TierRunUnits : TierRunUnits;
+        m_preferred = t > 0 ? tiers[t - 1] : 0;
         m_provenNoFit = false;
         bool filled = false;
         if (t == 0) {
@@ -810,20 +812,15 @@ int TAutoFill::searchByTiers(const std::vector<int> &tiers)
             filled = searchFromStart(std::max(1, RestartUnit / TopTierRestartShare));
         } else {
             FillPropagation engine(*this);
-            if (!engine.usable()) {
-                if (last)
-                    return -1;
-                continue;
-            }
-            engine.prefer(tiers[t - 1]);
-            filled = propagatingRuns(engine);
+            filled = engine.usable() && propagatingRuns(engine);
         }
         if (filled)
             return 1;
-        if (StopState.load(std::memory_order_relaxed) != 0)
+        // A stop keeps what is placed, once there is something: the search
+        // places its first word before it looks.
+        const int stop = StopState.load(std::memory_order_relaxed);
+        if (stop == 2 || (stop == 1 && !m_deepest.empty()))
             return 0;
-        if (last)
-            return 0; // the propagating runs found no fill among all the words
     }
     return -1;
 }
@@ -880,6 +877,8 @@ bool TAutoFill::propagatingRuns(FillPropagation &engine)
     engine.ScoreWeight = Optimisation == foStrong ? StrongScoreWeight
         : Optimisation == foNone                  ? 0.0
                                                   : WeakScoreWeight;
+    if (m_preferred > 0)
+        engine.prefer(m_preferred);
     std::int64_t units = 0;
     for (int run = 1;; ++run) {
         switch (engine.run(std::int64_t(PropagationUnit) * Luby(run))) {

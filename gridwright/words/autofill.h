@@ -103,8 +103,8 @@ public:
     // score tiers of the lists (ScoreTiers): it fills from the words of the
     // top tier alone, and brings the words of the next tier in only when a
     // tier's runs have found no fill within their limit; the last tier, all
-    // the words, has no limit. A stop after a restart keeps the deepest
-    // partial fill of any run.
+    // the words, is searched as without tiers, without a limit. A stop after
+    // a restart keeps the deepest partial fill of any run.
     bool Search(int Depth = 0);
     // The lowest score of each tier, highest first, the last one 0; fewer
     // than two when the fill searches the whole list at once.
@@ -198,8 +198,8 @@ private:
     // exhausted its words, on a stop, or when a tier's runs gave up.
     bool searchFromStart(int restartUnit);
     bool searchWholeList();
-    // 1 filled, 0 not (stopped, or no fill exists), -1: the whole list is
-    // to be searched without tiers.
+    // The tiers but the last: 1 filled, 0 stopped, -1: the last tier, the
+    // whole list, is to be searched.
     int searchByTiers(const std::vector<int> &tiers);
     // Hands out only the words scoring at least floor; false when a slot
     // then has none.
@@ -281,8 +281,9 @@ private:
     int m_restarts = 0;
     bool m_provenNoFit = false;
     // The Luby units of propagating runs the current tier may take (0: no
-    // limit).
+    // limit), and the score whose words those runs try first (0: none).
     std::int64_t m_tierRuns = 0;
+    int m_preferred = 0;
     std::string m_startLetters;
     struct Placed
     {

@@ -525,7 +525,9 @@ FillPropagation::Outcome FillPropagation::run(std::int64_t failLimit)
             unwind(true);
             return Stopped;
         }
-        if (stop == 1) {
+        // As in the quick search, a stop is heeded once a word is in: the
+        // search places its first word before it looks.
+        if (stop == 1 && !m_fill.m_deepest.empty()) {
             // The deepest set of words any run placed stays in the grid.
             int placed = 0;
             for (int d = 0; d <= m_depth; ++d)

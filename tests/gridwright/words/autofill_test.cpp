@@ -909,3 +909,23 @@ TEST(AutoFillTiers, FillsFromTheHighestTierThatCan)
     EXPECT_GT(tiered, 30);
     EXPECT_GT(belowTop, 10);
 }
+
+// A stop given before the search has placed anything keeps its first word,
+// whichever tier places it: here only the last tier has a fill.
+TEST(AutoFillTiers, StopKeepsTheFirstWord)
+{
+    MemoryWordSource words { { "CAT", 50 }, { "ORE", 40 }, { "WED", 30 },
+                             { "COW", 20 }, { "ARE", 60 }, { "TED", 40 } };
+    SeededFillRandom rnd { 1 };
+    TracingFill fill(gridFrom("C..\n...\n...", 1, 1), &words, 0, nullptr, rnd);
+    fill.SetupSlots();
+    ASSERT_EQ(fill.ResultCode, frOK);
+    ASSERT_EQ(fill.ScoreTiers(), (std::vector<int> { 50, 40, 30, 0 }));
+    fill.StopState = 1;
+    EXPECT_FALSE(fill.Search(0));
+    ASSERT_EQ(fill.trace.size(), 1u);
+    int themes = 0, placed = 0;
+    fill.SumScores(themes, placed);
+    EXPECT_EQ(placed, 1);
+    EXPECT_EQ(fill.trace[0].first.substr(0, 1), "C");
+}
