@@ -62,11 +62,20 @@ TImagePlacement TPasteDi::placement() const
     return p;
 }
 
-void TPasteDi::setEditing(bool editing)
+void TPasteDi::setPurpose(Purpose purpose)
 {
-    setWindowTitle(editing ? QStringLiteral("Image properties")
-                           : QStringLiteral("Paste image from clipboard"));
-    ui->DeleteButton->setEnabled(editing);
+    switch (purpose) {
+    case PastePicture:
+        setWindowTitle(QStringLiteral("Paste image from clipboard"));
+        break;
+    case InsertFile:
+        setWindowTitle(QStringLiteral("Insert image file"));
+        break;
+    case EditPicture:
+        setWindowTitle(QStringLiteral("Image properties"));
+        break;
+    }
+    ui->DeleteButton->setEnabled(purpose == EditPicture);
 }
 
 void TPasteDi::DoChange()
