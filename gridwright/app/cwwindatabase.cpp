@@ -3,6 +3,7 @@
 
 #include "cluedatabasefile.h"
 #include "gridwright/clues/ui/databrowser.h"
+#include "gridwright/clues/ui/editdi.h"
 
 #include "ui_cwwin.h"
 
@@ -125,6 +126,8 @@ void TCWWin::Browseclues1Click()
         return;
     TDataBrowser browser(this);
     browser.setCharSet(Grid->ClueFontCharSet);
+    if (TEditDi *editor = Main->editDi())
+        browser.setExplanations(editor->explanations());
     browser.LoadDatabase(*database);
     if (execDatabaseManager)
         execDatabaseManager(browser);

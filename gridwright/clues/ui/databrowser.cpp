@@ -173,6 +173,8 @@ void TDataBrowser::AddButClick(bool editing)
 {
     TDataEditor editor(this);
     editor.ui->Clue->setFont(ui->Group->font());
+    editor.ui->Explanation->addItems(m_explanations);
+    editor.ui->Explanation->setEditText(QString());
     if (editing && ui->Clues->currentItem()) {
         const std::string answer = selectedData(ui->Words);
         const std::string clue = selectedData(ui->Clues);

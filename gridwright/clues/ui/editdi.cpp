@@ -326,6 +326,14 @@ void TEditDi::SaveClue()
     addExplanation(ui->CiteText->currentText());
 }
 
+QStringList TEditDi::explanations() const
+{
+    QStringList list;
+    for (int i = 0; i < ui->CiteText->count(); ++i)
+        list << ui->CiteText->itemText(i);
+    return list;
+}
+
 void TEditDi::addExplanation(const QString &text)
 {
     if (text.isEmpty() || ui->CiteText->findText(text, Qt::MatchExactly) >= 0)
