@@ -624,6 +624,7 @@ void TEditDi::AddLookupItem(const QString &fileName, const QString &caption)
     m_lookupFiles << fileName;
     m_lookupMenus << nullptr;
     QAction *item = m_indicatorMenu->addAction(caption);
+    setHelpContext(item, HelpContext::Lookups);
     // A key the editor uses already keeps its command.
     const QKeySequence key = LookupShortcut(caption);
     bool taken = key.isEmpty();
