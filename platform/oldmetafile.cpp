@@ -65,10 +65,28 @@ constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 constexpr int DIB_RGB_COLORS = 0;
 constexpr int FaceNameLength = 32; // with its terminating zero
 constexpr int MaxPoints = 16000; // keeps a record's count and size in range
+// All the bitmaps of one picture together: a page at 300 dots per inch.
+constexpr qint64 MaxBitmapPixels = qint64(1) << 23;
 
 std::int16_t clamp16(qreal v)
 {
     return std::int16_t(std::clamp<qreal>(std::round(v), -32768, 32767));
+}
+
+// How many whole units a length covers, as a bitmap's side: 1 to 32767.
+int drawnUnits(qreal length)
+{
+    return std::isfinite(length) ? int(std::clamp<qreal>(std::ceil(length), 1, 32767)) : 1;
+}
+
+// A size shrunk, keeping its shape, to at most so many pixels (at least 1 x 1).
+QSize withinPixels(QSize size, qint64 pixels)
+{
+    const qint64 area = qint64(size.width()) * size.height();
+    if (area <= pixels)
+        return size;
+    const double f = std::sqrt(double(pixels) / double(area));
+    return QSize(std::max(int(size.width() * f), 1), std::max(int(size.height() * f), 1));
 }
 
 std::uint32_t colorRef(const QColor &color)
@@ -290,12 +308,27 @@ public:
     void drawImage(const QRectF &r, const QImage &image, const QRectF &sr,
                    Qt::ImageConversionFlags) override
     {
-        QImage source = image.copy(sr.toAlignedRect());
+        const QRect part = sr.toAlignedRect();
+        QImage source = part == image.rect() ? image : image.copy(part);
         if (source.isNull())
             return;
-        // The record's sizes are 16 bits; a larger picture is shrunk first.
-        if (source.width() > 32767 || source.height() > 32767)
-            source = source.scaled(32767, 32767, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const QRectF d = m_transform.mapRect(r);
+        // A bitmap is kept at no more pixels than the units it is drawn over,
+        // and all of a picture's bitmaps together within a budget: a small
+        // picture may claim a huge bitmap (a few bytes of run-length coding
+        // for millions of pixels), and it would be recorded at full size on
+        // every copy. The record's sizes are 16 bits besides.
+        const QSize fit
+            = source.size().boundedTo(QSize(drawnUnits(d.width()), drawnUnits(d.height())));
+        const QSize kept = withinPixels(fit, std::max<qint64>(m_bitmapPixelsLeft, 1));
+        if (kept != source.size()) {
+            // Smoothing reads every source pixel: a far smaller bitmap is
+            // first taken down to twice its size by sampling.
+            if (source.width() > 4 * kept.width() || source.height() > 4 * kept.height())
+                source = source.scaled(kept * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            source = source.scaled(kept, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        m_bitmapPixelsLeft -= qint64(source.width()) * source.height();
         if (source.hasAlphaChannel()) {
             QImage opaque(source.size(), QImage::Format_RGB32);
             opaque.fill(Qt::white);
@@ -342,7 +375,6 @@ public:
             }
             dib.append(row);
         }
-        const QRectF d = m_transform.mapRect(r);
         Record record(META_STRETCHDIB);
         record.dword(SRCCOPY)
             .word(DIB_RGB_COLORS)
@@ -589,6 +621,7 @@ private:
     std::uint16_t m_fillMode = ALTERNATE; // a player's default
     std::uint32_t m_textColor = 0;
     bool m_textColorSet = false;
+    qint64 m_bitmapPixelsLeft = MaxBitmapPixels;
 };
 
 QByteArray placeableMetafileHeader(const QRect &box, int unitsPerInch)

@@ -33,7 +33,10 @@ QByteArray placeableMetafileHeader(const QRect &box, int unitsPerInch);
 //
 // Coordinates are whole logical units between -32768 and 32767; anything
 // beyond is clamped. Arcs and other curves reach the device as paths and are
-// recorded as polylines. Clipping is not recorded.
+// recorded as polylines. Clipping is not recorded. A bitmap is recorded at no
+// more pixels than the logical units it is drawn over, and the bitmaps of one
+// picture together at no more than some 8 million pixels; beyond that they
+// are shrunk.
 class TOldMetaFileCanvas : public QPaintDevice
 {
 public:

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -14,19 +13,23 @@ namespace platform {
 
 namespace {
 
+// Quotes and backslashes are escaped as regedit escapes them; line breaks
+// become \n and \r, so that a value is one line of the file whatever it holds.
 QString quote(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     for (QChar ch : text) {
-        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
         if (ch == QLatin1Char('\n')) {
             out += QLatin1String("\\n");
-            continue;
+        } else if (ch == QLatin1Char('\r')) {
+            out += QLatin1String("\\r");
+        } else {
+            if (ch == QLatin1Char('"') || ch == QLatin1Char('\\'))
+                out += QLatin1Char('\\');
+            out += ch;
         }
-        out += ch;
     }
     out += QLatin1Char('"');
     return out;
@@ -43,7 +46,9 @@ qsizetype unquote(const QString &line, qsizetype pos, QString &out)
         const QChar ch = line.at(i);
         if (ch == QLatin1Char('\\') && i + 1 < line.size()) {
             const QChar next = line.at(++i);
-            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+            out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                : next == QLatin1Char('r')  ? QChar(QLatin1Char('\r'))
+                                            : next;
         } else if (ch == QLatin1Char('"')) {
             return i + 1;
         } else {
@@ -103,12 +108,23 @@ SettingsKey::Batch::~Batch()
 bool SettingsKey::load()
 {
     QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    // Lines end at line feeds only: a carriage return that older files hold
+    // inside a value is part of it. One at the end of a line comes from an
+    // editor that ends lines with both.
+    const QList<QByteArray> lines = bytes.isEmpty() ? QList<QByteArray>() : bytes.split('\n');
+    for (QByteArrayView raw : lines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        const QString line = QString::fromUtf8(raw);
         QString name;
         const qsizetype pos = unquote(line, 0, name);
         // A line of another kind, or a value this store cannot read, stays
@@ -156,7 +172,7 @@ bool SettingsKey::load()
         }
         setValue(name, value);
     }
-    return file.error() == QFileDevice::NoError;
+    return true;
 }
 
 void SettingsKey::setValue(const QString &name, Value value)
@@ -188,7 +204,7 @@ bool SettingsKey::writeFile()
     m_pendingWrite = false;
     ++m_fileWrites;
     QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly))
         return false;
     QByteArray out;
     for (const Line &entry : std::as_const(m_lines)) {

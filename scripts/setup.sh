@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev googletest
     wamerican wbritish wamerican-insane scowl wordnet-base
-    libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils xvfb xauth xdotool xclip
+    libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils
+    # For trying the programs by hand under Xvfb.
+    xvfb xauth xdotool xclip
 )
 
 missing=()

@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+# CI holds the build to no compiler warnings; elsewhere they only show.
+werror=OFF
+if [ -n "${CI:-}" ]; then werror=ON; fi
+bash scripts/build.sh -DWP_WERROR=$werror
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,8 +1,35 @@
-# Fails when a file outside the interface folders (ui/ and Letterloom's gui/)
-# includes a Qt Widgets header, a generated form header or a header of an
-# interface folder, or when a file of Gridwright's ui/ folders includes a
-# header of the application shell above them. Run with -DSOURCE_DIR=...
-# -DQT_WIDGETS_INCLUDES=<list>.
+# Fails when a source file includes a header of a folder above its own, or
+# when a file of a model folder includes a Qt Widgets header or a generated
+# form header. Run with -DSOURCE_DIR=... -DQT_WIDGETS_INCLUDES=<list>.
+#
+# Each folder may include the folders named after it, and nothing else:
+# platform at the bottom, the Gridwright model subsystems core < words <
+# clues < output, their ui/ folders in the same order, the application shell
+# above them all; Letterloom's core below its windows. A folder that may
+# include platform/ui is an interface folder and may use widgets and forms.
+set(_gw_model "gridwright/core gridwright/words gridwright/clues gridwright/output")
+set(_gw_ui "gridwright/core/ui gridwright/words/ui gridwright/clues/ui gridwright/output/ui")
+set(_layers
+    "platform: platform"
+    "platform/ui: platform platform/ui"
+    "gridwright/core: platform gridwright/core"
+    "gridwright/words: platform gridwright/core gridwright/words"
+    "gridwright/clues: platform gridwright/core gridwright/words gridwright/clues"
+    "gridwright/output: platform ${_gw_model}"
+    "gridwright/core/ui: platform platform/ui gridwright/core gridwright/core/ui"
+    "gridwright/words/ui: platform platform/ui gridwright/core gridwright/words gridwright/core/ui gridwright/words/ui"
+    "gridwright/clues/ui: platform platform/ui gridwright/core gridwright/words gridwright/clues gridwright/core/ui gridwright/words/ui gridwright/clues/ui"
+    "gridwright/output/ui: platform platform/ui ${_gw_model} ${_gw_ui}"
+    "gridwright/app: platform platform/ui ${_gw_model} ${_gw_ui} gridwright/app"
+    "gridwright: platform platform/ui ${_gw_model} ${_gw_ui} gridwright/app"
+    "letterloom/core: platform letterloom/core"
+    "letterloom/gui: platform platform/ui letterloom/core letterloom/gui"
+    "letterloom: platform platform/ui letterloom/core letterloom/gui"
+    "bench/gridwright: platform ${_gw_model} bench/gridwright"
+    "bench/letterloom: platform letterloom/core bench/letterloom"
+    "tools/gridwright: platform ${_gw_model} tools/gridwright"
+    "tools/letterloom: platform letterloom/core tools/letterloom")
+
 set(_widgets_dir)
 foreach(_dir ${QT_WIDGETS_INCLUDES})
     if(_dir MATCHES "/QtWidgets$")
@@ -22,39 +49,59 @@ file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR}
 
 set(_faults)
 foreach(_file ${_files})
-    # The subsystems' windows are handed what they need by the shell.
-    if(_file MATCHES "^gridwright/[^/]+/ui/")
-        file(STRINGS ${SOURCE_DIR}/${_file} _lines
-            REGEX "^[ \t]*#[ \t]*include[ \t]*\"gridwright/app/")
-        foreach(_line ${_lines})
-            list(APPEND _faults "${_file}: ${_line}")
-        endforeach()
+    get_filename_component(_folder ${_file} DIRECTORY)
+    set(_allowed)
+    foreach(_layer ${_layers})
+        if(_layer MATCHES "^${_folder}: (.*)$")
+            string(REPLACE " " ";" _allowed "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    if(NOT _allowed)
+        list(APPEND _faults "${_file}: its folder has no place in the layers")
         continue()
     endif()
-    # The interface folders, and the programs' main files above them.
-    if(_file MATCHES "(^|/)ui/" OR _file MATCHES "^letterloom/gui/" OR _file MATCHES "^gridwright/app/"
-       OR _file MATCHES "^(gridwright|letterloom)/main\\.cpp$")
-        continue()
-    endif()
+    list(FIND _allowed platform/ui _interface)
+
     file(STRINGS ${SOURCE_DIR}/${_file} _lines REGEX "^[ \t]*#[ \t]*include")
     foreach(_line ${_lines})
-        if(NOT _line MATCHES "include[ \t]*[<\"]([^>\"]+)[>\"]")
+        if(NOT _line MATCHES "include[ \t]*([<\"])([^>\"]+)[>\"]")
             continue()
         endif()
-        set(_header ${CMAKE_MATCH_1})
+        set(_quoted ${CMAKE_MATCH_1})
+        set(_header ${CMAKE_MATCH_2})
+        if(_header MATCHES "^ui_")
+            if(_interface EQUAL -1)
+                list(APPEND _faults "${_file}: ${_header} (a form in a model folder)")
+            endif()
+            continue()
+        endif()
+        if(_quoted STREQUAL "\"")
+            # Our own headers: by path from the source root, or beside the file.
+            if(EXISTS ${SOURCE_DIR}/${_folder}/${_header})
+                set(_target ${_folder}/${_header})
+            else()
+                set(_target ${_header})
+            endif()
+            get_filename_component(_target_folder ${_target} DIRECTORY)
+            if(EXISTS ${SOURCE_DIR}/${_target})
+                list(FIND _allowed "${_target_folder}" _at)
+                if(_at EQUAL -1)
+                    list(APPEND _faults "${_file}: ${_header} (${_target_folder} is not below ${_folder})")
+                endif()
+                continue()
+            endif()
+        endif()
         string(REGEX REPLACE "^QtWidgets/" "" _bare ${_header})
-        if(_header MATCHES "^ui_" OR _header MATCHES "(^|/)ui/" OR _header MATCHES "^letterloom/gui/" OR _header MATCHES "^gridwright/app/"
-           OR _header MATCHES "^QtWidgets/" OR _header MATCHES "^QtPrintSupport"
-           OR (NOT _bare MATCHES "/" AND EXISTS ${_widgets_dir}/${_bare}))
-            list(APPEND _faults "${_file}: ${_header}")
+        if(_interface EQUAL -1 AND (_header MATCHES "^QtWidgets/" OR _header MATCHES "^QtPrintSupport"
+           OR (NOT _bare MATCHES "/" AND EXISTS ${_widgets_dir}/${_bare})))
+            list(APPEND _faults "${_file}: ${_header} (a widget in a model folder)")
         endif()
     endforeach()
 endforeach()
 
 if(_faults)
     list(JOIN _faults "\n  " _text)
-    message(FATAL_ERROR "Files reaching widgets or windows above them:\n  ${_text}")
+    message(FATAL_ERROR "Includes that break the layers:\n  ${_text}")
 endif()
 list(LENGTH _files _count)
-message(STATUS "${_count} files checked: no model file reaches a widget or a window, "
-    "no subsystem window the application shell")
+message(STATUS "${_count} files checked: each includes only the folders below it, and no model file reaches a widget")

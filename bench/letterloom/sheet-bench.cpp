@@ -16,13 +16,12 @@
 #include "letterloom/core/matchquiz.h"
 #include "letterloom/core/sheets.h"
 #include "letterloom/core/wordsearch.h"
+#include "platform/checkedsavefile.h"
 #include "platform/error.h"
-#include "platform/savecommit.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,7 +117,7 @@ int main(int argc, char **argv)
     const double composed = timer.nsecsElapsed() / 1e9;
 
     timer.restart();
-    QSaveFile file(out);
+    platform::CheckedSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly))
         return bench.fail(QStringLiteral("%1 cannot be written: %2").arg(out, file.errorString()));
     try {
@@ -129,7 +128,7 @@ int main(int argc, char **argv)
     } catch (const platform::Error &error) {
         return bench.fail(error.message());
     }
-    if (!platform::commitSaveFile(file))
+    if (!file.commit())
         return bench.fail(QStringLiteral("%1 cannot be written: %2").arg(out, file.errorString()));
     const double printed = timer.nsecsElapsed() / 1e9;
 

@@ -187,8 +187,9 @@ void TCWWin::FitMainWindow()
         || (windows.size() == 2 && other && other->windowTitle() == QStringLiteral("Untitled")
             && !other->Grid->Modified);
 
-    // At start-up the frame keeps the size it was given when last closed.
-    if (alone && Main->isVisible()) {
+    // Also at start-up, before the main window is first shown: the first
+    // puzzle of a run decides its size, not the size saved at the last exit.
+    if (alone) {
         QScreen *screen = Main->screen();
         const QRect available = screen->availableGeometry();
         const QRect frame = Main->frameGeometry();
@@ -217,13 +218,28 @@ QSize TCWWin::fittedSize() const
     return ui->GridHolder->size();
 }
 
+QSize TCWWin::fittedSubWindowSize() const
+{
+    const QMdiSubWindow *sub = subWindow();
+    const QSize frame = sub->size() - size();
+    return (fittedSize() + frame).expandedTo(sub->minimumSizeHint());
+}
+
 void TCWWin::Show()
 {
     QMdiSubWindow *sub = subWindow();
-    if (sub->isMaximized())
+    if (sub->isMaximized()) {
         sub->showMaximized();
-    else
+    } else {
+        // The area places a new window at a size of its own, too small to
+        // show a grid; it moves up and left where that makes room.
         sub->show();
+        const QSize area = Main->mdiArea()->viewport()->size();
+        const QSize fitted = fittedSubWindowSize().boundedTo(area);
+        const QPoint at(std::clamp(sub->x(), 0, area.width() - fitted.width()),
+                        std::clamp(sub->y(), 0, area.height() - fitted.height()));
+        sub->setGeometry(QRect(at, fitted));
+    }
     Main->mdiArea()->setActiveSubWindow(sub);
     GridControl->setFocus();
 }

@@ -21,6 +21,7 @@ class QMdiSubWindow;
 class QPainter;
 class QTimer;
 class TDataBrowser;
+class TDictionaryLibrary;
 class TGrid;
 class TGridControl;
 class TGridPropDialog;
@@ -59,9 +60,14 @@ public:
     void SetCellSize(int cellSize);
 
     void FitMainWindow();
+    // Shows the window; one that is not maximised gets the size that shows
+    // its whole grid, as far as the main window has room.
     void Show();
     // The size that shows the whole grid with its margin, no scroll bars.
     QSize fittedSize() const;
+    // The same for the child window round this one, title bar and borders
+    // included; measured once it has been shown.
+    QSize fittedSubWindowSize() const;
 
     // Whether the window may close: refused while filling; a modified
     // puzzle offers to save. Adds a saved puzzle to the recent files.
@@ -202,6 +208,8 @@ private:
     void connectFill();
     void connectClueDatabase();
     void connectClueEditor();
+    // The outside dictionary the main window bound, null when there is none.
+    TDictionaryLibrary *dictionary() const;
     void connectClueReview();
     // Autofind, Find Word and Anagram of the Words menu.
     void connectWordCommands();

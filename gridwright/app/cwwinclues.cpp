@@ -20,14 +20,20 @@ void TCWWin::connectClueEditor()
     ui->EditClueMenu->setEnabled(true);
     connect(ui->EditClueMenu, &QAction::triggered, this, &TCWWin::EditClue);
     // The dictionary is bound at start-up, before any puzzle window.
-    ui->LexidorMen->setVisible(DictionaryLib != nullptr);
-    ui->LexidorMen->setEnabled(DictionaryLib != nullptr);
+    ui->LexidorMen->setVisible(dictionary() != nullptr);
+    ui->LexidorMen->setEnabled(dictionary() != nullptr);
     connect(ui->LexidorMen, &QAction::triggered, this, &TCWWin::LexidorMenClick);
+}
+
+TDictionaryLibrary *TCWWin::dictionary() const
+{
+    return Main ? Main->dictionary() : nullptr;
 }
 
 void TCWWin::LexidorMenClick()
 {
-    if (!DictionaryLib)
+    TDictionaryLibrary *library = dictionary();
+    if (!library)
         return;
     bool across = Grid->Across;
     QByteArray word = Grid->GetWord(Grid->CursorPos, across, false);
@@ -35,7 +41,7 @@ void TCWWin::LexidorMenClick()
         word = Grid->GetWord(Grid->CursorPos, !across, false);
     if (word.size() < 2 || FillState != flIdle)
         word.clear();
-    DictionaryLib->ShowBoxWindow(QByteArray::fromStdString(ShowBlanks(word.toStdString())));
+    library->ShowBoxWindow(QByteArray::fromStdString(ShowBlanks(word.toStdString())));
 }
 
 void TCWWin::EditClue()
@@ -53,8 +59,8 @@ void TCWWin::EditClue()
     }
     if (!platform::runCommand(this, [this, editor] { editor->BeginEdit(*Grid); }))
         return;
-    if (DictionaryLib)
-        DictionaryLib->EditorShowing();
+    if (TDictionaryLibrary *library = dictionary())
+        library->EditorShowing();
     editor->runModal();
     Grid->ClearSelection();
 }

@@ -68,7 +68,7 @@ void TCWWin::connectClueDatabase()
 
 void TCWWin::OpenDatabase1Click()
 {
-    TClueDatabase *current = Grid->ClueDatabase;
+    const TClueDatabase *current = Grid->ClueDatabase.get();
     const QString fileName
         = Main->askClueDatabaseFile(this, QStringLiteral("Open or create clue database"),
                                     current ? current->FileName : QStringLiteral("*.CDB"), true);
@@ -81,8 +81,8 @@ void TCWWin::OpenDatabase1Click()
                 QStringLiteral("Could not create %1:\n%2").arg(fileName, file.errorString()),
                 QStringLiteral("File Open"));
     }
-    Main->ReleaseClueDatabase(Grid->ClueDatabase);
-    Grid->ClueDatabase = Main->OpenClueDatabase(fileName);
+    Grid->ClueDatabase.reset();
+    Grid->ClueDatabase = Main->OpenDatabases->OpenClueDatabase(fileName);
     Grid->ClueDatabaseName = Grid->ClueDatabase ? Grid->ClueDatabase->FileName : QString();
     // The puzzle file names its database: the choice is kept by a save.
     Grid->Modified = true;
@@ -90,7 +90,7 @@ void TCWWin::OpenDatabase1Click()
 
 void TCWWin::Mergedatabases1Click()
 {
-    TClueDatabase *database = Grid->ClueDatabase;
+    const std::shared_ptr<TClueDatabase> database = Grid->ClueDatabase;
     if (!database)
         return;
     const QString fileName = Main->askClueDatabaseFile(
@@ -109,7 +109,7 @@ void TCWWin::Mergedatabases1Click()
 
 void TCWWin::AddPuzCluesMenuClick()
 {
-    TClueDatabase *database = Grid->ClueDatabase;
+    const std::shared_ptr<TClueDatabase> database = Grid->ClueDatabase;
     if (!database)
         return;
     TStringList lines;
@@ -126,7 +126,7 @@ void TCWWin::AddPuzCluesMenuClick()
 
 void TCWWin::Browseclues1Click()
 {
-    TClueDatabase *database = Grid->ClueDatabase;
+    const std::shared_ptr<TClueDatabase> database = Grid->ClueDatabase;
     if (!database)
         return;
     TDataBrowser browser(this);
@@ -138,16 +138,6 @@ void TCWWin::Browseclues1Click()
         execDatabaseManager(browser);
     else
         browser.exec();
-}
-
-TClueDatabase *TMain::OpenClueDatabase(const QString &FileName)
-{
-    return OpenDatabases->OpenClueDatabase(FileName);
-}
-
-void TMain::ReleaseClueDatabase(TClueDatabase *Database)
-{
-    OpenDatabases->ReleaseClueDatabase(Database);
 }
 
 QString chooseClueDatabaseFile(QWidget *parent, const QString &title, const QString &fileName,

@@ -118,7 +118,7 @@ void TCWWin::updateCommands()
     state.Fill = FillState;
     state.ClipboardHasText = m_clipboardHasText;
     state.ClipboardHasPicture = m_clipboardHasPicture;
-    state.DictionaryLoaded = DictionaryLib != nullptr;
+    state.DictionaryLoaded = dictionary() != nullptr;
     const TCommandStates states = CommandStates(state);
     for (int i = 0; i < CommandCount; ++i) {
         QAction *item = m_commandItems[size_t(i)];

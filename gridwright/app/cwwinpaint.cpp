@@ -22,7 +22,7 @@ void TCWWin::DoPaint(QPainter &canvas)
 {
     // The labels sit in the margin, which is one cell wide when they are on.
     if (Grid->SideLabels)
-        Grid->DrawSideLabels(canvas, 0, 0);
+        DrawSideLabels(*Grid, canvas, 0, 0);
     // A void on the edge has no outer line, so only a thick border frames it.
     if (!Grid->ThickBorder && Grid->HasBorderVoids())
         return;

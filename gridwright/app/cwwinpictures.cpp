@@ -22,7 +22,7 @@ std::unique_ptr<TGrid> TCWWin::MakeCodeGrid() const
 
 void TCWWin::CopyCodeGrid(bool solution)
 {
-    MakeCodeGrid()->CopyGridPicture(solution ? OutputKind::NumberedSolution : OutputKind::Puzzle);
+    CopyGridPicture(*MakeCodeGrid(), solution ? OutputKind::NumberedSolution : OutputKind::Puzzle);
 }
 
 namespace {
@@ -43,7 +43,7 @@ void TCWWin::DoClipboardCopy(int tag)
         case OutputKind::Puzzle:
         case OutputKind::Solution:
         case OutputKind::NumberedSolution:
-            Grid->CopyGridPicture(tag);
+            CopyGridPicture(*Grid, tag);
             break;
         case OutputKind::CodeGrid:
         case OutputKind::CodeSolution:
@@ -53,7 +53,7 @@ void TCWWin::DoClipboardCopy(int tag)
         case OutputKind::Answers:
         case OutputKind::Explanations:
         case OutputKind::FillInWords:
-            Grid->CopyCluesToClipboard(tag, noClueText());
+            CopyCluesToClipboard(*Grid, tag, noClueText());
             break;
         default:
             break;

@@ -101,7 +101,8 @@ private:
 void TCWWin::Print1Click()
 {
     Grid->ClearSelection();
-    if (CurrentPrintout) {
+    TCurrentPrintout &current = Main->currentPrintout();
+    if (current.get()) {
         platform::messageBox(this,
                              QStringLiteral("Another puzzle is printing. Try again when it has "
                                             "finished."),
@@ -163,5 +164,5 @@ void TCWWin::Print1Click()
     TPrintout printout(*target, host, options, settings);
     RunningPrint running(*this, progress, target->PrinterName(), printout);
     platform::runCommand(
-        this, [&] { printout.Execute(*Grid); }, PrintCaption);
+        this, [&] { printout.Execute(*Grid, current); }, PrintCaption);
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/fontchooser.h"
 #include "ui_mainwin.h"
 
-#include "gridwright/clues/ui/dictionarybinding.h"
+#include "gridwright/clues/dictionarylib.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/output/ui/mainheaderdi.h"
 #include "gridwright/output/ui/pagesetupdi.h"
@@ -341,7 +341,7 @@ void TMain::WMAfterCreate()
     if (m_afterCreateDone)
         return;
     m_afterCreateDone = true;
-    BindDictionary(m_editDi);
+    BindDictionary(TDictionaryLibrary::DefaultName);
 
     const auto showFrame = [this] {
         show();
@@ -421,12 +421,33 @@ void TMain::FirstRunSetup()
     BritishEnglish = british;
 }
 
+void TMain::BindDictionary(const QString &library)
+{
+    ReleaseDictionary();
+    // The main window as the library sees it: nothing is expected there.
+    static LxdrWindow applicationWindow { sizeof(LxdrWindow), nullptr,
+                                          [](LxdrWindow *, uint32_t, uintptr_t, intptr_t) {} };
+    m_dictionary = TDictionaryLibrary::Bind(library, &applicationWindow);
+    if (m_editDi)
+        m_editDi->setDictionary(m_dictionary.get());
+}
+
+void TMain::ReleaseDictionary()
+{
+    if (!m_dictionary)
+        return;
+    m_dictionary->Release();
+    if (m_editDi)
+        m_editDi->setDictionary(nullptr);
+    m_dictionary.reset();
+}
+
 void TMain::DoDestroy()
 {
     if (m_destroyed)
         return;
     m_destroyed = true;
-    ReleaseDictionary(m_editDi);
+    ReleaseDictionary();
     WordLists.clear();
     Templates.clear();
     if (!SettingsFailed) {
@@ -454,12 +475,11 @@ void TMain::ShowPuzzleControls(bool show)
 
 void TMain::FileMenuClick()
 {
-    // Only the commands this build carries out take part; the others stay
-    // disabled whatever the fill state.
+    // Export and the copies too: they would clear the fill's selection,
+    // and with it the letters waiting for Accept.
     TCWWin *active = ActivePuzzle();
     const bool idle = !active || active->FillState == flIdle;
-    for (QAction *action : { ui->Save1, ui->Saveas1, ui->Saveastemplate1, ui->Close1,
-                             ui->Printersetup1, ui->Print1, ui->Information1, ui->Statistics1 })
+    for (QAction *action : puzzleFileItems())
         action->setEnabled(idle);
 }
 
@@ -627,10 +647,8 @@ void TMain::DoCascade()
     for (QMdiSubWindow *sub : subs) {
         sub->showNormal();
         const auto *window = qobject_cast<TCWWin *>(sub->widget());
-        // The title bar and borders round the puzzle window.
-        const QSize frame = sub->size() - sub->widget()->size();
-        const QSize fitted = ((window ? window->fittedSize() : sub->widget()->sizeHint()) + frame)
-                                 .expandedTo(sub->minimumSizeHint());
+        // Only puzzle windows live in the area.
+        const QSize fitted = window ? window->fittedSubWindowSize() : sub->size();
         // Back to the corner when the next step would leave little room.
         if (at.x() > area.width() / 2 || at.y() > area.height() / 2)
             at = QPoint();

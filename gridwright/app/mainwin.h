@@ -7,6 +7,7 @@
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/installdi.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/output/printout.h"
 #include "puzzlefiles.h"
 
 #include <QMainWindow>
@@ -36,7 +37,7 @@ class QPrinter;
 class TAbortPrintDi;
 class TAnagDi;
 class TCWWin;
-class TClueDatabase;
+class TDictionaryLibrary;
 class TEditDi;
 class TFindWordDi;
 class TFindWordDi1;
@@ -73,9 +74,11 @@ public:
     TTemplateList Templates;
     // The open clue databases, shared by the puzzles that name them.
     std::unique_ptr<TClueDatabaseTable> OpenDatabases = std::make_unique<TClueDatabaseTable>();
-    // The shared database of the file, or null after a failure it reported.
-    TClueDatabase *OpenClueDatabase(const QString &FileName);
-    void ReleaseClueDatabase(TClueDatabase *Database);
+    // The outside dictionary library, null when it is not installed. Bound
+    // at start-up once the clue editor exists; released at shut-down.
+    TDictionaryLibrary *dictionary() const { return m_dictionary.get(); }
+    void BindDictionary(const QString &library);
+    void ReleaseDictionary();
     int NewWidth = 0;
     int NewHeight = 0;
     QString OpenTemplate;
@@ -221,6 +224,8 @@ public:
     void Printersetup1Click();
     // The printer prints go to, made on first use.
     QPrinter &Printer();
+    // The running print: one puzzle prints at a time.
+    TCurrentPrintout &currentPrintout() { return m_currentPrintout; }
     void Pagesetup1Click();
     // Shows the code grid items only for a codeword puzzle.
     void Copytoclipboard1Click();
@@ -256,6 +261,8 @@ private:
     // Ordinary tool buttons hidden while the tool bar shows a fill.
     QList<QWidget *> m_hiddenForFill;
     std::unique_ptr<QPrinter> m_printer;
+    TCurrentPrintout m_currentPrintout;
+    std::unique_ptr<TDictionaryLibrary> m_dictionary;
     class GridHost;
     std::unique_ptr<GridHost> m_gridHost;
     class ListRegistry;

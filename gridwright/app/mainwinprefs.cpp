@@ -1,6 +1,6 @@
 #include "cwwin.h"
+#include "gridwright/clues/ui/prefdi.h"
 #include "gridwright/core/ui/gridcontrol.h"
-#include "gridwright/core/ui/prefdi.h"
 #include "mainwin.h"
 
 #include "gridwright/clues/dictionarylib.h"
@@ -10,7 +10,7 @@
 void TMain::EditPref()
 {
     auto dialog = std::make_unique<TPrefDi>(editDi(), this);
-    dialog->FormCreate(*this, DictionaryLib != nullptr);
+    dialog->FormCreate(*this, dictionary() != nullptr);
     const bool ok = dialog->exec() == QDialog::Accepted;
     if (ok) {
         const std::unique_ptr<platform::SettingsKey> key

@@ -10,6 +10,8 @@
 #include "mainwin.h"
 #include "ui_mainwin.h"
 
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi1.h"
 #include "gridwright/words/wordlist.h"
 
 #include "platform/abort.h"
@@ -149,6 +151,12 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
                 throw EReadError("no size for the new puzzle");
             window = TCWWin::Create(size.width(), size.height());
         }
+        // The finders' words and positions belong to the puzzle they were
+        // opened on.
+        if (m_findWordDi1)
+            m_findWordDi1->hide();
+        if (m_anagDi)
+            m_anagDi->hide();
         TGrid &grid = *window->Grid;
         grid.ReadFromStream(in, readContents, skipProperties, PuzzleFileContext());
         grid.Modified = false;
@@ -386,7 +394,8 @@ TPuzzleFileContext TMain::PuzzleFileContext() const
     for (const auto &list : WordLists)
         context.WordLists.append({ list->GetName(), list.get() });
     context.ProgramDir = ProgramDir;
-    context.ClueDatabases = OpenDatabases.get();
+    context.OpenClueDatabase
+        = [this](const QString &fileName) { return OpenDatabases->OpenClueDatabase(fileName); };
     return context;
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 class QIODevice;
-class TClueDatabaseTable;
 class TStrings;
 
 struct TStarter
@@ -61,10 +60,6 @@ public:
     TClueDatabase &operator=(const TClueDatabase &) = delete;
 
     QString FileName;
-    // The users sharing the object beyond the first.
-    std::int32_t RefCount = 0;
-    // The table of open databases that shares it, if any.
-    TClueDatabaseTable *table = nullptr;
 
     // In file order, which is byte order of the keys.
     const std::vector<TClueIndexEntry> &Index() const { return m_index; }

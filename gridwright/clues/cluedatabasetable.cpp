@@ -27,20 +27,18 @@ TClueDatabaseTable::TClueDatabaseTable() = default;
 
 TClueDatabaseTable::~TClueDatabaseTable() = default;
 
-TClueDatabase *TClueDatabaseTable::OpenClueDatabase(const QString &FileName)
+std::shared_ptr<TClueDatabase> TClueDatabaseTable::OpenClueDatabase(const QString &FileName)
 {
     const QString key = tableKey(FileName);
-    for (Entry &entry : m_open)
-        if (entry.key == key) {
-            ++entry.database->RefCount;
-            return entry.database.get();
-        }
+    std::erase_if(m_open, [](const Entry &e) { return e.database.expired(); });
+    for (const Entry &entry : m_open)
+        if (entry.key == key)
+            if (std::shared_ptr<TClueDatabase> database = entry.database.lock())
+                return database;
     try {
-        auto database = std::make_unique<TClueDatabase>(FileName);
-        TClueDatabase *result = database.get();
-        m_open.push_back({ key, std::move(database) });
-        result->table = this;
-        return result;
+        auto database = std::make_shared<TClueDatabase>(FileName);
+        m_open.push_back({ key, database });
+        return database;
     } catch (const platform::Error &) {
         platform::notify(QStringLiteral("Could not open clue database"),
                          QStringLiteral("File Open"), platform::NoticeIcon::Information);
@@ -48,23 +46,8 @@ TClueDatabase *TClueDatabaseTable::OpenClueDatabase(const QString &FileName)
     }
 }
 
-void TClueDatabaseTable::ReleaseClueDatabase(TClueDatabase *Database)
+int TClueDatabaseTable::count() const
 {
-    if (!Database)
-        return;
-    if (Database->RefCount > 0) {
-        --Database->RefCount;
-        return;
-    }
-    const auto it = std::find_if(m_open.begin(), m_open.end(),
-                                 [&](const Entry &e) { return e.database.get() == Database; });
-    if (it == m_open.end())
-        return;
-    m_open.erase(it);
-}
-
-void releaseClueDatabase(TClueDatabase *database)
-{
-    if (database && database->table)
-        database->table->ReleaseClueDatabase(database);
+    return int(std::count_if(m_open.begin(), m_open.end(),
+                             [](const Entry &e) { return !e.database.expired(); }));
 }

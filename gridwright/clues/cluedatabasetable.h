@@ -1,7 +1,8 @@
 #pragma once
 
 // The open clue databases: one object per file, shared by every puzzle that
-// names it and counted, so that the last puzzle to let it go frees it.
+// names it. The puzzles hold it; the table only finds it again by file
+// name, so the last puzzle to let it go closes it.
 
 #include <QString>
 
@@ -19,23 +20,18 @@ public:
     TClueDatabaseTable(const TClueDatabaseTable &) = delete;
     TClueDatabaseTable &operator=(const TClueDatabaseTable &) = delete;
 
-    // The shared database of the file, one more use of it; null after a
-    // failure, which the user is told of.
-    TClueDatabase *OpenClueDatabase(const QString &FileName);
-    // Gives one use back; null is ignored.
-    void ReleaseClueDatabase(TClueDatabase *Database);
+    // The database of the file, the one a puzzle already holds when one
+    // does; null after a failure, which the user is told of.
+    std::shared_ptr<TClueDatabase> OpenClueDatabase(const QString &FileName);
 
-    int count() const { return int(m_open.size()); }
+    // The databases that some puzzle holds open.
+    int count() const;
 
 private:
     struct Entry
     {
         QString key;
-        std::unique_ptr<TClueDatabase> database;
+        std::weak_ptr<TClueDatabase> database;
     };
     std::vector<Entry> m_open;
 };
-
-// Gives one use of a database back to the table that opened it, wherever
-// the holder is (a puzzle that closes).
-void releaseClueDatabase(TClueDatabase *database);

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QByteArray FontTableHeader = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
-
 bool isLetter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -76,20 +74,6 @@ QTextCharFormat clueCharFormat(const TGrid &grid)
         }
     }
     return format;
-}
-
-void TGrid::FontNamesChange()
-{
-    RtfFontIndex = -1;
-    RtfFontTable = FontTableHeader;
-    // An entry holds a family and a character set besides the name; the
-    // clue font's entry is the one with its name and character set.
-    for (qsizetype i = 0; i < FontNames.size(); ++i) {
-        RtfFontTable += "{\\f" + QByteArray::number(i) + '\\' + FontNames[i] + '}';
-        if (platform::rtfFontEntryIs(FontNames[i], ClueFont.family(), ClueFontCharSet))
-            RtfFontIndex = int(i);
-    }
-    RtfFontTable += '}';
 }
 
 qsizetype MatchingBrace(const QByteArray &text, qsizetype p)

@@ -6,8 +6,6 @@
 
 #include <cstring>
 
-TDictionaryLibrary *DictionaryLib = nullptr;
-
 const QString TDictionaryLibrary::DefaultName = QStringLiteral("libLXDR32.so");
 
 namespace {

@@ -52,9 +52,6 @@ private:
     bool m_released = false;
 };
 
-// The bound library, or null when the dictionary is not there.
-extern TDictionaryLibrary *DictionaryLib;
-
 // The text of a WM_DICTIONARYTEXT message: the length-prefixed string
 // copied, line breaks as blanks. Empty for a null pointer.
 QByteArray DictionaryMessageText(intptr_t lParam);

@@ -4,9 +4,15 @@
 #include "history.h"
 #include "pasteimage.h"
 
-#include "gridwright/clues/cluedatabasetable.h"
+#include "platform/rtfwriter.h"
 
 #include <QRandomGenerator>
+
+namespace {
+
+const QByteArray FontTableHeader = "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl";
+
+} // namespace
 
 TGrid::TGrid(int cols, int rows, const QString &fileName) : FileName(fileName)
 {
@@ -32,7 +38,6 @@ TGrid::~TGrid()
 {
     // Squares reach back into the grid while they go.
     Squares.clear();
-    releaseClueDatabase(ClueDatabase);
 }
 
 TSquare *TGrid::SquareAt(int col, int row) const
@@ -119,6 +124,20 @@ void TGrid::ForEachSelected(TSquareAction action)
         if (Squares[i]->Selected)
             (this->*action)(*Squares[i]);
     }
+}
+
+void TGrid::FontNamesChange()
+{
+    RtfFontIndex = -1;
+    RtfFontTable = FontTableHeader;
+    // An entry holds a family and a character set besides the name; the
+    // clue font's entry is the one with its name and character set.
+    for (qsizetype i = 0; i < FontNames.size(); ++i) {
+        RtfFontTable += "{\\f" + QByteArray::number(i) + '\\' + FontNames[i] + '}';
+        if (platform::rtfFontEntryIs(FontNames[i], ClueFont.family(), ClueFontCharSet))
+            RtfFontIndex = int(i);
+    }
+    RtfFontTable += '}';
 }
 
 void TGrid::notifySquareChanged(TSquare &square)

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-class QImage;
 class QPainter;
 class TClueDatabase;
 class THistList;
@@ -23,11 +22,8 @@ class TPasteImage;
 class TStreamReader;
 class TStreamWriter;
 class TWordList;
-struct TClueRef;
-struct TGridPicture;
 struct TImagePlacement;
 struct TPuzzleFileContext;
-struct TRtfHeader;
 
 // The values are stored in puzzle files.
 enum TSymmetry : std::uint8_t {
@@ -202,7 +198,9 @@ public:
     char DownLetter = 0;
     QByteArray LinkedClueText;
     bool Modified = false;
-    TClueDatabase *ClueDatabase = nullptr; // shared through the main window
+    // Shared by the open puzzles that name its file; closed when the last
+    // lets go.
+    std::shared_ptr<TClueDatabase> ClueDatabase;
     QByteArray FillInText = "%u letter word(s)";
 
     // Stored with the puzzle: the letter font's character set and stored
@@ -345,6 +343,10 @@ public:
     void DrawLines(QPainter &canvas);
     void DrawSquares(QPainter &canvas);
     void DrawClueArrows(QPainter &canvas);
+    // The pasted pictures: on screen each as its display mode says, inside
+    // its squares; in pictures and print stretched over them.
+    void DrawImages(QPainter &canvas);
+    void DrawImageBorder(QPainter &canvas, const TPasteImage &image) const;
     void DrawNumbers(QPainter &canvas);
     void DrawCursor(bool show, QPainter &canvas);
     void RedrawNeighbours(int col, int row);
@@ -355,42 +357,6 @@ public:
     void SetGridFont(const QFont &font);
     QFont GridFont { QStringLiteral("Arial") }; // letters; the height follows the cell size
     TColor GridFontColor = 0;
-
-    // Pictures of the grid, its pasted pictures and its side labels, for
-    // the clipboard, files and print (gridwright/output/gridrender.cpp).
-    // RenderGrid draws into a metafile, or into *bitmap at pixelsPerInch.
-    TGridPicture RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pixelsPerInch = 96);
-    void CopyGridPicture(int kind);
-    void DrawImages(QPainter &canvas);
-    void DrawImageBorder(QPainter &canvas, const TPasteImage &image) const;
-    QString SideLabel(bool columns, int number) const;
-    void DrawSideLabels(QPainter &canvas, int dx, int dy) const;
-
-    // The puzzle's words for the printed and copied lists
-    // (gridwright/output/puzzlewords.cpp): one per clue, a linked clue's
-    // chain as one, in row-major order, across before down.
-    std::vector<TClueRef> PuzzleWords() const;
-    // Lengths 2 to 50 (index 0 for 2), each sorted, each text once, with
-    // the clue's word format put in and '?' for an empty square.
-    std::vector<QByteArrayList> WordsByLength() const;
-    std::vector<TClueRef> SortedClueList() const;
-    // The order the stored seed gives.
-    std::vector<TClueRef> RandomClueList() const;
-    // The words without an empty square.
-    QByteArrayList GetAllWords() const;
-    QByteArray FormatFillInHeading(int length, bool single) const;
-
-    // The lists as rich text, and their clipboard copies
-    // (gridwright/output/cluelistrtf.cpp). The list section of a kind that
-    // is a list goes after the header's font table; fontIndex is the
-    // header's number for the clue font.
-    TRtfHeader GetRtfHeader();
-    QByteArray ClueListRtf(int kind, int fontIndex, bool onePara, const QString &noClueText) const;
-    QByteArray FillInWordsRtf(const QByteArray &fontFmt, const QByteArray &headFmt) const;
-    void CopyCluesToClipboard(int kind, const QString &noClueText);
-    // Puts a finished rich-text document on the clipboard, with its plain
-    // text beside it.
-    static void CopyRtfToClipboard(const QByteArray &text);
 
     // Observer notifications; harmless when nothing observes the grid.
     void notifySquareChanged(TSquare &square);

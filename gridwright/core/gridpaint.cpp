@@ -5,6 +5,8 @@
 #include "gridhost.h"
 #include "pasteimage.h"
 
+#include "platform/metafileplayer.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -135,6 +137,57 @@ void TGrid::DrawClueArrows(QPainter &canvas)
         if (image->ArrowType != atNone && from)
             DrawArrows(canvas, *from, std::uint16_t(1u << image->ArrowType), 0, 0);
     }
+    canvas.restore();
+}
+
+void TGrid::DrawImages(QPainter &canvas)
+{
+    for (const auto &image : Images) {
+        const QRect cell = image->GetCellRect(CellSize, *this);
+        // Pictures and print stretch every picture over its squares; on
+        // screen it is shown as its display mode says, inside its squares.
+        QRect target = cell;
+        if (DrawingOnScreen && !image->Stretch) {
+            const QSize natural = image->PictureSize(canvas.device()->logicalDpiX());
+            if (!natural.isEmpty()) {
+                target = QRect(cell.topLeft(), natural);
+                if (image->Center)
+                    target.moveCenter(cell.center());
+            }
+        }
+        canvas.save();
+        if (DrawingOnScreen)
+            canvas.setClipRect(cell, Qt::IntersectClip);
+        if (image->Kind == pkMetafile) {
+            platform::playMetafile(canvas, image->Data, target);
+        } else {
+            const QImage &picture = image->Bitmap();
+            if (!picture.isNull())
+                canvas.drawImage(target, picture);
+        }
+        canvas.restore();
+        if (image->HasBorder)
+            DrawImageBorder(canvas, *image);
+    }
+}
+
+void TGrid::DrawImageBorder(QPainter &canvas, const TPasteImage &image) const
+{
+    const int a = CellSize;
+    const int lw = LineWidth;
+    const int m = (lw + 1) / 2;
+    const int k = lw / 2;
+    const int y = YScale;
+    const int left = (image.LeftCol - 1) * a;
+    const int top = (image.TopRow - 1) * a;
+    const int right = left + image.ColSpan * a;
+    const int bottom = top + image.RowSpan * a;
+    canvas.save();
+    canvas.setBrush(Qt::SolidPattern);
+    fillRect(canvas, left - k, (top - k) * y, left + m, (bottom + m) * y, LineColor);
+    fillRect(canvas, right - k, (top - k) * y, right + m, (bottom + m) * y, LineColor);
+    fillRect(canvas, left - k, (top - k) * y, right + m, (top + m) * y, LineColor);
+    fillRect(canvas, left - k, (bottom - k) * y, right + m, (bottom + m) * y, LineColor);
     canvas.restore();
 }
 

@@ -5,8 +5,6 @@
 #include "pasteimage.h"
 #include "puzzlestream.h"
 
-#include "gridwright/clues/cluedatabasetable.h"
-
 #include "platform/codepage.h"
 #include "platform/notice.h"
 
@@ -552,11 +550,10 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         if (ClueDatabaseName.isEmpty() && !database.isEmpty())
             platform::notify(QStringLiteral("Could not open clue database"),
                              QStringLiteral("File Open"));
-        if (context.ClueDatabases) {
-            releaseClueDatabase(ClueDatabase);
-            ClueDatabase = nullptr;
+        if (context.OpenClueDatabase) {
+            ClueDatabase.reset();
             if (!ClueDatabaseName.isEmpty()) {
-                ClueDatabase = context.ClueDatabases->OpenClueDatabase(ClueDatabaseName);
+                ClueDatabase = context.OpenClueDatabase(ClueDatabaseName);
                 // The failure was reported; the puzzle holds no database
                 // now, so a save does not name one it could not open.
                 if (!ClueDatabase)

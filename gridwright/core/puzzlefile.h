@@ -14,9 +14,11 @@
 #include "platform/error.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class QWidget;
-class TClueDatabaseTable;
+class TClueDatabase;
 class TStreamReader;
 class TStreamWriter;
 class TWordList;
@@ -40,9 +42,10 @@ struct TPuzzleFileContext
     QList<QPair<QString, TWordList *>> WordLists;
     // Where clue databases named without a folder lie.
     QString ProgramDir;
-    // The open clue databases a puzzle's database is taken from; without
-    // them only its name is read.
-    TClueDatabaseTable *ClueDatabases = nullptr;
+    // Opens the database a puzzle names (the one open already when another
+    // puzzle holds it), or gives null after telling the user; without it
+    // only the name is read.
+    std::function<std::shared_ptr<TClueDatabase>(const QString &fileName)> OpenClueDatabase;
 };
 
 // Writes the header; the body follows from the grid.

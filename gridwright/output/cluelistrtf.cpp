@@ -1,5 +1,6 @@
 #include "cluelistrtf.h"
 
+#include "gridrender.h"
 #include "outputkind.h"
 #include "puzzlewords.h"
 
@@ -67,6 +68,26 @@ QList<ControlWord> controlWords(const QByteArray &text)
         i = j - 1;
     }
     return words;
+}
+
+// The fill-in list: a heading and the words of each length.
+QByteArray FillInWordsRtf(const TGrid &grid, const QByteArray &fontFmt, const QByteArray &headFmt)
+{
+    QByteArray text;
+    const std::vector<QByteArrayList> lists = WordsByLength(grid);
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const QByteArrayList &words = lists[k];
+        if (words.isEmpty())
+            continue;
+        const QByteArray heading
+            = FormatFillInHeading(grid, int(k) + FillInMinLength, words.size() == 1);
+        if (!heading.isEmpty())
+            text += fontFmt + headFmt + ' ' + EscapeRtfPlainText(heading) + " \\par}";
+        for (const QByteArray &word : words)
+            text += fontFmt + ' ' + EscapeRtfPlainText(word) + " \\par}";
+        text += "{\\par }";
+    }
+    return text;
 }
 
 // What a list is made of in one call: the strings of its entries and where
@@ -181,7 +202,7 @@ QByteArray TRtfListWriter::run()
 {
     m_text = m_paraFormat;
     if (m_kind == OutputKind::FillInWords) {
-        m_text += m_grid.FillInWordsRtf(m_fontFmt, m_headFmt);
+        m_text += FillInWordsRtf(m_grid, m_fontFmt, m_headFmt);
         return m_text;
     }
     if (m_grid.ClueNumbering == cnFirstLetter || m_grid.ClueNumbering == cnRandom) {
@@ -244,8 +265,8 @@ void TRtfListWriter::positionList()
             m_separator = k + 1 < row.size() ? RowSeparator : ParagraphSeparator;
             QByteArray label;
             if (k == 0 && (m_kind != OutputKind::Explanations || anyExplanation))
-                label
-                    = escaped(bytes(m_across ? g.SideLabel(false, line) : g.SideLabel(true, line)));
+                label = escaped(
+                    bytes(m_across ? SideLabel(g, false, line) : SideLabel(g, true, line)));
             entry(*row[k], label);
         }
     }
@@ -254,7 +275,7 @@ void TRtfListWriter::positionList()
 void TRtfListWriter::orderedList(bool firstLetter)
 {
     const std::vector<TClueRef> list
-        = firstLetter ? m_grid.SortedClueList() : m_grid.RandomClueList();
+        = firstLetter ? SortedClueList(m_grid) : RandomClueList(m_grid);
     m_lastPoint = QPoint(0, 0);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TClueRef &ref = list[i];
@@ -448,64 +469,47 @@ QByteArray EscapeRtfPlainText(QByteArrayView text)
     return out;
 }
 
-TRtfHeader TGrid::GetRtfHeader()
+TRtfHeader GetRtfHeader(TGrid &grid)
 {
-    FontNamesChange();
-    RtfCharset = ClueFontCharSet < 2 ? QByteArray(" ")
-                                     : "\\fcharset" + QByteArray::number(ClueFontCharSet) + ' ';
+    grid.FontNamesChange();
+    grid.RtfCharset = grid.ClueFontCharSet < 2
+        ? QByteArray(" ")
+        : "\\fcharset" + QByteArray::number(grid.ClueFontCharSet) + ' ';
     TRtfHeader header;
-    if (RtfFontIndex >= 0) {
-        header.FontIndex = RtfFontIndex;
-        header.Header = RtfFontTable;
+    if (grid.RtfFontIndex >= 0) {
+        header.FontIndex = grid.RtfFontIndex;
+        header.Header = grid.RtfFontTable;
         return header;
     }
     // The clue font joins the document's table only, not the puzzle's.
     const QByteArray name
-        = QByteArray::fromStdString(clueCodePage(*this).fromQString(ClueFont.family()));
-    header.FontIndex = int(FontNames.size());
-    header.Header = RtfFontTable.chopped(1) + "{\\f" + QByteArray::number(header.FontIndex)
-        + "\\fnil" + RtfCharset + EscapeRtfPlainText(name) + ";}}";
+        = QByteArray::fromStdString(clueCodePage(grid).fromQString(grid.ClueFont.family()));
+    header.FontIndex = int(grid.FontNames.size());
+    header.Header = grid.RtfFontTable.chopped(1) + "{\\f" + QByteArray::number(header.FontIndex)
+        + "\\fnil" + grid.RtfCharset + EscapeRtfPlainText(name) + ";}}";
     return header;
 }
 
-QByteArray TGrid::ClueListRtf(int kind, int fontIndex, bool onePara,
-                              const QString &noClueText) const
+QByteArray ClueListRtf(const TGrid &grid, int kind, int fontIndex, bool onePara,
+                       const QString &noClueText)
 {
-    return TRtfListWriter(*this, kind, fontIndex, onePara, noClueText).run();
-}
-
-QByteArray TGrid::FillInWordsRtf(const QByteArray &fontFmt, const QByteArray &headFmt) const
-{
-    QByteArray text;
-    const std::vector<QByteArrayList> lists = WordsByLength();
-    for (std::size_t k = 0; k < lists.size(); ++k) {
-        const QByteArrayList &words = lists[k];
-        if (words.isEmpty())
-            continue;
-        const QByteArray heading = FormatFillInHeading(int(k) + FillInMinLength, words.size() == 1);
-        if (!heading.isEmpty())
-            text += fontFmt + headFmt + ' ' + EscapeRtfPlainText(heading) + " \\par}";
-        for (const QByteArray &word : words)
-            text += fontFmt + ' ' + EscapeRtfPlainText(word) + " \\par}";
-        text += "{\\par }";
-    }
-    return text;
+    return TRtfListWriter(grid, kind, fontIndex, onePara, noClueText).run();
 }
 
 QByteArray ClueListDocument(TGrid &grid, int kind, const QString &noClueText)
 {
-    const TRtfHeader header = grid.GetRtfHeader();
+    const TRtfHeader header = GetRtfHeader(grid);
     const QByteArray text
-        = header.Header + grid.ClueListRtf(kind, header.FontIndex, false, noClueText) + '}';
+        = header.Header + ClueListRtf(grid, kind, header.FontIndex, false, noClueText) + '}';
     return QByteArray::fromStdString(EncodeRtfText(text.toStdString()));
 }
 
-void TGrid::CopyCluesToClipboard(int kind, const QString &noClueText)
+void CopyCluesToClipboard(TGrid &grid, int kind, const QString &noClueText)
 {
-    CopyRtfToClipboard(ClueListDocument(*this, kind, noClueText));
+    CopyRtfToClipboard(ClueListDocument(grid, kind, noClueText));
 }
 
-void TGrid::CopyRtfToClipboard(const QByteArray &text)
+void CopyRtfToClipboard(const QByteArray &text)
 {
     QGuiApplication::clipboard()->setMimeData(RtfMimeData(text).release());
 }

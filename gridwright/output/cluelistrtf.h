@@ -23,6 +23,15 @@ struct TRtfHeader
     QByteArray Header;
 };
 
+// Builds the puzzle's font table for the document (FontNamesChange) and
+// the header from it.
+TRtfHeader GetRtfHeader(TGrid &grid);
+
+// The list section of a kind that is a list, to go after the header's font
+// table; fontIndex is the header's number for the clue font.
+QByteArray ClueListRtf(const TGrid &grid, int kind, int fontIndex, bool onePara,
+                       const QString &noClueText);
+
 // Plain text as rich-text source: backslashes and braces escaped, so that no
 // text can change the document around it, and line breaks as line breaks.
 QByteArray EscapeRtfPlainText(QByteArrayView text);
@@ -31,6 +40,12 @@ QByteArray EscapeRtfPlainText(QByteArrayView text);
 // the clipboard gets it. The missing-clue text stands where a word has no
 // clue.
 QByteArray ClueListDocument(TGrid &grid, int kind, const QString &noClueText);
+
+// The list's document on the clipboard.
+void CopyCluesToClipboard(TGrid &grid, int kind, const QString &noClueText);
+// Puts a finished rich-text document on the clipboard, with its plain text
+// beside it.
+void CopyRtfToClipboard(const QByteArray &text);
 
 // What a reader shows of a rich-text document, as plain text: paragraphs
 // end in a line feed, tabs stay tabs.

@@ -1,6 +1,7 @@
 // The clue lists and fill-in word lists of a print run: columns of rich
 // clue text in twips, continued over as many pages as they need.
 
+#include "gridrender.h"
 #include "printout.h"
 #include "printtarget.h"
 #include "puzzlewords.h"
@@ -315,7 +316,7 @@ bool TClueListPrinter::printJoinedRow(bool across, const std::vector<int> &row, 
         return across ? index : (r - 1) + (col - 1) * g.Rows;
     };
     const TSquare &first = *g.Squares[std::size_t(row.front())];
-    const QString label = across ? g.SideLabel(false, first.Row) : g.SideLabel(true, first.Col);
+    const QString label = across ? SideLabel(g, false, first.Row) : SideLabel(g, true, first.Col);
     if (m_withAnswers) {
         for (std::size_t k = 0; k < row.size(); ++k) {
             const int index = row[k];
@@ -518,7 +519,7 @@ void TClueListPrinter::printOrderedClues(bool firstLetter)
 {
     TGrid &g = grid();
     startColumn(m_savedLeft);
-    const std::vector<TClueRef> list = firstLetter ? g.SortedClueList() : g.RandomClueList();
+    const std::vector<TClueRef> list = firstLetter ? SortedClueList(g) : RandomClueList(g);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const TClueRef &ref = list[i];
         QString label;
@@ -540,13 +541,13 @@ void TClueListPrinter::printOrderedClues(bool firstLetter)
 void TClueListPrinter::printFillInWords()
 {
     const TGrid &g = grid();
-    const std::vector<QByteArrayList> lists = g.WordsByLength();
+    const std::vector<QByteArrayList> lists = WordsByLength(g);
     for (std::size_t k = 0; k < lists.size(); ++k) {
         const QByteArrayList &words = lists[k];
         if (words.isEmpty())
             continue;
         const int length = int(k) + FillInMinLength;
-        printHeading(text(g.FormatFillInHeading(length, words.size() == 1)));
+        printHeading(text(FormatFillInHeading(g, length, words.size() == 1)));
         for (const QByteArray &word : words) {
             m_run.m_host.ProcessMessages();
             if (m_run.IsAborted())

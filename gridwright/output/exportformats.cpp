@@ -57,7 +57,7 @@ QByteArray RtfPictureGroup(const TGridPicture &picture)
 
 QByteArray BuildRtf(TGrid &grid, const TRtfExportOptions &options, const QString &noClueText)
 {
-    const TRtfHeader header = grid.GetRtfHeader();
+    const TRtfHeader header = GetRtfHeader(grid);
     QByteArray text = header.Header;
     const bool codeword = grid.Numbering == nmByLetter;
     if (options.WithPictures) {
@@ -91,7 +91,7 @@ QByteArray BuildRtf(TGrid &grid, const TRtfExportOptions &options, const QString
     for (const auto &section : sections) {
         if (!section.chosen)
             continue;
-        text += grid.ClueListRtf(section.kind, header.FontIndex, options.OnePara, noClueText)
+        text += ClueListRtf(grid, section.kind, header.FontIndex, options.OnePara, noClueText)
             + SectionEnd;
         anySection = true;
     }

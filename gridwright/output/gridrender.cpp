@@ -100,26 +100,29 @@ void DrawGridFrame(const TGrid &grid, int left, int top, int right, int bottom, 
     canvas.restore();
 }
 
-TGridPicture TGrid::RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pixelsPerInch)
+TGridPicture RenderGrid(TGrid &grid, int kind, bool asMetafile, QImage *bitmap, int pixelsPerInch)
 {
     const bool labelled
-        = SideLabels && (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution);
-    const int c = Cols + (labelled ? 1 : 0);
-    const int r = Rows + (labelled ? 1 : 0);
-    const int printedSquare = kind == OutputKind::Puzzle ? PuzzleSquareSize : SolutionSquareSize;
+        = grid.SideLabels && (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution);
+    const int c = grid.Cols + (labelled ? 1 : 0);
+    const int r = grid.Rows + (labelled ? 1 : 0);
+    const int printedSquare
+        = kind == OutputKind::Puzzle ? grid.PuzzleSquareSize : grid.SolutionSquareSize;
+    const int lineRatio = grid.LineWidthRatio;
+    const int barRatio = grid.BarWidthRatio;
     const int u = std::max(
         asMetafile ? 16000 / std::max(c, r) : int(qint64(pixelsPerInch) * printedSquare / 2540), 1);
-    const int l = std::max(u * LineWidthRatio / 100, 1);
-    const int b = ThickBorder ? std::max(u * BarWidthRatio / 100, 2) : l;
-    const int w = pictureLength(c, u, LineWidthRatio, BarWidthRatio, ThickBorder);
-    const int h = pictureLength(r, u, LineWidthRatio, BarWidthRatio, ThickBorder);
+    const int l = std::max(u * lineRatio / 100, 1);
+    const int b = grid.ThickBorder ? std::max(u * barRatio / 100, 2) : l;
+    const int w = pictureLength(c, u, lineRatio, barRatio, grid.ThickBorder);
+    const int h = pictureLength(r, u, lineRatio, barRatio, grid.ThickBorder);
 
     std::unique_ptr<platform::TOldMetaFileCanvas> metafile;
     QImage colour;
     QPainter canvas;
     TGridPicture picture;
     {
-        BorrowedGrid borrowed(*this);
+        BorrowedGrid borrowed(grid);
         if (asMetafile) {
             // Logical units per inch, for whatever sizes its fonts in points.
             const int dpi = int(qint64(u) * 2540 / std::max(printedSquare, 1));
@@ -130,43 +133,41 @@ TGridPicture TGrid::RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pi
             colour.fill(Qt::white);
             canvas.begin(&colour);
         }
-        YScale = 1;
-        SolutionView = kind == OutputKind::Solution || kind == OutputKind::NumberedSolution;
-        SetMetrics(u);
-        RoomForNumbers = (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution)
-            && Numbering != nmNone;
-        QFont font = GridFont;
-        font.setPixelSize(gridcanvas::fontPixels(RoomForNumbers ? LetterSize * u * 4 / 500
-                                                                : LetterSize * u / 100));
+        grid.YScale = 1;
+        grid.SolutionView = kind == OutputKind::Solution || kind == OutputKind::NumberedSolution;
+        grid.SetMetrics(u);
+        grid.RoomForNumbers = (kind == OutputKind::Puzzle || kind == OutputKind::NumberedSolution)
+            && grid.Numbering != nmNone;
+        QFont font = grid.GridFont;
+        font.setPixelSize(gridcanvas::fontPixels(grid.RoomForNumbers ? grid.LetterSize * u * 4 / 500
+                                                                     : grid.LetterSize * u / 100));
         canvas.setFont(font);
-        DrawAllSquares = true;
-        PuzzleView = kind == OutputKind::Puzzle;
+        grid.DrawAllSquares = true;
+        grid.PuzzleView = kind == OutputKind::Puzzle;
 
         const int origin = labelled ? u + l / 2 : b - l + l / 2;
         canvas.translate(origin, origin);
-        DrawLines(canvas);
-        DrawSquares(canvas);
-        if (RoomForNumbers)
-            DrawNumbers(canvas);
+        grid.DrawLines(canvas);
+        grid.DrawSquares(canvas);
+        if (grid.RoomForNumbers)
+            grid.DrawNumbers(canvas);
         if (kind == OutputKind::Puzzle) {
-            DrawClueArrows(canvas);
-            DrawImages(canvas);
+            grid.DrawClueArrows(canvas);
+            grid.DrawImages(canvas);
         }
-        if (ThickBorder)
-            DrawGridFrame(*this, 0, 0, Cols * u + 1, Rows * u + 1, canvas, 1);
+        if (grid.ThickBorder)
+            DrawGridFrame(grid, 0, 0, grid.Cols * u + 1, grid.Rows * u + 1, canvas, 1);
         if (labelled) {
             canvas.resetTransform();
-            DrawSideLabels(canvas, 0, 0);
+            DrawSideLabels(grid, canvas, 0, 0);
         }
         canvas.end();
     }
 
     if (asMetafile) {
         picture.Bits = metafile->CloseMetaFile();
-        const int xExt
-            = pictureLength(c, printedSquare, LineWidthRatio, BarWidthRatio, ThickBorder);
-        const int yExt
-            = pictureLength(r, printedSquare, LineWidthRatio, BarWidthRatio, ThickBorder);
+        const int xExt = pictureLength(c, printedSquare, lineRatio, barRatio, grid.ThickBorder);
+        const int yExt = pictureLength(r, printedSquare, lineRatio, barRatio, grid.ThickBorder);
         // The extents end up in 16-bit fields; a larger picture keeps its
         // shape at the largest size they hold.
         const int larger = std::max(xExt, yExt);
@@ -183,76 +184,24 @@ TGridPicture TGrid::RenderGrid(int kind, bool asMetafile, QImage *bitmap, int pi
     return picture;
 }
 
-void TGrid::CopyGridPicture(int kind)
+void CopyGridPicture(TGrid &grid, int kind)
 {
-    const TGridPicture picture = RenderGrid(kind, true, nullptr);
+    const TGridPicture picture = RenderGrid(grid, kind, true, nullptr);
     QImage image;
-    RenderGrid(kind, false, &image, screenPixelsPerInch());
+    RenderGrid(grid, kind, false, &image, screenPixelsPerInch());
     QGuiApplication::clipboard()->setMimeData(GridPictureMimeData(picture, image).release());
 }
 
-void TGrid::DrawImages(QPainter &canvas)
+QString SideLabel(const TGrid &grid, bool columns, int number)
 {
-    for (const auto &image : Images) {
-        const QRect cell = image->GetCellRect(CellSize, *this);
-        // Pictures and print stretch every picture over its squares; on
-        // screen it is shown as its display mode says, inside its squares.
-        QRect target = cell;
-        if (DrawingOnScreen && !image->Stretch) {
-            const QSize natural = image->PictureSize(canvas.device()->logicalDpiX());
-            if (!natural.isEmpty()) {
-                target = QRect(cell.topLeft(), natural);
-                if (image->Center)
-                    target.moveCenter(cell.center());
-            }
-        }
-        canvas.save();
-        if (DrawingOnScreen)
-            canvas.setClipRect(cell, Qt::IntersectClip);
-        if (image->Kind == pkMetafile) {
-            platform::playMetafile(canvas, image->Data, target);
-        } else {
-            const QImage &picture = image->Bitmap();
-            if (!picture.isNull())
-                canvas.drawImage(target, picture);
-        }
-        canvas.restore();
-        if (image->HasBorder)
-            DrawImageBorder(canvas, *image);
-    }
-}
-
-void TGrid::DrawImageBorder(QPainter &canvas, const TPasteImage &image) const
-{
-    const int a = CellSize;
-    const int lw = LineWidth;
-    const int m = (lw + 1) / 2;
-    const int k = lw / 2;
-    const int y = YScale;
-    const int left = (image.LeftCol - 1) * a;
-    const int top = (image.TopRow - 1) * a;
-    const int right = left + image.ColSpan * a;
-    const int bottom = top + image.RowSpan * a;
-    canvas.save();
-    canvas.setBrush(Qt::SolidPattern);
-    using gridcanvas::fillRect;
-    fillRect(canvas, left - k, (top - k) * y, left + m, (bottom + m) * y, LineColor);
-    fillRect(canvas, right - k, (top - k) * y, right + m, (bottom + m) * y, LineColor);
-    fillRect(canvas, left - k, (top - k) * y, right + m, (top + m) * y, LineColor);
-    fillRect(canvas, left - k, (bottom - k) * y, right + m, (bottom + m) * y, LineColor);
-    canvas.restore();
-}
-
-QString TGrid::SideLabel(bool columns, int number) const
-{
-    const TLabelStyle style = columns ? ColLabelStyle : RowLabelStyle;
+    const TLabelStyle style = columns ? grid.ColLabelStyle : grid.RowLabelStyle;
     if (style == lsRoman && number >= 1 && number <= int(std::size(RomanLabels)))
         return QString::fromLatin1(RomanLabels[number - 1]);
     if (style != lsAlphabet || number < 1)
         return QString::number(number);
     // A puzzle without an alphabet labels with A to Z.
     const QByteArray letters
-        = Alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : Alphabet;
+        = grid.Alphabet.isEmpty() ? QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZ") : grid.Alphabet;
     const int n = int(letters.size());
     // A, B, ... then AA, AB, ...; beyond two letters the same scheme goes on
     // to three, so no label reads past the alphabet.
@@ -262,29 +211,30 @@ QString TGrid::SideLabel(bool columns, int number) const
     return platform::defaultCodePage().toQString(label);
 }
 
-void TGrid::DrawSideLabels(QPainter &canvas, int dx, int dy) const
+void DrawSideLabels(const TGrid &grid, QPainter &canvas, int dx, int dy)
 {
-    const int u = CellSize;
+    const int u = grid.CellSize;
     if (u <= 0)
         return;
-    const int height
-        = (ColLabelStyle == lsRoman || RowLabelStyle == lsRoman) ? u * 8 / 17 : u * 8 / 14;
+    const int height = (grid.ColLabelStyle == lsRoman || grid.RowLabelStyle == lsRoman)
+        ? u * 8 / 17
+        : u * 8 / 14;
     canvas.save();
-    QFont font = GridFont;
+    QFont font = grid.GridFont;
     font.setPixelSize(gridcanvas::fontPixels(height));
     canvas.setFont(font);
-    canvas.setPen(toQColor(GridFontColor));
+    canvas.setPen(toQColor(grid.GridFontColor));
     const QFontMetrics metrics = canvas.fontMetrics();
-    const int y = YScale;
-    for (int i = 1; i <= Cols; ++i) {
+    const int y = grid.YScale;
+    for (int i = 1; i <= grid.Cols; ++i) {
         // Centred, with the text's bottom on the line.
         const int bottom = (u - u / 12) * y;
         gridcanvas::textOut(canvas, i * u + u / 2 - dx, bottom - metrics.height() * y,
-                            SideLabel(true, i), true);
+                            SideLabel(grid, true, i), true);
     }
-    for (int i = 1; i <= Rows; ++i) {
+    for (int i = 1; i <= grid.Rows; ++i) {
         // Right-aligned, top at the line.
-        const QString text = SideLabel(false, i);
+        const QString text = SideLabel(grid, false, i);
         gridcanvas::textOut(canvas, u - u / 5 - metrics.horizontalAdvance(text),
                             ((i - 1) * u + u + (u - height) / 2 - dy) * y, text, false);
     }
@@ -316,7 +266,8 @@ TGridPicture RenderPictureItem(TGrid &puzzle, TPictureItem item)
 {
     std::unique_ptr<TGrid> keyGrid;
     int kind = 0;
-    return PictureItemGrid(puzzle, item, keyGrid, kind).RenderGrid(kind, true, nullptr);
+    TGrid &grid = PictureItemGrid(puzzle, item, keyGrid, kind);
+    return RenderGrid(grid, kind, true, nullptr);
 }
 
 QImage MakeBitmap(TGrid &puzzle, TPictureItem item, bool monochrome, int pixelsPerInch)
@@ -325,7 +276,7 @@ QImage MakeBitmap(TGrid &puzzle, TPictureItem item, bool monochrome, int pixelsP
     int kind = 0;
     TGrid &grid = PictureItemGrid(puzzle, item, keyGrid, kind);
     QImage bitmap(1, 1, monochrome ? QImage::Format_Mono : QImage::Format_RGB888);
-    grid.RenderGrid(kind, false, &bitmap, pixelsPerInch);
+    RenderGrid(grid, kind, false, &bitmap, pixelsPerInch);
     return bitmap;
 }
 

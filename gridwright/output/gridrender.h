@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,21 @@ int screenPixelsPerInch();
 // width.
 void DrawGridFrame(const TGrid &grid, int left, int top, int right, int bottom, QPainter &canvas,
                    int yScale);
+
+// The grid as a picture of an OutputKind, for the clipboard, files and
+// print: into a metafile, or into *bitmap at pixelsPerInch (in the depth
+// *bitmap has, 24-bit colour unless it is one bit per pixel).
+TGridPicture RenderGrid(TGrid &grid, int kind, bool asMetafile, QImage *bitmap,
+                        int pixelsPerInch = 96);
+// Puts the kind on the clipboard as a metafile and as a screen bitmap.
+void CopyGridPicture(TGrid &grid, int kind);
+
+// The label of a column (columns) or row, numbered from 1, in its label
+// style.
+QString SideLabel(const TGrid &grid, bool columns, int number);
+// The labels above the columns and before the rows, in the cell a grid
+// drawn with room for them leaves, less dx and dy.
+void DrawSideLabels(const TGrid &grid, QPainter &canvas, int dx, int dy);
 
 // Item i as the grid and kind to render: the puzzle itself, or its code key
 // grid (made here, held by keyGrid).

@@ -15,13 +15,12 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <memory>
-
-TPrintout *CurrentPrintout = nullptr;
 
 namespace {
 
@@ -82,24 +81,6 @@ private:
     int m_letterBaseline;
 };
 
-// Clears CurrentPrintout when the run ends, however it ends.
-class CurrentRun
-{
-public:
-    explicit CurrentRun(TPrintout *run)
-    {
-        if (CurrentPrintout) {
-            throw platform::Error(QStringLiteral("Another puzzle is printing. Try again when it "
-                                                 "has finished."),
-                                  PrintCaption);
-        }
-        CurrentPrintout = run;
-    }
-    ~CurrentRun() { CurrentPrintout = nullptr; }
-    CurrentRun(const CurrentRun &) = delete;
-    CurrentRun &operator=(const CurrentRun &) = delete;
-};
-
 // The header as the dialog keeps it, in a document laid out in twips.
 void loadHeader(QTextDocument &document, const QByteArray &rtf)
 {
@@ -136,7 +117,19 @@ void TPrintout::computePageGeometry()
 
 void TPrintout::Execute(TGrid &grid)
 {
-    CurrentRun current(this);
+    TCurrentPrintout alone;
+    Execute(grid, alone);
+}
+
+void TPrintout::Execute(TGrid &grid, TCurrentPrintout &current)
+{
+    if (current.m_printout) {
+        throw platform::Error(QStringLiteral("Another puzzle is printing. Try again when it has "
+                                             "finished."),
+                              PrintCaption);
+    }
+    current.m_printout = this;
+    const auto running = qScopeGuard([&current] { current.m_printout = nullptr; });
     Grid = &grid;
     CurY = 0;
     BodyTop = 0;
@@ -320,7 +313,7 @@ void TPrintout::PrintGrid(bool solution, bool numbered, bool centred, TGrid &gri
             DrawGridFrame(grid, 0, 0, grid.Cols * s + 1, grid.Rows * s + 1, canvas, 1);
         if (labelled) {
             setHimetricOrigin(x, 0);
-            grid.DrawSideLabels(canvas, 0, 0);
+            DrawSideLabels(grid, canvas, 0, 0);
         }
     }
     canvas.restore();

@@ -73,6 +73,22 @@ struct TPlacedItem
     int squareSize = 0; // grids only
 };
 
+class TPrintout;
+
+// The program prints one puzzle at a time, whichever window asks: the shell
+// keeps one of these and hands it to every run, which holds it while it
+// goes.
+class TCurrentPrintout
+{
+public:
+    // The running print, null between runs.
+    TPrintout *get() const { return m_printout; }
+
+private:
+    friend class TPrintout;
+    TPrintout *m_printout = nullptr;
+};
+
 // One print run of one puzzle: the parts in their order, each copy, the page
 // headers, and the page state every part shares.
 class TPrintout
@@ -100,8 +116,11 @@ public:
 
     std::vector<TPlacedItem> Placed;
 
-    // The whole run: throws platform::Error when it cannot start or a part
-    // fails; returns quietly when cancelled.
+    // The whole run: throws platform::Error when it cannot start, when
+    // another run holds current, or when a part fails; returns quietly when
+    // cancelled.
+    void Execute(TGrid &grid, TCurrentPrintout &current);
+    // A run that shares the printer with no other.
     void Execute(TGrid &grid);
     bool IsAborted() const;
     void StartPage();
@@ -131,6 +150,3 @@ private:
     TPrintOptions m_options;
     TPrintSettings m_settings;
 };
-
-// The running print, for the progress window's Cancel; null between runs.
-extern TPrintout *CurrentPrintout;

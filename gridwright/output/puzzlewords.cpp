@@ -31,28 +31,28 @@ int TClueOrderRandom::next(int n)
     return int((std::uint64_t(m_state) * std::uint32_t(n)) >> 32);
 }
 
-std::vector<TClueRef> TGrid::PuzzleWords() const
+std::vector<TClueRef> PuzzleWords(const TGrid &grid)
 {
     std::vector<TClueRef> words;
-    for (int i = 0; i < int(Squares.size()); ++i) {
-        const TSquare &s = *Squares[std::size_t(i)];
+    for (int i = 0; i < int(grid.Squares.size()); ++i) {
+        const TSquare &s = *grid.Squares[std::size_t(i)];
         for (const bool across : { true, false }) {
             if (!(across ? s.StartsAcross() : s.StartsDown()) || isSecondaryLight(s.Clue(across)))
                 continue;
-            words.push_back({ GetWord(QPoint(s.Col, s.Row), across, true), i, across });
+            words.push_back({ grid.GetWord(QPoint(s.Col, s.Row), across, true), i, across });
         }
     }
     return words;
 }
 
-std::vector<QByteArrayList> TGrid::WordsByLength() const
+std::vector<QByteArrayList> WordsByLength(const TGrid &grid)
 {
     std::vector<std::set<QByteArray>> sets(FillInMaxLength - FillInMinLength + 1);
-    for (const TClueRef &ref : PuzzleWords()) {
+    for (const TClueRef &ref : PuzzleWords(grid)) {
         const int length = int(ref.Word.size());
         if (length < FillInMinLength || length > FillInMaxLength)
             continue;
-        const TClue *clue = Squares[std::size_t(ref.Index)]->Clue(ref.Across);
+        const TClue *clue = grid.Squares[std::size_t(ref.Index)]->Clue(ref.Across);
         const std::string text = clue && !clue->Format.isEmpty()
             ? ApplyWordFormat(ref.Word.toStdString(), clue->Format.toStdString())
             : ShowBlanks(ref.Word.toStdString());
@@ -64,20 +64,20 @@ std::vector<QByteArrayList> TGrid::WordsByLength() const
     return lists;
 }
 
-std::vector<TClueRef> TGrid::SortedClueList() const
+std::vector<TClueRef> SortedClueList(const TGrid &grid)
 {
-    std::vector<TClueRef> words = PuzzleWords();
+    std::vector<TClueRef> words = PuzzleWords(grid);
     std::stable_sort(words.begin(), words.end(), [](const TClueRef &a, const TClueRef &b) {
         return a.Word.compare(b.Word, Qt::CaseInsensitive) < 0;
     });
     return words;
 }
 
-std::vector<TClueRef> TGrid::RandomClueList() const
+std::vector<TClueRef> RandomClueList(const TGrid &grid)
 {
-    std::vector<TClueRef> working = PuzzleWords();
+    std::vector<TClueRef> working = PuzzleWords(grid);
     std::vector<TClueRef> result;
-    TClueOrderRandom random(ClueOrderSeed);
+    TClueOrderRandom random(grid.ClueOrderSeed);
     while (!working.empty()) {
         const int k = random.next(int(working.size()));
         result.push_back(working[std::size_t(k)]);
@@ -86,27 +86,28 @@ std::vector<TClueRef> TGrid::RandomClueList() const
     return result;
 }
 
-QByteArrayList TGrid::GetAllWords() const
+QByteArrayList GetAllWords(const TGrid &grid)
 {
     QByteArrayList words;
-    for (const TClueRef &ref : PuzzleWords()) {
+    for (const TClueRef &ref : PuzzleWords(grid)) {
         if (!ref.Word.contains(EmptyLetter))
             words.append(ref.Word);
     }
     return words;
 }
 
-QByteArray TGrid::FormatFillInHeading(int length, bool single) const
+QByteArray FormatFillInHeading(const TGrid &grid, int length, bool single)
 {
-    if (FillInText.isEmpty())
+    const QByteArray &fillInText = grid.FillInText;
+    if (fillInText.isEmpty())
         return {};
     // The length goes in by our own hand: the text is the user's, and a
     // format call would read arguments for whatever else it holds.
     QByteArray text;
-    for (qsizetype i = 0; i < FillInText.size(); ++i) {
-        const char c = FillInText[i];
-        if (c == '%' && i + 1 < FillInText.size()) {
-            const char next = FillInText[i + 1];
+    for (qsizetype i = 0; i < fillInText.size(); ++i) {
+        const char c = fillInText[i];
+        if (c == '%' && i + 1 < fillInText.size()) {
+            const char next = fillInText[i + 1];
             if (next == 'u' || next == 'd') {
                 text += QByteArray::number(length);
                 ++i;

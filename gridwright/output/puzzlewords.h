@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <cstdint>
+#include <vector>
 
 class TClue;
+class TGrid;
 
 // A clue of the puzzle's word lists: the word (a linked clue's whole chain)
 // and where its clue is, the row-major index of its first square and its
@@ -41,3 +44,18 @@ bool isSecondaryLight(const TClue *clue);
 // The label of the number-th clue (from 1) in an order of its own: A, B, ...
 // after the alphabet, then AA, AB, ... (A to Z for a puzzle without one).
 QByteArray orderLabel(const QByteArray &alphabet, int number);
+
+// The puzzle's words for the printed and copied lists: one per clue, a
+// linked clue's chain as one, in row-major order, across before down.
+std::vector<TClueRef> PuzzleWords(const TGrid &grid);
+// Lengths 2 to 50 (index 0 for 2), each sorted, each text once, with the
+// clue's word format put in and '?' for an empty square.
+std::vector<QByteArrayList> WordsByLength(const TGrid &grid);
+std::vector<TClueRef> SortedClueList(const TGrid &grid);
+// The order the puzzle's stored seed gives.
+std::vector<TClueRef> RandomClueList(const TGrid &grid);
+// The words without an empty square.
+QByteArrayList GetAllWords(const TGrid &grid);
+// The heading of a fill-in group of words of that length, from the
+// puzzle's FillInText.
+QByteArray FormatFillInHeading(const TGrid &grid, int length, bool single);

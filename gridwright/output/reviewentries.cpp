@@ -1,5 +1,7 @@
 #include "reviewentries.h"
 
+#include "gridrender.h"
+
 #include "gridwright/clues/clueediting.h"
 #include "gridwright/clues/cluetext.h"
 #include "gridwright/clues/links.h"
@@ -115,7 +117,7 @@ bool buildByPosition(const TGrid &grid, bool across, std::vector<TReviewEntry> &
             const TSquare &s = across ? *grid.SquareAt(k, line) : *grid.SquareAt(line, k);
             if (s.NoNumber || !startsWord(s, across))
                 continue;
-            const QString label = first ? grid.SideLabel(!across, line) : QString();
+            const QString label = first ? SideLabel(grid, !across, line) : QString();
             first = false;
             if (builder.add(s, label))
                 anyEditable = true;

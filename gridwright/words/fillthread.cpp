@@ -316,7 +316,10 @@ void TFillThread::CommitFill()
     for (TSquare *square : squares) {
         Grid->RecordEmptyState(*square);
         square->Letter = letters.letter(square->Col, square->Row);
-        square->PreviewLetter = EmptyLetter;
+        // The square shows its own letter from now on. Clearing the
+        // selection would do this too, but a copy or export made while the
+        // fill waited has cleared it already, and then nothing would.
+        square->PreviewLetter = 0;
         Grid->notifySquareChanged(*square);
     }
     Grid->History->SetEndOp(true);

@@ -126,6 +126,11 @@ public:
     void DrawTryWord(int col, int row, bool across, const std::string &letters);
     void RepaintCell(int col, int row);
 
+    // The event counter that turns readable while a hand-over waits for the
+    // interface thread, for a caller that has to catch the fill there
+    // without serving it.
+    int handOverEvents() const { return m_eventFd; }
+
 protected:
     void run() override;
     void Execute();

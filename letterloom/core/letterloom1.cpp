@@ -1,11 +1,11 @@
 #include "letterloom1.h"
 
 #include "llround.h"
+#include "platform/checkedsavefile.h"
 #include "platform/notice.h"
 #include "platform/savecommit.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 namespace {
@@ -28,10 +28,11 @@ int errorNumber(QFileDevice::FileError error)
     }
 }
 
-void reportFileError(const QString &label, const QFileDevice &file, const QString &what)
+void reportFileError(const QString &label, QFileDevice::FileError error, const QString &reason,
+                     const QString &what)
 {
-    Letterloom1::ReportError(label, errorNumber(file.error()),
-                             what + QStringLiteral(" (") + file.errorString() + QLatin1Char(')'));
+    Letterloom1::ReportError(label, errorNumber(error),
+                             what + QStringLiteral(" (") + reason + QLatin1Char(')'));
 }
 
 } // namespace
@@ -130,27 +131,34 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
 
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
-        reportFileError(label, source, tr("Cannot open %1").arg(path));
+        reportFileError(label, source.error(), source.errorString(),
+                        tr("Cannot open %1").arg(path));
         return false;
     }
     const QByteArray data = source.readAll();
     const bool readOk = source.error() == QFileDevice::NoError;
     source.close();
     if (!readOk) {
-        reportFileError(label, source, tr("Cannot read %1").arg(path));
+        reportFileError(label, source.error(), source.errorString(),
+                        tr("Cannot read %1").arg(path));
         return false;
     }
 
     // The backup is a whole copy of the list as it was, made before the list
     // changes. When the list itself is the backup file, it stays its own
-    // backup until the compacted list has been written.
+    // backup until the compacted list has been written. The backup goes into
+    // whatever folder Letterloom was started in, which others may write to:
+    // a link found there is replaced, never followed, and the backup is as
+    // private as the list.
     const QFileInfo listInfo(path);
     const QFileInfo backupInfo(backupName);
     if (!backupInfo.exists() || listInfo.canonicalFilePath() != backupInfo.canonicalFilePath()) {
-        QSaveFile backup(backupName);
+        platform::CheckedSaveFile backup(backupName, platform::CheckedSaveFile::Links::ReplaceLink,
+                                         QFile::permissions(path));
         if (!backup.open(QIODevice::WriteOnly) || backup.write(data) != data.size()
-            || !platform::commitSaveFile(backup)) {
-            reportFileError(label, backup, tr("Cannot write the backup %1").arg(backupName));
+            || !backup.commit()) {
+            reportFileError(label, backup.error(), backup.errorString(),
+                            tr("Cannot write the backup %1").arg(backupName));
             return false;
         }
     }
@@ -169,10 +177,11 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
 
     // Written beside the list and renamed into place, so a failure or a
     // crash leaves the old list whole.
-    QSaveFile target(path);
+    platform::CheckedSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly) || target.write(compacted) != compacted.size()
-        || !platform::commitSaveFile(target)) {
-        reportFileError(label, target, tr("Cannot write %1").arg(path));
+        || !target.commit()) {
+        reportFileError(label, target.error(), target.errorString(),
+                        tr("Cannot write %1").arg(path));
         return false;
     }
     return true;
@@ -242,8 +251,7 @@ void Letterloom1::RememberWordList()
 bool Letterloom1::WriteRecord(QFile &file, int n, const WordRecord &rec)
 {
     const QByteArray bytes = rec.encode();
-    return n >= 1 && file.seek(WordRecord::offsetOf(n)) && file.write(bytes) == bytes.size()
-        && file.flush();
+    return n >= 1 && file.seek(WordRecord::offsetOf(n)) && platform::writeWhole(file, bytes);
 }
 
 bool Letterloom1::DeleteFileIfPresent(const QString &path)

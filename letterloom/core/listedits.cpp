@@ -2,6 +2,7 @@
 
 #include "letterloom1.h"
 #include "platform/error.h"
+#include "platform/savecommit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,8 +46,7 @@ void writeRaw(QFile &file, int n, const QByteArray &bytes)
         fail(ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
                  .arg(file.fileName())
                  .arg(Letterloom1::MaxRecords));
-    if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || file.write(bytes) != bytes.size()
-        || !file.flush())
+    if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || !platform::writeWhole(file, bytes))
         fail(ListEdits::tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
 }
 

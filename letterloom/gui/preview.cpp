@@ -6,8 +6,8 @@
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/llround.h"
 #include "lqm.h"
+#include "platform/checkedsavefile.h"
 #include "platform/error.h"
-#include "platform/savecommit.h"
 #include "platform/ui/messagebox.h"
 #include "printoptions.h"
 #include "ui_printoptions.h"
@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -234,7 +233,7 @@ void Preview::print(const PrintRange &range, bool toFile)
         if (path.isEmpty())
             return;
         // Into a new file that replaces the old one only when complete.
-        QSaveFile file(path);
+        platform::CheckedSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             throw platform::Error(tr("%1 cannot be written: %2").arg(path, file.errorString()));
         {
@@ -244,7 +243,7 @@ void Preview::print(const PrintRange &range, bool toFile)
             setUpDevice(writer, m_doc.page());
             printPages(writer, m_doc, range.First, range.Last, range.Copies);
         }
-        if (!platform::commitSaveFile(file))
+        if (!file.commit())
             throw platform::Error(tr("%1 cannot be written: %2").arg(path, file.errorString()));
     } catch (const platform::Error &error) {
         platform::messageBox(this, QStringLiteral("Print Preview - ") + error.message(), AppTitle);

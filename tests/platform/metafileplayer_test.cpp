@@ -1,3 +1,4 @@
+#include "metafiletools.h"
 #include "platform/metafileplayer.h"
 #include "platform/oldmetafile.h"
 
@@ -15,20 +16,6 @@
 using namespace platform;
 
 namespace {
-
-QByteArray le16(int v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian(std::uint16_t(v), b.data());
-    return b;
-}
-
-QByteArray le32(std::int64_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(std::uint32_t(v), b.data());
-    return b;
-}
 
 constexpr QSize SceneSize(200, 100);
 
@@ -68,22 +55,10 @@ QByteArray ownMetafile()
     return placeableMetafileHeader(QRect(QPoint(0, 0), SceneSize), 96) + canvas.CloseMetaFile();
 }
 
-QByteArray emfRecord(int type, const QByteArray &params)
+// An enhanced metafile of the records, the end record added.
+QByteArray emfFile(const QByteArray &records)
 {
-    return le32(type) + le32(8 + params.size()) + params;
-}
-
-// An enhanced metafile of the records (the end record added): a 254 x 127
-// pixel frame on a 10 pixels per millimetre reference device, so that its
-// logical units are the pixels of a 254 x 127 image.
-QByteArray emfFile(QByteArray records, int handles = 9)
-{
-    records += emfRecord(14, le32(0) + le32(16) + le32(20));
-    const QByteArray header = le32(1) + le32(88) + le32(0) + le32(0) + le32(253) + le32(126)
-        + le32(0) + le32(0) + le32(2540) + le32(1270) + QByteArray(" EMF") + le32(0x10000)
-        + le32(88 + records.size()) + le32(9) + le16(handles) + le16(0) + le32(0) + le32(0)
-        + le32(0) + le32(1000) + le32(1000) + le32(100) + le32(100);
-    return header + records;
+    return enhancedMetafileOf(records + emfRecord(14, le32(0) + le32(16) + le32(20)));
 }
 
 QByteArray wmfRecord(int function, const QByteArray &params)
@@ -125,7 +100,7 @@ QByteArray enhancedMetafile()
                          QByteArray(16, '\0') + le32(20) + le32(70) + le32(0) + le32(0) + le32(2)
                              + le32(2) + le32(80) + le32(40) + le32(120) + le32(16) + le32(0)
                              + le32(0x00CC0020) + le32(40) + le32(40) + bmi + row + row);
-    return emfFile(records, 4);
+    return emfFile(records);
 }
 
 QRgb rgbAt(const QImage &image, int x, int y)

@@ -3,7 +3,9 @@
 // Reading back old-format metafiles in tests: a plain walk over the records,
 // written from the file layout and not from our writer, and the outside
 // programs (libwmf's wmf2svg, ImageMagick) that check what others make of
-// our files.
+// our files. Enhanced metafiles for the player, built record by record.
+
+#include "lebytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -32,6 +34,24 @@ struct WmfWalk
     std::uint32_t sizeWords = 0, maxRecordWords = 0;
     QList<WmfRecord> records; // without the end record
 };
+
+// One enhanced-metafile record: its type, its size, its parameters.
+inline QByteArray emfRecord(int type, const QByteArray &params)
+{
+    return le32(type) + le32(8 + params.size()) + params;
+}
+
+// An enhanced metafile of these records: a frame of 254 x 127 pixels on a
+// reference device of 10 pixels per millimetre. The end record is the
+// caller's.
+inline QByteArray enhancedMetafileOf(const QByteArray &records)
+{
+    const QByteArray header = le32(1) + le32(88) + le32(0) + le32(0) + le32(253) + le32(126)
+        + le32(0) + le32(0) + le32(2540) + le32(1270) + QByteArray(" EMF") + le32(0x10000)
+        + le32(88 + records.size()) + le32(9) + le16(4) + le16(0) + le32(0) + le32(0) + le32(0)
+        + le32(1000) + le32(1000) + le32(100) + le32(100);
+    return header + records;
+}
 
 inline std::uint16_t u16At(const QByteArray &b, qsizetype at)
 {

@@ -1,6 +1,7 @@
 #include "metafiletools.h"
 #include "testutil.h"
 
+#include <platform/metafileplayer.h>
 #include <platform/oldmetafile.h>
 
 #include <QImage>
@@ -26,13 +27,6 @@ template<typename Draw> QByteArray record(QSize extent, Draw draw)
     draw(painter);
     painter.end();
     return canvas.CloseMetaFile();
-}
-
-QByteArray le16(int v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian(std::uint16_t(v), b.data());
-    return b;
 }
 
 TEST(PlaceableMetafileHeader, BytesFollowTheLayout)
@@ -191,6 +185,72 @@ TEST(OldMetafile, ShapesBecomeTheirRecords)
     EXPECT_EQ(dibs[0].word(7), 20); // destination height and width
     EXPECT_EQ(dibs[0].word(8), 40);
     EXPECT_EQ(u32At(dibs[0].params, 22), 40u); // the bitmap info header follows
+}
+
+// Records of an enhanced metafile, each stretching a bitmap that claims
+// 4096 x 4096 pixels of run-length coding in a few bytes (an end of bitmap
+// at once) over the whole frame.
+QByteArray claimedHugeBitmaps(int records)
+{
+    const QByteArray rle = QByteArray("\x00\x01\x00\x00", 4); // a record is whole words
+    const QByteArray bmi = le32(40) + le32(4096) + le32(4096) + le16(1) + le16(8)
+        + le32(1) // run-length coded, 8 bits
+        + le32(rle.size()) + le32(0) + le32(0) + le32(2) + le32(0) + le32(0x00FF00) + le32(0);
+    QByteArray out;
+    for (int i = 0; i < records; ++i)
+        out += emfRecord(81,
+                         QByteArray(16, '\0') + le32(0) + le32(0) + le32(0) + le32(0) + le32(4096)
+                             + le32(4096) + le32(80) + le32(bmi.size()) + le32(80 + bmi.size())
+                             + le32(rle.size()) + le32(0) + le32(0x00CC0020) + le32(254) + le32(127)
+                             + bmi + rle);
+    return out + emfRecord(14, le32(0) + le32(16) + le32(20));
+}
+
+// A picture of a few hundred bytes once made hundreds of megabytes of
+// metafile: each bitmap was recorded at the size it claimed, not the size it
+// is drawn at.
+TEST(OldMetafile, BitmapsAreKeptAtTheSizeTheyAreDrawn)
+{
+    constexpr int Records = 5;
+    const QByteArray emf = enhancedMetafileOf(claimedHugeBitmaps(Records));
+    ASSERT_LT(emf.size(), 1000);
+    const QSize drawn(300, 150);
+    const QByteArray bits = record(drawn, [&](QPainter &p) {
+        EXPECT_TRUE(platform::playMetafile(p, emf, QRectF(QPointF(0, 0), drawn)));
+    });
+    const WmfWalk walk = walkMetafile(bits);
+    ASSERT_TRUE(walk.ok) << walk.fault.toStdString();
+    const QList<WmfRecord> dibs = recordsOf(walk, StretchDib);
+    ASSERT_EQ(dibs.size(), Records);
+    for (const WmfRecord &dib : dibs) {
+        EXPECT_LE(dib.word(4), dib.word(8)); // source width within the destination's
+        EXPECT_LE(dib.word(3), dib.word(7));
+        EXPECT_GT(dib.word(8), 0);
+    }
+    // Three bytes a pixel drawn, and a little for the records themselves.
+    EXPECT_LE(bits.size(), Records * (drawn.width() * 3 + 4) * drawn.height() + 4096);
+}
+
+// However often a picture draws a bitmap, all its bitmaps together stay
+// within a few tens of megabytes.
+TEST(OldMetafile, BitmapsOfOnePictureStayWithinABound)
+{
+    constexpr int Side = 2000;
+    QImage photo(Side, Side, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QByteArray bits = record(QSize(Side, Side), [&](QPainter &p) {
+        for (int i = 0; i < 6; ++i)
+            p.drawImage(QRect(0, 0, Side, Side), photo);
+    });
+    const WmfWalk walk = walkMetafile(bits);
+    ASSERT_TRUE(walk.ok) << walk.fault.toStdString();
+    const QList<WmfRecord> dibs = recordsOf(walk, StretchDib);
+    ASSERT_EQ(dibs.size(), 6);
+    // The first is whole; every one still covers the place it is drawn at.
+    EXPECT_EQ(dibs[0].word(4), Side);
+    for (const WmfRecord &dib : dibs)
+        EXPECT_EQ(dib.word(8), Side);
+    EXPECT_LE(bits.size(), 26 * 1000 * 1000);
 }
 
 TEST(OldMetafile, CoordinatesOutside16BitsAreClamped)

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // Every limit leaves the new contents cut short: before any of it, inside
@@ -46,6 +49,37 @@ TEST(SaveCommit, WholeWriteReplacesTheFile)
     file.write(newBytes);
     EXPECT_TRUE(platform::commitSaveFile(file));
     EXPECT_EQ(readWholeFile(path), newBytes);
+}
+
+// A disk that fills up part-way takes a write in part and sets no reason;
+// the failure is only seen, with the system's reason, when the rest is tried
+// again. Buffered and unbuffered files, small writes and ones past Qt's
+// buffer.
+TEST(SaveCommit, AWriteCutShortGivesTheSystemsReason)
+{
+    const QString fileTooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const QIODevice::OpenMode mode : { QIODevice::OpenMode(QIODevice::WriteOnly),
+                                            QIODevice::WriteOnly | QIODevice::Unbuffered })
+        for (const qsizetype size : { 4000, 100000 }) {
+            SCOPED_TRACE(int(mode));
+            SCOPED_TRACE(size);
+            QTemporaryDir dir;
+            QSaveFile file(dir.filePath(QStringLiteral("LIST.DAT")));
+            ASSERT_TRUE(file.open(mode));
+            FileSizeLimit full(100);
+            EXPECT_FALSE(platform::writeWhole(file, QByteArray(size, 'n')));
+            EXPECT_EQ(file.errorString(), fileTooLarge);
+        }
+}
+
+// A full disk says so.
+TEST(SaveCommit, AFullDiskSaysSo)
+{
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_FALSE(platform::writeWhole(full, QByteArray(100, 'n')));
+    EXPECT_EQ(full.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
 }
 
 TEST(SaveCommit, SettingsKeyKeepsItsFileWhenTheDiskIsFull)

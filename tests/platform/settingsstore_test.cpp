@@ -9,7 +9,18 @@ using platform::SettingsKey;
 
 namespace {
 const QString kKey = QStringLiteral("\\Software\\Maker\\Program\\4.0");
+
+// The key's file as something else wrote it; its path.
+QString writeKeyFile(const QByteArray &bytes)
+{
+    {
+        SettingsKey key(kKey); // creates the folder
+    }
+    const QString file = SettingsKey::fileForKey(kKey);
+    EXPECT_TRUE(writeWholeFile(file, bytes));
+    return file;
 }
+} // namespace
 
 TEST(SettingsStore, ValuesPersistWithTheirTypes)
 {
@@ -32,6 +43,60 @@ TEST(SettingsStore, ValuesPersistWithTheirTypes)
     const QByteArray text = readWholeFile(key.fileName());
     EXPECT_TRUE(text.contains("\"Use Count\"=dword:fffffffb")) << text.constData();
     EXPECT_TRUE(text.contains("\"List Usage\"=hex:05,00,ff")) << text.constData();
+}
+
+// Every value, and every name, reads back as it was written, whatever
+// characters it holds; each one is a line of its own in the file.
+TEST(SettingsStore, StringsReadBackWhateverTheyHold)
+{
+    const QString texts[] = {
+        QStringLiteral("a\rb"),
+        QStringLiteral("\r"),
+        QStringLiteral("ends in a line break\r\n"),
+        QStringLiteral("\r\r\n\n\rx"),
+        QStringLiteral("\"quoted\" and \"\""),
+        QStringLiteral("C:\\dir\\"),
+        QStringLiteral("\\n \\r \\\" written out"),
+        QStringLiteral("tab\there, = and ; # ["),
+        QString::fromUtf8(
+            "\xC3\xA9 \xC3\xBC \xE6\xBC\xA2 \xF0\x9F\x98\x80 \xE2\x80\xA8 \xEF\xBB\xBF"),
+        QString(QChar(0)) + QStringLiteral("nul and \x01\x7F"),
+        QStringLiteral("  spaces  "),
+        QString(),
+    };
+    TempHome home;
+    {
+        SettingsKey key(kKey);
+        for (int i = 0; i < int(std::size(texts)); ++i) {
+            EXPECT_TRUE(key.writeString(QStringLiteral("V%1").arg(i), texts[i]));
+            EXPECT_TRUE(key.writeString(texts[i] + QStringLiteral(" name"), QStringLiteral("x")));
+        }
+    }
+    SettingsKey key(kKey);
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(key.readString(QStringLiteral("V%1").arg(i)), texts[i]);
+        EXPECT_EQ(key.readString(texts[i] + QStringLiteral(" name")), QStringLiteral("x"));
+    }
+    EXPECT_EQ(key.valueNames().size(), 2 * int(std::size(texts)));
+    EXPECT_EQ(readWholeFile(key.fileName()).count('\n'), 2 * int(std::size(texts)));
+}
+
+// Files written before carriage returns were escaped held them raw inside
+// their values; files that passed through an editor may end their lines with
+// a carriage return too.
+TEST(SettingsStore, FilesWrittenBeforeReadAsTheyWereMeant)
+{
+    TempHome home;
+    writeKeyFile("\"Dir\"=\"C:\\\\a \\\"b\\\"\\nc \xC3\xA9\"\n"
+                 "\"Raw\"=\"one\rtwo\r\"\n"
+                 "\"Edited\"=\"x\"\r\n"
+                 "\"Count\"=dword:0000000c\r\n");
+    SettingsKey key(kKey);
+    EXPECT_EQ(key.readString(QStringLiteral("Dir")), QString::fromUtf8("C:\\a \"b\"\nc \xC3\xA9"));
+    EXPECT_EQ(key.readString(QStringLiteral("Raw")), QStringLiteral("one\rtwo\r"));
+    EXPECT_EQ(key.readString(QStringLiteral("Edited")), QStringLiteral("x"));
+    EXPECT_EQ(key.readInteger(QStringLiteral("Count")), 12);
 }
 
 TEST(SettingsStore, WrongTypeReadsAsMissing)
@@ -64,13 +129,8 @@ TEST(SettingsStore, ReadRegistryIntegerWritesTheDefaultBack)
 TEST(SettingsStore, DamagedLinesAreSkipped)
 {
     TempHome home;
-    const QString file = SettingsKey::fileForKey(kKey);
-    {
-        SettingsKey key(kKey); // creates the folder
-    }
-    ASSERT_TRUE(writeWholeFile(file,
-                               "garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
-                               "\"D\"=\"unterminated\n"));
+    writeKeyFile("garbage\n\"A\"=dword:zz\n\"B\"=dword:0000000a\n\"C\"=hex:1,2,300\n"
+                 "\"D\"=\"unterminated\n");
     SettingsKey key(kKey);
     EXPECT_FALSE(key.valueExists(QStringLiteral("A")));
     EXPECT_EQ(key.readInteger(QStringLiteral("B")), 10);
@@ -103,10 +163,6 @@ TEST(SettingsStore, KeyPathCannotLeaveTheConfigRoot)
 TEST(SettingsStore, LinesItCannotReadAreKept)
 {
     TempHome home;
-    const QString file = SettingsKey::fileForKey(kKey);
-    {
-        SettingsKey key(kKey); // creates the folder
-    }
     const QByteArray damaged = "; a note\n"
                                "\"A\"=dword:zz\n"
                                "\n"
@@ -114,7 +170,7 @@ TEST(SettingsStore, LinesItCannotReadAreKept)
                                "\"C\"=hex:1,2,300\n"
                                "garbage\n"
                                "\"D\"=\"unterminated\n";
-    ASSERT_TRUE(writeWholeFile(file, damaged));
+    const QString file = writeKeyFile(damaged);
     {
         SettingsKey key(kKey);
         EXPECT_TRUE(key.writeInteger(QStringLiteral("E"), 5));

@@ -33,6 +33,14 @@ int main(int argc, char **argv)
     grid.FillBaseList = "Default";
     grid.GridFont = QFont(QStringLiteral("Arial"), 12);
     grid.ClueFont = QFont(QStringLiteral("Arial"), 10);
+    // The clue lists' headings and direction letters, and what a later part
+    // of a linked clue reads ("See 12 Across"); without them Clue
+    // properties refuses OK and the lists go unheaded.
+    grid.AcrossHeading = "Across";
+    grid.DownHeading = "Down";
+    grid.AcrossLetter = 'A';
+    grid.DownLetter = 'D';
+    grid.LinkedClueText = "See";
 
     QByteArray bytes;
     TStreamWriter out(bytes);

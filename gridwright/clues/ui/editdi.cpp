@@ -155,7 +155,7 @@ TEditDi::TEditDi(const TMainSettings &settings, QWidget *parent)
     m_shortCuts->addAction(ui->FindWords1);
     m_lxdrBar = m_shortCuts->addSeparator();
     m_shortCuts->addAction(ui->LexidorMenu);
-    SetDictionaryBound(false);
+    setDictionary(nullptr);
     command(ui->LxdrBut, &QToolButton::clicked, &TEditDi::LxdrButClick);
     command(ui->LexidorMenu, &QAction::triggered, &TEditDi::LxdrButClick);
     auto *help = new QAction(this);
@@ -223,8 +223,8 @@ void TEditDi::loadClue(bool resetTabs, bool followToChainStart)
         ui->FormatText->setText(cp.toQString(clue->Format));
     } else {
         QByteArray format;
-        if (DictionaryLib && m_settings.AutoLxdrFormat)
-            format = DictionaryLib->WordFormat(Answer);
+        if (m_dictionary && m_settings.AutoLxdrFormat)
+            format = m_dictionary->WordFormat(Answer);
         if (format.isEmpty())
             format = LengthFormat(Answer);
         ui->FormatText->setText(cp.toQString(format));
@@ -603,8 +603,8 @@ void TEditDi::hideEvent(QHideEvent *event)
 {
     m_databasePending = false;
     emit statusText(QString());
-    if (DictionaryLib)
-        DictionaryLib->EditorHidden();
+    if (m_dictionary)
+        m_dictionary->EditorHidden();
     m_lookupActive = false;
     QDialog::hideEvent(event);
 }
@@ -702,8 +702,10 @@ void TEditDi::InsertLookupText(const QString &text)
     InsertIntoClue(text);
 }
 
-void TEditDi::SetDictionaryBound(bool bound)
+void TEditDi::setDictionary(TDictionaryLibrary *library)
 {
+    m_dictionary = library;
+    const bool bound = library != nullptr;
     ui->LxdrBut->setVisible(bound);
     ui->LexidorMenu->setVisible(bound);
     ui->LexidorMenu->setEnabled(bound);
@@ -712,12 +714,12 @@ void TEditDi::SetDictionaryBound(bool bound)
 
 void TEditDi::LxdrButClick()
 {
-    if (!DictionaryLib || !Grid)
+    if (!m_dictionary || !Grid)
         return;
     m_lookupActive = true;
-    DictionaryLib->ShowBoxWindow(
+    m_dictionary->ShowBoxWindow(
         QByteArray::fromStdString(clueCodePage(*Grid).fromQString(ui->TheLight->text())));
-    DictionaryLib->EditorWindow(&m_dictWindow);
+    m_dictionary->EditorWindow(&m_dictWindow);
 }
 
 void TEditDi::dictionaryMessage(LxdrWindow *window, uint32_t message, uintptr_t, intptr_t lParam)
@@ -736,7 +738,7 @@ void TEditDi::dictionaryMessage(LxdrWindow *window, uint32_t message, uintptr_t,
 
 void TEditDi::WMDictionaryText(const QByteArray &text)
 {
-    if (!DictionaryLib || !m_lookupActive || !Grid)
+    if (!m_dictionary || !m_lookupActive || !Grid)
         return;
     QString inserted = clueCodePage(*Grid).toQString(text);
     if (ui->ClueText->textCursor().selectionStart() == 0 && !inserted.isEmpty())

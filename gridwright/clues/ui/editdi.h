@@ -23,6 +23,7 @@ enum class ClueStyle;
 class QAction;
 class QMenu;
 class QToolButton;
+class TDictionaryLibrary;
 class TGrid;
 class TSquare;
 struct TMainSettings;
@@ -94,8 +95,9 @@ public:
     void AddDictTool(const TDict &tool);
     void SetDictTool(int n, const TDict &tool);
     void RemoveDictTool(int n);
-    // Shows the dictionary's button and menu item once its library is bound.
-    void SetDictionaryBound(bool bound);
+    // The outside dictionary the shell bound, or null: its button and menu
+    // item show only while there is one.
+    void setDictionary(TDictionaryLibrary *library);
 
     // The look-up menu of the data files, and the menu of file n, made on
     // first use (null when its file cannot be read).
@@ -162,6 +164,7 @@ private:
     QStringList m_lookupFiles;
     QList<QMenu *> m_lookupMenus; // null until first shown
     QList<QToolButton *> m_dictButtons;
+    TDictionaryLibrary *m_dictionary = nullptr;
     // How the dictionary's look-up box reaches this window.
     LxdrWindow m_dictWindow {};
     // Text from the dictionary is taken only while a look-up started here

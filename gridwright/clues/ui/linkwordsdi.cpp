@@ -12,26 +12,31 @@
 
 namespace {
 
-// One entry of the lists: "STAR (12A)".
+// What an entry of the lists stands for, kept with the entry: its text
+// ("STAR (12A)") only shows it, as the puzzle's direction letters may be
+// missing or alike.
 struct Entry
 {
     QString answer;
     int number = 0;
-    QChar direction;
+    bool across = true;
 };
 
-Entry parseEntry(const QString &text)
+enum EntryRole { AnswerRole = Qt::UserRole, NumberRole, AcrossRole };
+
+Entry entryOf(const QListWidgetItem *item)
 {
-    Entry e;
-    const qsizetype open = text.lastIndexOf(QLatin1String(" ("));
-    e.answer = text.left(open);
-    qsizetype i = open + 2;
-    while (i < text.size() && text[i].isDigit())
-        e.number = e.number * 10 + text[i++].digitValue();
-    const qsizetype close = text.lastIndexOf(')');
-    if (close > 0)
-        e.direction = text[close - 1];
-    return e;
+    return { item->data(AnswerRole).toString(), item->data(NumberRole).toInt(),
+             item->data(AcrossRole).toBool() };
+}
+
+QListWidgetItem *itemFor(const Entry &e, const QString &letter)
+{
+    auto *item = new QListWidgetItem(e.answer + " (" + QString::number(e.number) + letter + ")");
+    item->setData(AnswerRole, e.answer);
+    item->setData(NumberRole, e.number);
+    item->setData(AcrossRole, e.across);
+    return item;
 }
 
 platform::CodePage clueCodePage(const TGrid &grid)
@@ -52,8 +57,9 @@ TLinkWordsDi::TLinkWordsDi(QWidget *parent)
     connect(ui->SpeedButton2, &QToolButton::clicked, this, [this] { ChangeOrder(1); });
     connect(ui->FormatTxt, &QLineEdit::editingFinished, this, &TLinkWordsDi::UpdateFormatting);
     connect(ui->OKBtn, &QPushButton::clicked, this, [this] {
-        SetLinks(false);
-        accept();
+        // A set that could not be linked stays chosen, to be mended.
+        if (SetLinks(false))
+            accept();
     });
     connect(ui->Button1, &QPushButton::clicked, this, [this] { SetLinks(true); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -61,6 +67,13 @@ TLinkWordsDi::TLinkWordsDi(QWidget *parent)
 }
 
 TLinkWordsDi::~TLinkWordsDi() = default;
+
+QString TLinkWordsDi::directionLetter(bool across) const
+{
+    // A puzzle saved without its letters shows none rather than a NUL.
+    const char letter = across ? AcrossLetter : DownLetter;
+    return letter ? platform::defaultCodePage().toQString(QByteArray(1, letter)) : QString();
+}
 
 void TLinkWordsDi::LoadGrid(TGrid &grid)
 {
@@ -76,19 +89,20 @@ void TLinkWordsDi::LoadGrid(TGrid &grid)
             if (!square->StartsAcross() && !square->StartsDown())
                 continue;
             ++counter;
-            auto add = [&](bool across, char letter) {
+            auto add = [&](bool across) {
                 const TClue *clue = square->Clue(across);
                 if (clue && clue->Link)
                     return;
                 const QByteArray word = grid.GetWord(QPoint(col, row), across, false);
-                ui->Words->addItem(
-                    cp.toQString(QByteArray::fromStdString(ShowBlanks(word.toStdString()))) + " ("
-                    + QString::number(counter) + cp.toQString(QByteArray(1, letter)) + ")");
+                const Entry e { cp.toQString(
+                                    QByteArray::fromStdString(ShowBlanks(word.toStdString()))),
+                                counter, across };
+                ui->Words->addItem(itemFor(e, directionLetter(across)));
             };
             if (square->StartsAcross())
-                add(true, AcrossLetter);
+                add(true);
             if (square->StartsDown())
-                add(false, DownLetter);
+                add(false);
         }
     }
     SetButtons();
@@ -169,7 +183,7 @@ void TLinkWordsDi::UpdateLinkPreview()
     }
     QList<Entry> entries;
     for (int i = 0; i < count; ++i)
-        entries.append(parseEntry(ui->LinkWords->item(i)->text()));
+        entries.append(entryOf(ui->LinkWords->item(i)));
     const platform::CodePage &cp = platform::defaultCodePage();
     LinkedWord.clear();
     QString format;
@@ -177,14 +191,14 @@ void TLinkWordsDi::UpdateLinkPreview()
     for (const Entry &e : entries) {
         LinkedWord += QByteArray::fromStdString(cp.fromQString(e.answer));
         format += QString::number(e.answer.size()) + ",";
-        mixed = mixed || e.direction != entries.first().direction;
+        mixed = mixed || e.across != entries.first().across;
     }
     QString number = QString::number(entries.first().number);
     for (qsizetype i = 1; i < entries.size(); ++i) {
         number += "/" + QString::number(entries[i].number);
         const TSquare *square = Grid->NumberedSquare(entries[i].number);
         if (mixed && square && square->StartsAcross() && square->StartsDown())
-            number += entries[i].direction;
+            number += directionLetter(entries[i].across);
     }
     format.chop(1);
     ui->FormatTxt->setText(format);
@@ -200,22 +214,43 @@ void TLinkWordsDi::UpdateFormatting()
         ApplyWordFormat(LinkedWord.toStdString(), cp.fromQString(ui->FormatTxt->text()))));
 }
 
-void TLinkWordsDi::SetLinks(bool selectNewSet)
+bool TLinkWordsDi::SetLinks(bool selectNewSet)
 {
     if (ui->LinkWords->count() < 2 || !Grid)
-        return;
+        return true;
+    QList<Entry> entries;
+    QList<TSquare *> squares;
+    for (int i = 0; i < ui->LinkWords->count(); ++i) {
+        const Entry e = entryOf(ui->LinkWords->item(i));
+        TSquare *square = Grid->NumberedSquare(e.number);
+        // The lights were read when the dialog opened; one that has gone or
+        // was linked since would make a broken chain, so nothing is linked.
+        QString refusal;
+        if (!square || !(e.across ? square->StartsAcross() : square->StartsDown()))
+            refusal = QStringLiteral("no word starts there now");
+        else if (const TClue *clue = square->Clue(e.across); clue && clue->Link)
+            refusal = QStringLiteral("it is part of another linked clue");
+        if (!refusal.isEmpty()) {
+            platform::messageBox(
+                this,
+                QStringLiteral("%1 %2 cannot be linked: %3.")
+                    .arg(e.number)
+                    .arg(e.across ? QStringLiteral("Across") : QStringLiteral("Down"), refusal),
+                QStringLiteral("Link Clues"), QMessageBox::Warning);
+            return false;
+        }
+        entries.append(e);
+        squares.append(square);
+    }
+
     Grid->Modified = true;
     const platform::CodePage cp = clueCodePage(*Grid);
-    const QChar across = platform::defaultCodePage().toQString(QByteArray(1, AcrossLetter)).at(0);
     TLink *previous = nullptr;
     QPoint previousPos;
     bool previousAcross = false;
-    for (int i = 0; i < ui->LinkWords->count(); ++i) {
-        const Entry e = parseEntry(ui->LinkWords->item(i)->text());
-        TSquare *square = Grid->NumberedSquare(e.number);
-        if (!square)
-            continue;
-        const bool isAcross = e.direction == across;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const bool isAcross = entries[i].across;
+        TSquare *square = squares[i];
         const QPoint pos(square->Col, square->Row);
         auto link = std::make_unique<TLink>();
         if (!previous) {
@@ -249,6 +284,7 @@ void TLinkWordsDi::SetLinks(bool selectNewSet)
         LoadGrid(*Grid);
         UpdateLinkPreview();
     }
+    return true;
 }
 
 void TLinkWordsDi::HelpBtnClick()

@@ -25,7 +25,9 @@ public:
     ~TLinkWordsDi() override;
 
     void LoadGrid(TGrid &grid);
-    void SetLinks(bool selectNewSet);
+    // Chains the chosen lights; false, after saying why, when one of them
+    // cannot be linked, and then nothing is linked.
+    bool SetLinks(bool selectNewSet);
     void UpdateLinkPreview();
     void IncludeBtnClick();
     void ExcludeBtnClick();
@@ -43,6 +45,10 @@ public:
     char DownLetter = 0;
     QByteArray LinkedWord;
     bool LinksSet = false;
+
+private:
+    // The puzzle's marker for a direction, or nothing when it has none.
+    QString directionLetter(bool across) const;
 };
 
 // The puzzle's Link Clues command. Returns whether links were made.

@@ -39,10 +39,19 @@ void TInfoDi::setGrid(const TGrid &grid)
     QString description = cp.toQString(grid.Description);
     description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     ui->Description->setPlainText(description);
+    m_shown = texts();
+}
+
+QStringList TInfoDi::texts() const
+{
+    return { ui->Title->text(), ui->Author->text(), ui->Copy->text(),
+             ui->Description->toPlainText() };
 }
 
 void TInfoDi::storeInto(TGrid &grid) const
 {
+    if (texts() == m_shown)
+        return;
     const platform::CodePage cp(m_codePage);
     const auto bytes
         = [&](const QString &text) { return QByteArray::fromStdString(cp.fromQString(text)); };

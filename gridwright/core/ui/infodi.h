@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,7 +23,10 @@ public:
     // Shows the grid's texts in its clue font, which carries the puzzle's
     // character set.
     void setGrid(const TGrid &grid);
-    // Stores the four texts in the grid and marks it modified.
+    // Stores the four texts in the grid and marks it modified, when any of
+    // them differs from what setGrid showed: an OK that changed nothing
+    // (as after opening with information on open) leaves the puzzle as
+    // saved.
     void storeInto(TGrid &grid) const;
 
 signals:
@@ -33,7 +37,9 @@ protected:
 
 private:
     void DescriptionEnter();
+    QStringList texts() const;
 
     std::unique_ptr<Ui::TInfoDi> ui;
     int m_codePage = 1252;
+    QStringList m_shown;
 };

@@ -4,6 +4,7 @@
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/savefile.h"
+#include "gridwright/output/cluelistrtf.h"
 #include "gridwright/output/codegrid.h"
 #include "platform/ui/commandboundary.h"
 
@@ -129,7 +130,7 @@ void TExportDi::ExportRTF()
 
 void TExportDi::CopyClipClick()
 {
-    TGrid::CopyRtfToClipboard(BuildRtf(m_grid, rtfOptions(), m_noClueText));
+    CopyRtfToClipboard(BuildRtf(m_grid, rtfOptions(), m_noClueText));
 }
 
 void TExportDi::DoPictCopy()
@@ -138,7 +139,7 @@ void TExportDi::DoPictCopy()
         std::unique_ptr<TGrid> keyGrid;
         int kind = 0;
         TGrid &grid = PictureItemGrid(m_grid, pictureItem(), keyGrid, kind);
-        grid.CopyGridPicture(kind);
+        CopyGridPicture(grid, kind);
         return;
     }
     const QImage bitmap

@@ -107,8 +107,9 @@ TEST(PuzzleWindowCommands, TheViewWinsOverTheEditMenu)
     window.item("Puzzleview1")->trigger();
     emit window.findChild<QMenu *>("EditMenu")->aboutToShow();
     for (QAction *item : window.findChild<QMenu *>("EditMenu")->actions()) {
-        if (!item->isSeparator())
+        if (!item->isSeparator()) {
             EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
+        }
     }
     // Grid commands say why they refuse.
     platform::ScopedNotices notices;
@@ -166,8 +167,9 @@ TEST(PuzzleWindowCommands, DesktopKeysBesideTheMenuKeys)
         const QList<QKeySequence> keys = window.item(c.item)->shortcuts();
         EXPECT_EQ(keys.value(0), c.own); // the menu shows the item's own key
         for (const QKeySequence &key : QKeySequence::keyBindings(c.desktop)) {
-            if (key != deleteWord)
+            if (key != deleteWord) {
                 EXPECT_TRUE(keys.contains(key)) << key.toString().toStdString();
+            }
         }
         EXPECT_EQ(keys.count(keys.value(0)), 1);
     }

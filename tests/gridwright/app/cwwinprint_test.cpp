@@ -104,7 +104,7 @@ TEST_F(PrintCommandTest, PrintToFileWritesAPdf)
     EXPECT_TRUE(text.contains("Across"));
     EXPECT_TRUE(answers.requests().isEmpty());
     EXPECT_FALSE(main->abortPrintDi()->isVisible());
-    EXPECT_EQ(CurrentPrintout, nullptr);
+    EXPECT_EQ(main->currentPrintout().get(), nullptr);
     EXPECT_TRUE(window->GridControl->updatesEnabled());
 }
 
@@ -140,6 +140,36 @@ TEST_F(PrintCommandTest, NothingPrinted)
         EXPECT_FALSE(main->abortPrintDi()->isVisible());
     }
     window->FillState = flIdle;
+}
+
+// One puzzle prints at a time: while it prints, Print in another puzzle
+// window says so and prints nothing.
+TEST_F(PrintCommandTest, AnotherPuzzleWaitsForTheRunningPrint)
+{
+    answer = home.file("Sea");
+    QPointer<TCWWin> other = TCWWin::Create(3, 3);
+    platform::ScopedMessageAnswers answers;
+    const TPrintout *running = nullptr;
+    // The window prepares before the run starts; the run lets events
+    // through between its parts.
+    QObject waiting;
+    std::function<void()> whilePrinting = [&] {
+        running = main->currentPrintout().get();
+        if (!running) {
+            QTimer::singleShot(0, &waiting, whilePrinting);
+            return;
+        }
+        other->Print1Click();
+    };
+    print(true, true, whilePrinting);
+    EXPECT_NE(running, nullptr);
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.requests()[0].text,
+              QStringLiteral("Another puzzle is printing. Try again when it has finished."));
+    EXPECT_EQ(fileAsked, 1);
+    EXPECT_TRUE(QFile::exists(home.file("Sea.pdf")));
+    EXPECT_EQ(main->currentPrintout().get(), nullptr);
+    delete other.data();
 }
 
 // A disk that fills while the PDF is written: the older file stays whole

@@ -3,6 +3,7 @@
 // again.
 
 #include "gridwright/app/puzzlewindowfixture.h"
+#include "gridwright/clues/fakelxdr.h"
 
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
@@ -105,6 +106,30 @@ TEST_F(EditClueCommandTest, CluesWrittenInTheEditorAreSavedWithThePuzzle)
     };
     child<QAction>(window, "EditClueMenu")->trigger();
     EXPECT_FALSE(window->Grid->Modified);
+}
+
+// The dictionary the main window binds is offered by the puzzle windows and
+// the clue editor, and taken back from both when the program ends.
+TEST_F(EditClueCommandTest, TheMainWindowsDictionaryIsOfferedUntilReleased)
+{
+    FakeLxdr fake;
+    main->BindDictionary(QStringLiteral(WP_FAKE_LXDR));
+    ASSERT_NE(main->dictionary(), nullptr);
+    EXPECT_TRUE(child<QAction>(main->editDi(), "LexidorMenu")->isVisible());
+    TCWWin *window = open(writeCrossword());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(child<QAction>(window, "LexidorMen")->isVisible());
+
+    window->Grid->CursorPos = QPoint(1, 1);
+    window->Grid->Across = false;
+    fake.reset();
+    child<QAction>(window, "LexidorMen")->trigger();
+    EXPECT_EQ(fake.calls(), "show(CAB,42)");
+
+    main->ReleaseDictionary();
+    EXPECT_EQ(main->dictionary(), nullptr);
+    EXPECT_EQ(fake.calls(), "show(CAB,42) 11");
+    EXPECT_FALSE(child<QAction>(main->editDi(), "LexidorMenu")->isVisible());
 }
 
 TEST_F(EditClueCommandTest, FindersInsertIntoTheOpenEditorAndStayUsableBesideIt)

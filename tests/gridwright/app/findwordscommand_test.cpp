@@ -2,7 +2,7 @@
 // window's Find Words goes into that window's grid, unless the window has
 // gone or is being filled.
 
-#include "bench/gridwright/listbuilder.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "gridwright/app/cwwin.h"

@@ -1,4 +1,4 @@
-#include "bench/gridwright/listbuilder.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "gridwright/app/cwwin.h"
@@ -244,16 +244,73 @@ TEST_F(MainWindowTest, SavedWindowSizeIsKeptOnTheScreen)
     EXPECT_LE(main->height(), screen.height());
 }
 
-TEST_F(MainWindowTest, StartUpKeepsTheSavedWindowSize)
+// The size saved at the last exit is the frame's only until a first puzzle
+// fits it to its grid: a start without a puzzle keeps it.
+TEST_F(MainWindowTest, StartUpKeepsTheSavedWindowSizeOnlyWithoutAPuzzle)
 {
     SettingsKey settings(SettingsKeyPath);
     settings.writeInteger("Use Count", 1);
     settings.writeInteger("Window Width", 700);
     settings.writeInteger("Window Height", 520);
     create();
-    start({});
-    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    start({ "-E" });
     EXPECT_EQ(main->size(), QSize(700, 520));
+}
+
+// First start: the default 410 by 440 frame over a 15 by 15 grid gave
+// scroll bars and hid menus behind the menu bar's overflow arrow.
+TEST_F(MainWindowTest, TheFirstPuzzleOfARunFitsTheFrameToItsGrid)
+{
+    for (const QSize saved : { QSize(410, 440), QSize(900, 800) }) {
+        SCOPED_TRACE(saved.width());
+        SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        settings.writeInteger("Window Width", saved.width());
+        settings.writeInteger("Window Height", saved.height());
+        create();
+        start({});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main->PuzzleWindows().size(), 1);
+        const TCWWin *window = main->PuzzleWindows()[0];
+        ASSERT_TRUE(window->subWindow()->isMaximized());
+        // The whole grid shows, and every menu.
+        EXPECT_GE(window->width(), window->fittedSize().width());
+        EXPECT_GE(window->height(), window->fittedSize().height());
+        EXPECT_GE(main->width(), std::max(MinFitClientWidth, main->menuBarWidth()));
+        // Not more: the frame is as high as the grid and its margins need.
+        EXPECT_LE(window->height(), window->fittedSize().height() + 1);
+        main.reset();
+    }
+}
+
+// A puzzle opened beside a window that is not maximised is not maximised
+// either; it comes at the size that shows its grid, as far as the frame
+// has room.
+TEST_F(MainWindowTest, APuzzleBesideOthersShowsItsWholeGrid)
+{
+    create();
+    start({ "-E" });
+    main->resize(900, 700);
+    QCoreApplication::processEvents();
+    ScriptedSaveWindow *first = addWindow("/p/1.GW4", ScriptedSaveWindow::Saved);
+    first->subWindow()->showNormal();
+    const QRect area(QPoint(), main->mdiArea()->viewport()->size());
+    for (const int cellSize : { 30, 200 }) {
+        SCOPED_TRACE(cellSize);
+        auto *window = new ScriptedSaveWindow(15, 15, ScriptedSaveWindow::Saved);
+        window->SetCellSize(cellSize);
+        TCWWin::addToMainWindow(window);
+        window->FitMainWindow();
+        window->Show();
+        QCoreApplication::processEvents();
+        QMdiSubWindow *sub = window->subWindow();
+        EXPECT_FALSE(sub->isMaximized());
+        EXPECT_TRUE(area.contains(sub->geometry()));
+        if (cellSize == 30)
+            EXPECT_EQ(window->size(), window->fittedSize());
+        else
+            EXPECT_EQ(sub->size(), area.size()) << "as large as the frame allows";
+    }
 }
 
 TEST_F(MainWindowTest, WordListsComeFromTheListFolder)

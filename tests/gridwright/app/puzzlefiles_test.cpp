@@ -12,10 +12,13 @@
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
 #include "platform/error.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
 #include <QComboBox>
@@ -856,6 +859,12 @@ TEST_F(PuzzleFilesTest, ShippedDefaultTemplateComesOnFirstUseAndMakesTheStartPuz
     // Autofill on a new puzzle finds the shipped word list.
     EXPECT_EQ(grid.FillBaseList, "Default");
     EXPECT_GT(grid.CellSize, 0);
+    // Clue lists, links and Clue properties need the headings and letters.
+    EXPECT_EQ(grid.AcrossHeading, "Across");
+    EXPECT_EQ(grid.DownHeading, "Down");
+    EXPECT_EQ(grid.AcrossLetter, 'A');
+    EXPECT_EQ(grid.DownLetter, 'D');
+    EXPECT_FALSE(grid.LinkedClueText.isEmpty());
 }
 
 } // namespace
@@ -880,6 +889,96 @@ TEST_F(PuzzleFilesTest, InformationOnOpen)
         main->openPuzzle(path);
         TCWWin::execPuzzleDialog = nullptr;
         EXPECT_EQ(titles, infoOnOpen ? QStringList { "Shown" } : QStringList());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Opened (with its information shown and answered OK), maximised, closed:
+// nothing changed, so nothing is asked.
+TEST_F(PuzzleFilesTest, PuzzleOnlyOpenedAndMaximisedAsksNothingOnClosing)
+{
+    const QString path = writePuzzleFile("seen.GW4", [](TGrid &g) { g.Title = "Seen"; });
+    create();
+    main->InfoOnOpen = true;
+    int shown = 0;
+    TCWWin::execPuzzleDialog = [&](QDialog &) {
+        ++shown;
+        return int(QDialog::Accepted);
+    };
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        { "Open", [&] { main->openPuzzle(path); } },
+        { "recent file",
+          [&] {
+              main->AddRecentFile(path);
+              main->ReopenFile(0);
+          } },
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        shown = 0;
+        w.open();
+        EXPECT_EQ(shown, 1);
+        TCWWin *window = main->ActivePuzzle();
+        ASSERT_TRUE(window);
+        window->subWindow()->showMaximized();
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->Grid->Modified);
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(window->subWindow()->close());
+        EXPECT_TRUE(answers.requests().isEmpty());
+        flush();
+        main->showNormal();
+    }
+    TCWWin::execPuzzleDialog = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Reading a puzzle hides the Find Words and Find Anagrams windows; a file
+// refused by its header leaves them open.
+TEST_F(PuzzleFilesTest, ReadingAPuzzleHidesTheFinders)
+{
+    const QString good = writePuzzleFile("good.GW4");
+    const QString bad = QDir(puzzles).filePath("bad.GW4");
+    ASSERT_TRUE(writeWholeFile(bad, QByteArray("not a puzzle at all")));
+    writeTemplate("Plain");
+    create();
+    main->createStartupForms();
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+        bool hidden;
+    } ways[] = {
+        { "Open", [&] { main->openPuzzle(good); }, true },
+        { "New", [&] { main->newFromTemplate(0, 15, 15, false); }, true },
+        { "not a puzzle",
+          [&] {
+              ScopedMessageAnswers answers({ QMessageBox::Ok });
+              platform::runCommand(main.get(), [&] { main->openPuzzle(bad); });
+          },
+          false },
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        const QList<QWidget *> finders = { main->findWordDi1(), main->anagDi() };
+        for (QWidget *finder : finders)
+            finder->show();
+        w.open();
+        for (QWidget *finder : finders)
+            EXPECT_EQ(finder->isVisible(), !w.hidden) << finder->windowTitle().toStdString();
+        for (QWidget *finder : finders)
+            finder->hide();
     }
 }
 

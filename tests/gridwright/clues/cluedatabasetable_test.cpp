@@ -3,6 +3,7 @@
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/cluedatabasetable.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/words/stringlist.h"
 
 #include "platform/notice.h"
 
@@ -19,21 +20,30 @@ TEST(ClueDatabaseTable, PuzzlesNamingOneFileShareOneDatabase)
     const QString path = home.file(QStringLiteral("CLUES.CDB"));
     ASSERT_TRUE(writeWholeFile(path, "ORBIT Path\r\n"));
     TClueDatabaseTable table;
-    TClueDatabase *first = table.OpenClueDatabase(path);
+    std::shared_ptr<TClueDatabase> first = table.OpenClueDatabase(path);
     ASSERT_NE(first, nullptr);
     // The same file by another road.
-    TClueDatabase *second = table.OpenClueDatabase(home.path() + QStringLiteral("/./CLUES.CDB"));
+    std::shared_ptr<TClueDatabase> second
+        = table.OpenClueDatabase(home.path() + QStringLiteral("/./CLUES.CDB"));
     EXPECT_EQ(second, first);
-    EXPECT_EQ(first->RefCount, 1);
+    EXPECT_EQ(first.use_count(), 2);
     EXPECT_EQ(table.count(), 1);
 
     // Closing one puzzle leaves it open for the other.
-    releaseClueDatabase(second);
+    const std::weak_ptr<TClueDatabase> open = first;
+    second.reset();
     EXPECT_EQ(table.count(), 1);
-    EXPECT_EQ(first->RefCount, 0);
-    releaseClueDatabase(first);
+    EXPECT_EQ(first.use_count(), 1);
+    first.reset();
     EXPECT_EQ(table.count(), 0);
-    releaseClueDatabase(nullptr);
+    EXPECT_TRUE(open.expired());
+
+    // Opened again, the file is read afresh.
+    ASSERT_TRUE(writeWholeFile(path, "ORBIT Path\r\nPLANET World\r\n"));
+    const std::shared_ptr<TClueDatabase> again = table.OpenClueDatabase(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Index().size(), 2u);
+    EXPECT_EQ(table.count(), 1);
 }
 
 TEST(ClueDatabaseTable, NamesInOtherLettersAreOtherFiles)
@@ -42,8 +52,8 @@ TEST(ClueDatabaseTable, NamesInOtherLettersAreOtherFiles)
     ASSERT_TRUE(writeWholeFile(home.file(QStringLiteral("CLUES.CDB")), "A x\r\n"));
     ASSERT_TRUE(writeWholeFile(home.file(QStringLiteral("clues.cdb")), "B y\r\n"));
     TClueDatabaseTable table;
-    TClueDatabase *upper = table.OpenClueDatabase(home.file(QStringLiteral("CLUES.CDB")));
-    TClueDatabase *lower = table.OpenClueDatabase(home.file(QStringLiteral("clues.cdb")));
+    const auto upper = table.OpenClueDatabase(home.file(QStringLiteral("CLUES.CDB")));
+    const auto lower = table.OpenClueDatabase(home.file(QStringLiteral("clues.cdb")));
     EXPECT_NE(upper, lower);
     EXPECT_EQ(table.count(), 2);
 }
@@ -68,12 +78,36 @@ TEST(ClueDatabaseTable, ClosingAPuzzleGivesItsDatabaseBack)
     TClueDatabaseTable table;
     auto one = std::make_unique<TGrid>(3, 3, QString());
     auto two = std::make_unique<TGrid>(3, 3, QString());
+    auto none = std::make_unique<TGrid>(3, 3, QString());
     one->ClueDatabase = table.OpenClueDatabase(path);
     two->ClueDatabase = table.OpenClueDatabase(path);
+    const std::weak_ptr<TClueDatabase> open = one->ClueDatabase;
     one.reset();
+    EXPECT_EQ(table.count(), 1);
+    // The other puzzle still reads it.
+    TStringList clues;
+    EXPECT_EQ(two->ClueDatabase->GetClues("ORBIT", clues), 1);
+    none.reset();
     EXPECT_EQ(table.count(), 1);
     two.reset();
     EXPECT_EQ(table.count(), 0);
+    EXPECT_TRUE(open.expired());
+}
+
+// The table may go first, when the program ends with puzzles still open.
+TEST(ClueDatabaseTable, PuzzlesMayOutliveTheTable)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("CLUES.CDB"));
+    ASSERT_TRUE(writeWholeFile(path, "ORBIT Path\r\n"));
+    TGrid grid(3, 3, QString());
+    {
+        TClueDatabaseTable table;
+        grid.ClueDatabase = table.OpenClueDatabase(path);
+    }
+    ASSERT_NE(grid.ClueDatabase, nullptr);
+    TStringList clues;
+    EXPECT_EQ(grid.ClueDatabase->GetClues("ORBIT", clues), 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using platform::ScopedNotices;
 
@@ -762,6 +763,34 @@ TEST(PuzzleFileFormat, ClueDatabaseNames)
     EXPECT_TRUE(readPuzzle(writePuzzle(grid, here), here)->ClueDatabaseName.isEmpty());
     EXPECT_EQ(answers.texts(), QStringList { "Could not open clue database" });
     EXPECT_EQ(answers.notices().value(0).caption, QStringLiteral("File Open"));
+}
+
+// The puzzle names its database; whoever reads it opens the file. A name
+// the reader cannot open leaves the puzzle without one, so that a save does
+// not name it.
+TEST(PuzzleFileFormat, TheNamedDatabaseIsOpenedByTheReader)
+{
+    const QString dir = QStringLiteral("/home/setter/.local/share/gridwright");
+    TGrid grid(3, 3, QString());
+    TPuzzleFileContext context;
+    context.ProgramDir = dir;
+    const QByteArray unnamed = writePuzzle(grid, context);
+    grid.ClueDatabaseName = dir + "/CLUES.CDB";
+    const QByteArray named = writePuzzle(grid, context);
+
+    QStringList asked;
+    context.OpenClueDatabase = [&asked](const QString &fileName) {
+        asked << fileName;
+        return std::shared_ptr<TClueDatabase>();
+    };
+    const auto without = readPuzzle(unnamed, context);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(without->ClueDatabase, nullptr);
+
+    const auto refused = readPuzzle(named, context);
+    EXPECT_EQ(asked, QStringList { dir + "/CLUES.CDB" });
+    EXPECT_EQ(refused->ClueDatabase, nullptr);
+    EXPECT_TRUE(refused->ClueDatabaseName.isEmpty());
 }
 
 TEST(PuzzleFileFormat, CellSizeNeverReachesZeroOrOverflows)

@@ -6,6 +6,7 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
+#include "lebytes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,21 +32,6 @@ inline std::unique_ptr<TGrid> readPuzzle(const QByteArray &bytes,
     auto grid = std::make_unique<TGrid>(size.width(), size.height(), QString());
     grid->ReadFromStream(in, readContents, skipProperties, context);
     return grid;
-}
-
-// Little-endian pieces for bytes written by hand.
-inline QByteArray le16(int v)
-{
-    QByteArray b(2, '\0');
-    qToLittleEndian(std::uint16_t(v), b.data());
-    return b;
-}
-
-inline QByteArray le32(std::int64_t v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian(std::uint32_t(v), b.data());
-    return b;
 }
 
 inline QByteArray str(const QByteArray &text)

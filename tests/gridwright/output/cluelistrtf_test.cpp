@@ -115,8 +115,9 @@ TEST(ClueListRtf, OutsideReadersReadTheSameText)
         const QString unrtf = unrtfText(rtf);
         ASSERT_FALSE(unrtf.isNull()) << "unrtf is missing or failed; scripts/setup.sh installs it";
         EXPECT_EQ(unrtf, c.text) << "kind " << c.kind;
-        if (havePandoc())
+        if (havePandoc()) {
             EXPECT_EQ(pandocText(rtf), c.text) << "kind " << c.kind;
+        }
     }
 }
 
@@ -164,29 +165,29 @@ TEST(ClueListRtf, ClueFontEntryInTheHeader)
 {
     auto grid = fixturePuzzle();
     grid->FontNames = { "fmodern\\fcharset0 Courier New;", "fswiss\\fcharset0 Arial;" };
-    TRtfHeader header = grid->GetRtfHeader();
+    TRtfHeader header = GetRtfHeader(*grid);
     EXPECT_EQ(header.FontIndex, 1);
     EXPECT_EQ(header.Header, grid->RtfFontTable);
     EXPECT_EQ(grid->FontNames.size(), 2);
 
     grid->ClueFont = QFont(QStringLiteral("Liberation Serif"), 12);
     grid->ClueFontCharSet = 238;
-    header = grid->GetRtfHeader();
+    header = GetRtfHeader(*grid);
     EXPECT_EQ(header.FontIndex, 2);
     EXPECT_EQ(header.Header.toStdString(),
               "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}"
               "{\\f1\\fswiss\\fcharset0 Arial;}{\\f2\\fnil\\fcharset238 Liberation Serif;}}");
     EXPECT_EQ(grid->FontNames.size(), 2); // the puzzle's table is unchanged
     const QByteArray list
-        = grid->ClueListRtf(OutputKind::Clues, header.FontIndex, false, "No Clue");
+        = ClueListRtf(*grid, OutputKind::Clues, header.FontIndex, false, "No Clue");
     EXPECT_TRUE(list.contains("{\\f2\\fs24\\b 1.  }")) << list.toStdString();
     EXPECT_FALSE(list.contains("{\\f1")) << list.toStdString();
 
     // The same name in another character set is another font.
     grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
-    EXPECT_EQ(grid->GetRtfHeader().FontIndex, 2);
+    EXPECT_EQ(GetRtfHeader(*grid).FontIndex, 2);
     grid->ClueFontCharSet = 0;
-    EXPECT_EQ(grid->GetRtfHeader().FontIndex, 1);
+    EXPECT_EQ(GetRtfHeader(*grid).FontIndex, 1);
 }
 
 // 120 down clues widen the number tab of both lists; 99 do not.
@@ -206,13 +207,13 @@ TEST(ClueListRtf, RightAlignedNumbersTabWidth)
         auto grid = puzzleOf({ row, row, row });
         grid->ClueFormat.RightAligned = 1;
         ASSERT_EQ(grid->ClueCount(false), c.words);
-        const QByteArray list = grid->ClueListRtf(OutputKind::Clues, 0, false, "No Clue");
+        const QByteArray list = ClueListRtf(*grid, OutputKind::Clues, 0, false, "No Clue");
         EXPECT_TRUE(list.startsWith("\\sa0 " + c.tabs)) << list.left(80).toStdString();
         EXPECT_TRUE(list.contains("{\\f0\\fs20 \\tab 1}\\tab {\\f0\\fs20 No Clue \\par}"))
             << list.left(200).toStdString();
         // Not tabbed in one paragraph, nor for answers.
-        EXPECT_FALSE(grid->ClueListRtf(OutputKind::Clues, 0, true, "").contains("\\tab"));
-        EXPECT_FALSE(grid->ClueListRtf(OutputKind::Answers, 0, false, "").contains("\\tab"));
+        EXPECT_FALSE(ClueListRtf(*grid, OutputKind::Clues, 0, true, "").contains("\\tab"));
+        EXPECT_FALSE(ClueListRtf(*grid, OutputKind::Answers, 0, false, "").contains("\\tab"));
     }
 }
 
@@ -234,9 +235,9 @@ TEST(ClueListRtf, OneParagraphEndsWithAFullStop)
             // through the text.
             if (richLast)
                 setClue(*grid, 3, 1, false, "{\n\\pard\\f0\\fs20 Toe clue\\par\n}", false);
-            const TRtfHeader header = grid->GetRtfHeader();
+            const TRtfHeader header = GetRtfHeader(*grid);
             const QByteArray rtf
-                = header.Header + grid->ClueListRtf(OutputKind::Clues, 0, true, "No Clue") + '}';
+                = header.Header + ClueListRtf(*grid, OutputKind::Clues, 0, true, "No Clue") + '}';
             const QString text = squeezed(RtfToPlainText(rtf));
             // Across and Down are a paragraph each in number order.
             EXPECT_EQ(text.count(QChar(0x2013)), numbering == cnNormal ? 2 : 3)
@@ -262,14 +263,14 @@ TEST(ClueListRtf, PositionNumberingJoinsRowsUnderRowLabels)
     setClue(*grid, 1, 3, true, "hi").Explanation = "why hi";
     setClue(*grid, 4, 3, true, "jk");
     for (const bool onePara : { false, true }) {
-        const QByteArray list = grid->ClueListRtf(OutputKind::Clues, 0, onePara, "-");
+        const QByteArray list = ClueListRtf(*grid, OutputKind::Clues, 0, onePara, "-");
         EXPECT_TRUE(list.contains("{\\f0\\fs20 A  }{\\f0\\fs20 ab. }{\\f0\\fs20 cd\\par}"))
             << list.toStdString();
         EXPECT_TRUE(list.contains("{\\f0\\fs20 C  }{\\f0\\fs20 hi. }{\\f0\\fs20 jk\\par}"))
             << list.toStdString();
     }
     // Explanations: a row without any is left out, label and all.
-    const QByteArray explanations = grid->ClueListRtf(OutputKind::Explanations, 0, false, "-");
+    const QByteArray explanations = ClueListRtf(*grid, OutputKind::Explanations, 0, false, "-");
     EXPECT_FALSE(explanations.contains(" A  }")) << explanations.toStdString();
     EXPECT_TRUE(explanations.contains("{\\f0\\fs20 C  }{\\f0\\fs20 why hi. }"))
         << explanations.toStdString();
@@ -282,30 +283,30 @@ TEST(ClueListRtf, LinkedClueLabelsAndReferences)
     auto grid = fixturePuzzle();
     grid->LinkedClueText = "See";
     linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2");
-    const QByteArray list = grid->ClueListRtf(OutputKind::Clues, 0, false, "No Clue");
+    const QByteArray list = ClueListRtf(*grid, OutputKind::Clues, 0, false, "No Clue");
     EXPECT_TRUE(list.contains("{\\f0\\fs20\\b 1/2.  }{\\f0\\fs20 Caf\xE9")) << list.toStdString();
     EXPECT_TRUE(list.contains("{\\f0\\fs20\\b 2.  }{\\f0\\fs20 See 1 Across\\par }"))
         << list.toStdString();
     // Answers and explanations list a chain once, on its first part.
-    const QByteArray answers = grid->ClueListRtf(OutputKind::Answers, 0, false, "");
+    const QByteArray answers = ClueListRtf(*grid, OutputKind::Answers, 0, false, "");
     EXPECT_FALSE(answers.contains(" 2.  }")) << answers.toStdString();
-    EXPECT_FALSE(grid->ClueListRtf(OutputKind::Explanations, 0, false, "").contains("toe"));
+    EXPECT_FALSE(ClueListRtf(*grid, OutputKind::Explanations, 0, false, "").contains("toe"));
 }
 
 TEST(ClueListRtf, AnswersShowSeparatorsAndEmptySquares)
 {
     auto grid = puzzleOf({ "AB.DEFGH" });
     setClue(*grid, 1, 1, true, "x").Format = "3-5";
-    EXPECT_TRUE(grid->ClueListRtf(OutputKind::Answers, 0, false, "").contains(" Ab?-defgh. }"));
+    EXPECT_TRUE(ClueListRtf(*grid, OutputKind::Answers, 0, false, "").contains(" Ab?-defgh. }"));
     grid->SquareAt(1, 1)->AcrossClue->Format.clear();
-    EXPECT_TRUE(grid->ClueListRtf(OutputKind::Answers, 0, false, "").contains(" Ab?defgh. }"));
+    EXPECT_TRUE(ClueListRtf(*grid, OutputKind::Answers, 0, false, "").contains(" Ab?defgh. }"));
 }
 
 TEST(ClueListRtf, FillInGroupsEachEndWithAnEmptyParagraph)
 {
     auto grid = puzzleOf({ "CAT#HOUSE" });
     grid->FillInText = "Words of %u";
-    const QByteArray list = grid->ClueListRtf(OutputKind::FillInWords, 0, false, "");
+    const QByteArray list = ClueListRtf(*grid, OutputKind::FillInWords, 0, false, "");
     EXPECT_EQ(list.toStdString(),
               "\\sa0 {\\f0\\fs20 Words of 3 \\par}{\\f0\\fs20 CAT \\par}{\\par }"
               "{\\f0\\fs20 Words of 5 \\par}{\\f0\\fs20 HOUSE \\par}{\\par }");
@@ -315,7 +316,7 @@ TEST(ClueListRtf, ClipboardOffersRichAndPlainText)
 {
     auto grid = fixturePuzzle();
     QGuiApplication::clipboard()->clear();
-    grid->CopyCluesToClipboard(OutputKind::Answers, "No Clue");
+    CopyCluesToClipboard(*grid, OutputKind::Answers, "No Clue");
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->data(RtfMimeType),

@@ -334,7 +334,7 @@ TEST(ClueOrder, RandomClueListDrawsFromTheWorkingList)
         working.erase(working.begin() + k);
     }
     std::vector<QByteArray> got;
-    for (const TClueRef &ref : grid->RandomClueList())
+    for (const TClueRef &ref : RandomClueList(*grid))
         got.push_back(ref.Word);
     EXPECT_EQ(got, expected);
 }
@@ -362,10 +362,10 @@ TEST(FillInHeading, Grammar)
     auto grid = gridFromRows({ "AB", "CD" });
     for (const Case &c : cases) {
         grid->FillInText = c.text;
-        EXPECT_EQ(grid->FormatFillInHeading(c.length, c.single), c.expected) << c.text.data();
+        EXPECT_EQ(FormatFillInHeading(*grid, c.length, c.single), c.expected) << c.text.data();
     }
     grid->FillInText = QByteArray(300, 'x');
-    EXPECT_EQ(grid->FormatFillInHeading(3, true).size(), 200);
+    EXPECT_EQ(FormatFillInHeading(*grid, 3, true).size(), 200);
 }
 
 TEST(FillInWords, ByLengthWithTheirFormat)
@@ -373,15 +373,16 @@ TEST(FillInWords, ByLengthWithTheirFormat)
     auto grid = gridFromRows({ "ABCDE", "F#G#H", "IJKLM" });
     setClue(*grid, 1, 1, true, "x", "2,3");
     grid->SquareAt(3, 3)->Letter = EmptyLetter;
-    const auto lists = grid->WordsByLength();
+    const auto lists = WordsByLength(*grid);
     ASSERT_EQ(lists.size(), 49u);
     EXPECT_EQ(lists[1], QByteArrayList({ "AFI", "CG?", "EHM" }));
     EXPECT_EQ(lists[3], QByteArrayList({ "AB CDE", "IJ?LM" }));
     for (std::size_t k = 0; k < lists.size(); ++k) {
-        if (k != 1 && k != 3)
+        if (k != 1 && k != 3) {
             EXPECT_TRUE(lists[k].isEmpty()) << k;
+        }
     }
-    EXPECT_EQ(grid->GetAllWords(), QByteArrayList({ "ABCDE", "AFI", "EHM" }));
+    EXPECT_EQ(GetAllWords(*grid), QByteArrayList({ "ABCDE", "AFI", "EHM" }));
 }
 
 TEST(FillInWords, UnderHeadingsIntoTheRightHalf)

@@ -67,7 +67,7 @@ TEST(ExportFormats, RtfWithOnlyThePuzzlePicture)
     options.Clues = false;
     const QByteArray rtf = BuildRtf(*grid, options, "No Clue");
     const TGridPicture picture = RenderPictureItem(*grid, TPictureItem::Puzzle);
-    EXPECT_EQ(rtf, grid->GetRtfHeader().Header + RtfPictureGroup(picture) + '}');
+    EXPECT_EQ(rtf, GetRtfHeader(*grid).Header + RtfPictureGroup(picture) + '}');
     ASSERT_EQ(embeddedPictures(rtf), QList<QByteArray>({ picture.Bits }));
     EXPECT_FALSE(unrtfText(rtf).isNull());
 }
@@ -83,15 +83,15 @@ TEST(ExportFormats, RtfPicturesThenSectionsInTheirOrder)
     options.Explanations = true;
     options.OnePara = true;
     const QByteArray rtf = BuildRtf(*grid, options, "No Clue");
-    const TRtfHeader header = grid->GetRtfHeader();
+    const TRtfHeader header = GetRtfHeader(*grid);
     QByteArray expected = header.Header;
     for (const TPictureItem item :
          { TPictureItem::Puzzle, TPictureItem::Solution, TPictureItem::NumberedSolution })
         expected += RtfPictureGroup(RenderPictureItem(*grid, item));
-    expected += grid->ClueListRtf(OutputKind::Clues, header.FontIndex, true, "No Clue")
-        + "\\par\\par" + grid->ClueListRtf(OutputKind::Answers, header.FontIndex, true, "No Clue")
+    expected += ClueListRtf(*grid, OutputKind::Clues, header.FontIndex, true, "No Clue")
+        + "\\par\\par" + ClueListRtf(*grid, OutputKind::Answers, header.FontIndex, true, "No Clue")
         + "\\par\\par"
-        + grid->ClueListRtf(OutputKind::Explanations, header.FontIndex, true, "No Clue") + '}';
+        + ClueListRtf(*grid, OutputKind::Explanations, header.FontIndex, true, "No Clue") + '}';
     EXPECT_EQ(rtf.toStdString(), expected.toStdString());
     EXPECT_EQ(embeddedPictures(rtf).size(), 3);
     // Readers skip the pictures and read the lists.
@@ -100,8 +100,9 @@ TEST(ExportFormats, RtfPicturesThenSectionsInTheirOrder)
                             "Across: 1 Cat, 3 Bee. Down: 1 Cab, 2 Toe. Across: Down: 2 Body part.");
     EXPECT_EQ(squeezed(RtfToPlainText(rtf)), text);
     EXPECT_EQ(unrtfText(rtf), text);
-    if (havePandoc())
+    if (havePandoc()) {
         EXPECT_EQ(pandocText(rtf), text);
+    }
 }
 
 // A codeword puzzle's boxes choose its key grids; it has no clue list.

@@ -93,7 +93,7 @@ TEST(GridRender, CellSizeAndExtents)
         grid->ThickBorder = tc.thick;
         grid->PuzzleSquareSize = tc.squareSize;
         grid->SolutionSquareSize = tc.squareSize;
-        const TGridPicture picture = grid->RenderGrid(tc.kind, true, nullptr);
+        const TGridPicture picture = RenderGrid(*grid, tc.kind, true, nullptr);
         const WmfWalk walk = walkMetafile(picture.Bits);
         ASSERT_TRUE(walk.ok) << walk.fault.toStdString();
         EXPECT_EQ(windowExtent(picture.Bits), tc.window);
@@ -125,7 +125,7 @@ TEST(GridRender, BitmapCellsFollowThePrintedSquareAndTheScreen)
         grid->PuzzleSquareSize = tc.puzzleSize;
         grid->SolutionSquareSize = tc.solutionSize;
         QImage bitmap(1, 1, QImage::Format_RGB888);
-        grid->RenderGrid(tc.kind, false, &bitmap, tc.ppi);
+        RenderGrid(*grid, tc.kind, false, &bitmap, tc.ppi);
         EXPECT_EQ(bitmap.size(), tc.size);
         EXPECT_EQ(bitmap.format(), QImage::Format_RGB888);
     }
@@ -159,7 +159,7 @@ TEST(GridRender, TheGridIsGivenBackAsItWas)
     for (int kind : { 0, 2, 3 }) {
         for (bool metafile : { true, false }) {
             QImage bitmap;
-            grid->RenderGrid(kind, metafile, &bitmap);
+            RenderGrid(*grid, kind, metafile, &bitmap);
             EXPECT_EQ(grid->CellSize, 31);
             EXPECT_EQ(grid->LineWidth, 1);
             EXPECT_TRUE(grid->PuzzleView);
@@ -201,7 +201,7 @@ TEST(GridRender, EachKindShowsItsOwnText)
         SCOPED_TRACE(testing::Message() << tc.kind << (tc.labels ? " labelled" : ""));
         auto grid = filled3x3();
         grid->SideLabels = tc.labels;
-        EXPECT_EQ(textCount(grid->RenderGrid(tc.kind, true, nullptr).Bits), tc.texts);
+        EXPECT_EQ(textCount(RenderGrid(*grid, tc.kind, true, nullptr).Bits), tc.texts);
     }
 }
 
@@ -209,24 +209,24 @@ TEST(GridRender, NoNumbersWithoutNumbering)
 {
     auto grid = filled3x3();
     grid->Numbering = nmNone;
-    EXPECT_EQ(textCount(grid->RenderGrid(0, true, nullptr).Bits), 0);
-    EXPECT_EQ(textCount(grid->RenderGrid(3, true, nullptr).Bits), 8);
+    EXPECT_EQ(textCount(RenderGrid(*grid, 0, true, nullptr).Bits), 0);
+    EXPECT_EQ(textCount(RenderGrid(*grid, 3, true, nullptr).Bits), 8);
 }
 
 TEST(GridRender, TentativeFillLettersNeverReachAPicture)
 {
     auto grid = gridFromRows({ "C..", "A#.", "T.." });
     QImage before(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(2, false, &before, 96);
-    const QByteArray metafileBefore = grid->RenderGrid(2, true, nullptr).Bits;
+    RenderGrid(*grid, 2, false, &before, 96);
+    const QByteArray metafileBefore = RenderGrid(*grid, 2, true, nullptr).Bits;
     for (auto &s : grid->Squares) {
         if (s->SquareType == sqLetter && s->Letter == EmptyLetter)
             s->PreviewLetter = 'Z';
     }
     QImage during(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(2, false, &during, 96);
+    RenderGrid(*grid, 2, false, &during, 96);
     EXPECT_EQ(before, during);
-    EXPECT_EQ(grid->RenderGrid(2, true, nullptr).Bits, metafileBefore);
+    EXPECT_EQ(RenderGrid(*grid, 2, true, nullptr).Bits, metafileBefore);
     EXPECT_TRUE(grid->DrawingOnScreen);
 }
 
@@ -245,15 +245,15 @@ TEST(GridRender, PicturesAndArrowsOnlyInThePuzzle)
     buffer.open(QIODevice::WriteOnly);
     red.save(&buffer, "BMP");
     grid->Images.push_back(std::move(image));
-    const WmfWalk puzzle = walkMetafile(grid->RenderGrid(0, true, nullptr).Bits);
+    const WmfWalk puzzle = walkMetafile(RenderGrid(*grid, 0, true, nullptr).Bits);
     EXPECT_EQ(recordsOf(puzzle, StretchDib).size(), 1);
     for (int kind : { 2, 3 }) {
         SCOPED_TRACE(kind);
-        const WmfWalk solution = walkMetafile(grid->RenderGrid(kind, true, nullptr).Bits);
+        const WmfWalk solution = walkMetafile(RenderGrid(*grid, kind, true, nullptr).Bits);
         EXPECT_TRUE(recordsOf(solution, StretchDib).isEmpty());
     }
     QImage bitmap(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &bitmap, 96);
+    RenderGrid(*grid, 0, false, &bitmap, 96);
     // The middle of the picture's squares.
     const QRgb middle = bitmap.pixel(2 * 26, 2 * 26);
     EXPECT_GT(qRed(middle), 200);
@@ -264,9 +264,9 @@ TEST(GridRender, BitmapPixelsShowLinesAndLetters)
 {
     auto grid = filled3x3();
     QImage solution(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(2, false, &solution, 254); // 70 pixels a cell, line 2
+    RenderGrid(*grid, 2, false, &solution, 254); // 70 pixels a cell, line 2
     QImage puzzle(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &puzzle, 254);
+    RenderGrid(*grid, 0, false, &puzzle, 254);
     ASSERT_EQ(solution.size(), QSize(3 * 70 + 2, 3 * 70 + 2));
     auto darkAt = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 96; };
     // The line between the first two columns, halfway down the first row.
@@ -336,13 +336,13 @@ TEST(SideLabels, TextsOfEachStyle)
         grid.Alphabet = tc.alphabet;
         grid.ColLabelStyle = tc.style;
         grid.RowLabelStyle = lsNumbers;
-        EXPECT_EQ(grid.SideLabel(true, tc.number), QString::fromLatin1(tc.text));
-        EXPECT_EQ(grid.SideLabel(false, tc.number), QString::number(tc.number));
+        EXPECT_EQ(SideLabel(grid, true, tc.number), QString::fromLatin1(tc.text));
+        EXPECT_EQ(SideLabel(grid, false, tc.number), QString::number(tc.number));
     }
     TGrid grid(3, 3, QString());
     grid.Alphabet = "\xC4\xD6"; // code page 1252
     grid.ColLabelStyle = lsAlphabet;
-    EXPECT_EQ(grid.SideLabel(true, 3), QString::fromUtf8("\u00c4\u00c4"));
+    EXPECT_EQ(SideLabel(grid, true, 3), QString::fromUtf8("\u00c4\u00c4"));
 }
 
 TEST(CodeGrid, KeyHoldsTheLettersThePuzzleUses)
@@ -400,9 +400,9 @@ TEST(CodeGrid, NoAlphabetIsToldNotDrawn)
 TEST(GridRender, ClipboardOffersTheImageAndThePlaceableMetafile)
 {
     auto grid = filled3x3();
-    const TGridPicture picture = grid->RenderGrid(0, true, nullptr);
+    const TGridPicture picture = RenderGrid(*grid, 0, true, nullptr);
     QImage image(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &image, 96);
+    RenderGrid(*grid, 0, false, &image, 96);
     const auto data = GridPictureMimeData(picture, image);
     EXPECT_TRUE(data->hasImage());
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), image.size());

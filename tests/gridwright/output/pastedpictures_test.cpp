@@ -62,8 +62,8 @@ TEST(PastedPictures, OurGridMetafilePlayedMatchesItsBitmap)
     auto grid = gridFromRows({ "....", ".#..", "..#.", "...." });
     addPicture(*grid, pkMetafile, colourMetafile(Qt::blue), QRect(3, 1, 2, 1), false);
     QImage bitmap(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &bitmap, Dpi);
-    const TGridPicture metafile = grid->RenderGrid(0, true, nullptr);
+    RenderGrid(*grid, 0, false, &bitmap, Dpi);
+    const TGridPicture metafile = RenderGrid(*grid, 0, true, nullptr);
     QImage played(bitmap.size(), QImage::Format_RGB32);
     played.fill(Qt::white);
     {
@@ -101,14 +101,14 @@ TEST(PastedPictures, EachKindIsDrawnStretchedOverItsSquares)
     addPicture(*grid, pkBitmap, bmp, QRect(1, 1, 2, 2), true);
     addPicture(*grid, pkMetafile, colourMetafile(Qt::red), QRect(3, 3, 2, 2), false);
     QImage bitmap(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &bitmap, Dpi);
+    RenderGrid(*grid, 0, false, &bitmap, Dpi);
     for (QPoint s : { QPoint(1, 1), QPoint(2, 2) })
         EXPECT_EQ(centreOf(bitmap, s.x(), s.y()), 0x00FF00u);
     for (QPoint s : { QPoint(3, 3), QPoint(4, 4) })
         EXPECT_EQ(centreOf(bitmap, s.x(), s.y()), 0xFF0000u);
     EXPECT_EQ(centreOf(bitmap, 4, 1), 0xFFFFFFu);
     // The metafile rendering carries both pictures as records of its own.
-    const TGridPicture metafile = grid->RenderGrid(0, true, nullptr);
+    const TGridPicture metafile = RenderGrid(*grid, 0, true, nullptr);
     QImage played(bitmap.size(), QImage::Format_RGB32);
     played.fill(Qt::white);
     QPainter p(&played);
@@ -126,7 +126,7 @@ TEST(PastedPictures, ADamagedMetafileDrawsAnEmptyFrame)
     auto grid = gridFromRows({ "...", "...", "..." });
     addPicture(*grid, pkMetafile, damaged, QRect(1, 1, 2, 2), true);
     QImage bitmap(1, 1, QImage::Format_RGB888);
-    grid->RenderGrid(0, false, &bitmap, Dpi);
+    RenderGrid(*grid, 0, false, &bitmap, Dpi);
     EXPECT_EQ(centreOf(bitmap, 1, 1), 0xFFFFFFu);
     // The border lies on the picture's right edge, between columns 2 and 3.
     EXPECT_LT(qGray(bitmap.pixel(2 * 70 + 1, 35)), 96);

@@ -227,9 +227,10 @@ TEST(PrintRun, MarginsLeavingNoPaperAreRefusedBeforeTheJob)
     settings.LeftMargin = 9000;
     settings.RightMargin = 7000; // 180 mm less 160 mm: 20 mm
     TPrintout run(target, host, only(true, false, false), settings);
-    EXPECT_THROW(run.Execute(*grid), platform::Error);
+    TCurrentPrintout current;
+    EXPECT_THROW(run.Execute(*grid, current), platform::Error);
     EXPECT_FALSE(target.begun);
-    EXPECT_EQ(CurrentPrintout, nullptr);
+    EXPECT_EQ(current.get(), nullptr);
 }
 
 TEST(PrintRun, AJobThatCannotStartIsReportedAndNeverEnded)
@@ -249,17 +250,18 @@ TEST(PrintRun, CancelAbortsTheJobAndSkipsTheRest)
     auto grid = blankGrid(5, 5, 700);
     FakePrintTarget target;
     FakePrintHost host;
-    host.onMessages = [] {
-        if (CurrentPrintout)
-            CurrentPrintout->Aborted = true;
+    TCurrentPrintout current;
+    host.onMessages = [&current] {
+        if (current.get())
+            current.get()->Aborted = true;
     };
     TPrintout run(target, host, only(true, true, true), noMargins());
-    run.Execute(*grid);
+    run.Execute(*grid, current);
     EXPECT_TRUE(target.aborted);
     EXPECT_FALSE(target.ended);
     // Cancel comes after the first step: nothing was printed.
     EXPECT_TRUE(placedOf(run.Placed, TPlacedItem::Grid).empty());
-    EXPECT_EQ(CurrentPrintout, nullptr);
+    EXPECT_EQ(current.get(), nullptr);
 }
 
 TEST(PrintRun, OneRunAtATime)
@@ -268,23 +270,32 @@ TEST(PrintRun, OneRunAtATime)
     FakePrintTarget target;
     FakePrintHost host;
     FakePrintTarget inner;
+    TCurrentPrintout current;
+    const TPrintout *holder = nullptr;
     bool refused = false;
     host.onMessages = [&] {
         if (refused)
             return;
+        holder = current.get();
         FakePrintHost innerHost;
         TPrintout second(inner, innerHost, only(true, false, false), noMargins());
         try {
-            second.Execute(*grid);
+            second.Execute(*grid, current);
         } catch (const platform::Error &) {
             refused = true;
         }
     };
     TPrintout run(target, host, only(true, false, false), noMargins());
-    run.Execute(*grid);
+    run.Execute(*grid, current);
     EXPECT_TRUE(refused);
+    EXPECT_EQ(holder, &run);
     EXPECT_FALSE(inner.begun);
     EXPECT_TRUE(target.ended);
+    EXPECT_EQ(current.get(), nullptr);
+    // Once it is done, the next run goes.
+    TPrintout next(inner, host, only(true, false, false), noMargins());
+    next.Execute(*grid, current);
+    EXPECT_TRUE(inner.ended);
 }
 
 TEST(PrintRun, CodeGridsOfACodewordPuzzle)

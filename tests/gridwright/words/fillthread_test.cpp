@@ -1,4 +1,4 @@
-#include "bench/gridwright/listbuilder.h"
+#include "listbuilder.h"
 #include "testutil.h"
 
 #include "gridwright/core/grid.h"

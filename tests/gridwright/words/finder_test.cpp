@@ -1,7 +1,7 @@
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/words/finder.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordstringlist.h"
+#include "listbuilder.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The Word List Manager's work on list files and its collected edits.
 
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/core/textutils.h"
 #include "gridwright/words/listmanager.h"
 #include "gridwright/words/wordlist.h"
+#include "listbuilder.h"
 #include "listcontents.h"
 #include "testutil.h"
 

@@ -1,6 +1,5 @@
 // The puzzle's choice of word lists and the re-scoring of its words.
 
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/gridfixture.h"
 #include "gridwright/core/mainsettings.h"
@@ -9,6 +8,7 @@
 #include "gridwright/words/puzzlewordscores.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "gridwright/words/wordstringlist.h"
+#include "listbuilder.h"
 #include "listcontents.h"
 #include "testutil.h"
 

@@ -1,7 +1,7 @@
-#include "bench/gridwright/listbuilder.h"
 #include "bench/gridwright/textlistimport.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
+#include "listbuilder.h"
 #include "listcontents.h"
 #include "testutil.h"
 

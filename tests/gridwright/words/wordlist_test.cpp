@@ -1,6 +1,6 @@
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordstringlist.h"
+#include "listbuilder.h"
 #include "testutil.h"
 
 #include <QBuffer>

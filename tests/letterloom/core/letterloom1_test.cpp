@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -324,10 +328,50 @@ TEST_F(SaveTest, FullDiskLeavesTheListAndItsBackupWhole)
         FileSizeLimit full(rlim_t(original.size() / 2));
         EXPECT_FALSE(list.SaveDatabase());
     }
-    EXPECT_EQ(answers.notices().size(), 1);
+    ASSERT_EQ(answers.notices().size(), 1);
+    // The system's reason, not none.
+    EXPECT_TRUE(answers.texts().first().endsWith(
+        QStringLiteral("(%1)").arg(QString::fromLocal8Bit(std::strerror(EFBIG)))))
+        << answers.texts().first().toStdString();
     EXPECT_EQ(readWholeFile(list.ListPath), original);
     EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), oldBackup);
     EXPECT_EQ(list.WordCount, 4);
+}
+
+// The backups go into the folder Letterloom was started in, which may be
+// one that others write to: a link planted there under a backup's name is
+// replaced by the backup, and the file it points to is left alone.
+TEST_F(SaveTest, ABackupReplacesALinkPlantedInItsPlaceNeverItsTarget)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("victim.txt"));
+    const QFileDevice::Permissions listPermissions = QFileDevice::ReadOwner
+        | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const QByteArray original = datBytes({ rec("ONE", "1"), rec("TWO", "2", true) });
+    for (const bool dest : { false, true }) {
+        SCOPED_TRACE(dest ? "DESTFILE.BAK" : "DATABASE.BAK");
+        const QString backup = home.file(dest ? "DESTFILE.BAK" : "DATABASE.BAK");
+        ASSERT_TRUE(writeWholeFile(victim, "precious"));
+        ASSERT_TRUE(QFile::link(victim, backup));
+        Letterloom1 list;
+        const QString path = writeList("L.DAT", original);
+        ASSERT_TRUE(QFile::setPermissions(path, listPermissions));
+        platform::ScopedNotices answers;
+        if (dest) {
+            list.DestPath = path;
+            EXPECT_TRUE(list.SaveDestFile());
+        } else {
+            list.ListPath = path;
+            ASSERT_TRUE(list.LoadWordList());
+            EXPECT_TRUE(list.SaveDatabase());
+        }
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        EXPECT_EQ(readWholeFile(victim), "precious");
+        EXPECT_FALSE(QFileInfo(backup).isSymLink());
+        EXPECT_EQ(readWholeFile(backup), original);
+        EXPECT_EQ(QFile::permissions(backup), listPermissions);
+        EXPECT_EQ(readWholeFile(path), datBytes({ rec("ONE", "1") }));
+    }
 }
 
 TEST_F(SaveTest, SavingTheBackupFileItselfLosesNoLiveRecord)

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 // What a list file holds, read back record by record.
@@ -254,6 +257,21 @@ TEST_F(ListEditsTest, AFailedSaveLeavesTheListByteIdentical)
     EXPECT_EQ(readWholeFile(path), before);
     ASSERT_EQ(notices.notices().size(), 1);
     EXPECT_TRUE(notices.texts().first().contains(QStringLiteral("Letterloom1 - SaveDatabase")));
+}
+
+// A disk that fills up inside a record: the message gives the system's
+// reason, not none.
+TEST_F(ListEditsTest, ARecordTheDiskTakesInPartIsReportedWithTheReason)
+{
+    const QString path = openList("L.DAT", { rec("CAT", "a pet") });
+    QString message;
+    {
+        FileSizeLimit full(rlim_t(readWholeFile(path).size() + 50));
+        message
+            = messageOf([this] { edits.addEntry(QStringLiteral("OX"), QStringLiteral("pulls")); });
+    }
+    EXPECT_TRUE(message.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << message.toStdString();
 }
 
 TEST_F(ListEditsTest, DamagedDestinationIsRefusedAndLeftAlone)

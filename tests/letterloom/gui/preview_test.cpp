@@ -17,6 +17,9 @@
 #include <QSettings>
 #include <QTextBrowser>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QStringList Castle = { "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL" };
@@ -117,10 +120,12 @@ TEST_F(PreviewTest, ShowPuzzleAndShowKeyOpenThePreviewOnTheSheetOfEachType)
         EXPECT_EQ(enabled("NextPageCommand"), pages > 1);
         EXPECT_FALSE(enabled("PreviousPageCommand"));
         const QString puzzle = text();
-        if (c.type != PuzzleType::WordSearch && !c.puzzleMark.isEmpty())
+        if (c.type != PuzzleType::WordSearch && !c.puzzleMark.isEmpty()) {
             EXPECT_TRUE(puzzle.contains(c.puzzleMark));
-        if (!c.sharedMark.isEmpty())
+        }
+        if (!c.sharedMark.isEmpty()) {
             EXPECT_TRUE(puzzle.contains(c.sharedMark));
+        }
         EXPECT_EQ(preview()->vsPrinter()->pageCount(), pages);
 
         if (c.type == PuzzleType::List)
@@ -131,8 +136,9 @@ TEST_F(PreviewTest, ShowPuzzleAndShowKeyOpenThePreviewOnTheSheetOfEachType)
             EXPECT_TRUE(key.contains(c.puzzleMark)); // the key shows empty cells
         else
             EXPECT_FALSE(key.contains(c.puzzleMark));
-        if (!c.sharedMark.isEmpty())
+        if (!c.sharedMark.isEmpty()) {
             EXPECT_TRUE(key.contains(c.sharedMark));
+        }
     }
 }
 
@@ -340,6 +346,46 @@ TEST_F(PreviewTest, APrintThatFailsIsReportedAndACancelPrintsNothing)
     preview()->runPrintOptions = [](PrintOptions &) { return false; };
     preview()->PrintCommand_Click();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// A disk that fills up while the PDF is written, wherever that happens: the
+// old file stays and the message gives the system's reason.
+TEST_F(PreviewTest, PrintToPdfOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    open(Castle);
+    create(PuzzleType::Crossword);
+    window->ShowPuzzleCommand_Click();
+    const QString path = home.file(QStringLiteral("sheet.pdf"));
+    preview()->choosePdfFile = [&](QWidget *) { return path; };
+    preview()->runPrintOptions = [](PrintOptions &dialog) {
+        dialog.ui->PrintToFileCheck->setChecked(true);
+        dialog.OKCommand_Click();
+        return true;
+    };
+    {
+        platform::ScopedMessageAnswers answers;
+        preview()->PrintCommand_Click();
+        ASSERT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    }
+    const qint64 whole = QFileInfo(path).size();
+    const QByteArray old = "an older PDF";
+    for (const rlim_t limit :
+         { rlim_t(0), rlim_t(whole / 10), rlim_t(whole / 2), rlim_t(whole - 1) }) {
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(writeWholeFile(path, old));
+        platform::ScopedMessageAnswers answers;
+        {
+            FileSizeLimit full(limit);
+            preview()->PrintCommand_Click();
+        }
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().first().startsWith(QStringLiteral("Print Preview - ")));
+        EXPECT_TRUE(answers.texts().first().endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))))
+            << answers.texts().first().toStdString();
+        EXPECT_EQ(readWholeFile(path), old);
+        EXPECT_EQ(QDir(home.path()).entryList({ QStringLiteral("sheet.pdf*") }, QDir::Files),
+                  QStringList({ "sheet.pdf" }));
+    }
 }
 
 TEST_F(PreviewTest, HelpShowsThePreviewsPageOfTheManual)

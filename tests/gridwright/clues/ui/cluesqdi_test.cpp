@@ -368,14 +368,12 @@ protected:
                        "FG Right clue (2) \\(note)\r\n"
                        "HL Below clue\r\n"
                        "HL Other below clue\r\n");
-        database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
-        grid->ClueDatabase = database.get();
+        database = std::make_shared<TClueDatabase>(home.file("CLUES.CDB"));
+        grid->ClueDatabase = database;
         square->ArrowSet = 0x0020 | 0x0100;
         settings.DefDatabaseClue = 0;
         dialog.SetBox(*grid, *square);
     }
-    // The grid lets go of its database, which goes first.
-    ~ClueSqDiDatabaseTest() override { grid->ClueDatabase = nullptr; }
 
     QStringList stored() const
     {
@@ -387,7 +385,7 @@ protected:
     }
 
     TempHome home;
-    std::unique_ptr<TClueDatabase> database;
+    std::shared_ptr<TClueDatabase> database;
 };
 
 TEST_F(ClueSqDiDatabaseTest, DoubleClickingAWordListsItsCluesAgain)

@@ -379,17 +379,15 @@ protected:
                        "ORBIT Circle round (5)\r\n"
                        "ORBIT Path of a planet (5) \\(astronomy)\r\n"
                        "ORBIT Sphere of influence\r\n");
-        database = std::make_unique<TClueDatabase>(home.file("CLUES.CDB"));
-        grid->ClueDatabase = database.get();
+        database = std::make_shared<TClueDatabase>(home.file("CLUES.CDB"));
+        grid->ClueDatabase = database;
     }
-    // The database goes before the grid, which would release it.
-    ~EditDiDatabaseTest() override { grid->ClueDatabase = nullptr; }
 
     void showStored() { QCoreApplication::sendPostedEvents(&editor, QEvent::MetaCall); }
     QComboBox *stored() const { return child<QComboBox>("DataItems"); }
 
     TempHome home;
-    std::unique_ptr<TClueDatabase> database;
+    std::shared_ptr<TClueDatabase> database;
 };
 
 TEST_F(EditDiDatabaseTest, PreselectsByTheRule)
@@ -441,7 +439,7 @@ TEST_F(EditDiDatabaseTest, SaysWhenThereIsNothingStored)
     };
     for (const auto &c : cases) {
         grid = gridFromRows(c.rows);
-        grid->ClueDatabase = c.withDatabase ? database.get() : nullptr;
+        grid->ClueDatabase = c.withDatabase ? database : nullptr;
         open({ 1, 1 });
         showStored();
         EXPECT_EQ(child<QLabel>("DatNum")->text(), c.count);

@@ -6,7 +6,6 @@
 #include "testutil.h"
 
 #include "gridwright/clues/dictionarylib.h"
-#include "gridwright/clues/ui/dictionarybinding.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/mainsettings.h"
@@ -38,7 +37,7 @@ protected:
     {
         grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
     }
-    ~EditDiLookupTest() override { ReleaseDictionary(editor.get()); }
+    ~EditDiLookupTest() override { release(); }
 
     template<class T> T *child(const char *name) const
     {
@@ -60,6 +59,22 @@ protected:
         editor->BeginEdit(*grid);
     }
 
+    // The library bound as the main window binds it, and handed to the
+    // editor.
+    void bind(const QString &library)
+    {
+        dictionary = TDictionaryLibrary::Bind(library, &application);
+        editor->setDictionary(dictionary.get());
+    }
+    void release()
+    {
+        if (!dictionary)
+            return;
+        dictionary->Release();
+        editor->setDictionary(nullptr);
+        dictionary.reset();
+    }
+
     QString shownClue() const { return child<QTextEdit>("ClueText")->toPlainText(); }
 
     void addTool(int n, const QString &name, const QString &exeName, const QString &dde = {})
@@ -74,6 +89,9 @@ protected:
     std::unique_ptr<TGrid> grid;
     TMainSettings settings;
     std::unique_ptr<TEditDi> editor;
+    LxdrWindow application { sizeof(LxdrWindow), nullptr,
+                             [](LxdrWindow *, uint32_t, uintptr_t, intptr_t) {} };
+    std::unique_ptr<TDictionaryLibrary> dictionary;
 };
 
 TEST_F(EditDiLookupTest, NoSettingsMakeNoItemsAndWriteTheCounts)
@@ -192,8 +210,8 @@ TEST_F(EditDiLookupTest, AToolStartsItsProgramWithTheAnswer)
 TEST_F(EditDiLookupTest, WithoutTheLibraryNothingOfTheDictionaryShows)
 {
     create();
-    BindDictionary(editor.get(), QStringLiteral("/nonexistent/libLXDR32.so"));
-    EXPECT_EQ(DictionaryLib, nullptr);
+    bind(QStringLiteral("/nonexistent/libLXDR32.so"));
+    EXPECT_EQ(dictionary, nullptr);
     EXPECT_TRUE(child<QToolButton>("LxdrBut")->isHidden());
     EXPECT_FALSE(child<QAction>("LexidorMenu")->isVisible());
 }
@@ -202,8 +220,8 @@ TEST_F(EditDiLookupTest, TheLibraryIsCalledAroundTheEditorAndSendsTextBack)
 {
     FakeLxdr fake;
     create();
-    BindDictionary(editor.get(), QStringLiteral(WP_FAKE_LXDR));
-    ASSERT_NE(DictionaryLib, nullptr);
+    bind(QStringLiteral(WP_FAKE_LXDR));
+    ASSERT_NE(dictionary, nullptr);
     EXPECT_FALSE(child<QToolButton>("LxdrBut")->isHidden());
     EXPECT_TRUE(child<QAction>("LexidorMenu")->isVisible());
 
@@ -229,7 +247,7 @@ TEST_F(EditDiLookupTest, TheLibraryIsCalledAroundTheEditorAndSendsTextBack)
     EXPECT_EQ(shownClue(), QStringLiteral("Tabby cat and kitten  lines"));
     EXPECT_EQ(fake.calls(), "format(CAT,0) show(CA T,42) window 9 7");
 
-    ReleaseDictionary(editor.get());
+    release();
     EXPECT_EQ(fake.calls(), "format(CAT,0) show(CA T,42) window 9 7 11");
     EXPECT_TRUE(child<QToolButton>("LxdrBut")->isHidden());
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // S T A R #      1 = (1,1) across STAR and down SOL
@@ -60,13 +62,14 @@ protected:
         }
     }
 
-    void choose(const QString &entry)
+    void choose(const QString &entry) { chooseIn(dialog, entry); }
+    static void chooseIn(TLinkWordsDi &d, const QString &entry)
     {
-        const auto found = child<QListWidget>(dialog, "Words")->findItems(entry, Qt::MatchExactly);
+        const auto found = child<QListWidget>(d, "Words")->findItems(entry, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << entry.toStdString();
-        child<QListWidget>(dialog, "Words")->clearSelection();
+        child<QListWidget>(d, "Words")->clearSelection();
         found.first()->setSelected(true);
-        dialog.IncludeBtnClick();
+        d.IncludeBtnClick();
     }
 
     QStringList items(QListWidget *list) const
@@ -124,13 +127,8 @@ TEST_F(LinkWordsTest, PreviewShowsNumberTextFormatAndWord)
         SCOPED_TRACE(c.name);
         TLinkWordsDi d;
         d.LoadGrid(grid);
-        for (const QString &entry : c.chosen) {
-            const auto found = child<QListWidget>(d, "Words")->findItems(entry, Qt::MatchExactly);
-            ASSERT_EQ(found.size(), 1);
-            child<QListWidget>(d, "Words")->clearSelection();
-            found.first()->setSelected(true);
-            d.IncludeBtnClick();
-        }
+        for (const QString &entry : c.chosen)
+            chooseIn(d, entry);
         EXPECT_EQ(child<QLineEdit>(d, "NumText")->text().toStdString(), c.number);
         EXPECT_EQ(child<QLineEdit>(d, "FormatTxt")->text().toStdString(), c.format);
         EXPECT_EQ(child<QLabel>(d, "PreviewTxt")->text().toStdString(), c.preview);
@@ -255,4 +253,99 @@ TEST_F(LinkWordsTest, PositionNumberingRefusesLinks)
               "You can't link clues when they are numbered by position");
     EXPECT_EQ(answers.requests()[0].caption, "Link Clues");
     EXPECT_EQ(answers.requests()[0].icon, QMessageBox::Critical);
+}
+
+// The direction of a light goes with its entry: puzzles saved with no
+// direction letters, or with one letter for both, link across and down
+// lights as they are.
+TEST_F(LinkWordsTest, DirectionsHoldWhateverTheLettersAre)
+{
+    const struct
+    {
+        char across, down;
+        QStringList chosen; // STAR, LIGHT and SOL as the list shows them
+        const char *number;
+    } cases[] = {
+        { 'A', 'D', { "STAR (1A)", "LIGHT (5A)", "SOL (1D)" }, "1/5/1D" },
+        { 0, 0, { "STAR (1)", "LIGHT (5)", "SOL (1)" }, "1/5/1" },
+        { 'X', 'X', { "STAR (1X)", "LIGHT (5X)", "SOL (1X)" }, "1/5/1X" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        for (const auto &square : grid.Squares) {
+            square->AcrossClue.reset();
+            square->DownClue.reset();
+        }
+        grid.AcrossLetter = c.across;
+        grid.DownLetter = c.down;
+        TLinkWordsDi d;
+        d.LoadGrid(grid);
+        for (const QString &entry : c.chosen)
+            chooseIn(d, entry);
+        EXPECT_EQ(child<QLineEdit>(d, "NumText")->text().toStdString(), c.number);
+        EXPECT_TRUE(d.SetLinks(false));
+
+        const TClue *star = clueAt(1, 1, true);
+        const TClue *light = clueAt(1, 3, true);
+        const TClue *sol = clueAt(1, 1, false);
+        ASSERT_TRUE(star && light && sol);
+        ASSERT_TRUE(star->Link && light->Link && sol->Link);
+        EXPECT_EQ(star->Link->NextAcross, 1);
+        EXPECT_EQ(light->Link->PrevAcross, 1);
+        EXPECT_EQ(light->Link->NextAcross, 0);
+        EXPECT_EQ(sol->Link->PrevAcross, 1);
+        EXPECT_EQ(sol->Format, "3");
+        // Down lights did not get across clues by mistake.
+        EXPECT_EQ(clueAt(2, 1, true), nullptr);
+    }
+}
+
+// A light that has gone or been linked since the dialog read the grid is
+// not linked, and neither is the rest of the set; the user is told which
+// light and why.
+TEST_F(LinkWordsTest, LightsThatCannotBeLinkedAreNamedAndNothingIsLinked)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(TGrid &)> change;
+        const char *message;
+    } cases[] = {
+        { "no longer a word", [](TGrid &g) { g.SquareAt(1, 3)->SetStartsAcross(false); },
+          "5 Across cannot be linked: no word starts there now." },
+        { "linked meanwhile",
+          [](TGrid &g) {
+              g.SquareAt(1, 1)->DownClue = std::make_unique<TClue>();
+              g.SquareAt(1, 1)->DownClue->Link = std::make_unique<TLink>();
+          },
+          "1 Down cannot be linked: it is part of another linked clue." },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGrid g(5, 5, QString());
+        for (const auto &square : grid.Squares) {
+            TSquare *copy = g.SquareAt(square->Col, square->Row);
+            copy->SquareType = square->SquareType;
+            copy->Letter = square->Letter;
+            copy->WordStarts = square->WordStarts;
+        }
+        g.AcrossLetter = 'A';
+        g.DownLetter = 'D';
+        TLinkWordsDi d;
+        d.LoadGrid(g);
+        for (const char *entry : { "STAR (1A)", "LIGHT (5A)", "SOL (1D)" })
+            chooseIn(d, entry);
+        c.change(g);
+        platform::ScopedMessageAnswers answers;
+        EXPECT_FALSE(d.SetLinks(false));
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests()[0].text.toStdString(), c.message);
+        EXPECT_EQ(answers.requests()[0].caption, "Link Clues");
+        EXPECT_FALSE(d.LinksSet);
+        EXPECT_FALSE(g.Modified);
+        EXPECT_EQ(g.SquareAt(1, 1)->AcrossClue, nullptr);
+        EXPECT_EQ(child<QListWidget>(d, "LinkWords")->count(), 3) << "the set stays chosen";
+        child<QPushButton>(d, "OKBtn")->click();
+        EXPECT_NE(d.result(), QDialog::Accepted) << "OK keeps the dialog open to mend the set";
+    }
 }

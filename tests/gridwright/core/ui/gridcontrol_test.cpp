@@ -35,7 +35,9 @@ TEST(GridControl, AFillsChangesAreRepaintedTogether)
     control.SetCellSize(26);
     control.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
-    QTest::qWait(50);
+    // The counts below start once the first paint has covered the control.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (QRegion(control.rect()) - control.painted).isEmpty(); }, 30000));
 
     struct Case
     {

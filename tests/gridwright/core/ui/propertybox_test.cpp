@@ -167,8 +167,9 @@ TEST_F(PropertyBoxTest, ThePreviewsDrawTheSquareInBothViews)
         // The square's own background fills the preview, in both views (a
         // formatted square keeps it in the solution only with formats).
         const QRgb centre = image.pixel(image.width() / 2, 5);
-        if (QLatin1String(name) == QLatin1String("EditSq"))
+        if (QLatin1String(name) == QLatin1String("EditSq")) {
             EXPECT_EQ(qRed(centre), 255);
+        }
         EXPECT_FALSE(grid.PuzzleView);
         EXPECT_FALSE(grid.SolutionView);
     }

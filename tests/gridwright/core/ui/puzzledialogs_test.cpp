@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using platform::ScopedMessageAnswers;
 
@@ -182,6 +183,43 @@ TEST(PuzzleInformation, OKStoresTheTextsAndCancelKeepsThem)
     EXPECT_EQ(grid.Copyright, "(c) 2026");
     EXPECT_EQ(grid.Description, "one\r\ntwo");
     EXPECT_TRUE(grid.Modified);
+}
+
+// OK marks the puzzle modified only when a text was changed: a puzzle
+// whose information is shown on opening is not "changed" by reading it.
+TEST(PuzzleInformation, OKWithoutAChangeLeavesThePuzzleUnmodified)
+{
+    const struct
+    {
+        const char *field; // the edit changed, or none
+        bool modified;
+    } cases[] = {
+        { nullptr, false }, { "Title", true },       { "Author", true },
+        { "Copy", true },   { "Description", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field ? c.field : "nothing");
+        Window window;
+        TGrid &grid = *window.Grid;
+        grid.Title = "T";
+        grid.Author = "A";
+        grid.Copyright = "C";
+        grid.Description = "one\r\ntwo";
+        grid.Modified = false;
+        ScopedDialogs dialogs({ [&](QDialog &d) {
+            if (!c.field)
+                return int(QDialog::Accepted);
+            if (auto *line = d.findChild<QLineEdit *>(c.field))
+                line->setText("new");
+            else
+                child<QPlainTextEdit>(&d, c.field)->setPlainText("new");
+            return int(QDialog::Accepted);
+        } });
+        window.ShowInformation();
+        EXPECT_EQ(grid.Modified, c.modified);
+        EXPECT_EQ(grid.Description,
+                  c.field && std::string(c.field) == "Description" ? "new" : "one\r\ntwo");
+    }
 }
 
 TEST(PuzzleInformation, StatisticsFromTheInformationDialog)

@@ -1,9 +1,9 @@
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/words/ui/addwait.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "gridwright/words/wordstringlist.h"
 #include "platform/abort.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/ui/listregistryfixture.h"
 #include "gridwright/words/wordlist.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "platform/ui/messagebox.h"

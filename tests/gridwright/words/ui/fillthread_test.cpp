@@ -1,4 +1,4 @@
-#include "bench/gridwright/listbuilder.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "gridwright/app/cwwin.h"
@@ -6,6 +6,7 @@
 #include "gridwright/core/grid.h"
 #include "gridwright/core/history.h"
 #include "gridwright/core/ui/gridcontrol.h"
+#include "gridwright/output/outputkind.h"
 #include "gridwright/words/fillthread.h"
 #include "gridwright/words/finder.h"
 #include "gridwright/words/ui/autofilldi.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QSocketNotifier>
 #include <QSpinBox>
 #include <QTest>
 #include <QThread>
@@ -441,10 +441,7 @@ TEST_F(FillThreadTest, FillsAlongsideRepaintsAndASearchOnTheSameList)
 // serving it.
 bool waitForHandOver(TFillThread &fill)
 {
-    auto *notifier = fill.findChild<QSocketNotifier *>();
-    if (!notifier)
-        return false;
-    pollfd fd { int(notifier->socket()), POLLIN, 0 };
+    pollfd fd { fill.handOverEvents(), POLLIN, 0 };
     return ::poll(&fd, 1, 30000) == 1;
 }
 
@@ -537,18 +534,57 @@ TEST_F(FillThreadTest, FileCommandsSeenDuringAFillComeBackWhenItEnds)
     // The frame has started, with a puzzle open.
     QCoreApplication::processEvents();
     main->ShowPuzzleControls(true);
-    auto *save = main->findChild<QAction *>("Save1");
-    ASSERT_TRUE(save->isEnabled());
+    // Save to Statistics; Export and the copies would clear the letters
+    // waiting for Accept.
+    QList<QAction *> held;
+    for (const char *name :
+         { "Save1", "Saveas1", "Saveastemplate1", "Close1", "Export1", "Print1", "Printersetup1",
+           "Pagesetup1", "Headers1", "Information1", "Statistics1" })
+        held << main->findChild<QAction *>(name);
+    held << main->findChild<QMenu *>("Copytoclipboard1")->menuAction();
+    QList<QAction *> kept;
+    for (const char *name : { "New1", "Open1", "Exit1" })
+        kept << main->findChild<QAction *>(name);
+    // The enabled ones, by name.
+    const auto enabled = [](const QList<QAction *> &actions) {
+        QStringList names;
+        for (const QAction *action : actions) {
+            if (action->isEnabled())
+                names << action->text().remove('&');
+        }
+        return names.join(", ").toStdString();
+    };
+    const std::string all = enabled(held);
+    ASSERT_EQ(all,
+              "Save, Save as..., Save as template..., Close, Export..., Print..., Printer "
+              "setup..., Page setup..., Headers..., Information..., Statistics..., Copy to "
+              "Clipboard");
     ASSERT_TRUE(start(true));
-    // The File menu opened during the fill offers no Save.
+    // The File menu opened during the fill, running and waiting for Accept.
     emit main->findChild<QMenu *>("FileMenu")->aboutToShow();
-    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(enabled(held), "");
+    EXPECT_EQ(enabled(kept), "New..., Open..., Exit");
     ASSERT_TRUE(finished());
+    emit main->findChild<QMenu *>("FileMenu")->aboutToShow();
+    EXPECT_EQ(enabled(held), "");
     window->FillCommand(FillCmdStop);
     ASSERT_TRUE(ended());
     // Ctrl+S works again without the menu being opened first.
-    EXPECT_TRUE(save->isEnabled());
-    EXPECT_TRUE(main->findChild<QAction *>("Close1")->isEnabled());
+    EXPECT_EQ(enabled(held), all);
+}
+
+// A copy to the clipboard clears the selection, as the control channel may
+// still ask for one while a fill waits; the accepted letters show all the
+// same, not the empty squares of the tentative fill.
+TEST_F(FillThreadTest, LettersAcceptedAfterACopyShow)
+{
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(finished());
+    window->DoClipboardCopy(OutputKind::Solution);
+    window->FillCommand(FillCmdStop);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(Fills.contains(letters())) << letters().toStdString();
+    EXPECT_EQ(previews(), QString(9, '-'));
 }
 
 TEST_F(FillThreadTest, AFillCannotStartTwiceAndBlocksEditing)

@@ -1,9 +1,9 @@
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/findworddi.h"
 #include "gridwright/words/ui/findworddi1.h"
 #include "gridwright/words/ui/listregistryfixture.h"
 #include "gridwright/words/wordlist.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "platform/ui/messagebox.h"

@@ -2,7 +2,6 @@
 // scores the list reader then finds, and a failed or cancelled one leaves
 // the file byte for byte as it was.
 
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/words/listcontents.h"
 #include "gridwright/words/listreplacement.h"
 #include "gridwright/words/ui/addwait.h"
@@ -10,6 +9,7 @@
 #include "gridwright/words/ui/listmandialogs.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "platform/ui/messagebox.h"

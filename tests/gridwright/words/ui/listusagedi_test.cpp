@@ -1,7 +1,6 @@
 // "Word List Usage" and "Change scores of words in puzzle", the way a user
 // goes through them from a puzzle window.
 
-#include "bench/gridwright/listbuilder.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/words/listcontents.h"
@@ -9,6 +8,7 @@
 #include "gridwright/words/ui/listusagedi.h"
 #include "gridwright/words/ui/puzwdscchangedi.h"
 #include "gridwright/words/wordlist.h"
+#include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
 #include "platform/settingsstore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Builds the bytes of a word-list file from scored words, for benchmarks and
-// tests; the program itself changes lists only through its rewrites.
+// Builds the bytes of a word-list file from scored words, for tests; the
+// program itself changes lists only through its rewrites.
 
 #include "gridwright/words/wordlist.h"
 

@@ -2,14 +2,14 @@
 // "Save as default" keep, and the look-up files and dictionary tools it
 // changes in the editor at once.
 
-#include "colorchoice.h"
+#include "gridwright/core/ui/colorchoice.h"
 #include "testutil.h"
 
 #include "gridwright/clues/dicttools.h"
 #include "gridwright/clues/lookups.h"
 #include "gridwright/clues/ui/editdi.h"
+#include "gridwright/clues/ui/prefdi.h"
 #include "gridwright/core/mainsettings.h"
-#include "gridwright/core/ui/prefdi.h"
 
 #include "platform/notice.h"
 #include "platform/settingsstore.h"

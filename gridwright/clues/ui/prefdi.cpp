@@ -1,6 +1,6 @@
 #include "prefdi.h"
 
-#include "help.h"
+#include "gridwright/core/ui/help.h"
 #include "ui_prefdi.h"
 
 #include "gridwright/clues/dicttools.h"
