@@ -679,13 +679,27 @@ public:
         return path.simplified();
     }
 
+    // The whole pixels a rectangle of the device covers, at least one.
+    static QRect wholePixels(const QRectF &d)
+    {
+        const int left = int(std::floor(d.left()));
+        const int top = int(std::floor(d.top()));
+        const int right = std::max(int(std::floor(d.right())), left + 1);
+        const int bottom = std::max(int(std::floor(d.bottom())), top + 1);
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+
     void excludeClip(const QRectF &r)
     {
         const QTransform t = transform();
         if (!transformUsable(t))
             return;
         QPainterPath area;
-        area.addPolygon(t.map(QPolygonF(r)));
+        // On the pixels a filled rectangle of the same place takes.
+        if (t.isRotating())
+            area.addPolygon(t.map(QPolygonF(r)));
+        else
+            area.addRect(wholePixels(t.mapRect(r)));
         area.closeSubpath();
         combineClip(area, ClipDiff);
     }
@@ -799,14 +813,9 @@ public:
             // Filled without an outline, as grid lines are: on whole pixels
             // and never thinner than one, so a picture shown smaller than
             // it was drawn keeps every line.
-            const QRectF d = m_painter.transform().mapRect(r);
-            const int left = int(std::floor(d.left()));
-            const int top = int(std::floor(d.top()));
-            const int right = std::max(int(std::floor(d.right())), left + 1);
-            const int bottom = std::max(int(std::floor(d.bottom())), top + 1);
+            const QRect pixels = wholePixels(m_painter.transform().mapRect(r));
             m_painter.resetTransform();
-            m_painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)),
-                               currentBrush());
+            m_painter.fillRect(pixels, currentBrush());
         } else {
             m_painter.drawRect(r);
         }
