@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <vector>
@@ -138,6 +140,12 @@ constexpr int MaxSavedStates = 256;
 constexpr int MaxObjects = 65535;
 constexpr qint64 MaxBitmapPixels = 1 << 26;
 constexpr int MaxBitmapSide = 1 << 15;
+constexpr int MaxRegionRects = 4096;
+// Clips are combined as areas: a picture may ask that only so often, of
+// paths only so long.
+constexpr int MaxClipOperations = 1024;
+constexpr int MaxClipPathElements = 16384;
+constexpr int MaxDashEntries = 16;
 
 // A record's parameters: reads past its end give 0, so a short record is
 // harmless; callers check fits() where a short record means nothing to draw.
@@ -200,9 +208,52 @@ bool transformUsable(const QTransform &t)
         && t.type() <= QTransform::TxShear;
 }
 
+// The colours a bitmap's palette indices stand for: the logical palette
+// selected, which is the system's twenty colours until a picture makes one.
+using Palette = std::vector<QRgb>;
+
+const Palette &defaultPalette()
+{
+    static const Palette colours = {
+        0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+        0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
+        0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+    };
+    return colours;
+}
+
+// The size in bytes of the header and colour table of a device-independent
+// bitmap whose table holds palette indices (two bytes each) when byIndex, or
+// colours; 0 when the header is not one of a bitmap.
+qint64 dibInfoBytes(const char *bmi, qsizetype bmiSize, bool byIndex)
+{
+    if (bmiSize < 12)
+        return 0;
+    const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(bmi);
+    if (headerSize == 12) {
+        const int bitCount = qFromLittleEndian<std::uint16_t>(bmi + 10);
+        return 12 + (bitCount <= 8 ? (qint64(1) << std::min(bitCount, 8)) * (byIndex ? 2 : 3) : 0);
+    }
+    if (headerSize < 40 || headerSize > 124 || bmiSize < 40)
+        return 0;
+    const int bitCount = qFromLittleEndian<std::uint16_t>(bmi + 14);
+    const std::uint32_t used = qFromLittleEndian<std::uint32_t>(bmi + 32);
+    const std::uint32_t compression = qFromLittleEndian<std::uint32_t>(bmi + 16);
+    qint64 colours = used ? qint64(std::min<std::uint32_t>(used, 1 << 16))
+        : bitCount <= 8   ? qint64(1) << std::min(bitCount, 8)
+                          : 0;
+    if (byIndex)
+        return qint64(headerSize) + colours * 2;
+    if (compression == 3 && headerSize == 40)
+        colours += 3;
+    return qint64(headerSize) + colours * 4;
+}
+
 // A device-independent bitmap (header, colour table, bits) as an image, or
-// a null image when its header does not describe the bytes there are.
-QImage dibImage(const char *bmi, qsizetype bmiSize, const char *bits, qsizetype bitsSize)
+// a null image when its header does not describe the bytes there are. With
+// a palette, the colour table holds indices into it.
+QImage dibImage(const char *bmi, qsizetype bmiSize, const char *bits, qsizetype bitsSize,
+                const Palette *palette = nullptr)
 {
     if (bmiSize < 12 || bitsSize < 0)
         return {};
@@ -238,9 +289,9 @@ QImage dibImage(const char *bmi, qsizetype bmiSize, const char *bits, qsizetype 
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
         && bitCount != 32)
         return {};
-    if (compression > 3)
+    if (compression > 3 || (palette && (compression == 3 || colours == 0)))
         return {};
-    const qint64 infoBytes = headerSize + colours * colourSize;
+    const qint64 infoBytes = headerSize + colours * (palette ? 2 : colourSize);
     if (infoBytes > bmiSize)
         return {};
     if (compression == 0 || compression == 3) {
@@ -248,26 +299,48 @@ QImage dibImage(const char *bmi, qsizetype bmiSize, const char *bits, qsizetype 
         if (stride * rows > bitsSize)
             return {};
     }
+    QByteArray table = info.mid(headerSize, infoBytes - headerSize);
+    if (palette) {
+        // Each index becomes the colour the palette gives it.
+        QByteArray colourTable;
+        for (qint64 i = 0; i < colours; ++i) {
+            const std::uint16_t index = qFromLittleEndian<std::uint16_t>(bmi + headerSize + 2 * i);
+            const QRgb rgb = palette->empty() ? 0 : (*palette)[index % palette->size()];
+            colourTable.append(char(qBlue(rgb)));
+            colourTable.append(char(qGreen(rgb)));
+            colourTable.append(char(qRed(rgb)));
+            if (colourSize == 4)
+                colourTable.append('\0');
+        }
+        table = colourTable;
+    }
     QByteArray file("BM");
     char word[4];
-    qToLittleEndian(std::uint32_t(14 + infoBytes + bitsSize), word);
+    const qint64 fileInfoBytes = headerSize + table.size();
+    qToLittleEndian(std::uint32_t(14 + fileInfoBytes + bitsSize), word);
     file.append(word, 4);
     file.append(4, '\0');
-    qToLittleEndian(std::uint32_t(14 + infoBytes), word);
+    qToLittleEndian(std::uint32_t(14 + fileInfoBytes), word);
     file.append(word, 4);
-    file.append(info.left(infoBytes));
+    file.append(info.left(headerSize));
+    file.append(table);
     file.append(bits, bitsSize);
     return QImage::fromData(file, "BMP");
 }
 
 struct GdiObject
 {
-    enum Kind { Empty, Pen, Brush, Font, Other };
+    enum Kind { Empty, Pen, Brush, Font, Palette, Region, Other };
     Kind kind = Empty;
     QPen pen;
     QBrush brush;
+    // A pattern of one bit a pixel takes the text colour for 0 and the
+    // background colour for 1 where it is drawn.
+    bool monoPattern = false;
     QFont font;
     qreal fontHeight = 0; // logical units
+    std::vector<QRgb> palette;
+    QRegion region; // logical units
 };
 
 struct DcState
@@ -289,19 +362,66 @@ struct DcState
     QSizeF viewportExt { 1, 1 };
     bool windowExtSet = false;
     QTransform world;
+    bool monoBrush = false;
+    // The logical palette selected: an object, or -1 for the system's.
+    qint64 palette = -1;
+    // Whether a clip region has been set; the painter holds the clip.
+    bool clipSet = false;
 };
 
-QPen penOf(int style, qreal width, std::uint32_t colour)
+enum PenKind { OldPen, CosmeticPen, GeometricPen };
+
+// A pen of a style, width and colour. Dashed and dotted pens of one pixel
+// dash in pixels, as the system draws them; an old-style pen wider than
+// that draws solid; a geometric pen dashes in lengths of its width, or in
+// the lengths given for its own style (logical units).
+QPen penOf(int style, qreal width, std::uint32_t colour, PenKind kind = OldPen,
+           const QList<qreal> &ownStyle = {})
 {
     if ((style & 0xF) == 5) // PS_NULL
         return QPen(Qt::NoPen);
-    // Dashes are drawn solid: a dash pattern over a hostile length is work
-    // without end.
     QPen pen(colorOf(colour));
     pen.setWidthF(std::clamp<qreal>(std::abs(width), 0, MaxPenWidth));
     pen.setCosmetic(width == 0);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::FlatCap);
+    static const QList<qreal> pixelDashes[] = {
+        { 18, 6 }, // PS_DASH
+        { 3, 3 }, // PS_DOT
+        { 9, 6, 3, 6 }, // PS_DASHDOT
+        { 9, 3, 3, 3, 3, 3 }, // PS_DASHDOTDOT
+    };
+    const int dashes = style & 0xF;
+    QList<qreal> pattern;
+    if (dashes >= 1 && dashes <= 4)
+        pattern = pixelDashes[dashes - 1];
+    else if (dashes == 7) // PS_USERSTYLE
+        pattern = ownStyle;
+    else if (dashes == 8 && kind == CosmeticPen) // PS_ALTERNATE
+        pattern = { 1, 1 };
+    if (pattern.isEmpty() || pattern.size() % 2 != 0)
+        return pen;
+    if (kind == GeometricPen) {
+        if (dashes != 7) {
+            static const Qt::PenStyle styles[]
+                = { Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine };
+            pen.setStyle(styles[dashes - 1]);
+            return pen;
+        }
+        // Qt measures dashes in widths.
+        const qreal unit = std::max<qreal>(pen.widthF(), 1);
+        for (qreal &length : pattern)
+            length /= unit;
+    } else {
+        if (kind == OldPen && std::abs(width) > 1)
+            return pen;
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+    }
+    // Lengths the painter can take: none zero, none beyond reason.
+    for (qreal &length : pattern)
+        length = std::clamp<qreal>(length, 1.0 / 64, MaxCoordinate);
+    pen.setDashPattern(pattern);
     return pen;
 }
 
@@ -421,6 +541,7 @@ public:
             break;
         case GdiObject::Brush:
             m_dc.brush = o.brush;
+            m_dc.monoBrush = o.monoPattern;
             break;
         case GdiObject::Font:
             m_dc.font = o.font;
@@ -439,10 +560,160 @@ public:
         }
     }
 
+    const Palette &palette() const
+    {
+        if (m_dc.palette >= 0 && m_dc.palette < qint64(m_objects.size())
+            && m_objects[size_t(m_dc.palette)].kind == GdiObject::Palette)
+            return m_objects[size_t(m_dc.palette)].palette;
+        return defaultPalette();
+    }
+
+    // The brush as it is drawn now: a pattern takes the colours of the
+    // moment when it has one bit a pixel, and lies on the device's pixels,
+    // not scaled with the picture, as the system's patterns do.
+    QBrush currentBrush() const
+    {
+        QBrush brush = m_dc.brush;
+        if (brush.style() != Qt::TexturePattern)
+            return brush;
+        if (m_dc.monoBrush) {
+            QImage pattern = brush.textureImage();
+            if (pattern.colorCount() == 2) {
+                pattern.setColor(0, m_dc.textColor.rgb());
+                pattern.setColor(1, m_dc.bkColor.rgb());
+                brush.setTextureImage(pattern);
+            }
+        }
+        bool invertible = false;
+        const QTransform toLogical = m_painter.transform().inverted(&invertible);
+        if (invertible)
+            brush.setTransform(toLogical);
+        return brush;
+    }
+
     void prepare(bool fill)
     {
         m_painter.setPen(m_dc.pen);
-        m_painter.setBrush(fill ? m_dc.brush : QBrush(Qt::NoBrush));
+        m_painter.setBrush(fill ? currentBrush() : QBrush(Qt::NoBrush));
+    }
+
+    // A logical palette: version or first entry, count, then the entries
+    // (red, green, blue, flags).
+    static std::vector<QRgb> paletteEntries(const Params &p, qsizetype countAt, qsizetype entriesAt)
+    {
+        std::vector<QRgb> entries;
+        const int count = p.u16(countAt);
+        if (!p.fits(entriesAt + qint64(count) * 4))
+            return entries;
+        entries.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            const qsizetype at = entriesAt + 4 * qsizetype(i);
+            entries.push_back(qRgb(p.u8(at), p.u8(at + 1), p.u8(at + 2)));
+        }
+        return entries;
+    }
+
+    // A pattern brush of a bitmap; one of one bit a pixel draws in the text
+    // and background colours when mono is set.
+    static GdiObject patternBrush(const QImage &pattern, bool mono)
+    {
+        GdiObject o;
+        o.kind = GdiObject::Brush;
+        o.brush = pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(pattern);
+        o.monoPattern = mono && !pattern.isNull();
+        return o;
+    }
+
+    // Clipping. The clip the picture starts with (its target within the
+    // painter's own clip) bounds every clip it sets; areas come in the
+    // painter's device coordinates.
+    QPainterPath m_baseClip;
+
+    enum ClipMode { ClipAnd = 1, ClipOr = 2, ClipXor = 3, ClipDiff = 4, ClipCopy = 5 };
+
+    int m_clipOperations = 0;
+
+    void combineClip(const QPainterPath &area, int mode)
+    {
+        if (++m_clipOperations > MaxClipOperations || area.elementCount() > MaxClipPathElements)
+            return;
+        m_painter.resetTransform();
+        switch (mode) {
+        case ClipAnd:
+            m_painter.setClipPath(area, Qt::IntersectClip);
+            break;
+        case ClipCopy:
+            m_painter.setClipPath(m_baseClip.intersected(area), Qt::ReplaceClip);
+            break;
+        case ClipOr:
+        case ClipXor:
+        case ClipDiff: {
+            const QPainterPath current = m_dc.clipSet ? m_painter.clipPath() : m_baseClip;
+            QPainterPath combined = mode == ClipOr ? current.united(area)
+                : mode == ClipDiff                 ? current.subtracted(area)
+                                   : current.united(area).subtracted(current.intersected(area));
+            m_painter.setClipPath(m_baseClip.intersected(combined), Qt::ReplaceClip);
+            break;
+        }
+        default:
+            return;
+        }
+        m_dc.clipSet = true;
+    }
+
+    void resetClip()
+    {
+        m_painter.resetTransform();
+        m_painter.setClipPath(m_baseClip, Qt::ReplaceClip);
+        m_dc.clipSet = false;
+    }
+
+    // A region as an area of the device: its rectangles in the given
+    // coordinates, mapped by toDevice.
+    static QPainterPath regionArea(const QRegion &region, const QTransform &toDevice)
+    {
+        QPainterPath path;
+        for (const QRect &r : region)
+            path.addPolygon(toDevice.map(QPolygonF(QRectF(r))));
+        path.setFillRule(Qt::WindingFill);
+        return path.simplified();
+    }
+
+    // The whole pixels a rectangle of the device covers, at least one.
+    static QRect wholePixels(const QRectF &d)
+    {
+        const int left = int(std::floor(d.left()));
+        const int top = int(std::floor(d.top()));
+        const int right = std::max(int(std::floor(d.right())), left + 1);
+        const int bottom = std::max(int(std::floor(d.bottom())), top + 1);
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+
+    void excludeClip(const QRectF &r)
+    {
+        const QTransform t = transform();
+        if (!transformUsable(t))
+            return;
+        QPainterPath area;
+        // On the pixels a filled rectangle of the same place takes.
+        if (t.isRotating())
+            area.addPolygon(t.map(QPolygonF(r)));
+        else
+            area.addRect(wholePixels(t.mapRect(r)));
+        area.closeSubpath();
+        combineClip(area, ClipDiff);
+    }
+
+    void offsetClip(QPointF offset)
+    {
+        // Without a clip region of its own there is nothing to move.
+        const QTransform t = transform();
+        if (!m_dc.clipSet || !transformUsable(t) || ++m_clipOperations > MaxClipOperations)
+            return;
+        const QPointF d = t.map(offset) - t.map(QPointF(0, 0));
+        m_painter.resetTransform();
+        m_painter.setClipPath(m_baseClip.intersected(m_painter.clipPath().translated(d)),
+                              Qt::ReplaceClip);
     }
 
     void polygon(const QPolygonF &points)
@@ -542,13 +813,9 @@ public:
             // Filled without an outline, as grid lines are: on whole pixels
             // and never thinner than one, so a picture shown smaller than
             // it was drawn keeps every line.
-            const QRectF d = m_painter.transform().mapRect(r);
-            const int left = int(std::floor(d.left()));
-            const int top = int(std::floor(d.top()));
-            const int right = std::max(int(std::floor(d.right())), left + 1);
-            const int bottom = std::max(int(std::floor(d.bottom())), top + 1);
+            const QRect pixels = wholePixels(m_painter.transform().mapRect(r));
             m_painter.resetTransform();
-            m_painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), m_dc.brush);
+            m_painter.fillRect(pixels, currentBrush());
         } else {
             m_painter.drawRect(r);
         }
@@ -571,18 +838,19 @@ public:
         if (!setTransform())
             return;
         m_painter.setPen(stroke ? m_dc.pen : QPen(Qt::NoPen));
-        m_painter.setBrush(fill ? m_dc.brush : QBrush(Qt::NoBrush));
+        m_painter.setBrush(fill ? currentBrush() : QBrush(Qt::NoBrush));
         QPainterPath path = m_path;
         path.setFillRule(m_dc.fillRule);
         m_painter.drawPath(path);
         m_path = QPainterPath();
     }
 
-    void fillRect(const QRectF &r, const QBrush &brush)
+    // A rectangle filled with the brush (a pattern copy).
+    void fillRect(const QRectF &r)
     {
         if (!setTransform())
             return;
-        m_painter.fillRect(r, brush);
+        m_painter.fillRect(r, currentBrush());
     }
 
     void intersectClip(const QRectF &r)
@@ -590,6 +858,7 @@ public:
         if (!setTransform())
             return;
         m_painter.setClipRect(r, Qt::IntersectClip);
+        m_dc.clipSet = true;
     }
 
     // Text is drawn in target pixels, so that a mapping whose y axis grows
@@ -662,6 +931,10 @@ enum : std::uint16_t {
     META_SETPALENTRIES = 0x0037,
     META_SAVEDC = 0x001E,
     META_CREATEPALETTE = 0x00F7,
+    META_SELECTCLIPREGION = 0x012C,
+    META_OFFSETCLIPRGN = 0x0220,
+    META_SELECTPALETTE = 0x0234,
+    META_EXCLUDECLIPRECT = 0x0415,
     META_SETBKMODE = 0x0102,
     META_SETMAPMODE = 0x0103,
     META_SETPOLYFILLMODE = 0x0106,
@@ -751,41 +1024,85 @@ private:
         }
     }
 
-    void dib(const Params &p, qsizetype at, QRectF source, const QRectF &dest, std::uint32_t rop)
+    // A packed bitmap at a place in the record: header and colours (or
+    // palette indices), then the bits.
+    QImage packedDib(const Params &p, qsizetype at, bool byIndex, bool *bottomUp = nullptr) const
     {
-        // A packed bitmap: header and colours, then the bits.
         if (!p.fits(at + 16))
-            return;
+            return {};
         const char *bmi = p.at(at);
         const qsizetype n = p.size() - at;
-        const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(bmi);
-        qint64 infoBytes = 0;
-        if (headerSize == 12) {
-            const int bitCount = qFromLittleEndian<std::uint16_t>(bmi + 10);
-            infoBytes = 12 + (bitCount <= 8 ? (qint64(1) << std::min(bitCount, 8)) * 3 : 0);
-        } else if (headerSize >= 40 && p.fits(at + 40)) {
-            const int bitCount = qFromLittleEndian<std::uint16_t>(bmi + 14);
-            const std::uint32_t used = qFromLittleEndian<std::uint32_t>(bmi + 32);
-            const std::uint32_t compression = qFromLittleEndian<std::uint32_t>(bmi + 16);
-            qint64 colours = used ? qint64(std::min<std::uint32_t>(used, 1 << 16))
-                : bitCount <= 8   ? qint64(1) << std::min(bitCount, 8)
-                                  : 0;
-            if (compression == 3 && headerSize == 40)
-                colours += 3;
-            infoBytes = qint64(headerSize) + colours * 4;
-        } else {
-            return;
+        const qint64 infoBytes = dibInfoBytes(bmi, n, byIndex);
+        if (infoBytes == 0 || infoBytes > n)
+            return {};
+        if (bottomUp) {
+            const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(bmi);
+            *bottomUp = headerSize == 12 || qFromLittleEndian<std::int32_t>(bmi + 8) > 0;
         }
-        if (infoBytes > n)
-            return;
-        const QImage picture = dibImage(bmi, infoBytes, bmi + infoBytes, n - infoBytes);
+        return dibImage(bmi, infoBytes, bmi + infoBytes, n - infoBytes,
+                        byIndex ? &palette() : nullptr);
+    }
+
+    void dib(const Params &p, qsizetype at, QRectF source, const QRectF &dest, std::uint32_t rop,
+             bool byIndex = false)
+    {
+        bool bottomUp = false;
+        const QImage picture = packedDib(p, at, byIndex, &bottomUp);
         if (picture.isNull())
             return;
         // Source rows count from the bottom of a bottom-up bitmap.
-        const bool bottomUp = headerSize == 12 || qFromLittleEndian<std::int32_t>(bmi + 8) > 0;
         if (bottomUp)
             source.moveTop(picture.height() - source.top() - source.height());
         image(picture, source, dest, rop);
+    }
+
+    // The pattern of META_CREATEPATTERNBRUSH: a device bitmap of one bit a
+    // pixel (others are not drawn), its rows from the top.
+    static QImage monoPattern(const Params &p)
+    {
+        // Type, width, height, bytes a row, planes, bits a pixel, then 4 bytes
+        // of bits pointer and 18 reserved ones before the rows.
+        const int width = p.i16(2);
+        const int height = p.i16(4);
+        const int rowBytes = p.i16(6);
+        constexpr qsizetype bitsAt = 32;
+        if (p.u8(8) != 1 || p.u8(9) != 1 || width <= 0 || height <= 0 || width > 256 || height > 256
+            || rowBytes < (width + 7) / 8 || !p.fits(bitsAt + qint64(rowBytes) * height))
+            return {};
+        QImage pattern(width, height, QImage::Format_Mono);
+        pattern.setColorCount(2);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pattern.scanLine(y), p.at(bitsAt + qsizetype(y) * rowBytes),
+                        size_t((width + 7) / 8));
+        return pattern;
+    }
+
+    // A region object: its header, bounds, then scans of a top, a bottom and
+    // pairs of left and right edges (logical units).
+    static QRegion regionOf(const Params &p)
+    {
+        const int scans = p.u16(10);
+        QVector<QRect> rects;
+        qsizetype at = 22;
+        for (int i = 0; i < scans; ++i) {
+            const int count = p.u16(at);
+            if (count % 2 != 0 || !p.fits(at + 6 + qint64(count) * 2 + 2))
+                return {};
+            const int top = p.i16(at + 2);
+            const int bottom = p.i16(at + 4);
+            for (int k = 0; k < count / 2; ++k) {
+                const int left = p.i16(at + 6 + 4 * k);
+                const int right = p.i16(at + 8 + 4 * k);
+                if (right > left && bottom > top)
+                    rects.append(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+                if (rects.size() > MaxRegionRects)
+                    return {};
+            }
+            at += 6 + qsizetype(count) * 2 + 2;
+        }
+        QRegion region;
+        region.setRects(rects.constData(), int(rects.size()));
+        return region;
     }
 
     void record(std::uint16_t function, const Params &p)
@@ -920,19 +1237,61 @@ private:
             addObject(o);
             break;
         }
-        case META_CREATEPALETTE:
-        case META_CREATEPATTERNBRUSH:
-        case META_DIBCREATEPATTERNBRUSH:
-        case META_CREATEREGION: {
-            // Not drawn, but each takes its slot in the table.
+        case META_CREATEPALETTE: {
             GdiObject o;
-            o.kind = function == META_CREATEPALETTE || function == META_CREATEREGION
-                ? GdiObject::Other
-                : GdiObject::Brush;
-            o.brush = QBrush(Qt::NoBrush);
+            o.kind = GdiObject::Palette;
+            o.palette = paletteEntries(p, 2, 4);
             addObject(o);
             break;
         }
+        case META_SETPALENTRIES:
+            // First entry, count, entries: changes the palette selected.
+            if (m_dc.palette >= 0 && m_dc.palette < qint64(m_objects.size())
+                && m_objects[size_t(m_dc.palette)].kind == GdiObject::Palette) {
+                std::vector<QRgb> &entries = m_objects[size_t(m_dc.palette)].palette;
+                const std::vector<QRgb> changed = paletteEntries(p, 2, 4);
+                const size_t first = p.u16(0);
+                for (size_t i = 0; i < changed.size() && first + i < entries.size(); ++i)
+                    entries[first + i] = changed[i];
+            }
+            break;
+        case META_SELECTPALETTE:
+            if (p.u16(0) < m_objects.size() && m_objects[p.u16(0)].kind == GdiObject::Palette)
+                m_dc.palette = p.u16(0);
+            break;
+        case META_CREATEPATTERNBRUSH:
+            addObject(patternBrush(monoPattern(p), true));
+            break;
+        case META_DIBCREATEPATTERNBRUSH:
+            // Style, colour usage (1: palette indices), packed bitmap.
+            addObject(
+                patternBrush(p.u16(2) <= 1 ? packedDib(p, 4, p.u16(2) == 1) : QImage(), false));
+            break;
+        case META_CREATEREGION: {
+            GdiObject o;
+            o.kind = GdiObject::Region;
+            o.region = regionOf(p);
+            addObject(o);
+            break;
+        }
+        case META_SELECTCLIPREGION: {
+            // A region object becomes the clip; anything else resets it.
+            const std::uint16_t index = p.u16(0);
+            if (index < m_objects.size() && m_objects[index].kind == GdiObject::Region) {
+                const QTransform t = transform();
+                if (transformUsable(t))
+                    combineClip(regionArea(m_objects[index].region, t), ClipCopy);
+            } else {
+                resetClip();
+            }
+            break;
+        }
+        case META_EXCLUDECLIPRECT:
+            excludeClip(box(p.i16(6), p.i16(4), p.i16(2) + 1, p.i16(0) + 1));
+            break;
+        case META_OFFSETCLIPRGN:
+            offsetClip(point(p, 0));
+            break;
         case META_SELECTOBJECT:
             selectObject(p.u16(0));
             break;
@@ -944,13 +1303,13 @@ private:
             break;
         case META_PATBLT:
             if (p.u32(0) == 0x00F00021) // PATCOPY
-                fillRect(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)), m_dc.brush);
+                fillRect(QRectF(p.i16(10), p.i16(8), p.i16(6), p.i16(4)));
             break;
         case META_DIBBITBLT:
             // Without a bitmap it paints the brush.
             if (p.size() <= 16) {
                 if (p.u32(0) == 0x00F00021)
-                    fillRect(QRectF(p.i16(12), p.i16(10), p.i16(8), p.i16(6)), m_dc.brush);
+                    fillRect(QRectF(p.i16(12), p.i16(10), p.i16(8), p.i16(6)));
             } else {
                 dib(p, 16, QRectF(p.i16(6), p.i16(4), p.i16(10), p.i16(8)),
                     QRectF(p.i16(14), p.i16(12), p.i16(10), p.i16(8)), p.u32(0));
@@ -962,11 +1321,11 @@ private:
                     QRectF(p.i16(18), p.i16(16), p.i16(14), p.i16(12)), p.u32(0));
             break;
         case META_STRETCHDIB:
-            // rop, usage, source height, width, y, x, destination height,
-            // width, y, x, bitmap; palette indices are not drawn.
-            if (p.u16(4) == 0)
+            // rop, usage (1: palette indices), source height, width, y, x,
+            // destination height, width, y, x, bitmap.
+            if (p.u16(4) <= 1)
                 dib(p, 22, QRectF(p.i16(12), p.i16(10), p.i16(8), p.i16(6)),
-                    QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), p.u32(0));
+                    QRectF(p.i16(20), p.i16(18), p.i16(16), p.i16(14)), p.u32(0), p.u16(4) == 1);
             break;
         default:
             break;
@@ -1009,6 +1368,7 @@ bool playWmf(QPainter &painter, const QByteArray &data, const QRectF &target)
     if (!records)
         return false;
     WmfPlayer player(painter, target);
+    player.m_baseClip = painter.clipPath();
     player.m_objects.reserve(std::min(objects, 1024));
     // Until the records set a window, the placeable box is the window.
     const int left = s16(data, 6);
@@ -1040,6 +1400,7 @@ enum : std::uint32_t {
     EMR_SETVIEWPORTEXTEX = 11,
     EMR_SETVIEWPORTORGEX = 12,
     EMR_EOF = 14,
+    EMR_OFFSETCLIPRGN = 26,
     EMR_SETMAPMODE = 17,
     EMR_SETBKMODE = 18,
     EMR_SETPOLYFILLMODE = 19,
@@ -1047,6 +1408,7 @@ enum : std::uint32_t {
     EMR_SETTEXTCOLOR = 24,
     EMR_SETBKCOLOR = 25,
     EMR_MOVETOEX = 27,
+    EMR_EXCLUDECLIPRECT = 29,
     EMR_INTERSECTCLIPRECT = 30,
     EMR_SAVEDC = 33,
     EMR_RESTOREDC = 34,
@@ -1059,6 +1421,9 @@ enum : std::uint32_t {
     EMR_ELLIPSE = 42,
     EMR_RECTANGLE = 43,
     EMR_ROUNDRECT = 44,
+    EMR_SELECTPALETTE = 48,
+    EMR_CREATEPALETTE = 49,
+    EMR_SETPALETTEENTRIES = 50,
     EMR_LINETO = 54,
     EMR_BEGINPATH = 59,
     EMR_ENDPATH = 60,
@@ -1066,7 +1431,9 @@ enum : std::uint32_t {
     EMR_FILLPATH = 62,
     EMR_STROKEANDFILLPATH = 63,
     EMR_STROKEPATH = 64,
+    EMR_SELECTCLIPPATH = 67,
     EMR_ABORTPATH = 68,
+    EMR_EXTSELECTCLIPRGN = 75,
     EMR_BITBLT = 76,
     EMR_STRETCHBLT = 77,
     EMR_STRETCHDIBITS = 81,
@@ -1261,33 +1628,75 @@ private:
         const std::uint32_t bitsSize = p.u32(88);
         if (bmiSize == 0) {
             if (rop == 0x00F00021) // PATCOPY
-                fillRect(dest, m_dc.brush);
+                fillRect(dest);
             return;
         }
         const QSizeF sourceSize = stretch ? QSizeF(p.i32(92), p.i32(96)) : dest.size();
         const QRectF source(QPointF(p.i32(36), p.i32(40)), sourceSize);
-        bitmap(p, bmiOffset, bmiSize, bitsOffset, bitsSize, source, dest, rop);
+        const std::uint32_t usage = p.u32(72);
+        if (usage <= 1)
+            bitmap(p, bmiOffset, bmiSize, bitsOffset, bitsSize, source, dest, rop, usage == 1);
     }
 
-    void bitmap(const Params &p, qint64 bmiOffset, qint64 bmiSize, qint64 bitsOffset,
-                qint64 bitsSize, QRectF source, const QRectF &dest, std::uint32_t rop)
+    // A bitmap whose header and bits lie at offsets from the start of the
+    // record, 8 bytes before the parameters.
+    QImage recordDib(const Params &p, qint64 bmiOffset, qint64 bmiSize, qint64 bitsOffset,
+                     qint64 bitsSize, bool byIndex) const
     {
-        // Offsets count from the start of the record, 8 bytes before the
-        // parameters.
         bmiOffset -= 8;
         bitsOffset -= 8;
         if (bmiOffset < 0 || bitsOffset < 0 || !p.fits(bmiOffset + bmiSize)
             || !p.fits(bitsOffset + bitsSize) || bmiSize < 12)
-            return;
-        const char *bmi = p.at(bmiOffset);
-        const QImage picture = dibImage(bmi, bmiSize, p.at(bitsOffset), bitsSize);
+            return {};
+        return dibImage(p.at(bmiOffset), bmiSize, p.at(bitsOffset), bitsSize,
+                        byIndex ? &palette() : nullptr);
+    }
+
+    void bitmap(const Params &p, qint64 bmiOffset, qint64 bmiSize, qint64 bitsOffset,
+                qint64 bitsSize, QRectF source, const QRectF &dest, std::uint32_t rop, bool byIndex)
+    {
+        const QImage picture = recordDib(p, bmiOffset, bmiSize, bitsOffset, bitsSize, byIndex);
         if (picture.isNull())
             return;
+        const char *bmi = p.at(bmiOffset - 8);
         const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(bmi);
         const bool bottomUp = headerSize == 12 || qFromLittleEndian<std::int32_t>(bmi + 8) > 0;
         if (bottomUp)
             source.moveTop(picture.height() - source.top() - source.height());
         image(picture, source, dest, rop);
+    }
+
+    // Size of the region data, mode, then the data: a 32-byte header (its
+    // size, type, number of rectangles, ...) and the rectangles in device
+    // units of the reference device.
+    void selectClipRegion(const Params &p)
+    {
+        const std::uint32_t dataSize = p.u32(0);
+        const int mode = int(p.u32(4));
+        if (dataSize == 0) {
+            // No region: only a copy makes sense, and it resets the clip.
+            if (mode == ClipCopy)
+                resetClip();
+            return;
+        }
+        const std::uint32_t count = p.u32(16);
+        if (!p.fits(8 + qint64(dataSize)) || p.u32(8) != 32 || count > MaxRegionRects
+            || 32 + qint64(count) * 16 > qint64(dataSize))
+            return;
+        QVector<QRect> rects;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const qsizetype at = 8 + 32 + 16 * qsizetype(i);
+            const qint64 left = p.i32(at), top = p.i32(at + 4);
+            const qint64 right = p.i32(at + 8), bottom = p.i32(at + 12);
+            if (right > left && bottom > top)
+                rects.append(QRect(QPoint(int(coord(left)), int(coord(top))),
+                                   QPoint(int(coord(right - 1)), int(coord(bottom - 1)))));
+        }
+        QRegion region;
+        region.setRects(rects.constData(), int(rects.size()));
+        if (!transformUsable(m_toTarget))
+            return;
+        combineClip(regionArea(region, m_toTarget), mode);
     }
 
     void textRecord(const Params &p, bool wide)
@@ -1454,10 +1863,20 @@ private:
         }
         case EMR_EXTCREATEPEN: {
             // index, bitmap offsets and sizes, then style, width, brush
-            // style, colour.
+            // style, colour, hatch, the number of its own dash lengths and
+            // those.
+            const std::uint32_t style = p.u32(20);
+            const std::uint32_t entries = p.u32(40);
+            QList<qreal> ownStyle;
+            if (entries <= MaxDashEntries && p.fits(44 + qint64(entries) * 4)) {
+                for (std::uint32_t i = 0; i < entries; ++i)
+                    ownStyle << p.u32(44 + 4 * i);
+            }
             GdiObject o;
             o.kind = GdiObject::Pen;
-            o.pen = penOf(int(p.u32(20)), p.u32(24) > (1u << 26) ? 0 : p.u32(24), p.u32(32));
+            o.pen
+                = penOf(int(style & 0xFFFF), p.u32(24) > (1u << 26) ? 0 : p.u32(24), p.u32(32),
+                        (style & 0x000F0000) == 0x00010000 ? GeometricPen : CosmeticPen, ownStyle);
             putObject(p.u32(0), o);
             break;
         }
@@ -1470,10 +1889,63 @@ private:
         }
         case EMR_CREATEMONOBRUSH:
         case EMR_CREATEDIBPATTERNBRUSHPT: {
+            // index, colour usage (1: palette indices), bitmap info offset
+            // and size, bits offset and size.
+            const std::uint32_t usage = p.u32(4);
+            const QImage pattern = usage <= 1
+                ? recordDib(p, p.u32(8), p.u32(12), p.u32(16), p.u32(20), usage == 1)
+                : QImage();
+            putObject(p.u32(0), patternBrush(pattern, type == EMR_CREATEMONOBRUSH));
+            break;
+        }
+        case EMR_CREATEPALETTE: {
+            // index, version, count, entries.
             GdiObject o;
-            o.kind = GdiObject::Brush;
-            o.brush = QBrush(Qt::NoBrush);
+            o.kind = GdiObject::Palette;
+            o.palette = paletteEntries(p, 6, 8);
             putObject(p.u32(0), o);
+            break;
+        }
+        case EMR_SETPALETTEENTRIES: {
+            // index, first entry, count, entries.
+            const std::uint32_t index = p.u32(0);
+            if (index < m_objects.size() && m_objects[index].kind == GdiObject::Palette) {
+                std::vector<QRgb> &entries = m_objects[index].palette;
+                const std::uint32_t first = p.u32(4);
+                const std::uint32_t count = p.u32(8);
+                for (std::uint32_t i = 0; i < count && p.fits(12 + qint64(i + 1) * 4)
+                     && qint64(first) + i < qint64(entries.size());
+                     ++i)
+                    entries[first + i] = qRgb(p.u8(12 + 4 * i), p.u8(13 + 4 * i), p.u8(14 + 4 * i));
+            }
+            break;
+        }
+        case EMR_SELECTPALETTE: {
+            const std::uint32_t index = p.u32(0);
+            if (index & 0x80000000u)
+                m_dc.palette = -1; // the system's
+            else if (index < m_objects.size() && m_objects[index].kind == GdiObject::Palette)
+                m_dc.palette = index;
+            break;
+        }
+        case EMR_EXCLUDECLIPRECT:
+            excludeClip(box(p.i32(0), p.i32(4), qint64(p.i32(8)) + 1, qint64(p.i32(12)) + 1));
+            break;
+        case EMR_OFFSETCLIPRGN:
+            offsetClip(point32(p, 0));
+            break;
+        case EMR_EXTSELECTCLIPRGN:
+            selectClipRegion(p);
+            break;
+        case EMR_SELECTCLIPPATH: {
+            // The path closed last becomes the clip, and is used up.
+            const QTransform t = transform();
+            if (transformUsable(t)) {
+                QPainterPath area = t.map(m_path);
+                area.setFillRule(m_dc.fillRule);
+                combineClip(area, int(p.u32(0)));
+            }
+            m_path = QPainterPath();
             break;
         }
         case EMR_EXTCREATEFONTINDIRECTW: {
@@ -1512,11 +1984,13 @@ private:
             break;
         case EMR_STRETCHDIBITS:
             // bounds, dest x, y, source x, y, cx, cy, bitmap info offset and
-            // size, bits offset and size, usage, rop, dest cx, cy.
-            if (p.u32(56) == 0)
+            // size, bits offset and size, usage (1: palette indices), rop,
+            // dest cx, cy.
+            if (p.u32(56) <= 1)
                 bitmap(p, p.u32(40), p.u32(44), p.u32(48), p.u32(52),
                        QRectF(p.i32(24), p.i32(28), p.i32(32), p.i32(36)),
-                       QRectF(p.i32(16), p.i32(20), p.i32(64), p.i32(68)), p.u32(60));
+                       QRectF(p.i32(16), p.i32(20), p.i32(64), p.i32(68)), p.u32(60),
+                       p.u32(56) == 1);
             break;
         default:
             break;
@@ -1525,6 +1999,8 @@ private:
 
     void selectStock(std::uint32_t stock)
     {
+        if (stock <= 5)
+            m_dc.monoBrush = false;
         switch (stock) {
         case 0: // WHITE_BRUSH
             m_dc.brush = QBrush(Qt::white);
@@ -1589,6 +2065,7 @@ bool playEmf(QPainter &painter, const QByteArray &data, const QRectF &target)
     if (!records)
         return false;
     EmfPlayer player(painter, target);
+    player.m_baseClip = painter.clipPath();
     const int handles = u16(data, 56);
     player.m_objects.resize(std::min(handles, MaxObjects));
     // The reference device: its size in pixels and in millimetres.

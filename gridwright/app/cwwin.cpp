@@ -2,6 +2,7 @@
 
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/windowfit.h"
@@ -292,10 +293,12 @@ void TCWWin::Font1Click()
     FontChooser dialog(Main);
     const QFont original = GridControl->GetGridFont();
     dialog.setCurrentFont(original);
+    dialog.setColor(toQColor(Grid->GridFontColor));
     connect(&dialog, &FontChooser::applied, Main, &TMain::ApplyFont);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Grid->Modified = true;
+    Grid->GridFontColor = toTColor(dialog.color());
     // The letter size follows the grid's ratios, never the dialog.
     GridControl->SetGridFont(withSizeOf(dialog.currentFont(), original));
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TCWWin;
@@ -249,5 +250,8 @@ private:
 
     bool m_closeAgreed = false;
     QString m_imageFolder; // where Insert image file opens
+    // The minimum score typed in the "Grid filling" dialog, kept for the
+    // dialog that comes back to try again.
+    std::optional<int> m_typedMinScore;
     friend class TMain;
 };

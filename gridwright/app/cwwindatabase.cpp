@@ -3,6 +3,7 @@
 
 #include "cluedatabasefile.h"
 #include "gridwright/clues/ui/databrowser.h"
+#include "gridwright/clues/ui/editdi.h"
 
 #include "ui_cwwin.h"
 
@@ -10,6 +11,7 @@
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/databaseclues.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/help.h"
 #include "gridwright/words/stringlist.h"
 #include "mainwin.h"
 
@@ -58,6 +60,10 @@ void TCWWin::connectClueDatabase()
     command(ui->Mergedatabases1, &TCWWin::Mergedatabases1Click);
     command(ui->AddPuzCluesMenu, &TCWWin::AddPuzCluesMenuClick);
     command(ui->Browseclues1, &TCWWin::Browseclues1Click);
+    setHelpContext(ui->OpencreateDatabase1, HelpContext::OpenDatabase);
+    setHelpContext(ui->Mergedatabases1, HelpContext::MergeDatabase);
+    setHelpContext(ui->AddPuzCluesMenu, HelpContext::OpenDatabase);
+    setHelpContext(ui->Browseclues1, HelpContext::DatabaseManager);
 }
 
 void TCWWin::OpenDatabase1Click()
@@ -125,6 +131,8 @@ void TCWWin::Browseclues1Click()
         return;
     TDataBrowser browser(this);
     browser.setCharSet(Grid->ClueFontCharSet);
+    if (TEditDi *editor = Main->editDi())
+        browser.setExplanations(editor->explanations());
     browser.LoadDatabase(*database);
     if (execDatabaseManager)
         execDatabaseManager(browser);

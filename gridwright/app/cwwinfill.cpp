@@ -81,6 +81,8 @@ void TCWWin::AutoFillMenuClick()
 
 void TCWWin::DoFillGrid()
 {
+    // A new start shows the puzzle's saved choices.
+    m_typedMinScore.reset();
     StartFillDialog(false);
 }
 

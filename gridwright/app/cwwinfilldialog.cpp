@@ -13,8 +13,11 @@ void TCWWin::runFillDialog(bool noFit)
         names << list->GetName();
     TAutoFillDi dialog(this);
     dialog.LoadFromGrid(*Grid, names, noFit);
+    if (m_typedMinScore)
+        dialog.setMinScore(*m_typedMinScore);
     if (execFillDialog(dialog) != QDialog::Accepted)
         return;
+    m_typedMinScore = dialog.MinScoreValue();
     dialog.SaveToGrid(*Grid, names);
     TFillOptions options;
     options.MinScore = dialog.MinScoreValue();

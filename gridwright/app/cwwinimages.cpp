@@ -109,7 +109,7 @@ void TCWWin::PasteImage(const QString &fileName)
         ? TPasteImage::FromMimeData(QGuiApplication::clipboard()->mimeData())
         : TPasteImage::FromFile(fileName);
     TPasteDi dialog(this);
-    dialog.setEditing(false);
+    dialog.setPurpose(fileName.isEmpty() ? TPasteDi::PastePicture : TPasteDi::InsertFile);
     dialog.setPlacement(Grid->NewImagePlacement(*image, GridControl->logicalDpiX()));
     if (runPasteDialog(dialog) != QDialog::Accepted)
         return;
@@ -125,7 +125,7 @@ void TCWWin::EditImage(TPasteImage &image)
         return;
     Grid->ClearSelection();
     TPasteDi dialog(this);
-    dialog.setEditing(true);
+    dialog.setPurpose(TPasteDi::EditPicture);
     dialog.setPlacement(Grid->ImagePlacementOf(image));
     const int result = runPasteDialog(dialog);
     if (result == QDialog::Accepted)

@@ -2,6 +2,7 @@
 #include "gridwright/core/gridhost.h"
 
 #include "cwwin.h"
+#include "gridwright/core/colors.h"
 #include "gridwright/core/commandline.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/aboutdi.h"
@@ -577,10 +578,12 @@ void TMain::updateWindowMenu()
     }
 }
 
-void TMain::ApplyFont(const QFont &font)
+void TMain::ApplyFont(const QFont &font, const QColor &color)
 {
-    if (TCWWin *active = ActivePuzzle())
+    if (TCWWin *active = ActivePuzzle()) {
+        active->Grid->GridFontColor = toTColor(color);
         active->GridControl->SetGridFont(withSizeOf(font, active->GridControl->GetGridFont()));
+    }
 }
 
 void TMain::Close1Click()

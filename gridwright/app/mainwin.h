@@ -195,7 +195,9 @@ public:
     QList<TCWWin *> PuzzleWindows() const;
     TCWWin *ActivePuzzle() const;
 
-    void ApplyFont(const QFont &font);
+    // The Apply button of Grid > Font: the active puzzle shows the letters
+    // so, without counting as changed.
+    void ApplyFont(const QFont &font, const QColor &color);
 
     // The automatic fill's tool bar (mainwinfill.cpp).
     void SetFillToolbar(TFillState Mode);

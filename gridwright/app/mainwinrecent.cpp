@@ -3,6 +3,7 @@
 
 #include "cwwin.h"
 #include "gridwright/core/recentfiles.h"
+#include "gridwright/core/ui/help.h"
 #include "mainwin.h"
 #include "ui_mainwin.h"
 
@@ -32,6 +33,7 @@ void TMain::connectRecentFiles()
     for (QAction *item : { ui->N6, ui->N17, ui->N18, ui->N19, ui->N20 }) {
         connect(item, &QAction::triggered, this,
                 [this, item] { ReopenFile(item->property("Tag").toInt()); });
+        setHelpContext(item, HelpContext::RecentFiles);
     }
     setAcceptDrops(true);
 }

@@ -56,7 +56,12 @@ TColor colorToRgb(TColor color)
     if (index >= std::size(systemColors))
         return 0; // Windows answers black for an unknown index
     const SystemColor &sc = systemColors[index];
-    const QColor c = QGuiApplication::palette().color(sc.group, sc.role);
+    return toTColor(QGuiApplication::palette().color(sc.group, sc.role));
+}
+
+TColor toTColor(const QColor &color)
+{
+    const QColor c = color.toRgb();
     return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
 }
 

@@ -22,3 +22,5 @@ TColor colorToRgb(TColor color);
 // The colour to paint with; clNone and clDefault, which are no colours,
 // give an invalid QColor.
 QColor toQColor(TColor color);
+// A colour as a Windows colour value.
+TColor toTColor(const QColor &color);

@@ -132,7 +132,8 @@ TCommandStates CommandStates(const TWindowState &s)
         set(c, idle);
     // A quarter turn only ever fits a square grid.
     set(TCommand::SymmetryDual, idle && s.SquareGrid);
-    set(TCommand::ClearLetters, editing && s.GridHasLetters);
+    // Outside the edit view it is offered, to say why it refuses.
+    set(TCommand::ClearLetters, idle && (s.View != vmEdit || s.GridHasLetters));
     show(TCommand::NewCode, s.Numbering == nmByLetter);
     out.RemoveAllBlocksCaption
         = s.Barred ? QStringLiteral("Re&move all bars") : QStringLiteral("Re&move all blocks");

@@ -3,8 +3,10 @@
 #include "clue.h"
 #include "grid.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
+#include <tuple>
 
 QString TGridStatistics::MeanLengthText() const
 {
@@ -12,15 +14,61 @@ QString TGridStatistics::MeanLengthText() const
     return QString::number(mean, 'f', 2);
 }
 
+namespace {
+
+// Where the word an arrow of a clue square leads to starts, and which way it
+// runs. Arrows whose answer would read leftwards or upwards lead to no word
+// of the grid.
+struct ArrowTarget
+{
+    TArrowType arrow;
+    QPoint step; // from the clue square to the word's first square
+    bool across;
+};
+constexpr ArrowTarget ArrowTargets[] = {
+    { atRight, { 1, 0 }, true },      { atDown, { 0, 1 }, false },
+    { atRightDown, { 1, 0 }, false }, { atDownRight, { 0, 1 }, true },
+    { atUpRight, { 0, -1 }, true },   { atLeftDown, { -1, 0 }, false },
+};
+
+// A word by its first square's column and row and its direction.
+using WordKey = std::tuple<int, int, bool>;
+
+// The words clued by the text of a clue square.
+std::set<WordKey> wordsCluedInClueSquares(const TGrid &grid)
+{
+    std::set<WordKey> clued;
+    for (const auto &s : grid.Squares) {
+        if (s->SquareType != sqClue)
+            continue;
+        const auto &square = static_cast<const TClueSquare &>(*s);
+        const bool hasText = std::any_of(square.AClueLines.begin(), square.AClueLines.end(),
+                                         [](const QByteArray &line) { return !line.isEmpty(); });
+        if (!hasText)
+            continue;
+        for (const ArrowTarget &target : ArrowTargets) {
+            if (square.ArrowSet & (1u << target.arrow))
+                clued.insert(
+                    { square.Col + target.step.x(), square.Row + target.step.y(), target.across });
+        }
+    }
+    return clued;
+}
+
+} // namespace
+
 TGridStatistics CountStatistics(const TGrid &grid)
 {
     TGridStatistics stats;
     std::array<bool, 256> used {};
     std::set<QByteArray> complete;
+    const std::set<WordKey> cluedInSquares = wordsCluedInClueSquares(grid);
     const auto countWord = [&](const TSquare &square, bool across) {
         ++(across ? stats.AcrossWords : stats.DownWords);
         const TClue *clue = square.Clue(across);
-        if (!clue || (clue->Text.isEmpty() && !clue->Link))
+        const bool written = (clue && (!clue->Text.isEmpty() || clue->Link))
+            || cluedInSquares.count({ square.Col, square.Row, across });
+        if (!written)
             ++stats.Unwritten;
         const QByteArray word = grid.GetWord(QPoint(square.Col, square.Row), across, false);
         if (word.contains(EmptyLetter))

@@ -590,6 +590,11 @@ RewriteCounts AddTextFile(TWordList &List, const QString &FileName, bool SetEqua
                 },
                 poll);
         }
+        // Lines that became one word (letter case, apostrophes, hyphens)
+        // are merged into it: duplicates, as a word the list has is.
+        const size_t read = change.Added.size();
+        sortUnique(change.Added, L);
+        rewrite.Counts().DuplicateCount += int(read - change.Added.size());
         return change;
     });
 }

@@ -1,12 +1,40 @@
 #include "fontchooser.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+// The colours a font may take, as the system's font dialog offers them.
+const struct
+{
+    const char *name;
+    QRgb rgb;
+} BasicColors[] = {
+    { "Black", 0x000000 },  { "Maroon", 0x800000 },  { "Green", 0x008000 }, { "Olive", 0x808000 },
+    { "Navy", 0x000080 },   { "Purple", 0x800080 },  { "Teal", 0x008080 },  { "Gray", 0x808080 },
+    { "Silver", 0xC0C0C0 }, { "Red", 0xFF0000 },     { "Lime", 0x00FF00 },  { "Yellow", 0xFFFF00 },
+    { "Blue", 0x0000FF },   { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF },  { "White", 0xFFFFFF },
+};
+
+void addColor(QComboBox *box, const QString &name, const QColor &color)
+{
+    QPixmap swatch(16, 12);
+    swatch.fill(color);
+    box->addItem(QIcon(swatch), name, color);
+}
+
+} // namespace
 
 FontChooser::FontChooser(QWidget *parent) : QDialog(parent)
 {
@@ -29,13 +57,21 @@ FontChooser::FontChooser(QWidget *parent) : QDialog(parent)
     auto *effectsLayout = new QVBoxLayout(effects);
     effectsLayout->addWidget(m_underline);
     effectsLayout->addWidget(m_strikeOut);
+    m_color = new QComboBox(this);
+    m_color->setObjectName(QStringLiteral("ColorBox"));
+    for (const auto &basic : BasicColors)
+        addColor(m_color, QString::fromLatin1(basic.name), QColor(basic.rgb));
+    auto *colorLabel = new QLabel(QStringLiteral("&Color:"), effects);
+    colorLabel->setBuddy(m_color);
+    effectsLayout->addWidget(colorLabel);
+    effectsLayout->addWidget(m_color);
 
     auto *buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            [this] { emit applied(currentFont()); });
+            [this] { emit applied(currentFont(), color()); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -63,6 +99,25 @@ QFont FontChooser::currentFont() const
     font.setUnderline(m_underline->isChecked());
     font.setStrikeOut(m_strikeOut->isChecked());
     return font;
+}
+
+void FontChooser::setColor(const QColor &color)
+{
+    const QColor shown = color.isValid() ? color.toRgb() : QColor(Qt::black);
+    int index = m_color->findData(shown);
+    if (index < 0) {
+        // Only one colour of the font's own at a time.
+        if (m_color->count() > int(std::size(BasicColors)))
+            m_color->removeItem(m_color->count() - 1);
+        addColor(m_color, QStringLiteral("Custom"), shown);
+        index = m_color->count() - 1;
+    }
+    m_color->setCurrentIndex(index);
+}
+
+QColor FontChooser::color() const
+{
+    return m_color->currentData().value<QColor>();
 }
 
 QFont withSizeOf(QFont font, const QFont &sizeSource)

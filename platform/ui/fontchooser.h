@@ -4,11 +4,12 @@
 #include <QFont>
 
 class QCheckBox;
+class QComboBox;
 class QFontComboBox;
 
-// A font chooser for the letters of a grid: face, style and effects, but no
-// size (the grid's ratios decide that), and an Apply button that tries the
-// choice out while the dialog stays open.
+// A font chooser for the letters of a grid: face, style and effects (the
+// colour among them), but no size (the grid's ratios decide that), and an
+// Apply button that tries the choice out while the dialog stays open.
 class FontChooser : public QDialog
 {
     Q_OBJECT
@@ -18,9 +19,13 @@ public:
 
     void setCurrentFont(const QFont &font);
     QFont currentFont() const;
+    // The letter colour: one of the sixteen basic colours, or the colour
+    // given when it is none of them.
+    void setColor(const QColor &color);
+    QColor color() const;
 
 signals:
-    void applied(const QFont &font);
+    void applied(const QFont &font, const QColor &color);
 
 private:
     QFontComboBox *m_face;
@@ -28,6 +33,7 @@ private:
     QCheckBox *m_italic;
     QCheckBox *m_underline;
     QCheckBox *m_strikeOut;
+    QComboBox *m_color;
     QFont m_font;
 };
 

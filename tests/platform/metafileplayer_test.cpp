@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 using namespace platform;
 
@@ -54,6 +55,29 @@ QByteArray ownMetafile()
     return placeableMetafileHeader(QRect(QPoint(0, 0), SceneSize), 96) + canvas.CloseMetaFile();
 }
 
+// An enhanced metafile of the records, the end record added.
+QByteArray emfFile(const QByteArray &records)
+{
+    return enhancedMetafileOf(records + emfRecord(14, le32(0) + le32(16) + le32(20)));
+}
+
+QByteArray wmfRecord(int function, const QByteArray &params)
+{
+    Q_ASSERT(params.size() % 2 == 0);
+    return le32(3 + params.size() / 2) + le16(function) + params;
+}
+
+// A placeable old-format metafile of the records (the end record added)
+// whose box is 100 x 50 units at 96 a inch: a 100 x 50 image shows it one
+// unit a pixel.
+QByteArray wmfFile(QByteArray records, int objects = 8)
+{
+    records += wmfRecord(0, {});
+    const QByteArray header = le16(1) + le16(9) + le16(0x300) + le32((18 + records.size()) / 2)
+        + le16(objects) + le32(0) + le16(0);
+    return placeableMetafileHeader(QRect(0, 0, 100, 50), 96) + header + records;
+}
+
 // A small enhanced metafile: a 254 x 127 pixel frame on a 10 pixels per
 // millimetre reference device, a red rectangle, a blue triangle and a green
 // bitmap stretched to 40 x 40.
@@ -76,8 +100,7 @@ QByteArray enhancedMetafile()
                          QByteArray(16, '\0') + le32(20) + le32(70) + le32(0) + le32(0) + le32(2)
                              + le32(2) + le32(80) + le32(40) + le32(120) + le32(16) + le32(0)
                              + le32(0x00CC0020) + le32(40) + le32(40) + bmi + row + row);
-    records += emfRecord(14, le32(0) + le32(16) + le32(20));
-    return enhancedMetafileOf(records);
+    return emfFile(records);
 }
 
 QRgb rgbAt(const QImage &image, int x, int y)
@@ -234,36 +257,6 @@ TEST(MetafilePlayer, TruncatedAtEveryOffset)
     }
 }
 
-// Seeded rounds of mutated pictures: whatever they hold, playing them ends
-// and stays inside its memory (run under the sanitizer build).
-TEST(MetafilePlayer, SeededFuzzRounds)
-{
-    QRandomGenerator random(27);
-    const QByteArray samples[] = { ownMetafile(), enhancedMetafile() };
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray data = samples[round % 2];
-        const int changes = 1 + random.bounded(8);
-        for (int i = 0; i < changes; ++i) {
-            const qsizetype at = random.bounded(int(data.size()));
-            switch (random.bounded(3)) {
-            case 0:
-                data[at] = char(random.bounded(256));
-                break;
-            case 1: // a word of extremes, where sizes and counts live
-                if (at + 4 <= data.size())
-                    qToLittleEndian(random.bounded(2) ? 0x7FFFFFFFu : 0x80000000u,
-                                    data.data() + at);
-                break;
-            default:
-                data.truncate(std::max<qsizetype>(at, 1));
-                break;
-            }
-        }
-        QImage image = blank(QSize(32, 16));
-        play(image, data);
-    }
-}
-
 // Lines drawn as thin filled rectangles, as grids are, stay visible when the
 // picture is shown far smaller than it was drawn.
 TEST(MetafilePlayer, ThinFilledLinesKeepAPixel)
@@ -285,5 +278,461 @@ TEST(MetafilePlayer, ThinFilledLinesKeepAPixel)
         for (int dx = -1; dx <= 1; ++dx)
             dark = dark || (x + dx >= 0 && x + dx < 150 && qGray(image.pixel(x + dx, 10)) < 128);
         EXPECT_TRUE(dark) << "line " << i;
+    }
+}
+
+namespace {
+
+// The runs of drawn (not white) pixels along a row.
+int drawnRuns(const QImage &image, int y)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool drawn = rgbAt(image, x, y) != 0xFFFFFFu;
+        runs += drawn && !inRun;
+        inRun = drawn;
+    }
+    return runs;
+}
+
+// The distinct colours inside a rectangle.
+std::set<QRgb> coloursIn(const QImage &image, const QRect &r)
+{
+    std::set<QRgb> colours;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            colours.insert(rgbAt(image, x, y));
+    return colours;
+}
+
+// A bitmap info header for a bottom-up bitmap.
+QByteArray bitmapHeader(int width, int height, int bitCount, int coloursUsed)
+{
+    return le32(40) + le32(width) + le32(height) + le16(1) + le16(bitCount) + le32(0) + le32(0)
+        + le32(0) + le32(0) + le32(coloursUsed) + le32(0);
+}
+
+// Records of old-format metafiles.
+QByteArray wmfSelect(int index)
+{
+    return wmfRecord(0x012D, le16(index));
+}
+
+QByteArray wmfPen(int style, int width)
+{
+    return wmfRecord(0x02FA, le16(style) + le16(width) + le16(0) + le32(0)); // black
+}
+
+// A rectangle over the whole 100 x 50 picture.
+QByteArray wmfWholeRectangle()
+{
+    return wmfRecord(0x041B, le16(50) + le16(100) + le16(0) + le16(0));
+}
+
+// With the brush of the records, the next objects, and no outline.
+QByteArray wmfFill(const QByteArray &brush, int brushSlot = 0)
+{
+    return brush + wmfPen(5, 0) + wmfSelect(brushSlot) + wmfSelect(brushSlot + 1)
+        + wmfWholeRectangle();
+}
+
+QByteArray wmfBlackFill(int firstSlot = 0)
+{
+    return wmfFill(wmfRecord(0x02FC, le16(0) + le32(0) + le16(0)), firstSlot);
+}
+
+// A line across the picture at y = 10 with the pen of the records, which
+// takes the slot given.
+QByteArray wmfLine(const QByteArray &pen, int slot = 0)
+{
+    return pen + wmfSelect(slot) + wmfRecord(0x0214, le16(10) + le16(0))
+        + wmfRecord(0x0213, le16(10) + le16(100));
+}
+
+// 2 x 2 of blue, green, red bytes, bottom row first: red, blue over blue,
+// red.
+QByteArray checkerBits()
+{
+    return QByteArray("\xFF\x00\x00\x00\x00\xFF\x00\x00", 8)
+        + QByteArray("\x00\x00\xFF\xFF\x00\x00\x00\x00", 8);
+}
+
+QByteArray wmfCheckerBrush()
+{
+    return wmfRecord(0x0142, le16(6) + le16(0) + bitmapHeader(2, 2, 24, 0) + checkerBits());
+}
+
+// A device bitmap of one bit a pixel, 8 x 8 alternating pixels: type,
+// width, height, bytes a row, planes, bits a pixel, a bits pointer, 18
+// reserved bytes, then the rows.
+QByteArray wmfMonoBrush()
+{
+    QByteArray b = le16(0) + le16(8) + le16(8) + le16(2) + QByteArray("\x01\x01", 2)
+        + QByteArray(4, '\0') + QByteArray(18, '\0');
+    for (int row = 0; row < 8; ++row)
+        b += row % 2 ? QByteArray("\x55\x00", 2) : QByteArray("\xAA\x00", 2);
+    return wmfRecord(0x01F9, b);
+}
+
+QByteArray wmfTextAndBackground(std::uint32_t text, std::uint32_t background)
+{
+    return wmfRecord(0x0209, le32(text)) + wmfRecord(0x0201, le32(background));
+}
+
+// Red, then blue: red, green, blue and flag bytes.
+QByteArray redBlueEntries()
+{
+    return QByteArray("\xFF\x00\x00\x00\x00\x00\xFF\x00", 8);
+}
+
+QByteArray wmfRedBluePalette()
+{
+    return wmfRecord(0x00F7, le16(0x300) + le16(2) + redBlueEntries()) + wmfRecord(0x0234, le16(0))
+        + wmfRecord(0x0035, {});
+}
+
+// Two 8-bit pixels (of the table's second and first entries) with a table
+// of two palette indices.
+QByteArray indexBitmap(int first, int second)
+{
+    return bitmapHeader(2, 1, 8, 2) + le16(first) + le16(second)
+        + QByteArray("\x01\x00\x00\x00", 4);
+}
+
+// The bitmap over the whole picture, by palette index.
+QByteArray wmfStretchByIndex(const QByteArray &packed)
+{
+    // rop, usage 1, source 1 high and 2 wide at (0, 0), destination 50 high
+    // and 100 wide at (0, 0).
+    return wmfRecord(0x0F43,
+                     le32(0x00CC0020) + le16(1) + le16(1) + le16(2) + le16(0) + le16(0) + le16(50)
+                         + le16(100) + le16(0) + le16(0) + packed);
+}
+
+// A region of one scan, 60 to 80 across and 10 to 30 down.
+QByteArray wmfRegion()
+{
+    return wmfRecord(0x06FF,
+                     le16(0) + le16(6) + le32(0) + le16(34) + le16(1) + le16(4) + le16(60)
+                         + le16(10) + le16(80) + le16(30) + le16(2) + le16(10) + le16(30) + le16(60)
+                         + le16(80) + le16(2));
+}
+
+QByteArray wmfClipRect(int function, int left, int top, int right, int bottom)
+{
+    return wmfRecord(function, le16(bottom) + le16(right) + le16(top) + le16(left));
+}
+
+// Records of enhanced metafiles.
+QByteArray emfSelect(std::uint32_t index)
+{
+    return emfRecord(37, le32(index));
+}
+
+QByteArray emfWholeRectangle()
+{
+    return emfRecord(43, le32(0) + le32(0) + le32(255) + le32(128));
+}
+
+QByteArray emfFill(const QByteArray &brush)
+{
+    return brush + emfSelect(1) + emfSelect(0x80000008) + emfWholeRectangle();
+}
+
+QByteArray emfBlackFill()
+{
+    return emfFill(emfRecord(39, le32(1) + le32(0) + le32(0) + le32(0)));
+}
+
+// A line across the picture at y = 10 with the pen in slot 1.
+QByteArray emfLine(const QByteArray &pen)
+{
+    return pen + emfSelect(1) + emfRecord(27, le32(0) + le32(10))
+        + emfRecord(54, le32(254) + le32(10));
+}
+
+QByteArray emfOwnStylePen()
+{
+    return emfRecord(95,
+                     le32(1) + QByteArray(16, '\0') + le32(7) + le32(1) + le32(0) + le32(0)
+                         + le32(0) + le32(2) + le32(5) + le32(5));
+}
+
+QByteArray emfPatternBrush(int type, const QByteArray &info, const QByteArray &bits)
+{
+    return emfRecord(type,
+                     le32(1) + le32(0) + le32(32) + le32(info.size()) + le32(32 + info.size())
+                         + le32(bits.size()) + info + bits);
+}
+
+QByteArray emfMonoBrush()
+{
+    QByteArray bits;
+    for (int row = 0; row < 8; ++row)
+        bits += (row % 2 ? QByteArray("\x55", 1) : QByteArray("\xAA", 1)) + QByteArray(3, '\0');
+    return emfPatternBrush(93, bitmapHeader(8, 8, 1, 2) + le32(0) + le32(0xFFFFFF), bits);
+}
+
+QByteArray emfTextAndBackground(std::uint32_t text, std::uint32_t background)
+{
+    return emfRecord(24, le32(text)) + emfRecord(25, le32(background));
+}
+
+QByteArray emfRedBluePalette()
+{
+    return emfRecord(49, le32(1) + le16(0x300) + le16(2) + redBlueEntries())
+        + emfRecord(48, le32(1)) + emfRecord(52, {});
+}
+
+QByteArray emfStretchByIndex(const QByteArray &info)
+{
+    const QByteArray header = info.left(info.size() - 4);
+    return emfRecord(81,
+                     QByteArray(16, '\0') + le32(0) + le32(0) + le32(0) + le32(0) + le32(2)
+                         + le32(1) + le32(80) + le32(header.size()) + le32(80 + header.size())
+                         + le32(4) + le32(1) + le32(0x00CC0020) + le32(254) + le32(127) + header
+                         + info.right(4));
+}
+
+QByteArray emfRegion(int mode, const QList<QRect> &rects)
+{
+    QByteArray data
+        = le32(32) + le32(1) + le32(rects.size()) + le32(rects.size() * 16) + QByteArray(16, '\0');
+    for (const QRect &r : rects)
+        data += le32(r.left()) + le32(r.top()) + le32(r.right() + 1) + le32(r.bottom() + 1);
+    return emfRecord(75, le32(data.size()) + le32(mode) + data);
+}
+
+QByteArray emfClipPath()
+{
+    return emfRecord(59, {}) + emfRecord(43, le32(10) + le32(10) + le32(41) + le32(41))
+        + emfRecord(60, {}) + emfRecord(67, le32(5));
+}
+
+} // namespace
+
+// Dashed and dotted pens leave gaps, as they should; a wide pen of the old
+// kind and a solid one draw whole.
+TEST(MetafilePlayer, DashedAndDottedPens)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QSize size;
+        int fewestRuns, mostRuns;
+    } cases[] = {
+        { "solid", wmfFile(wmfLine(wmfPen(0, 0))), { 100, 50 }, 1, 1 },
+        { "dashed", wmfFile(wmfLine(wmfPen(1, 0))), { 100, 50 }, 4, 6 },
+        { "dotted", wmfFile(wmfLine(wmfPen(2, 0))), { 100, 50 }, 15, 18 },
+        { "dash-dot", wmfFile(wmfLine(wmfPen(3, 1))), { 100, 50 }, 8, 10 },
+        { "dashed but three wide: solid", wmfFile(wmfLine(wmfPen(1, 3))), { 100, 50 }, 1, 1 },
+        { "enhanced, dotted",
+          emfFile(emfLine(emfRecord(38, le32(1) + le32(2) + le32(0) + le32(0) + le32(0)))),
+          { 254, 127 },
+          40,
+          44 },
+        { "enhanced, a style of its own: 5 on, 5 off",
+          emfFile(emfLine(emfOwnStylePen())),
+          { 254, 127 },
+          24,
+          27 },
+        { "enhanced, geometric and dotted: dots of its width",
+          emfFile(emfLine(emfRecord(95,
+                                    le32(1) + QByteArray(16, '\0') + le32(0x00010002) + le32(3)
+                                        + le32(0) + le32(0) + le32(0) + le32(0)))),
+          { 254, 127 },
+          20,
+          45 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = blank(c.size);
+        ASSERT_TRUE(play(image, c.picture));
+        const int runs = drawnRuns(image, 10);
+        EXPECT_GE(runs, c.fewestRuns);
+        EXPECT_LE(runs, c.mostRuns);
+    }
+}
+
+// Pattern brushes fill with their bitmap, one pixel of it a pixel of the
+// device; a pattern of one bit a pixel takes the text and background colours.
+TEST(MetafilePlayer, PatternBrushes)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QSize size;
+        std::set<QRgb> colours;
+    } cases[] = {
+        { "bitmap pattern",
+          wmfFile(wmfFill(wmfCheckerBrush())),
+          { 100, 50 },
+          { 0xFF0000, 0x0000FF } },
+        { "one bit a pixel: text and background colours",
+          wmfFile(wmfTextAndBackground(0x0000FF, 0x00FF00) + wmfFill(wmfMonoBrush())),
+          { 100, 50 },
+          { 0xFF0000, 0x00FF00 } },
+        { "enhanced, bitmap pattern",
+          emfFile(emfFill(emfPatternBrush(94, bitmapHeader(2, 2, 24, 0), checkerBits()))),
+          { 254, 127 },
+          { 0xFF0000, 0x0000FF } },
+        { "enhanced, one bit a pixel",
+          emfFile(emfTextAndBackground(0x0000FF, 0x00FF00) + emfFill(emfMonoBrush())),
+          { 254, 127 },
+          { 0xFF0000, 0x00FF00 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = blank(c.size);
+        ASSERT_TRUE(play(image, c.picture));
+        EXPECT_EQ(coloursIn(image, QRect(10, 10, 16, 16)), c.colours);
+        // One pixel of the pattern a pixel, whatever the picture's scale.
+        EXPECT_NE(rgbAt(image, 12, 12), rgbAt(image, 13, 12));
+        EXPECT_NE(rgbAt(image, 12, 12), rgbAt(image, 12, 13));
+    }
+}
+
+// Bitmaps whose colours are indices into the logical palette draw in the
+// palette's colours, the system's twenty until the picture selects one.
+TEST(MetafilePlayer, PaletteIndexBitmaps)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QSize size;
+    } cases[] = {
+        { "the picture's palette",
+          wmfFile(wmfRedBluePalette() + wmfStretchByIndex(indexBitmap(0, 1))),
+          { 100, 50 } },
+        { "the system's palette: 13 is red, 16 blue",
+          wmfFile(wmfStretchByIndex(indexBitmap(13, 16))),
+          { 100, 50 } },
+        { "enhanced, the picture's palette",
+          emfFile(emfRedBluePalette() + emfStretchByIndex(indexBitmap(0, 1))),
+          { 254, 127 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = blank(c.size);
+        ASSERT_TRUE(play(image, c.picture));
+        EXPECT_EQ(rgbAt(image, c.size.width() / 4, c.size.height() / 2), 0x0000FFu);
+        EXPECT_EQ(rgbAt(image, c.size.width() * 3 / 4, c.size.height() / 2), 0xFF0000u);
+    }
+}
+
+// The clipping records of both kinds: what lies outside the clip stays
+// white when the whole picture is then filled black.
+TEST(MetafilePlayer, ClippingRecords)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QSize size;
+        QRect black; // the rest is white
+    } cases[] = {
+        { "exclude the left half",
+          wmfFile(wmfClipRect(0x0415, 0, 0, 50, 50) + wmfBlackFill()),
+          { 100, 50 },
+          { 50, 0, 50, 50 } },
+        { "a region selected",
+          wmfFile(wmfRegion() + wmfRecord(0x012C, le16(0)) + wmfRecord(0x01F0, le16(0))
+                      + wmfBlackFill(),
+                  3),
+          { 100, 50 },
+          { 60, 10, 20, 20 } },
+        { "a clip moved",
+          wmfFile(wmfClipRect(0x0416, 0, 0, 20, 20) + wmfRecord(0x0220, le16(0) + le16(30))
+                  + wmfBlackFill()),
+          { 100, 50 },
+          { 30, 0, 20, 20 } },
+        { "enhanced, a region copied in",
+          emfFile(emfRegion(5, { QRect(100, 20, 50, 30) }) + emfBlackFill()),
+          { 254, 127 },
+          { 100, 20, 50, 30 } },
+        { "enhanced, a region taken away",
+          emfFile(emfRegion(5, { QRect(0, 0, 200, 127) }) + emfRegion(4, { QRect(0, 0, 100, 127) })
+                  + emfBlackFill()),
+          { 254, 127 },
+          { 100, 0, 100, 127 } },
+        { "enhanced, a region reset",
+          emfFile(emfRegion(5, { QRect(0, 0, 10, 10) }) + emfRecord(75, le32(0) + le32(5))
+                  + emfBlackFill()),
+          { 254, 127 },
+          { 0, 0, 254, 127 } },
+        { "enhanced, excluded and moved",
+          emfFile(emfRecord(29, le32(0) + le32(0) + le32(127) + le32(127))
+                  + emfRecord(26, le32(27) + le32(0)) + emfBlackFill()),
+          { 254, 127 },
+          { 154, 0, 100, 127 } },
+        { "enhanced, a path as the clip",
+          emfFile(emfClipPath() + emfBlackFill()),
+          { 254, 127 },
+          { 10, 10, 30, 30 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image = blank(c.size);
+        ASSERT_TRUE(play(image, c.picture));
+        const QPoint probes[] = { c.black.topLeft() + QPoint(1, 1),
+                                  c.black.bottomRight() - QPoint(1, 1), c.black.center() };
+        for (const QPoint at : probes)
+            EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0x000000u) << at.x() << "," << at.y();
+        const QRect outside = c.black.adjusted(-2, -2, 2, 2);
+        for (const QPoint at : { outside.topLeft(), outside.bottomRight(),
+                                 QPoint(outside.left(), c.black.center().y()),
+                                 QPoint(outside.right(), c.black.center().y()) }) {
+            if (QRect(QPoint(0, 0), c.size).contains(at))
+                EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
+        }
+    }
+}
+
+// Seeded rounds of mutated pictures: whatever they hold, playing them ends
+// and stays inside its memory (run under the sanitizer build).
+TEST(MetafilePlayer, SeededFuzzRounds)
+{
+    QRandomGenerator random(27);
+    // Besides the two pictures, one of each kind with every record of pens,
+    // patterns, palettes and clips.
+    const QByteArray samples[] = {
+        ownMetafile(),
+        enhancedMetafile(),
+        wmfFile(wmfRedBluePalette() + wmfRegion() + wmfRecord(0x012C, le16(1))
+                    + wmfClipRect(0x0415, 0, 0, 10, 10) + wmfRecord(0x0220, le16(2) + le16(3))
+                    + wmfLine(wmfPen(2, 0), 2) + wmfTextAndBackground(0xFF, 0xFF00)
+                    + wmfFill(wmfMonoBrush(), 3) + wmfFill(wmfCheckerBrush(), 5)
+                    + wmfStretchByIndex(indexBitmap(0, 1)),
+                12),
+        emfFile(emfRedBluePalette() + emfRegion(5, { QRect(1, 2, 30, 40) })
+                + emfRegion(2, { QRect(50, 2, 30, 40) }) + emfRecord(26, le32(4) + le32(5))
+                + emfClipPath() + emfLine(emfOwnStylePen()) + emfFill(emfMonoBrush())
+                + emfStretchByIndex(indexBitmap(0, 1))),
+    };
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray data = samples[round % std::size(samples)];
+        const int changes = 1 + random.bounded(8);
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = random.bounded(int(data.size()));
+            switch (random.bounded(3)) {
+            case 0:
+                data[at] = char(random.bounded(256));
+                break;
+            case 1: // a word of extremes, where sizes and counts live
+                if (at + 4 <= data.size())
+                    qToLittleEndian(random.bounded(2) ? 0x7FFFFFFFu : 0x80000000u,
+                                    data.data() + at);
+                break;
+            default:
+                data.truncate(std::max<qsizetype>(at, 1));
+                break;
+            }
+        }
+        QImage image = blank(QSize(32, 16));
+        play(image, data);
     }
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-TColor rgbOf(const QColor &color)
-{
-    return TColor(color.red()) | (TColor(color.green()) << 8) | (TColor(color.blue()) << 16);
-}
-
 // The editor's "selection attributes" (and with defaultToo its default
 // font) become the clue font.
 void applyClueFont(TMyRichEdit &edit, const TGrid &grid, bool defaultToo)
@@ -61,8 +56,8 @@ TCharFormat ContentCharFormat(const TMyRichEdit &edit)
                                                                                  : 0;
         here.FaceName = font.family();
         here.Height = qRound(font.pointSizeF() * 20);
-        here.Color = rgbOf(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
-                                                                       : defaultColor);
+        here.Color = toTColor(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color()
+                                                                          : defaultColor);
         if (first) {
             result = here;
             first = false;

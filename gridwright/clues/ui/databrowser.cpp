@@ -6,6 +6,7 @@
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/databaseclues.h"
 #include "gridwright/core/textutils.h"
+#include "gridwright/core/ui/help.h"
 
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
@@ -41,6 +42,7 @@ TDataBrowser::TDataBrowser(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TDataBrowser::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TDataBrowser::reject);
     ui->Clues->installEventFilter(this);
+    addHelpKey(this, HelpContext::DatabaseManager);
 }
 
 TDataBrowser::~TDataBrowser() = default;
@@ -173,6 +175,8 @@ void TDataBrowser::AddButClick(bool editing)
 {
     TDataEditor editor(this);
     editor.ui->Clue->setFont(ui->Group->font());
+    editor.ui->Explanation->addItems(m_explanations);
+    editor.ui->Explanation->setEditText(QString());
     if (editing && ui->Clues->currentItem()) {
         const std::string answer = selectedData(ui->Words);
         const std::string clue = selectedData(ui->Clues);
@@ -277,6 +281,7 @@ TDataEditor::TDataEditor(TDataBrowser *browser)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TDataEditor::OKBtnClick);
     connect(ui->NewBut, &QPushButton::clicked, this, &TDataEditor::NewButClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    addHelpKey(this, HelpContext::DatabaseManager);
 }
 
 TDataEditor::~TDataEditor() = default;

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // The character set of the puzzle's clue font, in which the database's
     // text is shown and entered.
     void setCharSet(int charSet);
+    // The explanations the entry dialog offers: the clue editor's.
+    void setExplanations(const QStringList &explanations) { m_explanations = explanations; }
     void LoadDatabase(TClueDatabase &Database);
 
     void StartChange();
@@ -67,6 +70,7 @@ private:
 
     std::unique_ptr<ClueDatabaseEdits> m_edits;
     platform::CodePage m_codePage;
+    QStringList m_explanations;
 };
 
 // The entry dialog of the manager: one database entry, new or edited.

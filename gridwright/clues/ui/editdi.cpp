@@ -326,6 +326,14 @@ void TEditDi::SaveClue()
     addExplanation(ui->CiteText->currentText());
 }
 
+QStringList TEditDi::explanations() const
+{
+    QStringList list;
+    for (int i = 0; i < ui->CiteText->count(); ++i)
+        list << ui->CiteText->itemText(i);
+    return list;
+}
+
 void TEditDi::addExplanation(const QString &text)
 {
     if (text.isEmpty() || ui->CiteText->findText(text, Qt::MatchExactly) >= 0)
@@ -616,6 +624,7 @@ void TEditDi::AddLookupItem(const QString &fileName, const QString &caption)
     m_lookupFiles << fileName;
     m_lookupMenus << nullptr;
     QAction *item = m_indicatorMenu->addAction(caption);
+    setHelpContext(item, HelpContext::Lookups);
     // A key the editor uses already keeps its command.
     const QKeySequence key = LookupShortcut(caption);
     bool taken = key.isEmpty();

@@ -77,6 +77,8 @@ public:
     // Reads the stored clues of the answer; runs once the loaded clue is
     // shown.
     void ShowDatabaseClues();
+    // The explanations entered during the run, in the list's order.
+    QStringList explanations() const;
 
     // Reads the look-up files and the dictionary tools of the settings and
     // makes their menu items and buttons; once, at start-up.

@@ -37,6 +37,8 @@ TPrefDi::TPrefDi(TEditDi *editor, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TPrefDi>()), m_editor(editor)
 {
     ui->setupUi(this);
+    // Every page's tab shows: the dialog is as wide as they need.
+    ui->PageControl->setUsesScrollButtons(false);
     m_autofindOpt = radioGroup(this, { ui->AutofindOpt0, ui->AutofindOpt1 });
     m_clueOrder = radioGroup(this, { ui->ClueOrder0, ui->ClueOrder1 });
     m_datClue = radioGroup(this, { ui->DatClue0, ui->DatClue1, ui->DatClue2 });

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+class QAction;
 class QString;
 class QWidget;
 
@@ -9,9 +12,13 @@ enum class HelpContext {
     Keyboard = 17,
     Mouse = 18,
     NewPuzzle = 19,
+    RecentFiles = 20,
     ClueEditor = 28,
     LinkClues = 29,
+    DatabaseManager = 41,
     ListUsage = 44,
+    MergeDatabase = 46,
+    OpenDatabase = 47,
     WordListManager = 100,
     ListScores = 105,
     SaveTemplate = 111,
@@ -22,6 +29,8 @@ enum class HelpContext {
     SquareProperties = 116,
     GridProperties = 118,
     Preferences = 120,
+    Pictures = 121,
+    Lookups = 127,
     PuzzleWordScores = 128,
 };
 
@@ -33,3 +42,9 @@ QString helpPage(HelpContext context);
 // window when there is none yet; it lives as long as that window, so help
 // asked for from a modal dialog can be read and used beside it.
 void showHelpContext(QWidget *parent, HelpContext context);
+// F1 opens context's page for widget, a dialog that has no Help button.
+void addHelpKey(QWidget *widget, HelpContext context);
+// F1 opens context's page while the menu item is highlighted.
+void setHelpContext(QAction *item, HelpContext context);
+// The page of a menu item, when it has one.
+std::optional<HelpContext> helpContextOf(const QAction *item);

@@ -22,6 +22,7 @@ TNewDialog::TNewDialog(TTemplateList &templates, const TMainSettings &settings, 
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->ButtonBox, &QDialogButtonBox::helpRequested, this,
             [this] { showHelpContext(this, HelpContext::NewPuzzle); });
+    addHelpKey(this, HelpContext::NewPuzzle);
     ui->TemplateList->installEventFilter(this);
     DoCreate();
 }

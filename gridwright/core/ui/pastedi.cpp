@@ -1,5 +1,6 @@
 #include "pastedi.h"
 
+#include "help.h"
 #include "ui_pastedi.h"
 
 #include "platform/ui/messagebox.h"
@@ -16,6 +17,7 @@ TPasteDi::TPasteDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     connect(ui->Button1, &QPushButton::clicked, this, &TPasteDi::Button1Click);
     connect(ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->DeleteButton, &QPushButton::clicked, this, [this] { done(DeleteResult); });
+    addHelpKey(this, HelpContext::Pictures);
 }
 
 TPasteDi::~TPasteDi() = default;
@@ -62,11 +64,20 @@ TImagePlacement TPasteDi::placement() const
     return p;
 }
 
-void TPasteDi::setEditing(bool editing)
+void TPasteDi::setPurpose(Purpose purpose)
 {
-    setWindowTitle(editing ? QStringLiteral("Image properties")
-                           : QStringLiteral("Paste image from clipboard"));
-    ui->DeleteButton->setEnabled(editing);
+    switch (purpose) {
+    case PastePicture:
+        setWindowTitle(QStringLiteral("Paste image from clipboard"));
+        break;
+    case InsertFile:
+        setWindowTitle(QStringLiteral("Insert image file"));
+        break;
+    case EditPicture:
+        setWindowTitle(QStringLiteral("Image properties"));
+        break;
+    }
+    ui->DeleteButton->setEnabled(purpose == EditPicture);
 }
 
 void TPasteDi::DoChange()

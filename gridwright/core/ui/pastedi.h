@@ -26,8 +26,10 @@ public:
     // Sets the largest values first, then the values.
     void setPlacement(const TImagePlacement &placement);
     TImagePlacement placement() const;
-    // Editing an existing picture: another caption, and Delete.
-    void setEditing(bool editing);
+    // What the dialog places: the caption says so, and only an existing
+    // picture can be deleted.
+    enum Purpose { PastePicture, InsertFile, EditPicture };
+    void setPurpose(Purpose purpose);
 
     // Dialog rules: the width follows the room right of the left square,
     // the arrow square stays inside the picture.

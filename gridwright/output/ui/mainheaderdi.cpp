@@ -22,9 +22,9 @@ struct HeaderCode
 };
 const HeaderCode HeaderCodes[] = {
     { "&Title (%T)", 'T' },        { "&Author (%A)", 'A' },        { "&Copyright (%C)", 'C' },
-    { "&Description (%I)", 'I' },  { "&File name (%F)", 'F' },     { "&Path and name (%P)", 'P' },
+    { "Descr&iption (%I)", 'I' },  { "&File name (%F)", 'F' },     { "&Path and name (%P)", 'P' },
     { "Puzzle &Width (%W)", 'W' }, { "Puzzle &Height (%H)", 'H' }, { "&Year (%Y)", 'Y' },
-    { "&Month (%M)", 'M' },        { "&Day (%D)", 'D' },           { "&Word count (%N)", 'N' },
+    { "&Month (%M)", 'M' },        { "&Day (%D)", 'D' },           { "Word cou&nt (%N)", 'N' },
     { "&Block count (%B)", 'B' },  { "Pa&ge Number (%G)", 'G' },
 };
 

@@ -116,7 +116,6 @@ TReviewDi::TReviewDi(TGrid &grid, TEditDi *editor, QWidget *parent)
     connect(ui->ItalicBut, &QToolButton::clicked, this, &TReviewDi::SetItal);
     connect(ui->ULBut, &QToolButton::clicked, this, &TReviewDi::SetUL);
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TReviewDi::EditClue);
-    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TReviewDi::SpeedButton2Click);
     connect(ui->Button1, &QPushButton::clicked, this, &TReviewDi::SpeedButton2Click);
     connect(ui->B1, &QAction::triggered, this, &TReviewDi::B1Click);
     connect(ui->I1, &QAction::triggered, this, &TReviewDi::I1Click);

@@ -93,8 +93,8 @@ void TAddWaitDi::Finish()
     m_ui->CancelBtn->hide();
     m_ui->OkBtn->show();
     m_ui->OkBtn->setDefault(true);
-    m_ui->AddingFrom->clear();
-    m_ui->WordLens->clear();
+    // The source and the last length stay: a short rewrite ends before the
+    // window is first drawn, and they tell what was done.
     if (m_clearCaption)
         m_ui->Label1->clear();
     restoreCursor();

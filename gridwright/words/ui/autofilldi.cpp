@@ -57,6 +57,8 @@ void TAutoFillDi::LoadFromGrid(const TGrid &grid, const QStringList &listNames, 
 {
     if (noFit)
         setWindowTitle(QStringLiteral("Grid Filling: No fit found. Try again?"));
+    // A window manager may cut the title short; the question shows whole.
+    ui->NoFitLabel->setVisible(noFit);
 
     ui->TheLIsts->clear();
     ui->TheLIsts->addItems(listNames);
@@ -102,6 +104,11 @@ int TAutoFillDi::ThemeIndex() const
 int TAutoFillDi::MinScoreValue() const
 {
     return ui->MinScore->value();
+}
+
+void TAutoFillDi::setMinScore(int score)
+{
+    ui->MinScore->setValue(score);
 }
 
 TFillOptimisation TAutoFillDi::Optimisation() const

@@ -37,6 +37,7 @@ public:
     int BaseIndex() const;
     int ThemeIndex() const;
     int MinScoreValue() const;
+    void setMinScore(int score);
     TFillOptimisation Optimisation() const;
     bool Pangram() const;
     bool WeakThemeOnly() const;

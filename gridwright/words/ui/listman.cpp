@@ -88,7 +88,9 @@ TWordListDi::TWordListDi(QWidget *Parent) : QDialog(Parent), ui(std::make_unique
     ui->LetList->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("MMMM")) + 24);
     ui->TheLists->installEventFilter(this);
     ui->TheWords->installEventFilter(this);
-    connect(ui->TheLists, &QListWidget::currentRowChanged, this, [this] { DoClearWords(); });
+    // The list that shows selected is the one worked on; the box gaining
+    // the focus makes a row current without selecting it.
+    connect(ui->TheLists, &QListWidget::itemSelectionChanged, this, [this] { DoClearWords(); });
     connect(ui->TheLists, &QListWidget::itemDoubleClicked, this, [this] { DoShowWords(); });
     connect(ui->View, &QPushButton::clicked, this, [this] { command([this] { DoShowWords(); }); });
     connect(ui->LetList, &QListWidget::currentRowChanged, this, [this] {
@@ -140,7 +142,8 @@ void TWordListDi::SetLists(Lists *WordLists, Lists *Retired)
 
 TWordList *TWordListDi::SelectedList() const
 {
-    const int row = ui->TheLists->currentRow();
+    const QList<QListWidgetItem *> selected = ui->TheLists->selectedItems();
+    const int row = selected.isEmpty() ? -1 : ui->TheLists->row(selected.first());
     return m_lists && row >= 0 && row < int(m_lists->size()) ? (*m_lists)[size_t(row)].get()
                                                              : nullptr;
 }

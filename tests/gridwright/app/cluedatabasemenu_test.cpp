@@ -11,6 +11,7 @@
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/clues/cluedatabasetable.h"
 #include "gridwright/clues/ui/databrowser.h"
+#include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 
@@ -18,6 +19,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -174,6 +176,42 @@ TEST_F(ClueDatabaseMenuTest, MergeRefusesTheDatabaseItselfAndAddRefusesAPuzzleWi
               QStringList({ QStringLiteral("You can't add a database to itself!"),
                             QStringLiteral("There are no clues in the puzzle to add") }));
     EXPECT_EQ(readWholeFile(databasePath), QByteArray("CAT Pet\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The explanations typed in the clue editor during the run are offered in
+// the manager's entry dialog.
+TEST_F(ClueDatabaseMenuTest, EntryDialogOffersTheExplanationsOfTheClueEditor)
+{
+    chosenFile = databasePath;
+    TCWWin *window = open(writeCrossword(QStringLiteral("CAT.GW4")));
+    ASSERT_NE(window, nullptr);
+    trigger(window, "OpencreateDatabase1");
+    ASSERT_NE(window->Grid->ClueDatabase, nullptr);
+
+    TEditDi &editor = *main->editDi();
+    window->Grid->MoveCursor(QPoint(1, 1));
+    window->Grid->Across = true;
+    editor.BeginEdit(*window->Grid);
+    child<QComboBox>(&editor, "CiteText")->setEditText(QStringLiteral("cryptic"));
+    editor.SaveClue();
+
+    QStringList offered;
+    window->execDatabaseManager = [&offered](TDataBrowser &browser) {
+        browser.execEditor = [&offered](TDataEditor &entry) {
+            const auto *list = child<QComboBox>(&entry, "Explanation");
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->itemText(i);
+            return int(QDialog::Rejected);
+        };
+        child<QPushButton>(&browser, "AddBut")->click();
+        return int(QDialog::Rejected);
+    };
+    trigger(window, "Browseclues1");
+    EXPECT_EQ(offered, QStringList { QStringLiteral("cryptic") });
 }
 
 } // namespace

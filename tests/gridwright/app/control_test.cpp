@@ -193,6 +193,7 @@ TEST_F(ControlTest, TheClientSaysWhenNoGridwrightRuns)
     const ClientRun run = send("[QUIT()]");
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.startsWith("No gridwright program is running")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith('\n'));
 }
 
 } // namespace

@@ -58,10 +58,11 @@ TEST(CommandStates, EnabledCommandsFollowTheState)
         std::set<C> enabled;
     } cases[] = {
         { "editing", [](TWindowState &) {}, join({ edit, grid, always, idleOnly }) },
+        // Clear Letters says why it refuses outside the edit view.
         { "puzzle view", [](TWindowState &s) { s.View = vmPuzzle; },
-          join({ grid, always, idleOnly }) },
+          join({ grid, always, idleOnly, { C::ClearLetters } }) },
         { "solution view", [](TWindowState &s) { s.View = vmSolution; },
-          join({ grid, always, idleOnly }) },
+          join({ grid, always, idleOnly, { C::ClearLetters } }) },
         { "filling", [](TWindowState &s) { s.Fill = flFilling; },
           join({ always, { C::FillStop } }) },
         { "fill waiting for a decision", [](TWindowState &s) { s.Fill = flFinished; },

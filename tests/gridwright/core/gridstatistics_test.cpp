@@ -134,3 +134,38 @@ TEST(GridStatistics, UnwrittenClues)
 }
 
 } // namespace
+
+// In an arrow puzzle the clue of a word is the text of the clue square
+// whose arrow leads to it: such a word's clue is written.
+TEST(GridStatistics, WordsCluedInClueSquaresAreWritten)
+{
+    const struct
+    {
+        const char *name;
+        QStringList rows; // one word, one clue square
+        QPoint clueSquare;
+        TArrowType arrow;
+        QByteArrayList lines;
+        int unwritten;
+    } cases[] = {
+        { "right", { "*AB", "###" }, { 1, 1 }, atRight, { "Clue" }, 0 },
+        { "down", { "*#", "A#", "B#" }, { 1, 1 }, atDown, { "Clue" }, 0 },
+        { "right, then down", { "*A", "#B" }, { 1, 1 }, atRightDown, { "Clue" }, 0 },
+        { "down, then right", { "*#", "AB" }, { 1, 1 }, atDownRight, { "Clue" }, 0 },
+        { "up, then right", { "AB", "*#" }, { 1, 2 }, atUpRight, { "Clue" }, 0 },
+        { "left, then down", { "A*", "B#" }, { 2, 1 }, atLeftDown, { "Clue" }, 0 },
+        { "no arrow", { "*AB", "###" }, { 1, 1 }, atNone, { "Clue" }, 1 },
+        { "an arrow to another square", { "*AB", "###" }, { 1, 1 }, atDown, { "Clue" }, 1 },
+        { "a clue square without text", { "*AB", "###" }, { 1, 1 }, atRight, { "" }, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = gridFromRows(c.rows);
+        ASSERT_EQ(CountStatistics(*grid).TotalWords(), 1);
+        auto &square = static_cast<TClueSquare &>(*grid->SquareAt(c.clueSquare));
+        ASSERT_EQ(square.SquareType, sqClue);
+        square.ArrowSet = c.arrow == atNone ? 0 : std::uint16_t(1u << c.arrow);
+        square.AClueLines = c.lines;
+        EXPECT_EQ(CountStatistics(*grid).Unwritten, c.unwritten);
+    }
+}

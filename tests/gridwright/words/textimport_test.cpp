@@ -184,6 +184,38 @@ TEST(TextImportTest, WordsTheListHas)
     }
 }
 
+// A line that becomes a word met before in the file is merged into it and
+// counted as a duplicate, as a word the list already has is.
+TEST(TextImportTest, LinesMergedIntoOneWordCountAsDuplicates)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int added;
+        int duplicates;
+    } cases[] = {
+        { "letter case", "dog\nDOG\nDog\ndog\n", 1, 3 },
+        { "apostrophes and hyphens", "don't\ndont\nx-ray\nxray\n", 2, 2 },
+        { "words of several lengths", "cat\nemu\ncat\nowls\nowl's\n", 3, 2 },
+        { "a repeat of a word the list has", "elk\nelk\n", 0, 2 },
+        { "no repeats", "ant\nbee\n", 2, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString listPath = home.file(QStringLiteral("L.LST"));
+        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "ELK", 30 } })));
+        const QString textPath = home.file(QStringLiteral("words.txt"));
+        ASSERT_TRUE(writeWholeFile(textPath, c.text));
+        TWordList list(listPath);
+        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        EXPECT_EQ(counts.AddedCount, c.added);
+        EXPECT_EQ(counts.DuplicateCount, c.duplicates);
+        EXPECT_EQ(list.WordCount(), 1 + c.added);
+    }
+}
+
 TEST(TextImportTest, AMissingTextFileFailsWithItsName)
 {
     TempHome home;

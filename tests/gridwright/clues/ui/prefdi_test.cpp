@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -339,3 +341,19 @@ TEST_F(PrefDiTest, AnEntryThatCannotBeTakenKeepsTheDialogOnIt)
 }
 
 } // namespace
+
+// Every page's tab shows at once, without the tab bar's scroll arrows.
+TEST_F(PrefDiTest, EveryTabShowsWithoutScrolling)
+{
+    open();
+    dialog->show();
+    auto *pages = child<QTabWidget>("PageControl");
+    QTabBar *tabs = pages->tabBar();
+    ASSERT_EQ(tabs->count(), 5);
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(tabs->tabText(i).toStdString());
+        EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i)));
+    }
+    for (QToolButton *arrow : tabs->findChildren<QToolButton *>())
+        EXPECT_FALSE(arrow->isVisible());
+}

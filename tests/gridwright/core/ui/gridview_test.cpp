@@ -3,6 +3,7 @@
 #include "gridwright/app/cwwin.h"
 #include "gridwright/core/ui/gridcontrol.h"
 
+#include "platform/notice.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -184,6 +185,9 @@ TEST(GridView, TheCursorStaysInsideItsSquareAndOffTheLetter)
     }
 }
 
+// In the edit view Clear Letters is offered while the grid has a letter; in
+// the puzzle and solution views it says why it refuses, as the other
+// commands that change the grid do.
 TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
 {
     ViewWindow window;
@@ -197,8 +201,21 @@ TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
     EXPECT_FALSE(offered());
     grid.SetSquareContent('A', *grid.SquareAt(2, 1));
     EXPECT_TRUE(offered());
-    window.item("Puzzleview1")->trigger();
-    EXPECT_FALSE(offered());
+    for (const char *view : { "Puzzleview1", "SolutionView1" }) {
+        SCOPED_TRACE(view);
+        window.item(view)->trigger();
+        EXPECT_TRUE(offered());
+        platform::ScopedNotices notices;
+        platform::ScopedMessageAnswers answers({ QMessageBox::Yes });
+        clear->trigger();
+        EXPECT_EQ(notices.texts(),
+                  QStringList { "You can't edit the grid in puzzle or solution view.\r\nChange "
+                                "the current view from the Grid menu." });
+        ASSERT_EQ(notices.notices().size(), 1);
+        EXPECT_EQ(notices.notices().first().caption, QStringLiteral("Puzzle edit"));
+        EXPECT_TRUE(answers.requests().isEmpty());
+        EXPECT_EQ(grid.SquareAt(2, 1)->Letter, 'A');
+    }
     window.item("Editview1")->trigger();
     EXPECT_TRUE(clear->isEnabled());
 

@@ -1,6 +1,9 @@
+#include "gridwright/app/cwwin.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/clues/ui/cluepropdi.h"
 #include "gridwright/clues/ui/cluesqdi.h"
+#include "gridwright/clues/ui/databrowser.h"
+#include "gridwright/clues/ui/editdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/core/template.h"
@@ -8,6 +11,7 @@
 #include "gridwright/core/ui/help.h"
 #include "gridwright/core/ui/infodi.h"
 #include "gridwright/core/ui/newdialog.h"
+#include "gridwright/core/ui/pastedi.h"
 #include "gridwright/core/ui/statdi.h"
 #include "gridwright/core/ui/templatedi.h"
 #include "platform/ui/helpwindow.h"
@@ -15,9 +19,12 @@
 #include "testutil.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -65,6 +72,12 @@ const struct
     { HelpContext::GridProperties, "Grid properties, statistics and information" },
     { HelpContext::Preferences, "Preferences" },
     { HelpContext::PuzzleWordScores, "Word lists" },
+    { HelpContext::RecentFiles, "Recent files" },
+    { HelpContext::Pictures, "Pictures" },
+    { HelpContext::Lookups, "Look-up files" },
+    { HelpContext::OpenDatabase, "Clue databases" },
+    { HelpContext::MergeDatabase, "Clue databases" },
+    { HelpContext::DatabaseManager, "Clue databases" },
 };
 
 TEST(Help, EveryContextOpensThePageOfItsTitle)
@@ -195,6 +208,8 @@ TEST(Help, DialogHelpButtonsOpenTheirPages)
 TEST(Help, DialogF1OpensTheirPages)
 {
     const TMainSettings settings;
+    TTemplateList templates;
+    TDataBrowser browser;
     const struct
     {
         const char *name;
@@ -209,6 +224,13 @@ TEST(Help, DialogF1OpensTheirPages)
           "puzzleproperties.html" },
         { "Statistics", [] { return std::make_unique<TStatDi>(); }, "puzzleproperties.html" },
         { "Information", [] { return std::make_unique<TInfoDi>(); }, "puzzleproperties.html" },
+        { "New Crossword", [&] { return std::make_unique<TNewDialog>(templates, settings); },
+          "newpuzzle.html" },
+        { "Picture", [] { return std::make_unique<TPasteDi>(); }, "pictures.html" },
+        { "Clue database manager", [] { return std::make_unique<TDataBrowser>(); },
+          "cluedatabase.html" },
+        { "Edit Database Clue", [&] { return std::make_unique<TDataEditor>(&browser); },
+          "cluedatabase.html" },
     };
     for (const auto &d : dialogs) {
         SCOPED_TRACE(d.name);
@@ -224,6 +246,64 @@ TEST(Help, DialogF1OpensTheirPages)
         EXPECT_TRUE(answers.requests().isEmpty());
         EXPECT_EQ(shownPage(dialog.get()), QLatin1String(d.page));
     }
+}
+
+// Menu items with a page of their own open it on F1 while they are
+// highlighted, beside the window the menu belongs to.
+TEST(Help, F1OnAMenuItemOpensItsPage)
+{
+    QWidget owner;
+    QMenu menu(&owner);
+    QAction *plain = menu.addAction(QStringLiteral("Plain"));
+    QAction *recent = menu.addAction(QStringLiteral("&1 sunday"));
+    setHelpContext(recent, HelpContext::RecentFiles);
+    menu.popup(QPoint(0, 0));
+    const auto pressF1 = [&] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(&menu, &f1);
+    };
+    menu.setActiveAction(plain);
+    pressF1();
+    EXPECT_EQ(helpOf(&owner), nullptr);
+    menu.setActiveAction(recent);
+    platform::ScopedMessageAnswers answers;
+    pressF1();
+    EXPECT_TRUE(answers.requests().isEmpty());
+    EXPECT_EQ(shownPage(&owner), QStringLiteral("recentfiles.html"));
+    EXPECT_FALSE(menu.isVisible());
+}
+
+// The program's items that have pages of their own.
+TEST(Help, MenuItemsOfThePuzzleWindowAndTheClueEditorHaveTheirPages)
+{
+    TempHome home;
+    TMain main;
+    for (const char *name : { "N6", "N17", "N18", "N19", "N20" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(helpContextOf(main.findChild<QAction *>(name)), HelpContext::RecentFiles);
+    }
+    struct Puzzle : TCWWin
+    {
+        Puzzle() : TCWWin(3, 3) { }
+    } puzzle;
+    const struct
+    {
+        const char *name;
+        HelpContext context;
+    } databaseItems[] = {
+        { "OpencreateDatabase1", HelpContext::OpenDatabase },
+        { "Mergedatabases1", HelpContext::MergeDatabase },
+        { "AddPuzCluesMenu", HelpContext::OpenDatabase },
+        { "Browseclues1", HelpContext::DatabaseManager },
+    };
+    for (const auto &item : databaseItems) {
+        SCOPED_TRACE(item.name);
+        EXPECT_EQ(helpContextOf(puzzle.findChild<QAction *>(item.name)), item.context);
+    }
+    const TMainSettings settings;
+    TEditDi editor(settings);
+    editor.AddLookupItem(home.file(QStringLiteral("greek.txt")), QStringLiteral("&Greek"));
+    EXPECT_EQ(helpContextOf(editor.IndicatorMenu()->actions().first()), HelpContext::Lookups);
 }
 
 } // namespace

@@ -118,9 +118,9 @@ TEST(PasteDialog, DeleteOnlyWhileEditing)
 {
     TPasteDi dialog;
     auto *deleteButton = dialog.findChild<QPushButton *>(QStringLiteral("DeleteButton"));
-    dialog.setEditing(false);
+    dialog.setPurpose(TPasteDi::PastePicture);
     EXPECT_FALSE(deleteButton->isEnabled());
-    dialog.setEditing(true);
+    dialog.setPurpose(TPasteDi::EditPicture);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Image properties"));
     EXPECT_TRUE(deleteButton->isEnabled());
     deleteButton->click();
@@ -134,6 +134,7 @@ TEST(PuzzleWindowImages, InsertMoveAndRemoveAPictureFile)
     window.Grid->MoveCursor(QPoint(3, 2));
     window.chooseImageFile = [&dir] { return writePng(dir, Qt::red); };
     window.execPasteDialog = [](TPasteDi &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Insert image file"));
         // The natural size: 52 x 26 pixels on 26-pixel squares.
         EXPECT_EQ(dialog.placement().WidthSq, 2);
         EXPECT_EQ(dialog.placement().HeightSq, 1);

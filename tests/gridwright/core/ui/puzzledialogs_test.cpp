@@ -242,6 +242,8 @@ TEST(PuzzleInformation, StatisticsFromTheInformationDialog)
                                 EXPECT_EQ(child<QLabel>(&stats, "NumLet")->text(), "9");
                                 EXPECT_EQ(child<QLabel>(&stats, "Incomplete")->text(), "5");
                                 EXPECT_EQ(child<QLabel>(&stats, "MeanLen")->text(), "3.00");
+                                EXPECT_EQ(child<QLabel>(&stats, "UsedLetsLabel")->text(),
+                                          "Letters in grid:");
                                 EXPECT_EQ(child<QLabel>(&stats, "UsedLets")->text(), "ACT");
                                 EXPECT_EQ(child<QLabel>(&stats, "PanAlpha")->text(), "Yes");
                                 return int(QDialog::Accepted);

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -354,6 +355,15 @@ TEST(TMainHeaderDi, CodesAndStylesGoToTheEditorLastEntered)
         items[0]->trigger();
         items[13]->trigger();
         EXPECT_EQ(second->toPlainText(), "%T%G");
+        // Each item has an access key of its own.
+        QSet<QChar> keys;
+        for (const QAction *item : items) {
+            const qsizetype at = item->text().indexOf('&');
+            ASSERT_GE(at, 0) << item->text().toStdString();
+            EXPECT_TRUE(!keys.contains(item->text().at(at + 1).toUpper()))
+                << item->text().toStdString();
+            keys.insert(item->text().at(at + 1).toUpper());
+        }
 
         // Ctrl+B works the bold button, which makes the selection bold.
         second->selectAll();

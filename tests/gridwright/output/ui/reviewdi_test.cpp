@@ -155,7 +155,7 @@ TEST_F(ReviewDiTest, LinkedClueIsEditedOnceThroughItsFirstPart)
     edit->setFocus();
     edit->selectAll();
     edit->insertPlainText(QStringLiteral("Pet taxi"));
-    child<QToolButton>(*window, "SpeedButton2")->click();
+    child<QPushButton>(*window, "Button1")->click();
 
     auto after = before;
     std::get<0>(after[{ 1, 1, true }]) = "Pet taxi";
@@ -212,7 +212,7 @@ TEST_F(ReviewDiTest, PassingOverEveryEntryChangesNothing)
     bet->setFocus();
     QTest::keyClicks(bet, QStringLiteral("X"));
     QTest::keyClick(bet, Qt::Key_Backspace);
-    child<QToolButton>(*window, "SpeedButton2")->click();
+    child<QPushButton>(*window, "Button1")->click();
 
     EXPECT_EQ(allClues(*grid), before);
     EXPECT_FALSE(grid->Modified);
@@ -397,3 +397,13 @@ TEST_F(ReviewDiTest, PageKeysScrollAndThePopUpFollowsTheToolPanel)
 }
 
 } // namespace
+
+// One OK closes the window; no second one stands beside the tool buttons.
+TEST_F(ReviewDiTest, OneOkButton)
+{
+    auto window = openWindow();
+    int shown = 0;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        shown += button->isVisible() && button->text().remove('&') == QStringLiteral("OK");
+    EXPECT_EQ(shown, 1);
+}

@@ -61,9 +61,12 @@ TEST_F(AddWaitTest, ShowsTheCountsAndWaitsForOkAfterARewrite)
     EXPECT_EQ(text(wait, "AddedNumber"), "2");
     EXPECT_EQ(text(wait, "NumDup"), "1");
     EXPECT_FALSE(control<QLabel>(wait, "RemovedNumber")->isEnabled()) << "a merge removes nothing";
-    EXPECT_TRUE(text(wait, "AddingFrom").isEmpty());
-    EXPECT_TRUE(text(wait, "WordLens").isEmpty());
+    // A rewrite may end before the window is first drawn: what it added
+    // from, and the last length done, stay to be read.
+    EXPECT_EQ(text(wait, "AddingFrom"), "OTHER");
+    EXPECT_EQ(text(wait, "WordLens"), "50");
     EXPECT_EQ(text(wait, "Label1"), "Adding From:");
+    EXPECT_EQ(text(wait, "Label5"), "Number of words removed:");
     control<QPushButton>(wait, "OkBtn")->click();
     deleteClosed();
     EXPECT_FALSE(wait) << "the window frees itself when closed";

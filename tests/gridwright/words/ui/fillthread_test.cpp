@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -778,6 +779,37 @@ TEST_F(FillThreadTest, DialogFillSavedAsDefaultIsWhatAutofillUsesNext)
     ASSERT_TRUE(ended());
     EXPECT_TRUE(Fills.contains(letters()));
     EXPECT_EQ(dialogs, QList<bool>({ false }));
+}
+
+// After a fill that found no fit the dialog comes back saying so in full,
+// with the minimum score that was typed for it.
+TEST_F(FillThreadTest, NoFitDialogSaysSoAndKeepsTheMinimumScoreTyped)
+{
+    QStringList shownMessages;
+    QList<int> minimumScores;
+    window->execFillDialog = [&](QDialog &dialog) {
+        auto *noFit = dialog.findChild<QLabel *>("NoFitLabel");
+        dialog.show();
+        shownMessages << (noFit && noFit->isVisible() ? noFit->text() : QString());
+        if (noFit && noFit->isVisible()) {
+            EXPECT_GE(noFit->width(), noFit->sizeHint().width());
+        }
+        auto *minScore = dialog.findChild<QSpinBox *>("MinScore");
+        minimumScores << minScore->value();
+        dialog.hide();
+        if (minimumScores.size() > 1)
+            return int(QDialog::Rejected);
+        dialog.findChild<QListWidget *>("TheLIsts")->setCurrentRow(listIndex("NoFit"));
+        minScore->setValue(15);
+        static_cast<TAutoFillDi &>(dialog).OKBtnClick();
+        return dialog.result();
+    };
+    window->DoFillGrid();
+    ASSERT_TRUE(pumpUntil([&] { return minimumScores.size() == 2; }));
+    EXPECT_EQ(shownMessages, QStringList({ QString(), "No fit found. Try again?" }));
+    EXPECT_EQ(minimumScores, QList<int>({ 0, 15 }));
+    // The puzzle's saved choice is left alone.
+    EXPECT_EQ(window->Grid->FillSettings.MinScore, 0);
 }
 
 TEST_F(FillThreadTest, TheDialogStartsOnlyFromALetterSquareInTheEditView)

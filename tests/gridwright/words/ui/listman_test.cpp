@@ -14,9 +14,11 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,6 +150,34 @@ TEST_F(ManagerTest, NewListNeedsAFreeNameAndIsSelected)
     EXPECT_EQ(manager->SelectedList(), lists[0].get());
     EXPECT_EQ(QFileInfo(dir + "/Birds.LST").size(), 322);
     EXPECT_EQ(child<QLabel>(manager.get(), "CountText")->text(), QStringLiteral("0 Words"));
+}
+
+// Only a list that shows selected has its count shown and its commands
+// offered: the box gaining the focus makes its first row current without
+// selecting it, and a selected row can be unselected.
+TEST_F(ManagerTest, NoCountWhileNoListIsSelected)
+{
+    makeList(QStringLiteral("Animals"), animals);
+    open();
+    auto *box = child<QListWidget>(manager.get(), "TheLists");
+    auto *count = child<QLabel>(manager.get(), "CountText");
+    auto *view = child<QPushButton>(manager.get(), "View");
+    const auto nothingSelected = [&] {
+        EXPECT_TRUE(box->selectedItems().isEmpty());
+        EXPECT_EQ(manager->SelectedList(), nullptr);
+        EXPECT_TRUE(count->text().isEmpty()) << count->text().toStdString();
+        EXPECT_FALSE(view->isEnabled());
+    };
+    nothingSelected();
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(box, &focusIn);
+    nothingSelected();
+
+    select(QStringLiteral("Animals"));
+    EXPECT_EQ(count->text(), QStringLiteral("4 Words"));
+    EXPECT_TRUE(view->isEnabled());
+    box->currentItem()->setSelected(false);
+    nothingSelected();
 }
 
 TEST_F(ManagerTest, WordEditsAreSavedWhenLeavingTheList)
