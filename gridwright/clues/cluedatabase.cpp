@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/notice.h"
+#include "platform/regularfile.h"
 #include "platform/savecommit.h"
 
 #include <QDir>
@@ -337,7 +338,7 @@ void TClueDatabase::ReadIndexData()
 // now: keys in strictly rising order, blocks back to back up to its end.
 bool TClueDatabase::readIndexFile(const QString &indexName, qint64 fileSize)
 {
-    QFile file(indexName);
+    platform::RegularFile file(indexName, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
@@ -393,7 +394,7 @@ void TClueDatabase::GetIndexData()
 {
     m_index.clear();
     m_orderError.clear();
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     openForReading(file);
     rememberFileState();
     if (file.size() > std::numeric_limits<std::int32_t>::max())
@@ -537,7 +538,7 @@ int TClueDatabase::GetClues(std::string_view Word, TStrings &Clues)
             return 0;
         key = folded->Key;
     }
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     std::vector<std::string> block;
@@ -591,7 +592,7 @@ void TClueDatabase::MergeClues(const TStrings &Added, const TStrings &Removed, b
     WriteLock lock(FileName);
     checkCurrent();
     refuseChanges();
-    QFile in(FileName);
+    platform::RegularFile in(FileName, platform::MaxOffsetFileBytes);
     openForReading(in);
     const qint64 fileSize = in.size();
     QSaveFile out(FileName);
@@ -635,9 +636,9 @@ void TClueDatabase::MergeDatabase(const QString &OtherFile)
     WriteLock lock(FileName);
     checkCurrent();
     refuseChanges();
-    QFile otherFile(OtherFile);
+    platform::RegularFile otherFile(OtherFile, platform::MaxOffsetFileBytes);
     openForReading(otherFile);
-    QFile in(FileName);
+    platform::RegularFile in(FileName, platform::MaxOffsetFileBytes);
     openForReading(in);
     QSaveFile out(FileName);
     LineWriter writer(out);

@@ -132,6 +132,10 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
 {
     const QString puzzle = writePuzzleFile("p.GW4");
     const QString missing = home.file("missing.GW4");
+    // Opening a FIFO would hold the program until some writer came.
+    const QString fifo = home.file("fifo.GW4");
+    ASSERT_TRUE(makeFifo(fifo));
+    const FifoReleaser releaser({ fifo });
     const struct
     {
         const char *label;
@@ -146,6 +150,12 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           { QMessageBox::Ok },
           1,
           "Couldn't open " + missing + "\n",
+          {} },
+        { "a FIFO is refused at once",
+          QStringLiteral("[OPEN(\"%1\")][OPEN(\"%2\")]").arg(fifo, puzzle),
+          { QMessageBox::Ok },
+          1,
+          "Couldn't open " + fifo + "\n",
           {} },
         { "code grids are for codeword puzzles",
           QStringLiteral("[OPEN(\"%1\")][EXPORT(3)][CLOSE()]").arg(puzzle),

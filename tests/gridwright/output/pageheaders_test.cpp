@@ -71,6 +71,24 @@ TEST(PageHeaders, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A FIFO or a device in place of the file is not read but reported: the
+// FIFO would hold the start-up until some writer came.
+TEST(PageHeaders, OnlyARegularFileIsRead)
+{
+    TempHome home;
+    const QString fifo = home.file("FIFO.BIN");
+    const QString zero = home.file("ZERO.BIN");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    const FifoReleaser releaser({ fifo });
+    for (const QString &path : { fifo, zero }) {
+        platform::ScopedNotices notices;
+        EXPECT_EQ(ReadPageHeaders(path), TPageHeaders {});
+        EXPECT_EQ(notices.texts(),
+                  QStringList { "Cannot open file \"" + path + "\". Not a regular file" });
+    }
+}
+
 TEST(PageHeaders, DamagedFilesAreReportedAndGiveEmptyHeaders)
 {
     struct Case
