@@ -124,20 +124,31 @@ public:
     }
 
 private:
-    [[noreturn]] void fail()
+    [[noreturn]] void fail() { fail(m_out.errorString()); }
+    [[noreturn]] void fail(const QString &reason)
     {
         throw platform::Error(QStringLiteral("Could not write the clue database %1:\n%2")
-                                  .arg(m_out.fileName(), m_out.errorString()),
+                                  .arg(m_out.fileName(), reason),
                               databaseCaption);
     }
 
     void put(const char *data, qint64 size)
     {
+        const qint64 written = m_out.write(data, size);
+        if (written == size)
+            return;
+        // A disk that fills takes a write, or the buffer's flush, in part and
+        // fails without a reason; the rest tried once more fails with the
+        // system's.
+        if (written < 0)
+            m_out.flush();
+        else
+            m_out.write(data + written, size - written);
+        // Cancelling would put its own reason in place of it.
+        const QString reason = m_out.errorString();
         // The unfinished copy goes with the QSaveFile; the database stays.
-        if (m_out.write(data, size) != size) {
-            m_out.cancelWriting();
-            fail();
-        }
+        m_out.cancelWriting();
+        fail(reason);
     }
 
     QSaveFile &m_out;

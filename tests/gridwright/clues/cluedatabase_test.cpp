@@ -699,14 +699,17 @@ TEST_F(ClueDatabaseTest, FailedWriteLeavesTheDatabaseAsItWas)
     for (rlim_t limit : { rlim_t(200), rlim_t(700), rlim_t(bytes.size()) }) {
         for (bool wholeFile : { false, true }) {
             TClueDatabase db(path);
-            {
+            try {
                 FileSizeLimit full(limit);
                 if (wholeFile)
-                    EXPECT_THROW(db.MergeDatabase(other), platform::Error) << limit;
+                    db.MergeDatabase(other);
                 else
-                    EXPECT_THROW(db.MergeClues(listOf({ "MMM Added" }), TStringList(), true),
-                                 platform::Error)
-                        << limit;
+                    db.MergeClues(listOf({ "MMM Added" }), TStringList(), true);
+                ADD_FAILURE() << "written " << limit;
+            } catch (const platform::Error &e) {
+                // The system's reason, not the one of cancelling the copy.
+                EXPECT_TRUE(e.message().endsWith(":\nFile too large"))
+                    << e.message().toStdString() << ' ' << limit;
             }
             EXPECT_EQ(readWholeFile(path), bytes) << limit;
             EXPECT_EQ(readWholeFile(db.IndexFileName()), index) << limit;
