@@ -20,6 +20,10 @@ const QByteArray ErrorPrefix = QByteArrayLiteral("ERROR: ");
 
 // The request read so far is kept on the socket until it is whole.
 const char *const RequestProperty = "controlRequest";
+// Set once the connection's one request has been read, or refused.
+const char *const RequestReadProperty = "controlRequestRead";
+// How often requests that wait for the program to be ready ask again.
+constexpr int ReadyRetryMilliseconds = 100;
 
 void answer(QLocalSocket *socket, const ControlAnswer &reply)
 {
@@ -70,6 +74,8 @@ ControlServer::ControlServer(Handler handler, QObject *parent)
       m_allowedUser(getuid())
 {
     connect(m_server.get(), &QLocalServer::newConnection, this, &ControlServer::accept);
+    m_retry.setInterval(ReadyRetryMilliseconds);
+    connect(&m_retry, &QTimer::timeout, this, &ControlServer::runWaiting);
 }
 
 ControlServer::~ControlServer() = default;
@@ -108,11 +114,37 @@ void ControlServer::accept()
             socket->deleteLater();
             continue;
         }
+        // Each connection kept holds a file handle; a flood of them must not
+        // take the program's last ones.
+        if (openConnections() >= MaxControlConnections) {
+            answer(socket,
+                   ControlAnswer::failure(
+                       QStringLiteral("Too many requests are waiting; try again later")));
+            continue;
+        }
+        m_connections.push_back(socket);
         socket->setReadBufferSize(MaxControlRequest + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        // A connection that never ends its request gives its place up.
+        QTimer::singleShot(m_requestTimeout, socket, [this, socket] {
+            if (socket->property(RequestReadProperty).toBool())
+                return;
+            disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+            socket->setProperty(RequestReadProperty, true);
+            answer(socket,
+                   ControlAnswer::failure(QStringLiteral("The request did not end in time")));
+        });
         if (socket->bytesAvailable() > 0)
             read(socket);
     }
+}
+
+int ControlServer::openConnections()
+{
+    std::erase_if(m_connections, [](const QPointer<QLocalSocket> &socket) {
+        return !socket || socket->state() == QLocalSocket::UnconnectedState;
+    });
+    return int(m_connections.size());
 }
 
 void ControlServer::read(QLocalSocket *socket)
@@ -127,6 +159,7 @@ void ControlServer::read(QLocalSocket *socket)
     // One request to a connection: whatever follows is not read.
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->setProperty(RequestProperty, QVariant());
+    socket->setProperty(RequestReadProperty, true);
     if (end < 0) {
         answer(socket,
                ControlAnswer::failure(
@@ -150,6 +183,11 @@ void ControlServer::runWaiting()
         return;
     const QPointer<ControlServer> alive(this);
     while (!m_waiting.empty()) {
+        if (m_ready && !m_ready()) {
+            if (!m_retry.isActive())
+                m_retry.start();
+            return;
+        }
         Waiting next = std::move(m_waiting.front());
         m_waiting.pop_front();
         if (!next.socket)
@@ -167,6 +205,7 @@ void ControlServer::runWaiting()
         if (next.socket)
             answer(next.socket, reply);
     }
+    m_retry.stop();
 }
 
 ControlAnswer sendControlRequest(const QString &service, const QString &request)

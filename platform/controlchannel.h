@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -24,6 +25,9 @@ namespace platform {
 
 // The longest request taken, in bytes.
 constexpr qsizetype MaxControlRequest = 64 * 1024;
+// The most connections kept at once, sending or waiting for their answer;
+// one more is answered at once that the program is busy.
+constexpr int MaxControlConnections = 8;
 
 // The socket of program service's channel; empty when the user has no
 // runtime folder.
@@ -45,8 +49,13 @@ std::optional<uid_t> localPeerUser(qintptr socketDescriptor);
 
 // Takes requests and runs them one at a time through the handler, on the
 // thread it lives in; a request that comes while another runs (a handler may
-// show a dialog) waits for it. Connections from another user are closed
-// unread, as are requests longer than MaxControlRequest (with an answer).
+// show a dialog) waits for it, and so do requests while the program says it
+// is not ready (a dialog is open, say): requests arrive through the event
+// loop of any dialog, and running one there could take the dialog's window
+// away under it. Connections from another user are closed unread, as are
+// requests longer than MaxControlRequest (with an answer). At most
+// MaxControlConnections are kept; the rest are answered at once, and a
+// connection that has not sent its whole request in time is closed.
 class ControlServer : public QObject
 {
     Q_OBJECT
@@ -65,8 +74,16 @@ public:
 
     // Whose connections are taken: this process's user unless told.
     void setAllowedUser(uid_t user) { m_allowedUser = user; }
+    // Requests wait while ready() is false; it is asked again every little
+    // while, since nothing tells when the last of the program's dialogs and
+    // menus has gone.
+    void setReadyCheck(std::function<bool()> ready) { m_ready = std::move(ready); }
+    // How long a connection may take to send its request, in milliseconds.
+    void setRequestTimeout(int milliseconds) { m_requestTimeout = milliseconds; }
     // Requests read and waiting for the one that runs.
     int waitingRequests() const { return int(m_waiting.size()); }
+    // Connections kept: sending their request or waiting for its answer.
+    int openConnections();
 
 private:
     struct Waiting
@@ -80,10 +97,14 @@ private:
     void runWaiting();
 
     Handler m_handler;
+    std::function<bool()> m_ready;
     std::unique_ptr<QLocalServer> m_server;
     uid_t m_allowedUser;
+    std::deque<QPointer<QLocalSocket>> m_connections;
     std::deque<Waiting> m_waiting;
     bool m_running = false;
+    int m_requestTimeout = 10000;
+    QTimer m_retry;
 };
 
 // Sends one request to program service's channel and waits for the answer.

@@ -23,9 +23,10 @@ bool flushWhole(QFileDevice &file)
 
 bool commitSaveFile(QSaveFile &file)
 {
-    // A failed flush keeps its error for the message; the unfinished copy is
-    // removed when the QSaveFile goes.
-    return file.flush() && file.commit();
+    // A failed flush keeps its error for the message, the system's reason
+    // once the rest is tried again; the unfinished copy is removed when the
+    // QSaveFile goes.
+    return flushWhole(file) && file.commit();
 }
 
 bool writeWhole(QFileDevice &file, QByteArrayView data)

@@ -9,3 +9,5 @@ if [ -n "${CI:-}" ]; then werror=ON; fi
 bash scripts/build.sh -DWP_WERROR=$werror
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+# The model's tests once more under AddressSanitizer and UBSan.
+bash scripts/test-sanitized.sh

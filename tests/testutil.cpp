@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TempHome::TempHome() : m_oldConfig(qgetenv("XDG_CONFIG_HOME")), m_oldData(qgetenv("XDG_DATA_HOME"))
 {
@@ -46,4 +54,51 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_old);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+bool makeFifo(const QString &path)
+{
+    return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool makeZeroLink(const QString &path)
+{
+    return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+struct FifoReleaser::State
+{
+    QStringList fifos;
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+    std::thread releaser;
+};
+
+FifoReleaser::FifoReleaser(QStringList fifos) : m_state(std::make_unique<State>())
+{
+    m_state->fifos = std::move(fifos);
+    m_state->releaser = std::thread([state = m_state.get()] {
+        std::unique_lock<std::mutex> locked(state->lock);
+        // A safety net only: a reader that refuses the FIFO never waits.
+        while (!state->wake.wait_for(locked, std::chrono::seconds(5),
+                                     [state] { return state->done; })) {
+            for (const QString &fifo : std::as_const(state->fifos)) {
+                // Fails at once unless a reader has the FIFO open.
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+}
+
+FifoReleaser::~FifoReleaser()
+{
+    {
+        std::lock_guard<std::mutex> locked(m_state->lock);
+        m_state->done = true;
+    }
+    m_state->wake.notify_all();
+    m_state->releaser.join();
 }

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sys/resource.h>
 
@@ -40,4 +43,26 @@ public:
 private:
     rlimit m_old {};
     void (*m_oldHandler)(int) = nullptr;
+};
+
+// Names a reader must refuse instead of reading: a FIFO, which holds
+// whoever opens it for reading until a writer comes, and a link to
+// /dev/zero, which reads without end.
+bool makeFifo(const QString &path);
+bool makeZeroLink(const QString &path);
+
+// While it lives, a reader stuck opening one of the FIFOs is let go now and
+// then (by opening the other end, so the reader sees an empty file): a
+// reader that waits on a FIFO fails its test instead of hanging it.
+class FifoReleaser
+{
+public:
+    explicit FifoReleaser(QStringList fifos);
+    ~FifoReleaser();
+    FifoReleaser(const FifoReleaser &) = delete;
+    FifoReleaser &operator=(const FifoReleaser &) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };

@@ -11,6 +11,7 @@
 #include "platform/controlchannel.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QMdiSubWindow>
 
 bool TMain::StartControl(const QString &service)
@@ -18,6 +19,12 @@ bool TMain::StartControl(const QString &service)
     if (!m_control) {
         m_control = new platform::ControlServer(
             [this](const QString &request) { return controlExecuteMacro(request); }, this);
+        // Requests come in through the event loop of any dialog, message box
+        // or menu; run there, closing a window would free the dialog under
+        // its own exec(). They wait until the last one has gone.
+        m_control->setReadyCheck([] {
+            return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        });
     }
     return m_control->listen(service);
 }

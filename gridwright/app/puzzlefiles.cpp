@@ -16,6 +16,7 @@
 
 #include "platform/abort.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
@@ -103,11 +104,12 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         platform::Abort();
     }
 
-    QFile file(name);
+    platform::RegularFile file(name, platform::MaxWholeFileBytes);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (opened)
         bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!opened || file.error() != QFileDevice::NoError)
         throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(name), file.errorString()));
 

@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/notice.h"
+#include "platform/regularfile.h"
 #include "platform/savecommit.h"
 
 #include <QDir>
@@ -123,20 +124,31 @@ public:
     }
 
 private:
-    [[noreturn]] void fail()
+    [[noreturn]] void fail() { fail(m_out.errorString()); }
+    [[noreturn]] void fail(const QString &reason)
     {
         throw platform::Error(QStringLiteral("Could not write the clue database %1:\n%2")
-                                  .arg(m_out.fileName(), m_out.errorString()),
+                                  .arg(m_out.fileName(), reason),
                               databaseCaption);
     }
 
     void put(const char *data, qint64 size)
     {
+        const qint64 written = m_out.write(data, size);
+        if (written == size)
+            return;
+        // A disk that fills takes a write, or the buffer's flush, in part and
+        // fails without a reason; the rest tried once more fails with the
+        // system's.
+        if (written < 0)
+            m_out.flush();
+        else
+            m_out.write(data + written, size - written);
+        // Cancelling would put its own reason in place of it.
+        const QString reason = m_out.errorString();
         // The unfinished copy goes with the QSaveFile; the database stays.
-        if (m_out.write(data, size) != size) {
-            m_out.cancelWriting();
-            fail();
-        }
+        m_out.cancelWriting();
+        fail(reason);
     }
 
     QSaveFile &m_out;
@@ -337,7 +349,7 @@ void TClueDatabase::ReadIndexData()
 // now: keys in strictly rising order, blocks back to back up to its end.
 bool TClueDatabase::readIndexFile(const QString &indexName, qint64 fileSize)
 {
-    QFile file(indexName);
+    platform::RegularFile file(indexName, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
@@ -393,7 +405,7 @@ void TClueDatabase::GetIndexData()
 {
     m_index.clear();
     m_orderError.clear();
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     openForReading(file);
     rememberFileState();
     if (file.size() > std::numeric_limits<std::int32_t>::max())
@@ -537,7 +549,7 @@ int TClueDatabase::GetClues(std::string_view Word, TStrings &Clues)
             return 0;
         key = folded->Key;
     }
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     std::vector<std::string> block;
@@ -591,7 +603,7 @@ void TClueDatabase::MergeClues(const TStrings &Added, const TStrings &Removed, b
     WriteLock lock(FileName);
     checkCurrent();
     refuseChanges();
-    QFile in(FileName);
+    platform::RegularFile in(FileName, platform::MaxOffsetFileBytes);
     openForReading(in);
     const qint64 fileSize = in.size();
     QSaveFile out(FileName);
@@ -635,9 +647,9 @@ void TClueDatabase::MergeDatabase(const QString &OtherFile)
     WriteLock lock(FileName);
     checkCurrent();
     refuseChanges();
-    QFile otherFile(OtherFile);
+    platform::RegularFile otherFile(OtherFile, platform::MaxOffsetFileBytes);
     openForReading(otherFile);
-    QFile in(FileName);
+    platform::RegularFile in(FileName, platform::MaxOffsetFileBytes);
     openForReading(in);
     QSaveFile out(FileName);
     LineWriter writer(out);

@@ -4,7 +4,13 @@
 #include "gridwright/core/grid.h"
 
 #include "platform/rtfformat.h"
+#include "platform/rtfreader.h"
 #include "platform/rtfwriter.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
 
 namespace {
 
@@ -88,11 +94,15 @@ qsizetype MatchingBrace(const QByteArray &text, qsizetype p)
     return -1;
 }
 
-void RemapClueFonts(TGrid &grid, QByteArray &rtf)
+namespace {
+
+// The body of a whole rich-text stream, its font numbers those that
+// puzzleFont gives for the entries of the stream's font table.
+QByteArray clueBody(const QByteArray &rtf,
+                    const std::function<int(const QByteArray &entry)> &puzzleFont)
 {
     // Position in the stream's font table -> index in the puzzle's FontNames.
     QList<int> map;
-    bool added = false;
     qsizetype bodyStart = rtf.startsWith('{') ? 1 : 0;
     const qsizetype table = rtf.indexOf("{\\fonttbl");
     if (table >= 0) {
@@ -105,14 +115,7 @@ void RemapClueFonts(TGrid &grid, QByteArray &rtf)
             const qsizetype close = MatchingBrace(rtf, p);
             if (close < 0)
                 break;
-            const QByteArray entry = fontEntry(rtf, p, close);
-            qsizetype index = grid.FontNames.indexOf(entry);
-            if (index < 0) {
-                grid.FontNames.append(entry);
-                index = grid.FontNames.size() - 1;
-                added = true;
-            }
-            map.append(int(index));
+            map.append(puzzleFont(fontEntry(rtf, p, close)));
             p = close + 1;
         }
         bodyStart = qMin(p + 1, rtf.size());
@@ -158,7 +161,34 @@ void RemapClueFonts(TGrid &grid, QByteArray &rtf)
             i = j;
         }
     }
-    rtf = out;
+    return out;
+}
+
+} // namespace
+
+void RemapClueFonts(TGrid &grid, QByteArray &rtf)
+{
+    bool added = false;
+    rtf = clueBody(rtf, [&](const QByteArray &entry) {
+        qsizetype index = grid.FontNames.indexOf(entry);
+        if (index < 0) {
+            grid.FontNames.append(entry);
+            index = grid.FontNames.size() - 1;
+            added = true;
+        }
+        return int(index);
+    });
     if (added)
         grid.FontNamesChange();
+}
+
+QByteArray RebuiltClueBody(const TGrid &grid, const QByteArray &body, int fallbackFont)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    platform::insertRtf(cursor, RtfFontTableOf(grid.FontNames) + body.mid(1));
+    return clueBody(platform::writeRtf(document), [&](const QByteArray &entry) {
+        const qsizetype index = grid.FontNames.indexOf(entry);
+        return index < 0 ? fallbackFont : int(index);
+    });
 }

@@ -57,3 +57,10 @@ qsizetype MatchingBrace(const QByteArray &text, qsizetype p);
 // Turns a whole rich-text stream into a clue body, adding the fonts of its
 // font table that the puzzle lacks to TGrid::FontNames.
 void RemapClueFonts(TGrid &grid, QByteArray &rtf);
+
+// A stored rich clue as it leaves the program (an export, a copy, a print):
+// rebuilt from what our rich-text reader makes of it, the subset the clue
+// editor writes, so that its groups balance and nothing else (a field, an
+// object, a group that closes the document around it) goes with it. Its font
+// numbers index the puzzle's FontNames; a font they lack is fallbackFont.
+QByteArray RebuiltClueBody(const TGrid &grid, const QByteArray &body, int fallbackFont);

@@ -10,6 +10,7 @@
 #include "gridwright/words/strings.h"
 
 #include "platform/codepage.h"
+#include "platform/regularfile.h"
 #include "platform/rtfreader.h"
 
 #include <QFile>
@@ -129,7 +130,7 @@ void ClueDatabaseEdits::loadStart(std::string_view start)
     if (start.empty())
         return;
     m_database.checkCurrent();
-    QFile file(m_database.FileName);
+    platform::RegularFile file(m_database.FileName, platform::MaxOffsetFileBytes);
     if (file.open(QIODevice::ReadOnly)) {
         TStringList block;
         for (const TClueIndexEntry &entry : m_database.Index()) {

@@ -2,9 +2,9 @@
 
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 #include "platform/settingsstore.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -31,7 +31,7 @@ QList<TLookupSubmenu> ParseLookupLines(const QStringList &lines)
 
 QStringList ReadLookupFile(const QString &fileName)
 {
-    QFile file(fileName);
+    platform::RegularFile file(fileName, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));

@@ -126,18 +126,24 @@ void TGrid::ForEachSelected(TSquareAction action)
     }
 }
 
+QByteArray RtfFontTableOf(const QByteArrayList &fontNames)
+{
+    QByteArray table = FontTableHeader;
+    for (qsizetype i = 0; i < fontNames.size(); ++i)
+        table += "{\\f" + QByteArray::number(i) + '\\' + fontNames[i] + '}';
+    return table + '}';
+}
+
 void TGrid::FontNamesChange()
 {
     RtfFontIndex = -1;
-    RtfFontTable = FontTableHeader;
+    RtfFontTable = RtfFontTableOf(FontNames);
     // An entry holds a family and a character set besides the name; the
     // clue font's entry is the one with its name and character set.
     for (qsizetype i = 0; i < FontNames.size(); ++i) {
-        RtfFontTable += "{\\f" + QByteArray::number(i) + '\\' + FontNames[i] + '}';
         if (platform::rtfFontEntryIs(FontNames[i], ClueFont.family(), ClueFontCharSet))
             RtfFontIndex = int(i);
     }
-    RtfFontTable += '}';
 }
 
 void TGrid::notifySquareChanged(TSquare &square)

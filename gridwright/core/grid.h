@@ -369,3 +369,7 @@ private:
     // frees the old one.
     void replaceSquare(std::unique_ptr<TSquare> replacement);
 };
+
+// The start of a rich-text document whose font table holds these entries of
+// TGrid::FontNames under their numbers; the document's group is left open.
+QByteArray RtfFontTableOf(const QByteArrayList &fontNames);

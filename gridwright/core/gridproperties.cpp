@@ -18,7 +18,7 @@ std::int32_t checkedSize(const QString &text, const QString &name)
 {
     const std::optional<std::int32_t> size = ParseSquareSize(text);
     // A square of no size cannot be drawn or printed.
-    if (!size || *size <= 0)
+    if (!size || *size < SquareSizeRange.Min || *size > SquareSizeRange.Max)
         throw platform::Error(
             QStringLiteral("The %1 square size must be from 00.01 to 99.99 mm").arg(name), Caption);
     return *size;

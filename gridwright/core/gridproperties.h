@@ -43,6 +43,8 @@ constexpr TPropertyRange LineWidthRange { 1, 20 };
 constexpr TPropertyRange BarWidthRange { 1, 30 };
 constexpr TPropertyRange NumberSizeRange { 10, 50 };
 constexpr TPropertyRange ZoomRange { 5, 999 };
+// Square sizes in hundredths of a millimetre: 00.01 to 99.99 mm.
+constexpr TPropertyRange SquareSizeRange { 1, 9999 };
 // Roman numerals label at most this many columns or rows.
 constexpr int MaxRomanLabels = 16;
 

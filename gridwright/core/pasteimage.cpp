@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/metafileplayer.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -179,7 +180,7 @@ std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, con
 
 std::unique_ptr<TPasteImage> TPasteImage::FromFile(const QString &fileName)
 {
-    QFile file(fileName);
+    platform::RegularFile file(fileName, MaxPictureBytes);
     const QString name = QFileInfo(fileName).fileName();
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(

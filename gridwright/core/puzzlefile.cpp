@@ -2,6 +2,7 @@
 
 #include "clue.h"
 #include "grid.h"
+#include "gridproperties.h"
 #include "pasteimage.h"
 #include "puzzlestream.h"
 
@@ -463,9 +464,11 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
         LineWidthRatio = in.readInt32In(0, 100);
         NumberSize = in.readInt32In(0, 100);
         BarWidthRatio = in.readInt32In(0, 100);
-        PuzzleSquareSize = in.readInt32();
-        SolutionSquareSize = in.readInt32();
-        Zoom = in.readInt32();
+        // As the Grid Properties dialog allows them: the sizes of every
+        // picture, print and screen grid follow from them.
+        PuzzleSquareSize = in.readInt32In(SquareSizeRange.Min, SquareSizeRange.Max);
+        SolutionSquareSize = in.readInt32In(SquareSizeRange.Min, SquareSizeRange.Max);
+        Zoom = in.readInt32In(ZoomRange.Min, ZoomRange.Max);
         NoBars = in.readBool();
         NoBlocks = in.readBool();
         SetClueSquareColor(readColor(in));

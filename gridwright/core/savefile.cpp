@@ -18,8 +18,8 @@ QString fileExtension(const QString &fileName)
 void writeFileInPlace(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !platform::commitSaveFile(file))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !platform::writeWhole(file, bytes) || !platform::commitSaveFile(file))
         throw platform::Error(QStringLiteral("Cannot create file \"%1\". %2")
                                   .arg(QDir::toNativeSeparators(fileName), file.errorString()));
 }

@@ -3,8 +3,8 @@
 #include "puzzlefile.h"
 
 #include "platform/datadirs.h"
+#include "platform/regularfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -12,7 +12,7 @@
 
 bool TTemplate::GetDefSizes(QSize &size) const
 {
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(PuzzleSizeOffset))
         return false;
     const QByteArray bytes = file.read(8);

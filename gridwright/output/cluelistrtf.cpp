@@ -118,6 +118,7 @@ private:
 
     const TGrid &m_grid;
     const int m_kind;
+    const int m_fontIndex;
     const bool m_onePara;
     const platform::CodePage m_cp;
     QByteArray m_noClue;
@@ -141,7 +142,8 @@ private:
 
 TRtfListWriter::TRtfListWriter(const TGrid &grid, int kind, int fontIndex, bool onePara,
                                const QString &noClueText)
-    : m_grid(grid), m_kind(kind), m_onePara(onePara), m_cp(clueCodePage(grid))
+    : m_grid(grid), m_kind(kind), m_fontIndex(fontIndex), m_onePara(onePara),
+      m_cp(clueCodePage(grid))
 {
     m_noClue = escaped(bytes(noClueText));
     const TClueFormat &layout = grid.ClueFormat;
@@ -385,7 +387,7 @@ void TRtfListWriter::richClue(const TClue &clue)
 {
     // The body's own paragraph format gives way to the list's, and its last
     // paragraph mark becomes the list's separator.
-    QByteArray body = clue.Text;
+    QByteArray body = RebuiltClueBody(m_grid, clue.Text, m_fontIndex);
     const QList<ControlWord> words = controlWords(body);
     qsizetype pardAt = -1;
     qsizetype pardLength = 0;
@@ -403,8 +405,9 @@ void TRtfListWriter::richClue(const TClue &clue)
     const QByteArray separator
         = m_separator == OneParaSeparator ? RichOneParaSeparator : m_separator;
     QByteArray lengths;
+    // In the clue font, whatever style the body's last run left on.
     if (m_withLengths && !clue.Format.isEmpty())
-        lengths = m_fontFmt + "  (" + escaped(clue.Format) + ")}";
+        lengths = "{\\plain" + m_fontFmt.mid(1) + "  (" + escaped(clue.Format) + ")}";
     if (parAt < 0) {
         // A body without a paragraph mark: the separator goes before the
         // brace that closes it.

@@ -8,6 +8,7 @@
 #include "gridwright/core/pasteimage.h"
 
 #include <platform/codepage.h>
+#include <platform/error.h>
 #include <platform/metafileplayer.h>
 #include <platform/oldmetafile.h>
 
@@ -19,20 +20,24 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The room a grid of cells picture needs: the cells, the outer line's two
 // halves, and the extra of a thick border on both sides.
-int pictureLength(int cells, int unit, int lineRatio, int barRatio, bool thickBorder)
+qint64 pictureLength(qint64 cells, qint64 unit, int lineRatio, int barRatio, bool thickBorder)
 {
-    const int l = std::max(unit * lineRatio / 100, 1);
-    const int b = thickBorder ? std::max(unit * barRatio / 100, 2) : l;
+    const qint64 l = std::max<qint64>(unit * lineRatio / 100, 1);
+    const qint64 b = thickBorder ? std::max<qint64>(unit * barRatio / 100, 2) : l;
     return cells * unit + l / 2 + (l + 1) / 2 + 2 * (b - l);
 }
 
 // The largest value the placeable header's signed 16-bit size fields hold.
 constexpr int MaxExtent = 32767;
+// The most pixels a bitmap of a grid gets (4096 x 4096, 64 MB at four bytes
+// a pixel); a larger one is drawn with smaller squares.
+constexpr qint64 MaxBitmapPixels = qint64(1) << 24;
 
 // What a rendering borrows from the grid, given back however it ends.
 class BorrowedGrid
@@ -110,12 +115,30 @@ TGridPicture RenderGrid(TGrid &grid, int kind, bool asMetafile, QImage *bitmap, 
         = kind == OutputKind::Puzzle ? grid.PuzzleSquareSize : grid.SolutionSquareSize;
     const int lineRatio = grid.LineWidthRatio;
     const int barRatio = grid.BarWidthRatio;
-    const int u = std::max(
-        asMetafile ? 16000 / std::max(c, r) : int(qint64(pixelsPerInch) * printedSquare / 2540), 1);
+    qint64 unit = std::max<qint64>(
+        asMetafile ? 16000 / std::max(c, r) : qint64(pixelsPerInch) * printedSquare / 2540, 1);
+    if (!asMetafile) {
+        // No side of a bitmap that fits is longer than the bound's root.
+        unit = std::min(unit, qint64(std::sqrt(double(MaxBitmapPixels))));
+        auto pixels = [&](qint64 square) {
+            return double(pictureLength(c, square, lineRatio, barRatio, grid.ThickBorder))
+                * double(pictureLength(r, square, lineRatio, barRatio, grid.ThickBorder));
+        };
+        // The square shrinks until the bitmap fits; the picture keeps its
+        // shape.
+        while (unit > 1 && pixels(unit) > MaxBitmapPixels)
+            unit = std::max<qint64>(
+                1, qint64(double(unit) * std::sqrt(double(MaxBitmapPixels) / pixels(unit))));
+        if (pixels(unit) > MaxBitmapPixels)
+            throw platform::Error(QStringLiteral("The grid has too many squares for a bitmap"));
+    }
+    // Bounded now: a metafile's square is at most 16000 units, a bitmap's
+    // fits MaxBitmapPixels, so the int arithmetic of the drawing holds.
+    const int u = int(unit);
     const int l = std::max(u * lineRatio / 100, 1);
     const int b = grid.ThickBorder ? std::max(u * barRatio / 100, 2) : l;
-    const int w = pictureLength(c, u, lineRatio, barRatio, grid.ThickBorder);
-    const int h = pictureLength(r, u, lineRatio, barRatio, grid.ThickBorder);
+    const int w = int(pictureLength(c, u, lineRatio, barRatio, grid.ThickBorder));
+    const int h = int(pictureLength(r, u, lineRatio, barRatio, grid.ThickBorder));
 
     std::unique_ptr<platform::TOldMetaFileCanvas> metafile;
     QImage colour;
@@ -166,15 +189,13 @@ TGridPicture RenderGrid(TGrid &grid, int kind, bool asMetafile, QImage *bitmap, 
 
     if (asMetafile) {
         picture.Bits = metafile->CloseMetaFile();
-        const int xExt = pictureLength(c, printedSquare, lineRatio, barRatio, grid.ThickBorder);
-        const int yExt = pictureLength(r, printedSquare, lineRatio, barRatio, grid.ThickBorder);
+        const qint64 xExt = pictureLength(c, printedSquare, lineRatio, barRatio, grid.ThickBorder);
+        const qint64 yExt = pictureLength(r, printedSquare, lineRatio, barRatio, grid.ThickBorder);
         // The extents end up in 16-bit fields; a larger picture keeps its
         // shape at the largest size they hold.
-        const int larger = std::max(xExt, yExt);
-        picture.Description.XExt
-            = larger > MaxExtent ? int(qint64(xExt) * MaxExtent / larger) : xExt;
-        picture.Description.YExt
-            = larger > MaxExtent ? int(qint64(yExt) * MaxExtent / larger) : yExt;
+        const qint64 larger = std::max(xExt, yExt);
+        picture.Description.XExt = int(larger > MaxExtent ? xExt * MaxExtent / larger : xExt);
+        picture.Description.YExt = int(larger > MaxExtent ? yExt * MaxExtent / larger : yExt);
     } else if (bitmap) {
         *bitmap
             = bitmap->format() == QImage::Format_Mono || bitmap->format() == QImage::Format_MonoLSB

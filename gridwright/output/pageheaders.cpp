@@ -6,9 +6,9 @@
 #include <platform/error.h>
 
 #include <platform/notice.h>
+#include <platform/regularfile.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -22,7 +22,7 @@ TPageHeaders ReadPageHeaders(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return {};
-    QFile file(path);
+    platform::RegularFile file(path, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly)) {
         platform::notify(QStringLiteral("Cannot open file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()),

@@ -6,6 +6,7 @@
 #include "gridwright/core/textutils.h"
 
 #include "platform/codepage.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,7 +206,7 @@ void WordListEdits::ApplyToBucket(TStrings &Lines, unsigned char Letter) const
 
 void WriteClueHeadWords(const QString &DatabaseFile, QFileDevice &Out)
 {
-    QFile in(DatabaseFile);
+    platform::RegularFile in(DatabaseFile, platform::MaxOffsetFileBytes);
     if (!in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("Cannot open file \"%1\": %2").arg(DatabaseFile, in.errorString()));
     auto writeFailed = [&] {

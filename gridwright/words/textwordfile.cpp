@@ -5,6 +5,8 @@
 #include "gridwright/core/cwtypes.h"
 #include "gridwright/core/textutils.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -94,7 +96,7 @@ constexpr qint64 ReadBlockSize = 1 << 16;
 
 void TextWordFile::detectEncoding(const std::function<void()> &Poll)
 {
-    QFile file(m_fileName);
+    platform::RegularFile file(m_fileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Cannot open file"), file);
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -130,7 +132,7 @@ TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::strin
 {
     if (!m_detected)
         detectEncoding(Poll);
-    QFile file(m_fileName);
+    platform::RegularFile file(m_fileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Cannot open file"), file);
     Counts counts;

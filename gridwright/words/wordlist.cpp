@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "platform/datadirs.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -303,7 +304,7 @@ std::shared_ptr<const TWordList::Snapshot> TWordList::readInfo(QFile &file) cons
 
 void TWordList::GetInfo()
 {
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     QMutexLocker locker(&m_lock);
     if (!file.open(QIODevice::ReadOnly)) {
         // Unreadable: no lengths, and HeaderRead stays clear so nothing is
@@ -390,7 +391,7 @@ bool TWordList::DeleteListFile()
 
 WordListReader TWordList::OpenRead()
 {
-    auto file = std::make_unique<QFile>(FileName);
+    auto file = std::make_unique<platform::RegularFile>(FileName, platform::MaxOffsetFileBytes);
     QMutexLocker locker(&m_lock);
     if (!file->open(QIODevice::ReadOnly))
         fail(openErrorText(*file));
@@ -494,7 +495,7 @@ void TWordList::checkWritable(const Snapshot &s) const
 
 void TWordList::writeInPlace(qint64 offset, const std::string &bytes)
 {
-    QFile file(FileName);
+    platform::RegularFile file(FileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         fail(openErrorText(file));
     // Writing into a file that changed since its info was read could

@@ -8,6 +8,7 @@
 
 #include "platform/abort.h"
 #include "platform/codepage.h"
+#include "platform/regularfile.h"
 
 #include <QCursor>
 #include <QFile>
@@ -466,7 +467,7 @@ void rescore(TWordList &List, const ScoreChange &change)
         WordListReader reader = List.OpenRead();
         const WordListInfo info = reader.Info();
         checkReadable(List);
-        QFile file(List.FileName);
+        platform::RegularFile file(List.FileName, platform::MaxOffsetFileBytes);
         if (!file.open(QIODevice::ReadOnly))
             fail(QStringLiteral("Cannot open file \"%1\": %2")
                      .arg(List.FileName, file.errorString()));

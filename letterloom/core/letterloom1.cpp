@@ -55,7 +55,7 @@ bool Letterloom1::LoadWordList(QString *error)
 
     // Read everything first, so a list that cannot be read leaves the one
     // loaded before untouched.
-    QFile probe(ListPath);
+    platform::RegularFile probe(ListPath, platform::MaxWholeFileBytes);
     QIODevice::OpenMode mode = QIODevice::ReadWrite;
     if (!probe.open(mode)) {
         mode = QIODevice::ReadOnly;
@@ -129,7 +129,7 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
 {
     CloseAllFiles();
 
-    QFile source(path);
+    platform::RegularFile source(path, platform::MaxWholeFileBytes);
     if (!source.open(QIODevice::ReadOnly)) {
         reportFileError(label, source.error(), source.errorString(),
                         tr("Cannot open %1").arg(path));

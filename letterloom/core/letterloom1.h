@@ -3,6 +3,8 @@
 #include "sortedbox.h"
 #include "wordrecord.h"
 
+#include "platform/regularfile.h"
+
 #include <QFile>
 #include <QList>
 #include <QObject>
@@ -89,9 +91,9 @@ public:
     void resultsChanged() { ++m_resultsSerial; }
 
     QString ListPath;
-    QFile ListFile;
+    platform::RegularFile ListFile { platform::MaxWholeFileBytes };
     QString DestPath;
-    QFile DestFile;
+    platform::RegularFile DestFile { platform::MaxWholeFileBytes };
     int WordCount = 0;
     // Index n - 1 holds record n; the last element is spare.
     QStringList Words;

@@ -17,9 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using platform::ControlAnswer;
 using platform::ControlServer;
@@ -216,6 +218,107 @@ TEST_F(ControlChannelTest, ARequestThatComesWhileOneRunsWaitsForIt)
     EXPECT_EQ(log, (QStringList { "start [1]", "end [1]", "start [2]", "end [2]" }));
     EXPECT_EQ(first.received, QByteArray("OK\0", 3));
     EXPECT_EQ(second->received, QByteArray("OK\0", 3));
+}
+
+TEST_F(ControlChannelTest, RequestsWaitUntilTheProgramIsReady)
+{
+    bool ready = false;
+    int asked = 0;
+    server->setReadyCheck([&] {
+        ++asked;
+        return ready;
+    });
+    Client first(path(), QByteArray("[A]\0", 4));
+    Client second(path(), QByteArray("[B]\0", 4));
+    ASSERT_TRUE(runUntil([&] { return server->waitingRequests() == 2; }));
+    // Asked again now and then, the program stays busy for a while.
+    ASSERT_TRUE(runUntil([&] { return asked >= 3; }));
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_FALSE(first.closed || second.closed);
+
+    ready = true;
+    ASSERT_TRUE(first.waitClosed());
+    ASSERT_TRUE(second.waitClosed());
+    EXPECT_EQ(requests, (QStringList { "[A]", "[B]" }));
+    EXPECT_EQ(first.received, QByteArray("OK\0", 3));
+    EXPECT_EQ(second.received, QByteArray("OK\0", 3));
+}
+
+TEST_F(ControlChannelTest, AConnectionThatNeverEndsItsRequestIsClosed)
+{
+    server->setRequestTimeout(50);
+    Client client(path(), "[QUIT()]");
+    ASSERT_TRUE(client.waitClosed());
+    EXPECT_EQ(client.received, QByteArray("ERROR: The request did not end in time") + '\0');
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+// Some hundreds of connections of every bad kind at once: idle, half
+// closed, oversized, sent and closed before the answer. The server keeps a
+// few, refuses the rest at once, and serves again when they have gone.
+TEST_F(ControlChannelTest, AFloodOfConnectionsIsBounded)
+{
+    // Busy, so that nothing is answered while the flood comes.
+    bool ready = false;
+    server->setReadyCheck([&] { return ready; });
+    server->setRequestTimeout(200);
+    const QByteArray name = QFile::encodeName(path());
+    const sockaddr_un address = socketAddress(name);
+    const QByteArray oversized(platform::MaxControlRequest + 1, '[');
+    std::vector<int> kept;
+    int mostOpen = 0;
+    for (int i = 0; i < 400; ++i) {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        // The backlog fills while the server takes no connections.
+        const auto connected = [&] {
+            return ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        };
+        QDeadlineTimer guard(30000);
+        while (!connected() && errno == EAGAIN && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_FALSE(guard.hasExpired()) << i;
+        switch (i % 4) {
+        case 0: // idle
+            break;
+        case 1:
+            ::shutdown(fd, SHUT_WR);
+            break;
+        case 2:
+            (void)!::write(fd, oversized.constData(), size_t(oversized.size()));
+            break;
+        case 3:
+            (void)!::write(fd, "[S]", 4);
+            ::close(fd);
+            fd = -1;
+            break;
+        }
+        if (fd >= 0)
+            kept.push_back(fd);
+        if (i % 8 == 0)
+            QCoreApplication::processEvents();
+        mostOpen = std::max(mostOpen, server->openConnections());
+    }
+    EXPECT_EQ(mostOpen, platform::MaxControlConnections);
+    // Refused at once, with an answer.
+    int refused = 0;
+    for (const int fd : kept) {
+        char answer[100] = {};
+        if (::read(fd, answer, sizeof answer - 1) > 0
+            && QByteArray(answer) == "ERROR: Too many requests are waiting; try again later")
+            ++refused;
+    }
+    EXPECT_GT(refused, 200);
+    for (const int fd : kept)
+        ::close(fd);
+
+    ready = true;
+    ASSERT_TRUE(runUntil([&] { return server->openConnections() == 0; }));
+    requests.clear();
+    Client after(path(), QByteArray("[A]\0", 4));
+    ASSERT_TRUE(after.waitClosed());
+    EXPECT_EQ(after.received, QByteArray("OK\0", 3));
+    EXPECT_EQ(requests, QStringList { "[A]" });
+    EXPECT_TRUE(QFileInfo::exists(path()));
 }
 
 TEST_F(ControlChannelTest, AnotherUserIsRefusedUnread)

@@ -12,21 +12,37 @@
 #include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::ScopedMessageAnswers;
 
 namespace {
+
+// Runs events until done, or gives up after a generous while so a broken
+// channel fails the test instead of hanging it.
+bool runUntil(const std::function<bool()> &done)
+{
+    QDeadlineTimer guard(30000);
+    while (!done() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
 
 struct ClientRun
 {
@@ -132,6 +148,10 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
 {
     const QString puzzle = writePuzzleFile("p.GW4");
     const QString missing = home.file("missing.GW4");
+    // Opening a FIFO would hold the program until some writer came.
+    const QString fifo = home.file("fifo.GW4");
+    ASSERT_TRUE(makeFifo(fifo));
+    const FifoReleaser releaser({ fifo });
     const struct
     {
         const char *label;
@@ -146,6 +166,12 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           { QMessageBox::Ok },
           1,
           "Couldn't open " + missing + "\n",
+          {} },
+        { "a FIFO is refused at once",
+          QStringLiteral("[OPEN(\"%1\")][OPEN(\"%2\")]").arg(fifo, puzzle),
+          { QMessageBox::Ok },
+          1,
+          "Couldn't open " + fifo + "\n",
           {} },
         { "code grids are for codeword puzzles",
           QStringLiteral("[OPEN(\"%1\")][EXPORT(3)][CLOSE()]").arg(puzzle),
@@ -184,6 +210,62 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
         for (TCWWin *window : main->PuzzleWindows())
             window->subWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A request that comes while a puzzle window shows a dialog waits until the
+// dialog has closed: it arrives through the dialog's own event loop, and
+// closing the window there would free the dialog under its exec().
+TEST_F(ControlTest, RequestsWaitWhileADialogIsOpen)
+{
+    const QString puzzle = writePuzzleFile("p.GW4");
+    const QString other = writePuzzleFile("q.GW4");
+    auto *server = main->findChild<platform::ControlServer *>();
+    ASSERT_NE(server, nullptr);
+    const struct
+    {
+        QString request;
+        QStringList titles; // open once the request has run
+        bool mainShown;
+    } cases[] = {
+        { "[CLOSE()]", {}, true },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(other), { "p", "q" }, true },
+        // The puzzles agreed to close; they go with the main window.
+        { "[QUIT()]", { "p" }, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        for (TCWWin *window : main->PuzzleWindows())
+            window->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        TCWWin *opened = nullptr;
+        main->OpenFile(puzzle, false, false, opened);
+        const QPointer<TCWWin> window(opened);
+
+        QProcess client;
+        client.start(QStringLiteral(WP_BINARY_DIR "/bin/gridwright-control"), { c.request });
+        bool checked = false;
+        // Runs inside the Export dialog's exec().
+        QTimer::singleShot(0, main.get(), [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(runUntil([&] { return server->waitingRequests() == 1; }));
+            // Events went on meanwhile; the request has not run.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(window);
+            EXPECT_EQ(client.state(), QProcess::Running);
+            checked = true;
+            dialog->reject();
+        });
+        window->Export1Click();
+        EXPECT_TRUE(checked);
+
+        // Answered once the dialog has gone.
+        EXPECT_TRUE(runUntil([&] { return client.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), "OK\n");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(openTitles(), c.titles);
+        EXPECT_EQ(main->isVisible(), c.mainShown);
     }
 }
 

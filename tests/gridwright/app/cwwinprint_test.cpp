@@ -186,6 +186,9 @@ TEST_F(PrintCommandTest, FullDiskKeepsTheOlderFile)
     }
     EXPECT_EQ(readWholeFile(old), QByteArray("old"));
     EXPECT_EQ(answers.requests().size(), 1);
+    // In the system's words.
+    EXPECT_TRUE(answers.texts().value(0).endsWith("\r\nFile too large"))
+        << answers.texts().value(0).toStdString();
     EXPECT_EQ(QDir(home.path()).entryList({ "*.pdf*" }, QDir::Files).size(), 1);
 }
 

@@ -213,6 +213,36 @@ TEST_F(PuzzleFilesTest, FilesThatCannotBeReadLeaveNoWindow)
     EXPECT_TRUE(main->PuzzleWindows().isEmpty());
 }
 
+// A FIFO or a device named as a puzzle or a template is refused at once:
+// opening the FIFO would wait for a writer, and the device never ends.
+TEST_F(PuzzleFilesTest, OnlyRegularFilesAreRead)
+{
+    writeTemplate("Default");
+    const QString fifo = QDir(puzzles).filePath("fifo.GW4");
+    const QString zero = QDir(puzzles).filePath("zero.GW4");
+    const QString fifoTemplate = QDir(templates).filePath("Fifo.CTM");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    ASSERT_TRUE(makeFifo(fifoTemplate));
+    const FifoReleaser releaser({ fifo, fifoTemplate });
+    create();
+    for (const QString &path : { fifo, zero }) {
+        SCOPED_TRACE(path.toStdString());
+        ScopedMessageAnswers answers;
+        try {
+            open(path);
+            ADD_FAILURE() << "opened";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), "Cannot open file \"" + path + "\". Not a regular file");
+        }
+        flush();
+        EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+    }
+    QSize size(3, 3);
+    EXPECT_FALSE(TTemplate(fifoTemplate).GetDefSizes(size));
+    EXPECT_EQ(size, QSize(3, 3));
+}
+
 TEST_F(PuzzleFilesTest, EmptyFileGivesTheDefaultPuzzleUnderItsName)
 {
     writeTemplate("Default");

@@ -125,6 +125,29 @@ TEST_F(ClueDatabaseTest, MissingDatabaseCannotBeOpened)
     EXPECT_THROW(TClueDatabase(home.file(QStringLiteral("NONE.CDB"))), platform::Error);
 }
 
+// A FIFO or a device named as a database, as the database to merge or in
+// place of the index is refused at once: the FIFO would wait for a writer,
+// the device never ends.
+TEST_F(ClueDatabaseTest, OnlyRegularFilesAreRead)
+{
+    const QString fifo = home.file("FIFO.CDB");
+    const QString zero = home.file("ZERO.CDB");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    ASSERT_TRUE(makeFifo(home.file("CLUES.IND")));
+    const FifoReleaser releaser({ fifo, home.file("CLUES.IND") });
+    EXPECT_THROW(TClueDatabase { fifo }, platform::Error);
+    EXPECT_THROW(TClueDatabase { zero }, platform::Error);
+    // The index is made anew in place of the FIFO.
+    const QString path = cdb(fixtureDatabase);
+    TClueDatabase db(path);
+    EXPECT_EQ(readWholeFile(home.file(QStringLiteral("CLUES.IND"))), fixtureIndex());
+    for (const QString &other : { fifo, zero }) {
+        EXPECT_THROW(db.MergeDatabase(other), platform::Error);
+        EXPECT_EQ(readWholeFile(path), fixtureDatabase);
+    }
+}
+
 TEST_F(ClueDatabaseTest, LookUps)
 {
     TClueDatabase db(cdb(fixtureDatabase));
@@ -676,14 +699,17 @@ TEST_F(ClueDatabaseTest, FailedWriteLeavesTheDatabaseAsItWas)
     for (rlim_t limit : { rlim_t(200), rlim_t(700), rlim_t(bytes.size()) }) {
         for (bool wholeFile : { false, true }) {
             TClueDatabase db(path);
-            {
+            try {
                 FileSizeLimit full(limit);
                 if (wholeFile)
-                    EXPECT_THROW(db.MergeDatabase(other), platform::Error) << limit;
+                    db.MergeDatabase(other);
                 else
-                    EXPECT_THROW(db.MergeClues(listOf({ "MMM Added" }), TStringList(), true),
-                                 platform::Error)
-                        << limit;
+                    db.MergeClues(listOf({ "MMM Added" }), TStringList(), true);
+                ADD_FAILURE() << "written " << limit;
+            } catch (const platform::Error &e) {
+                // The system's reason, not the one of cancelling the copy.
+                EXPECT_TRUE(e.message().endsWith(":\nFile too large"))
+                    << e.message().toStdString() << ' ' << limit;
             }
             EXPECT_EQ(readWholeFile(path), bytes) << limit;
             EXPECT_EQ(readWholeFile(db.IndexFileName()), index) << limit;

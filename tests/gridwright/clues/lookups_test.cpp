@@ -77,6 +77,12 @@ TEST(LookupFile, ReadsUtf8OrWindowsText)
         EXPECT_EQ(ReadLookupFile(path), c.lines) << c.bytes.toStdString();
     }
     EXPECT_THROW(ReadLookupFile(home.file("MISSING.TXT")), platform::Error);
+    // Nor a FIFO, which would wait for a writer, or a device without end.
+    ASSERT_TRUE(makeFifo(home.file("FIFO.TXT")));
+    ASSERT_TRUE(makeZeroLink(home.file("ZERO.TXT")));
+    const FifoReleaser releaser({ home.file("FIFO.TXT") });
+    EXPECT_THROW(ReadLookupFile(home.file("FIFO.TXT")), platform::Error);
+    EXPECT_THROW(ReadLookupFile(home.file("ZERO.TXT")), platform::Error);
 }
 
 TEST(LookupFile, ShortcutFromTheAmpersand)

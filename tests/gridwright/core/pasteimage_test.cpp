@@ -6,10 +6,12 @@
 
 #include "platform/error.h"
 #include "platform/metafileplayer.h"
+#include "testutil.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -340,6 +342,19 @@ TEST(PasteImageFiles, KindsKeptOrConverted)
     }
     EXPECT_THROW(TPasteImage::FromFile(QStringLiteral("/nonexistent/picture.bmp")),
                  platform::Error);
+    // Nor a FIFO, which would wait for a writer, or a device without end.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
+    ASSERT_TRUE(makeFifo(fifo));
+    const FifoReleaser releaser({ fifo });
+    for (const QString &path : { fifo, QStringLiteral("/dev/zero") }) {
+        try {
+            TPasteImage::FromFile(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const platform::Error &e) {
+            EXPECT_TRUE(e.message().endsWith(": Not a regular file")) << e.message().toStdString();
+        }
+    }
 }
 
 TEST(PasteImageFiles, ClipboardPictures)

@@ -544,6 +544,14 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
         { "symmetry 5", patchedAt(20, QByteArray(1, 5)) },
         { "letter size 101 percent", patchedAt(25, le32(101)) },
         { "negative bar width ratio", patchedAt(37, le32(-1)) },
+        // Square sizes and zoom beyond what Grid Properties allows size
+        // every picture and print from them.
+        { "puzzle square of 0", patchedAt(41, le32(0)) },
+        { "puzzle square of 100 mm", patchedAt(41, le32(10000)) },
+        { "solution square of 1.3 m", patchedAt(45, le32(130000)) },
+        { "solution square of -1", patchedAt(45, le32(-1)) },
+        { "zoom 4 percent", patchedAt(49, le32(4)) },
+        { "zoom 1000 percent", patchedAt(49, le32(1000)) },
         { "label style 3", patchedAt(67, QByteArray(1, 3)) },
         { "font name of 51 bytes",
           patched(QByteArray("\x05"
@@ -583,6 +591,20 @@ TEST(PuzzleFileFormat, DamagedRecordsAreRefused)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(readPuzzle(c.bytes, context), EReadError);
+    }
+}
+
+TEST(PuzzleFileFormat, SizesAtTheLimitsOfGridPropertiesAreRead)
+{
+    for (const auto &[square, zoom] : { std::pair(1, 5), std::pair(9999, 999) }) {
+        TGrid grid(3, 3, QString());
+        grid.PuzzleSquareSize = square;
+        grid.SolutionSquareSize = square;
+        grid.Zoom = zoom;
+        const auto back = readPuzzle(writePuzzle(grid));
+        EXPECT_EQ(back->PuzzleSquareSize, square);
+        EXPECT_EQ(back->SolutionSquareSize, square);
+        EXPECT_EQ(back->Zoom, zoom);
     }
 }
 

@@ -72,7 +72,8 @@ const GoldenCase GoldenCases[] = {
     { OutputKind::Clues,
       "\\sa56 {\\f0\\fs20\\b Across \\par}"
       "{\\f0\\fs20\\b 1.  }{\\f0\\fs20 Caf\\'e9 \\{x\\}\\\\y (3)\\par}"
-      "{\\f0\\fs20\\b 3.  }{\n\\f0\\fs20 Busy \\i insect\\i0{\\f0\\fs20  (3)}\\par\n}"
+      // The rich clue as our writer writes it.
+      "{\\f0\\fs20\\b 3.  }{\n\\f0\\fs20 Busy \\i insect{\\plain\\f0\\fs20  (3)}\\par\n}"
       "\\par {\\f0\\fs20\\b Down \\par}"
       "{\\f0\\fs20\\b 1.  }{\\f0\\fs20 No Clue \\par}"
       "{\\f0\\fs20\\b 2.  }{\\f0\\fs20 Foot part\\par}}",
@@ -121,6 +122,21 @@ TEST(ClueListRtf, OutsideReadersReadTheSameText)
     }
 }
 
+// Braces balance, and the document's group is the last to close.
+void expectOneDocument(const QByteArray &rtf)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
+        ASSERT_TRUE(depth > 0 || i == rtf.size() - 1) << rtf.toStdString();
+    }
+    EXPECT_EQ(depth, 0);
+}
+
 // Rich-text controls in a plain clue, a heading or an explanation stay text:
 // the document around them keeps its shape.
 TEST(ClueListRtf, PlainStringsCannotChangeTheDocument)
@@ -133,20 +149,38 @@ TEST(ClueListRtf, PlainStringsCannotChangeTheDocument)
     grid->LinkedClueText = hostile;
     for (const int kind : { OutputKind::Clues, OutputKind::Explanations }) {
         const QByteArray rtf = ClueListDocument(*grid, kind, QString::fromLatin1(hostile));
-        // Braces balance, and the document's group is the last to close.
-        int depth = 0;
-        for (qsizetype i = 0; i < rtf.size(); ++i) {
-            if (rtf[i] == '\\') {
-                ++i;
-                continue;
-            }
-            depth += rtf[i] == '{' ? 1 : rtf[i] == '}' ? -1 : 0;
-            ASSERT_TRUE(depth > 0 || i == rtf.size() - 1) << rtf.toStdString();
-        }
-        EXPECT_EQ(depth, 0);
+        expectOneDocument(rtf);
         EXPECT_GE(RtfToPlainText(rtf).count(QString::fromLatin1(hostile)), 2) << kind;
         EXPECT_EQ(unrtfText(rtf).count(squeezed(QString::fromLatin1(hostile))),
                   squeezed(RtfToPlainText(rtf)).count(squeezed(QString::fromLatin1(hostile))));
+    }
+}
+
+// A rich clue as a file may hold it: groups that would close the document
+// around it, a field that links elsewhere. It goes out as our reader reads
+// it, so the lists after it stay and the link does not go with the text.
+TEST(ClueListRtf, RichCluesLeaveAsOurReaderReadsThem)
+{
+    auto grid = fixturePuzzle();
+    setClue(*grid, 1, 1, true,
+            "{\\pard{\\field{\\*\\fldinst HYPERLINK \"http://evil.example/\"}"
+            "{\\fldrslt Click}} here\\par\n}",
+            false);
+    setClue(*grid, 1, 3, true, "{\\rtf1 Evil}}}}}}} clue\\par}", false);
+    for (const bool onePara : { false, true }) {
+        SCOPED_TRACE(onePara);
+        const TRtfHeader header = GetRtfHeader(*grid);
+        const QByteArray rtf = header.Header
+            + ClueListRtf(*grid, OutputKind::Clues, header.FontIndex, onePara, "No Clue") + '}';
+        expectOneDocument(rtf);
+        EXPECT_FALSE(rtf.contains("HYPERLINK")) << rtf.toStdString();
+        EXPECT_FALSE(rtf.contains("evil.example"));
+        const QString text = onePara
+            // A rich clue's separator has one blank less, as with any rich clue.
+            ? "Across 1. Click here \u20133. Evil. Down 1. No Clue \u2013 2. Foot part."
+            : "Across 1. Click here 3. Evil Down 1. No Clue 2. Foot part";
+        EXPECT_EQ(unrtfText(rtf).toStdString(), text.toStdString());
+        EXPECT_EQ(squeezed(RtfToPlainText(rtf)).toStdString(), text.toStdString());
     }
 }
 

@@ -131,6 +131,39 @@ TEST(GridRender, BitmapCellsFollowThePrintedSquareAndTheScreen)
     }
 }
 
+// Squares far larger than a file may hold, or a screen of very many pixels
+// to the inch, still give a bitmap within a bound, in the grid's shape, and
+// metafile extents within their 16 bits.
+TEST(GridRender, EveryPictureSizeIsBounded)
+{
+    constexpr qint64 bound = qint64(1) << 24;
+    const struct
+    {
+        int kind, cols, rows, square, ppi;
+    } cases[] = {
+        { 2, 15, 15, 130000, 96 }, // a solution square of 1.3 m
+        { 0, 100, 50, 0x7FFFFFFF, 0x7FFFFFFF },
+        { 2, 3, 300, 9999, 96 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << 'x' << c.rows << ' ' << c.square);
+        auto grid = gridFromRows(emptyRows(c.cols, c.rows));
+        grid->PuzzleSquareSize = c.square;
+        grid->SolutionSquareSize = c.square;
+        QImage bitmap(1, 1, QImage::Format_RGB888);
+        RenderGrid(*grid, c.kind, false, &bitmap, c.ppi);
+        const qint64 pixels = qint64(bitmap.width()) * bitmap.height();
+        EXPECT_LE(pixels, bound);
+        // Not smaller than it need be, and in the grid's shape.
+        EXPECT_GT(pixels * 2, bound);
+        EXPECT_NEAR(double(bitmap.width()) / bitmap.height(), double(c.cols) / c.rows, 0.01);
+
+        const TGridPicture picture = RenderGrid(*grid, c.kind, true, nullptr);
+        EXPECT_EQ(std::max(picture.Description.XExt, picture.Description.YExt), 32767);
+        EXPECT_GT(std::min(picture.Description.XExt, picture.Description.YExt), 0);
+    }
+}
+
 TEST(GridRender, PlaceableHeaderOfTheDefault15x15Puzzle)
 {
     auto grid = gridFromRows(emptyRows(15, 15));

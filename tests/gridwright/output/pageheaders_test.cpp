@@ -71,6 +71,53 @@ TEST(PageHeaders, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A FIFO or a device in place of the file is not read but reported: the
+// FIFO would hold the start-up until some writer came.
+TEST(PageHeaders, OnlyARegularFileIsRead)
+{
+    TempHome home;
+    const QString fifo = home.file("FIFO.BIN");
+    const QString zero = home.file("ZERO.BIN");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    const FifoReleaser releaser({ fifo });
+    for (const QString &path : { fifo, zero }) {
+        platform::ScopedNotices notices;
+        EXPECT_EQ(ReadPageHeaders(path), TPageHeaders {});
+        EXPECT_EQ(notices.texts(),
+                  QStringList { "Cannot open file \"" + path + "\". Not a regular file" });
+    }
+}
+
+// A disk that fills while the headers are written: the old file stays and
+// the message says why, in the system's words.
+TEST(PageHeaders, AFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    TempHome home;
+    const QString path = home.file("SETTINGS.BIN");
+    ASSERT_TRUE(writeWholeFile(path, sampleBytes()));
+    // Small headers sit in the file's buffer until the end; a large one is
+    // written at once.
+    const TPageHeaders large { QByteArray(40000, 'x'), "{\\rtf1 r}", "{\\rtf1 m}" };
+    const struct
+    {
+        TPageHeaders headers;
+        rlim_t limit;
+    } cases[] = { { Sample, 0 }, { Sample, 20 }, { large, 0 }, { large, 20 }, { large, 30000 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        try {
+            FileSizeLimit full(c.limit);
+            WritePageHeaders(path, c.headers);
+            ADD_FAILURE() << "written";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message().toStdString(),
+                      ("Cannot create file \"" + path + "\". File too large").toStdString());
+        }
+        EXPECT_EQ(readWholeFile(path), sampleBytes());
+    }
+}
+
 TEST(PageHeaders, DamagedFilesAreReportedAndGiveEmptyHeaders)
 {
     struct Case

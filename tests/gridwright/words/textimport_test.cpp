@@ -232,21 +232,47 @@ TEST(TextImportTest, AMissingTextFileFailsWithItsName)
     EXPECT_EQ(readWholeFile(listPath), before);
 }
 
-// A text without line ends, such as a device that never ends, is read in
-// bounded memory and stops when asked.
+// A long text without line ends (a file of a gigabyte of zeros, which takes
+// no room on the disk) is read in bounded memory and stops when asked.
 TEST(TextImportTest, EndlessTextStopsWhenAsked)
 {
-    if (!QFileInfo(QStringLiteral("/dev/zero")).exists())
-        GTEST_SKIP() << "no /dev/zero";
     TempHome home;
     const QString listPath = home.file(QStringLiteral("L.LST"));
     ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "CAT", 30 } })));
     const QByteArray before = readWholeFile(listPath);
+    QFile zeros(home.file(QStringLiteral("zeros.txt")));
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64(1) << 30));
+    zeros.close();
     TWordList list(listPath);
     StopAtCheck progress(50);
-    EXPECT_THROW(AddTextFile(list, QStringLiteral("/dev/zero"), false, 5, 0, 0, false, &progress),
+    EXPECT_THROW(AddTextFile(list, zeros.fileName(), false, 5, 0, 0, false, &progress),
                  platform::SilentAbort);
     EXPECT_EQ(progress.checks, 50);
+    EXPECT_EQ(readWholeFile(listPath), before);
+    EXPECT_TRUE(leftovers(home.path()).isEmpty());
+}
+
+// A device that never ends, or a FIFO that would wait for a writer, is
+// refused without a read.
+TEST(TextImportTest, OnlyRegularFilesAreImported)
+{
+    TempHome home;
+    const QString listPath = home.file(QStringLiteral("L.LST"));
+    ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({ { "CAT", 30 } })));
+    const QByteArray before = readWholeFile(listPath);
+    const QString fifo = home.file(QStringLiteral("fifo.txt"));
+    ASSERT_TRUE(makeFifo(fifo));
+    const FifoReleaser releaser({ fifo });
+    TWordList list(listPath);
+    for (const QString &path : { fifo, QStringLiteral("/dev/zero") }) {
+        try {
+            AddTextFile(list, path, false, 5, 0, 0, false);
+            ADD_FAILURE() << "imported " << path.toStdString();
+        } catch (const WordListError &e) {
+            EXPECT_EQ(e.what(),
+                      "Cannot open file \"" + path.toStdString() + "\": Not a regular file");
+        }
+    }
     EXPECT_EQ(readWholeFile(listPath), before);
     EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }

@@ -368,6 +368,30 @@ TEST_F(WordListFileTest, MissingFileReadsAsEmptyButCannotBeOpened)
     EXPECT_FALSE(QFile::exists(list.FileName));
 }
 
+// A FIFO or a device in place of a list reads as no list and is never
+// opened: the FIFO would wait for a writer, the device never ends.
+TEST_F(WordListFileTest, OnlyRegularFilesAreLists)
+{
+    const QString fifo = home.file(QStringLiteral("FIFO.LST"));
+    const QString zero = home.file(QStringLiteral("ZERO.LST"));
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    const FifoReleaser releaser({ fifo });
+    for (const QString &path : { fifo, zero }) {
+        SCOPED_TRACE(path.toStdString());
+        TWordList list(path);
+        EXPECT_EQ(list.WordCount(), 0);
+        try {
+            list.OpenRead();
+            ADD_FAILURE() << "opened";
+        } catch (const WordListError &e) {
+            EXPECT_EQ(e.what(),
+                      "Cannot open file \"" + path.toStdString() + "\": Not a regular file");
+        }
+        EXPECT_THROW(list.WriteDescription("x"), WordListError);
+    }
+}
+
 TEST_F(WordListFileTest, AReaderFollowsAFileReplacedSinceTheListWasRead)
 {
     const QString path = write(goldenList());

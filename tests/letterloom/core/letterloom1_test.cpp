@@ -96,7 +96,13 @@ TEST_F(LoadTest, FailedLoadKeepsThePreviousList)
         { "folder", home.path() },
         { "too many records", writeList("BIG.DAT", QByteArray(133 * 32768, ' ')) },
         { "unreachable", home.file("no/such/folder/X.DAT") },
+        // A FIFO would wait for a writer, a device would never end.
+        { "FIFO", home.file("FIFO.DAT") },
+        { "device", home.file("ZERO.DAT") },
     };
+    ASSERT_TRUE(makeFifo(home.file("FIFO.DAT")));
+    ASSERT_TRUE(makeZeroLink(home.file("ZERO.DAT")));
+    const FifoReleaser releaser({ home.file("FIFO.DAT") });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         list.ListPath = c.path;

@@ -172,6 +172,25 @@ TEST_F(ListEditsTest, LeavingWithOneDestinationEntryKeepsTheSource)
     EXPECT_EQ(words(edits.sourceBox), QStringList({ "CAT", "DOG" }));
 }
 
+// A FIFO would hold the editor until some writer came, a device would
+// never end: neither becomes the destination.
+TEST_F(ListEditsTest, OnlyARegularFileIsADestination)
+{
+    openList("SRC.DAT", { rec("CAT", "a pet") });
+    const QString fifo = home.file("FIFO.DAT");
+    const QString zero = home.file("ZERO.DAT");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    const FifoReleaser releaser({ fifo });
+    for (const QString &name : { fifo, zero }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
+                  name + QStringLiteral(" cannot be opened: Not a regular file"));
+        EXPECT_TRUE(list.DestPath.isEmpty());
+        EXPECT_FALSE(list.DestFile.isOpen());
+    }
+}
+
 TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
 {
     const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });

@@ -1,0 +1,84 @@
+#include "regularfile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+QString systemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+RegularFile::RegularFile(qint64 maxSize, QObject *parent) : QFile(parent), m_maxSize(maxSize) { }
+
+RegularFile::RegularFile(const QString &name, qint64 maxSize, QObject *parent)
+    : QFile(name, parent), m_maxSize(maxSize)
+{
+}
+
+QString RegularFile::fileName() const
+{
+    const QString name = QFile::fileName();
+    return name.isEmpty() ? m_name : name;
+}
+
+bool RegularFile::open(OpenMode mode)
+{
+    if (isOpen())
+        return QFile::open(mode);
+    Q_ASSERT_X(!(mode & (Append | Truncate | NewOnly)), "RegularFile::open",
+               "only for reading, or reading and writing in place");
+    const bool write = mode & WriteOnly;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (write ? O_RDWR : O_RDONLY);
+    if (write && !(mode & ExistingOnly))
+        flags |= O_CREAT;
+    m_name = fileName();
+    const QByteArray path = QFile::encodeName(m_name);
+    int fd = -1;
+    do
+        fd = ::open(path.constData(), flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setErrorString(systemMessage(errno));
+        return false;
+    }
+    struct stat info
+    {
+    };
+    QString refusal;
+    if (fstat(fd, &info) != 0)
+        refusal = systemMessage(errno);
+    else if (S_ISDIR(info.st_mode))
+        refusal = systemMessage(EISDIR);
+    else if (!S_ISREG(info.st_mode))
+        refusal = QStringLiteral("Not a regular file");
+    else if (info.st_size > m_maxSize)
+        refusal
+            = QStringLiteral("%1 (more than %L2 bytes)").arg(systemMessage(EFBIG)).arg(m_maxSize);
+    // A regular file reads the same either way; blocking reads are what
+    // QFile expects.
+    if (refusal.isEmpty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        refusal = systemMessage(errno);
+    if (!refusal.isEmpty()) {
+        ::close(fd);
+        setErrorString(refusal);
+        return false;
+    }
+    if (!QFile::open(fd, mode & ~ExistingOnly, AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,86 @@
+// Files users name are opened only when they are regular files of a bounded
+// size: a FIFO or a device is refused at once, without waiting or reading.
+
+#include "platform/regularfile.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using platform::RegularFile;
+
+namespace {
+
+class RegularFileTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+TEST_F(RegularFileTest, RefusesWhatIsNoRegularFileOrTooLarge)
+{
+    ASSERT_TRUE(makeFifo(path("fifo")));
+    ASSERT_TRUE(makeZeroLink(path("zero")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_TRUE(writeWholeFile(path("large"), QByteArray(11, 'x')));
+    const FifoReleaser releaser({ path("fifo") });
+    const struct
+    {
+        const char *name;
+        QString reason;
+    } cases[] = {
+        { "fifo", "Not a regular file" },
+        { "zero", "Not a regular file" },
+        { "folder", "Is a directory" },
+        { "large", "File too large (more than 10 bytes)" },
+        { "missing", "No such file or directory" },
+    };
+    for (const auto &c : cases) {
+        for (const QIODevice::OpenMode mode : { QIODevice::OpenMode(QIODevice::ReadOnly),
+                                                QIODevice::ReadWrite | QIODevice::ExistingOnly }) {
+            SCOPED_TRACE(std::string(c.name) + (mode & QIODevice::WriteOnly ? " rw" : " r"));
+            RegularFile file(path(c.name), 10);
+            EXPECT_FALSE(file.open(mode));
+            EXPECT_FALSE(file.isOpen());
+            EXPECT_EQ(file.errorString(), c.reason);
+        }
+    }
+    // Nothing was made where the name was missing.
+    EXPECT_FALSE(QFileInfo::exists(path("missing")));
+}
+
+TEST_F(RegularFileTest, ReadsAndWritesARegularFileUpToTheBound)
+{
+    ASSERT_TRUE(writeWholeFile(path("list"), "0123456789"));
+    ASSERT_TRUE(QFile::link(path("list"), path("link")));
+    for (const QString name : { "list", "link" }) {
+        RegularFile file(path(name), 10);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.errorString().toStdString();
+        EXPECT_EQ(file.fileName(), path(name));
+        EXPECT_EQ(file.size(), 10);
+        EXPECT_EQ(file.readAll(), "0123456789");
+    }
+
+    // In place, and again after closing.
+    RegularFile file(path("list"), 10);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+    ASSERT_TRUE(file.seek(2));
+    EXPECT_EQ(file.write("ab"), 2);
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "01ab456789");
+    file.close();
+
+    // ReadWrite makes a missing file, as QFile does.
+    file.setFileName(path("new"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    EXPECT_EQ(file.fileName(), path("new"));
+    EXPECT_EQ(file.write("n"), 1);
+    file.close();
+    EXPECT_EQ(readWholeFile(path("new")), "n");
+}
+
+} // namespace
