@@ -686,8 +686,9 @@ TEST(MetafilePlayer, ClippingRecords)
         for (const QPoint at : { outside.topLeft(), outside.bottomRight(),
                                  QPoint(outside.left(), c.black.center().y()),
                                  QPoint(outside.right(), c.black.center().y()) }) {
-            if (QRect(QPoint(0, 0), c.size).contains(at))
+            if (QRect(QPoint(0, 0), c.size).contains(at)) {
                 EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
+            }
         }
     }
 }
