@@ -361,6 +361,7 @@ void TMain::WMAfterCreate()
     if (startsWithoutPuzzle(CommandLine)) {
         ShowPuzzleControls(false);
         showFrame();
+        m_startedUp = true;
         return;
     }
 
@@ -399,6 +400,7 @@ void TMain::WMAfterCreate()
 
     if (UseCount == 0)
         FirstRunSetup();
+    m_startedUp = true;
 }
 
 void TMain::FirstRunSetup()

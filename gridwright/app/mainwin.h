@@ -281,6 +281,8 @@ private:
     TGridHost *m_previousGridHost = nullptr;
     platform::ControlServer *m_control = nullptr;
     bool m_afterCreateDone = false;
+    // Set once the start-up has shown the frame and asked its questions.
+    bool m_startedUp = false;
     bool m_destroyed = false;
 };
 

@@ -21,9 +21,12 @@ bool TMain::StartControl(const QString &service)
             [this](const QString &request) { return controlExecuteMacro(request); }, this);
         // Requests come in through the event loop of any dialog, message box
         // or menu; run there, closing a window would free the dialog under
-        // its own exec(). They wait until the last one has gone.
-        m_control->setReadyCheck([] {
-            return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+        // its own exec(). They wait until the last one has gone, and until
+        // the start-up, which runs events before it shows the frame, has
+        // ended.
+        m_control->setReadyCheck([this] {
+            return m_startedUp && !QApplication::activeModalWidget()
+                && !QApplication::activePopupWidget();
         });
     }
     return m_control->listen(service);

@@ -269,6 +269,51 @@ TEST_F(ControlTest, RequestsWaitWhileADialogIsOpen)
     }
 }
 
+// The channel opens before the start-up has shown the frame and asked the
+// first-start question, and the start-up runs events in between (after an
+// error box, say). A QUIT run there was answered OK while the program went
+// on, and the puzzles it had agreed to close later closed without asking to
+// save them.
+TEST_F(ControlTest, RequestsWaitForTheStartUpToEnd)
+{
+    main.reset();
+    platform::SettingsKey(SettingsKeyPath).writeInteger("Use Count", 0);
+    main = std::make_unique<TMain>();
+    ASSERT_TRUE(main->StartControl("gridwright"));
+    auto *server = main->findChild<platform::ControlServer *>();
+    ASSERT_NE(server, nullptr);
+
+    QProcess client;
+    QStringList messages;
+    // The request comes in while the start-up tells that the file named
+    // on the command line could not be opened.
+    const platform::MessageHandler previous
+        = platform::setMessageHandler([&](const platform::MessageRequest &request) {
+              messages << request.text;
+              client.start(QStringLiteral(WP_BINARY_DIR "/bin/gridwright-control"), { "[QUIT()]" });
+              EXPECT_TRUE(runUntil([&] {
+                  return server->waitingRequests() == 1 || client.state() == QProcess::NotRunning;
+              }));
+              return QMessageBox::Ok;
+          });
+    int asked = 0;
+    main->askSpelling = [&](QWidget *) {
+        ++asked;
+        EXPECT_EQ(client.state(), QProcess::Running);
+        return TInstallDi::British;
+    };
+    main->CommandLine = { home.file("missing.GW4") };
+    main->WMAfterCreate();
+    platform::setMessageHandler(previous);
+    EXPECT_EQ(messages, QStringList { "Couldn't open " + home.file("missing.GW4") });
+    EXPECT_EQ(asked, 1);
+
+    // Run once the start-up has ended.
+    EXPECT_TRUE(runUntil([&] { return client.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()), "OK\n");
+    EXPECT_FALSE(main->isVisible());
+}
+
 TEST_F(ControlTest, TheClientSaysWhenNoGridwrightRuns)
 {
     main.reset();
