@@ -37,6 +37,7 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -341,6 +342,8 @@ void TMain::WMAfterCreate()
     if (m_afterCreateDone)
         return;
     m_afterCreateDone = true;
+    // However the start-up ends, requests that waited for it may run then.
+    const auto startedUp = qScopeGuard([this] { m_startedUp = true; });
     BindDictionary(TDictionaryLibrary::DefaultName);
 
     const auto showFrame = [this] {
@@ -361,7 +364,6 @@ void TMain::WMAfterCreate()
     if (startsWithoutPuzzle(CommandLine)) {
         ShowPuzzleControls(false);
         showFrame();
-        m_startedUp = true;
         return;
     }
 
@@ -400,7 +402,6 @@ void TMain::WMAfterCreate()
 
     if (UseCount == 0)
         FirstRunSetup();
-    m_startedUp = true;
 }
 
 void TMain::FirstRunSetup()
