@@ -150,6 +150,14 @@ TCWWin *TCWWin::addToMainWindow(TCWWin *window)
 {
     QMdiSubWindow *sub = Main->mdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A window shown maximised never had a size of its own: restored, it
+    // would come back at the area's size for a new window.
+    QObject::connect(sub, &QMdiSubWindow::windowStateChanged, window,
+                     [window](Qt::WindowStates before, Qt::WindowStates now) {
+                         if ((before & Qt::WindowMaximized)
+                             && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                             window->fitSubWindow(window->subWindow()->size());
+                     });
     sub->hide();
     Main->ShowPuzzleControls(true);
     return window;
@@ -213,6 +221,17 @@ void TCWWin::FitMainWindow()
         subWindow()->setWindowState(subWindow()->windowState() | Qt::WindowMaximized);
 }
 
+void TCWWin::fitSubWindow(QSize atLeast)
+{
+    QMdiSubWindow *sub = subWindow();
+    const QSize area = Main->mdiArea()->viewport()->size();
+    const QSize fitted = fittedSubWindowSize().expandedTo(atLeast).boundedTo(area);
+    // It moves up and left where that makes room.
+    const QPoint at(std::clamp(sub->x(), 0, area.width() - fitted.width()),
+                    std::clamp(sub->y(), 0, area.height() - fitted.height()));
+    sub->setGeometry(QRect(at, fitted));
+}
+
 QSize TCWWin::fittedSize() const
 {
     return ui->GridHolder->size();
@@ -232,13 +251,9 @@ void TCWWin::Show()
         sub->showMaximized();
     } else {
         // The area places a new window at a size of its own, too small to
-        // show a grid; it moves up and left where that makes room.
+        // show a grid.
         sub->show();
-        const QSize area = Main->mdiArea()->viewport()->size();
-        const QSize fitted = fittedSubWindowSize().boundedTo(area);
-        const QPoint at(std::clamp(sub->x(), 0, area.width() - fitted.width()),
-                        std::clamp(sub->y(), 0, area.height() - fitted.height()));
-        sub->setGeometry(QRect(at, fitted));
+        fitSubWindow(QSize());
     }
     Main->mdiArea()->setActiveSubWindow(sub);
     GridControl->setFocus();

@@ -63,6 +63,9 @@ public:
     // Shows the window; one that is not maximised gets the size that shows
     // its whole grid, as far as the main window has room.
     void Show();
+    // Gives the child window round this one the size that shows the whole
+    // grid, or atLeast when larger, as far as the main window has room.
+    void fitSubWindow(QSize atLeast);
     // The size that shows the whole grid with its margin, no scroll bars.
     QSize fittedSize() const;
     // The same for the child window round this one, title bar and borders

@@ -42,6 +42,14 @@ void HelpWindow::showPage(const QString &page)
         ui->Browser->setSource(QUrl::fromLocalFile(path));
     else
         ui->Browser->setPlainText(tr("The help page %1 is missing.").arg(path));
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    } else if (isVisible() && !testAttribute(Qt::WA_Mapped)) {
+        // Another program destroyed the window on the display: Qt still
+        // counts it as shown, so only a new one shows again.
+        hide();
+        destroy();
+    }
     show();
     raise();
     activateWindow();

@@ -312,6 +312,36 @@ TEST_F(MainWindowTest, TheFirstPuzzleOfARunFitsTheFrameToItsGrid)
     }
 }
 
+// A puzzle shown maximised, the first of a run or one opened beside a
+// maximised one, comes back at the size that shows its grid when it is
+// restored, not at the area's own size for a new window (about 100 by 80).
+TEST_F(MainWindowTest, AMaximisedPuzzleRestoresToTheSizeOfItsGrid)
+{
+    create();
+    start({});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    const auto restoresToItsGrid = [this](TCWWin *window) {
+        QMdiSubWindow *sub = window->subWindow();
+        ASSERT_TRUE(sub->isMaximized());
+        sub->showNormal();
+        QCoreApplication::processEvents();
+        const QSize area = main->mdiArea()->viewport()->size();
+        EXPECT_EQ(sub->size(), window->fittedSubWindowSize().boundedTo(area));
+        EXPECT_TRUE(QRect(QPoint(), area).contains(sub->geometry()));
+        sub->showMaximized();
+    };
+    restoresToItsGrid(main->PuzzleWindows()[0]);
+
+    auto *beside = new ScriptedSaveWindow(7, 7, ScriptedSaveWindow::Saved);
+    beside->SetCellSize(30);
+    TCWWin::addToMainWindow(beside);
+    beside->FitMainWindow();
+    beside->Show();
+    QCoreApplication::processEvents();
+    restoresToItsGrid(beside);
+}
+
 // A puzzle opened beside a window that is not maximised is not maximised
 // either; it comes at the size that shows its grid, as far as the frame
 // has room.

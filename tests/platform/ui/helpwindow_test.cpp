@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,27 @@ TEST_F(HelpWindowTest, BackAndContentsButtonsMoveThroughTheManual)
     button(help, "ContentsBtn")->click();
     EXPECT_EQ(help.pageTitle().toStdString(), "Contents");
     EXPECT_EQ(help.windowTitle().toStdString(), "Test Help - Contents");
+}
+
+// Another program can destroy the window on the display; Qt then counts it
+// as shown but no longer mapped, and showing it again did nothing for the
+// rest of the run. A minimised window comes back too.
+TEST_F(HelpWindowTest, AWindowTakenOffTheScreenComesBackWithTheNextPage)
+{
+    HelpWindow help({ .app = "helptest", .title = "Test Help", .size = QSize(500, 400) });
+    help.showPage("first.html");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+    // What the window system leaves behind once the window is gone.
+    help.setAttribute(Qt::WA_Mapped, false);
+    help.showPage("second.html");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help.testAttribute(Qt::WA_Mapped); }));
+    EXPECT_EQ(help.pageTitle().toStdString(), "Second page");
+
+    help.showMinimized();
+    ASSERT_TRUE(help.isMinimized());
+    help.showPage("first.html");
+    EXPECT_FALSE(help.isMinimized());
+    EXPECT_TRUE(help.isVisible());
 }
 
 TEST_F(HelpWindowTest, AMissingPageIsSaidInTheWindow)
