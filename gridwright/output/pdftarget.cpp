@@ -1,12 +1,11 @@
 #include "pdftarget.h"
 
+#include "platform/checkedsavefile.h"
 #include "platform/error.h"
-#include "platform/savecommit.h"
 
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 TPdfPrintTarget::TPdfPrintTarget(const QString &fileName, const QPageLayout &layout)
     : m_fileName(fileName), m_layout(layout)
@@ -40,7 +39,7 @@ QString TPdfPrintTarget::PrinterName() const
 
 bool TPdfPrintTarget::BeginDoc(const QString &documentName)
 {
-    m_file = std::make_unique<QSaveFile>(m_fileName);
+    m_file = std::make_unique<platform::CheckedSaveFile>(m_fileName);
     if (!m_file->open(QIODevice::WriteOnly)) {
         m_file.reset();
         return false;
@@ -54,7 +53,6 @@ bool TPdfPrintTarget::BeginDoc(const QString &documentName)
     if (!m_painter->begin(m_writer.get())) {
         m_painter.reset();
         m_writer.reset();
-        m_file->cancelWriting();
         m_file.reset();
         return false;
     }
@@ -78,7 +76,7 @@ void TPdfPrintTarget::EndDoc()
     m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    const bool kept = platform::commitSaveFile(*m_file);
+    const bool kept = m_file->commit();
     const QString reason = m_file->errorString();
     m_file.reset();
     if (!kept) {
@@ -94,7 +92,6 @@ void TPdfPrintTarget::Abort()
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    if (m_file)
-        m_file->cancelWriting();
+    // Never committed, the new file is thrown away and the old one stays.
     m_file.reset();
 }

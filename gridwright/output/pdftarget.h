@@ -7,7 +7,9 @@
 #include <memory>
 
 class QPdfWriter;
-class QSaveFile;
+namespace platform {
+class CheckedSaveFile;
+}
 
 // Print to file: the pages as a PDF file. The file is written beside the
 // old one and put in its place only when the job ends, so a cancelled or
@@ -31,7 +33,7 @@ public:
 private:
     QString m_fileName;
     QPageLayout m_layout;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<platform::CheckedSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_page = 0;
