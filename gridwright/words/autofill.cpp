@@ -2,6 +2,8 @@
 
 #include "fillpropagation.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <limits>
 
@@ -793,11 +795,7 @@ std::vector<int> TAutoFill::ScoreTiers() const
 int TAutoFill::searchByTiers(const std::vector<int> &tiers)
 {
     // The lists hand out every word again however the search ends.
-    struct Floors
-    {
-        TAutoFill &fill;
-        ~Floors() { fill.setFloor(0); }
-    } floors { *this };
+    const auto floors = qScopeGuard([this] { setFloor(0); });
     for (size_t t = 0; t + 1 < tiers.size(); ++t) {
         if (!setFloor(tiers[t]))
             continue; // a slot has no word at this tier
