@@ -17,13 +17,14 @@
 // word fits, word finding and anagrams leave them out at their usual minimum
 // scores, and a setter can still look one up. A word's usual sense is the
 // one WordNet (DIR, /usr/share/wordnet unless given) tags most often in its
-// corpus, on equal counts the first noun sense, then verb, adjective and
-// adverb; it is offensive when WordNet puts it in the usage domain of
-// obscenity, ethnic slur or disparagement, or its gloss calls it an obscene,
-// vulgar, offensive or disparaging term. A form WordNet lists only as an
-// inflection follows the words it may come from. Labels miss words and
-// sense counts mislead both ways, so the hand-checked FILE overrides the
-// rule; every word moved is printed with the reason, for checking.
+// corpus, a sense tagged only once counting as untagged, on equal counts the
+// first noun sense, then verb, adjective and adverb; it is offensive when
+// WordNet puts it in the usage domain of obscenity, ethnic slur or
+// disparagement, or its gloss calls it an obscene, vulgar, offensive or
+// disparaging term. A form WordNet lists only as an inflection follows the
+// words it may come from. Labels miss words and sense counts mislead both
+// ways, so the hand-checked FILE overrides the rule; every word moved is
+// printed with the reason, for checking.
 
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
@@ -322,13 +323,16 @@ private:
 
     // The usual sense: the one most often tagged in WordNet's corpus; on
     // equal counts nouns, verbs, adjectives, adverbs, then WordNet's order.
+    // One tagged sentence shows no usage: it made the spic of spick-and-span
+    // the usual SPIC, over the untagged slur.
     std::string usualLabel(const std::vector<Sense> &all) const
     {
+        constexpr int FewestTags = 2;
         const Sense *usual = nullptr;
         int best = -1;
         for (const Sense &s : all) {
             const auto it = m_tagCount.find(countKey(s.lemma, s.pos, s.number));
-            const int count = it == m_tagCount.end() ? 0 : it->second;
+            const int count = it == m_tagCount.end() || it->second < FewestTags ? 0 : it->second;
             if (count > best) {
                 best = count;
                 usual = &s;
