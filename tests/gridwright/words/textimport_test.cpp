@@ -1,4 +1,5 @@
 #include "bench/gridwright/textlistimport.h"
+#include "gridwright/words/textwordfile.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "listbuilder.h"
@@ -134,6 +135,45 @@ TEST(TextImportTest, LinesBecomeStoredWords)
         EXPECT_EQ(listContents(list), expected);
         EXPECT_EQ(counts.AddedCount, int(expected.size()));
         EXPECT_EQ(counts.SkippedCount, c.skipped);
+    }
+}
+
+// LF, CRLF and CR alone (old Mac text) each end a line, mixed in one file
+// too, and a CRLF that falls across two reads of a long file is one end.
+TEST(TextImportTest, LfCrlfAndCrAloneEachEndALine)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int lines;
+    } cases[] = {
+        { "LF", "alpha\nbeta\ngamma\n", 3 },
+        { "CRLF", "alpha\r\nbeta\r\ngamma\r\n", 3 },
+        { "CR", "alpha\rbeta\rgamma\r", 3 },
+        { "a mix", "alpha\r\nbeta\rgamma\n", 3 },
+        { "a mix without a last line end", "alpha\rbeta\ngamma", 3 },
+        { "blank lines of each kind", "\nalpha\r\n\r\nbeta\r\rgamma\n\n", 7 },
+        { "CR alone, 50,000 times over", QByteArray("alpha\rbeta\rgamma\r").repeated(50000),
+          150000 },
+        { "CRLF, 30,000 times over", QByteArray("alpha\r\nbeta\r\ngamma\r\n").repeated(30000),
+          90000 },
+    };
+    const platform::CodePage cp1252(1252);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString listPath = home.file(QStringLiteral("L.LST"));
+        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({})));
+        const QString textPath = home.file(QStringLiteral("words.txt"));
+        ASSERT_TRUE(writeWholeFile(textPath, c.text));
+        TWordList list(listPath);
+        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        EXPECT_EQ(listContents(list),
+                  (WordScores { { "ALPHA", 40 }, { "BETA", 40 }, { "GAMMA", 40 } }));
+        EXPECT_EQ(counts.SkippedCount, 0);
+        TextWordFile text(textPath, cp1252);
+        EXPECT_EQ(text.ReadWords([](std::string_view) {}).Lines, c.lines);
     }
 }
 
