@@ -365,7 +365,8 @@ TEST(TextImportTest, FailedImportLeavesNoHalfMadeList)
 
 // A disk that fills up takes part of a write without an error; the failure
 // must still name the system's reason, here the file size limit standing in
-// for a full disk.
+// for a full disk, and the list as the user knows it, not the new file that
+// was being written beside it.
 TEST(TextImportTest, RefusedWriteNamesTheReason)
 {
     TempHome home;
@@ -395,8 +396,9 @@ TEST(TextImportTest, RefusedWriteNamesTheReason)
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
     }
-    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
-    EXPECT_EQ(message.find("Unknown error"), std::string::npos) << message;
+    EXPECT_EQ(message,
+              "The word list \"L\" could not be written (" + std::string(std::strerror(EFBIG))
+                  + ") and is left unchanged");
     EXPECT_EQ(readWholeFile(listPath), before);
     EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }

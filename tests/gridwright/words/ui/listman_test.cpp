@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using platform::ScopedMessageAnswers;
 
 namespace {
@@ -559,7 +562,11 @@ TEST_F(ManagerTest, FailedAndCancelledCommandsLeaveTheListAsItWas)
     ListReplacement::SetFaultForTesting(ListReplacement::Fault::Write);
     answers << addGnu;
     trigger("Addotherlists1");
-    EXPECT_EQ(quiet.requests().size(), 1);
+    // The disk filled up while the new file was written beside the list.
+    EXPECT_EQ(quiet.texts(),
+              QStringList { QStringLiteral("The word list \"Animals\" could not be written (%1) "
+                                           "and is left unchanged")
+                                .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))) });
     EXPECT_EQ(readWholeFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "Animals.LST", "Extra.LST" }));
 }
