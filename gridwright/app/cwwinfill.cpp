@@ -58,7 +58,16 @@ void TCWWin::AutoFillMenuClick()
 {
     if (!mayStartFill(QStringLiteral("AutoFill")))
         return;
-    const auto findList = [this](const QByteArray &name) {
+    const auto findList = [this](const QByteArray &name, const QString &kind) {
+        // A puzzle whose fill was never set up names no list at all.
+        if (name.isEmpty()) {
+            fillError(this,
+                      QStringLiteral("This puzzle names no %1 word list yet: choose one with "
+                                     "Fill Grid")
+                          .arg(kind),
+                      QStringLiteral("Fill Error"));
+            return -1;
+        }
         const int index = Main->WordListIndex(platform::CodePage().toQString(name));
         if (index < 0)
             fillError(this,
@@ -67,12 +76,12 @@ void TCWWin::AutoFillMenuClick()
                       QStringLiteral("Fill Error"));
         return index;
     };
-    const int baseIndex = findList(Grid->FillBaseList);
+    const int baseIndex = findList(Grid->FillBaseList, QStringLiteral("fill"));
     if (baseIndex < 0)
         return;
     int themeIndex = -1;
     if (Grid->FillSettings.Optimisation == foThemeWords) {
-        themeIndex = findList(Grid->FillThemeList);
+        themeIndex = findList(Grid->FillThemeList, QStringLiteral("theme"));
         if (themeIndex < 0)
             return;
     }

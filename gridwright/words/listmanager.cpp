@@ -111,23 +111,24 @@ std::unique_ptr<TWordList> RenameList(const TWordList &List, const QString &NewN
     return std::make_unique<TWordList>(path);
 }
 
-std::string TypedWord(const QString &Text, const platform::CodePage &CodePage, QString *Why)
+TypedWord ReadTypedWord(const QString &Text, const platform::CodePage &CodePage)
 {
     const TextWordFile reader(QString(), CodePage);
     TextWordFile::Counts counts;
     const QByteArray utf8 = Text.toUtf8();
-    std::string word
-        = reader.StoredWord(std::string_view(utf8.constData(), size_t(utf8.size())), counts);
-    if (word.empty() && Why) {
-        if (counts.TooLong)
-            *Why = QStringLiteral("A word can have at most %1 letters").arg(MaxWordLength);
-        else if (counts.Unstorable)
-            *Why = QStringLiteral("\"%1\" has letters the word list's character set cannot hold")
-                       .arg(Text);
-        else
-            *Why = QStringLiteral("\"%1\" holds no word").arg(Text);
-    }
-    return word;
+    TypedWord typed;
+    typed.Word = reader.StoredWord(std::string_view(utf8.constData(), size_t(utf8.size())), counts);
+    if (!typed.Word.empty())
+        return typed;
+    typed.Refused = counts.Skipped() > 0;
+    if (counts.TooLong)
+        typed.Why = QStringLiteral("A word can have at most %1 letters").arg(MaxWordLength);
+    else if (counts.Unstorable)
+        typed.Why = QStringLiteral("\"%1\" has letters the word list's character set cannot hold")
+                        .arg(Text);
+    else
+        typed.Why = QStringLiteral("\"%1\" holds no word").arg(Text);
+    return typed;
 }
 
 WordListEdits::WordListEdits()

@@ -51,10 +51,19 @@ std::unique_ptr<TWordList> CreateNewList(const QString &Dir, const QString &Name
 std::unique_ptr<TWordList> RenameList(const TWordList &List, const QString &NewName,
                                       const QStringList &Existing);
 
-// The word a user typed as the list stores it (punctuation stripped, upper
-// case, in the list's code page); empty with Why set when there is none.
-std::string TypedWord(const QString &Text, const platform::CodePage &CodePage,
-                      QString *Why = nullptr);
+// A word a user typed, as the list stores it (punctuation stripped, upper
+// case, in the list's code page).
+struct TypedWord
+{
+    std::string Word; // empty when the text gives none
+    QString Why; // why it gives none
+    // The text holds what no list can store (a letter outside the character
+    // set, a control character, too many letters), not just blanks and
+    // punctuation.
+    bool Refused = false;
+};
+
+TypedWord ReadTypedWord(const QString &Text, const platform::CodePage &CodePage);
 
 // The manager's single-word edits to one list, written together later:
 // scored words to add or re-score, and words to remove. A word is in one of

@@ -21,12 +21,22 @@ bool takeFault(ListReplacement::Fault fault)
     return true;
 }
 
-[[noreturn]] void fail(const QString &message)
+QString systemReason(int error)
 {
-    throw WordListError(message.toStdString());
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
+
+// The new file's name means nothing to the user, who knows the list by its
+// name; the list is still whole, and they should know that too.
+void ListReplacement::fail(const QString &reason) const
+{
+    throw WordListError(
+        QStringLiteral("The word list \"%1\" could not be written (%2) and is left unchanged")
+            .arg(QFileInfo(m_listFileName).completeBaseName(), reason)
+            .toStdString());
+}
 
 void ListReplacement::SetFaultForTesting(Fault fault)
 {
@@ -41,8 +51,7 @@ ListReplacement::ListReplacement(const QString &ListFileName) : m_listFileName(L
     m_file.setFileTemplate(info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
                            + QStringLiteral(".XXXXXX.$$M"));
     if (!m_file.open())
-        fail(QStringLiteral("Cannot create a new file beside \"%1\": %2")
-                 .arg(ListFileName, m_file.errorString()));
+        fail(m_file.errorString());
 }
 
 ListReplacement::~ListReplacement()
@@ -54,10 +63,18 @@ ListReplacement::~ListReplacement()
 void ListReplacement::Write(std::string_view Bytes)
 {
     if (takeFault(Fault::Write))
-        fail(QStringLiteral("Cannot write file \"%1\": disk full").arg(m_file.fileName()));
+        fail(systemReason(ENOSPC));
     if (!WriteAll(m_file, Bytes))
-        fail(QStringLiteral("Cannot write file \"%1\": %2")
-                 .arg(m_file.fileName(), m_file.errorString()));
+        fail(m_file.errorString());
+}
+
+void ListReplacement::WriteInfo(WordListInfo &Info)
+{
+    try {
+        TWordList::WriteInfo(m_file, Info);
+    } catch (const WordListError &) {
+        fail(m_file.errorString());
+    }
 }
 
 void ListReplacement::Commit()
@@ -68,17 +85,17 @@ void ListReplacement::Commit()
     if (permissions)
         m_file.setPermissions(permissions);
     if (!FlushAll(m_file))
-        fail(QStringLiteral("Cannot write file \"%1\": %2").arg(temp, m_file.errorString()));
+        fail(m_file.errorString());
     // The disk may refuse the data only now, and Qt does not see that.
     if (::fsync(m_file.handle()) != 0)
-        fail(QStringLiteral("Cannot write file \"%1\": %2")
-                 .arg(temp, QString::fromLocal8Bit(std::strerror(errno))));
+        fail(systemReason(errno));
     m_file.close();
-    if (takeFault(Fault::Rename)
-        || std::rename(QFile::encodeName(temp).constData(),
-                       QFile::encodeName(m_listFileName).constData())
-            != 0)
-        fail(QStringLiteral("Cannot replace \"%1\" by its new version").arg(m_listFileName));
+    if (takeFault(Fault::Rename))
+        fail(systemReason(EACCES));
+    if (std::rename(QFile::encodeName(temp).constData(),
+                    QFile::encodeName(m_listFileName).constData())
+        != 0)
+        fail(systemReason(errno));
     m_committed = true;
     m_file.setAutoRemove(false);
 }

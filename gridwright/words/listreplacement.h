@@ -9,6 +9,8 @@
 
 #include <string_view>
 
+struct WordListInfo;
+
 class ListReplacement
 {
 public:
@@ -22,8 +24,9 @@ public:
 
     // Appends bytes; throws WordListError when the disk refuses them.
     void Write(std::string_view Bytes);
+    // Appends the info block and fills in the header (TWordList::WriteInfo).
+    void WriteInfo(WordListInfo &Info);
     qint64 Pos() const { return m_file.pos(); }
-    QIODevice &Device() { return m_file; }
 
     // Flushes the new file to disk and renames it over the list. Throws
     // WordListError and leaves the list untouched when it cannot.
@@ -32,11 +35,14 @@ public:
     QString TempFileName() const { return m_file.fileName(); }
 
     // Lets tests make the next rewrite fail as a full disk or a refused
-    // rename would.
+    // rename would, with the system's reason for each.
     enum class Fault { None, Write, Rename };
     static void SetFaultForTesting(Fault fault);
 
 private:
+    // Throws the error naming the list, with the system's reason.
+    [[noreturn]] void fail(const QString &reason) const;
+
     QString m_listFileName;
     QTemporaryFile m_file;
     bool m_committed = false;

@@ -169,6 +169,9 @@ TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::strin
         pendingTooLong = false;
     };
     std::string chunk(size_t(ReadBlockSize), '\0');
+    // LF, CRLF and CR alone (old Mac text) each end a line; a CR that ends
+    // one block may be the first half of a CRLF whose LF starts the next.
+    bool afterCr = false;
     for (;;) {
         const qint64 n = file.read(chunk.data(), qint64(chunk.size()));
         if (n < 0)
@@ -176,10 +179,18 @@ TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::strin
         if (n == 0)
             break;
         std::string_view data(chunk.data(), size_t(n));
+        if (afterCr && data.front() == '\n')
+            data.remove_prefix(1);
+        afterCr = false;
         size_t eol;
-        while ((eol = data.find('\n')) != std::string_view::npos) {
+        while ((eol = data.find_first_of("\r\n")) != std::string_view::npos) {
             lineEnds(data.substr(0, eol));
+            const bool cr = data[eol] == '\r';
             data.remove_prefix(eol + 1);
+            if (cr && data.empty())
+                afterCr = true;
+            else if (cr && data.front() == '\n')
+                data.remove_prefix(1);
         }
         if (!pendingTooLong)
             pending.append(data);

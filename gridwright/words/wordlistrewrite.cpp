@@ -237,7 +237,7 @@ RewriteCounts Rewrite::Run(const std::function<void()> &prepare, const ChangesFo
         }
         // A Cancel pressed during the last lengths still counts.
         Poll();
-        TWordList::WriteInfo(m_out->Device(), m_new);
+        m_out->WriteInfo(m_new);
         m_reader.reset();
         m_out->Commit();
         m_out.reset();

@@ -281,6 +281,7 @@ void TWordListDi::ShowWordCount()
 
 void TWordListDi::ClearEditFields()
 {
+    m_editRefused = false;
     const bool updating = m_updating;
     m_updating = true;
     ui->EditWord->clear();
@@ -346,6 +347,7 @@ void TWordListDi::DoWordSelected()
         return;
     }
     const QStringList parts = item->text().split(QLatin1Char('\t'));
+    m_editRefused = false;
     m_updating = true;
     ui->EditWord->setText(parts.first());
     ui->WordScore->setValue(parts.value(1).toInt());
@@ -359,8 +361,20 @@ void TWordListDi::DoChangeEdit()
     QListWidgetItem *item = ui->TheWords->currentItem();
     if (m_updating || !item || !m_current || ui->WordScore->text().isEmpty())
         return;
-    const std::string word = TypedWord(ui->EditWord->text(), m_current->codePage());
-    const std::string line = m_edits.ChangeWord(stored(item->text()), word, ui->WordScore->value());
+    const TypedWord typed = ReadTypedWord(ui->EditWord->text(), m_current->codePage());
+    // A word the list cannot hold leaves the line as it was, and what was
+    // typed stays in the box to be mended. The user is told once, not at
+    // every key until it is mended.
+    if (typed.Refused) {
+        if (!m_editRefused) {
+            m_editRefused = true;
+            platform::errorMessage(this, typed.Why, windowTitle());
+        }
+        return;
+    }
+    m_editRefused = false;
+    const std::string line
+        = m_edits.ChangeWord(stored(item->text()), typed.Word, ui->WordScore->value());
     item->setText(shown(line));
 }
 
@@ -549,7 +563,7 @@ void TWordListDi::RemoveWords1Click()
     if (execDialog(dialog) != QDialog::Accepted)
         return;
     for (const QString &line : dialog.Lines()) {
-        const std::string word = TypedWord(line, m_current->codePage());
+        const std::string word = ReadTypedWord(line, m_current->codePage()).Word;
         if (!word.empty())
             m_edits.RemoveWord(word);
     }

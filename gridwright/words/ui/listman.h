@@ -119,6 +119,8 @@ private:
     TWordList *m_current = nullptr;
     int m_shownCount = 0;
     bool m_updating = false;
+    // The edit box holds a word the list cannot hold, and the user was told.
+    bool m_editRefused = false;
 };
 
 // A file choice of the manager through the platform's dialogs.

@@ -304,13 +304,12 @@ void TEditAddDi::AddTyped()
 {
     if (ui->AddText->text().trimmed().isEmpty())
         return;
-    QString why;
-    const std::string word = TypedWord(ui->AddText->text(), m_codePage, &why);
-    if (word.empty()) {
-        platform::errorMessage(this, why, windowTitle());
+    const TypedWord typed = ReadTypedWord(ui->AddText->text(), m_codePage);
+    if (typed.Word.empty()) {
+        platform::errorMessage(this, typed.Why, windowTitle());
         return;
     }
-    const QString shown = m_codePage.toQString(word);
+    const QString shown = m_codePage.toQString(typed.Word);
     // A word typed again takes its new score.
     for (QListWidgetItem *item :
          ui->TheWords->findItems(shown + QLatin1Char('\t'), Qt::MatchStartsWith))

@@ -114,15 +114,21 @@ TEST_F(ListFiles, RenameMovesTheFileAndRefusesATakenName)
 TEST(TypedWords, BecomeWhatTheListStores)
 {
     const platform::CodePage cp1252(1252);
-    EXPECT_EQ(TypedWord(QStringLiteral(" don't "), cp1252), "DONT");
-    EXPECT_EQ(TypedWord(QStringLiteral("x-ray"), cp1252), "XRAY");
-    EXPECT_EQ(TypedWord(QStringLiteral("café"), cp1252), "CAF\xC9");
-    QString why;
-    EXPECT_EQ(TypedWord(QString(51, QLatin1Char('a')), cp1252, &why), "");
-    EXPECT_EQ(why, QStringLiteral("A word can have at most 50 letters"));
-    EXPECT_EQ(TypedWord(QString(50, QLatin1Char('a')), cp1252), std::string(50, 'A'));
-    EXPECT_EQ(TypedWord(QStringLiteral("日本"), cp1252, &why), "");
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(ReadTypedWord(QStringLiteral(" don't "), cp1252).Word, "DONT");
+    EXPECT_EQ(ReadTypedWord(QStringLiteral("x-ray"), cp1252).Word, "XRAY");
+    EXPECT_EQ(ReadTypedWord(QStringLiteral("café"), cp1252).Word, "CAF\xC9");
+    const TypedWord tooLong = ReadTypedWord(QString(51, QLatin1Char('a')), cp1252);
+    EXPECT_EQ(tooLong.Word, "");
+    EXPECT_EQ(tooLong.Why, QStringLiteral("A word can have at most 50 letters"));
+    EXPECT_EQ(ReadTypedWord(QString(50, QLatin1Char('a')), cp1252).Word, std::string(50, 'A'));
+    const TypedWord outside = ReadTypedWord(QStringLiteral("日本"), cp1252);
+    EXPECT_EQ(outside.Word, "");
+    EXPECT_FALSE(outside.Why.isEmpty());
+    EXPECT_TRUE(tooLong.Refused && outside.Refused);
+    // Punctuation alone gives no word, but nothing a list could not store.
+    const TypedWord nothing = ReadTypedWord(QStringLiteral(" ' - "), cp1252);
+    EXPECT_EQ(nothing.Word, "");
+    EXPECT_FALSE(nothing.Refused);
 }
 
 std::string scored(const char *word, int score)

@@ -1,4 +1,5 @@
 #include "bench/gridwright/textlistimport.h"
+#include "gridwright/words/textwordfile.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 #include "listbuilder.h"
@@ -134,6 +135,45 @@ TEST(TextImportTest, LinesBecomeStoredWords)
         EXPECT_EQ(listContents(list), expected);
         EXPECT_EQ(counts.AddedCount, int(expected.size()));
         EXPECT_EQ(counts.SkippedCount, c.skipped);
+    }
+}
+
+// LF, CRLF and CR alone (old Mac text) each end a line, mixed in one file
+// too, and a CRLF that falls across two reads of a long file is one end.
+TEST(TextImportTest, LfCrlfAndCrAloneEachEndALine)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int lines;
+    } cases[] = {
+        { "LF", "alpha\nbeta\ngamma\n", 3 },
+        { "CRLF", "alpha\r\nbeta\r\ngamma\r\n", 3 },
+        { "CR", "alpha\rbeta\rgamma\r", 3 },
+        { "a mix", "alpha\r\nbeta\rgamma\n", 3 },
+        { "a mix without a last line end", "alpha\rbeta\ngamma", 3 },
+        { "blank lines of each kind", "\nalpha\r\n\r\nbeta\r\rgamma\n\n", 7 },
+        { "CR alone, 50,000 times over", QByteArray("alpha\rbeta\rgamma\r").repeated(50000),
+          150000 },
+        { "CRLF, 30,000 times over", QByteArray("alpha\r\nbeta\r\ngamma\r\n").repeated(30000),
+          90000 },
+    };
+    const platform::CodePage cp1252(1252);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString listPath = home.file(QStringLiteral("L.LST"));
+        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({})));
+        const QString textPath = home.file(QStringLiteral("words.txt"));
+        ASSERT_TRUE(writeWholeFile(textPath, c.text));
+        TWordList list(listPath);
+        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        EXPECT_EQ(listContents(list),
+                  (WordScores { { "ALPHA", 40 }, { "BETA", 40 }, { "GAMMA", 40 } }));
+        EXPECT_EQ(counts.SkippedCount, 0);
+        TextWordFile text(textPath, cp1252);
+        EXPECT_EQ(text.ReadWords([](std::string_view) {}).Lines, c.lines);
     }
 }
 
@@ -325,7 +365,8 @@ TEST(TextImportTest, FailedImportLeavesNoHalfMadeList)
 
 // A disk that fills up takes part of a write without an error; the failure
 // must still name the system's reason, here the file size limit standing in
-// for a full disk.
+// for a full disk, and the list as the user knows it, not the new file that
+// was being written beside it.
 TEST(TextImportTest, RefusedWriteNamesTheReason)
 {
     TempHome home;
@@ -355,8 +396,9 @@ TEST(TextImportTest, RefusedWriteNamesTheReason)
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
     }
-    EXPECT_NE(message.find(std::strerror(EFBIG)), std::string::npos) << message;
-    EXPECT_EQ(message.find("Unknown error"), std::string::npos) << message;
+    EXPECT_EQ(message,
+              "The word list \"L\" could not be written (" + std::string(std::strerror(EFBIG))
+                  + ") and is left unchanged");
     EXPECT_EQ(readWholeFile(listPath), before);
     EXPECT_TRUE(leftovers(home.path()).isEmpty());
 }

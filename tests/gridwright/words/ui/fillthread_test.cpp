@@ -709,6 +709,14 @@ TEST_F(FillThreadTest, AutofillRefusals)
               g.FillThemeList = "Gone";
           },
           "Could not find word list: Gone", "Fill Error" },
+        { "no base list named yet", [](TGrid &g) { g.FillBaseList.clear(); },
+          "This puzzle names no fill word list yet: choose one with Fill Grid", "Fill Error" },
+        { "theme words without a theme list named",
+          [](TGrid &g) {
+              g.FillSettings.Optimisation = foThemeWords;
+              g.FillThemeList.clear();
+          },
+          "This puzzle names no theme word list yet: choose one with Fill Grid", "Fill Error" },
         { "pangram with a short alphabet",
           [](TGrid &g) {
               g.FillSettings.Pangrammatic = 1;

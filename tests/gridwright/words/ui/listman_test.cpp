@@ -12,6 +12,7 @@
 #include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
+#include "platform/codepage.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -26,8 +27,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using platform::ScopedMessageAnswers;
 
@@ -237,6 +242,87 @@ WordScores manyWords(int count, char first)
         out[word] = 10;
     }
     return out;
+}
+
+// Keys as a user types them, letters outside Latin-1 included.
+void type(QWidget *box, const QString &text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// What "Add Words" says of a typed text it cannot add.
+QStringList addWordsRefusal(const QString &text)
+{
+    const platform::CodePage cp1252(1252);
+    TEditAddDi add(nullptr, cp1252);
+    child<QLineEdit>(&add, "AddText")->setText(text);
+    ScopedMessageAnswers told;
+    add.AddTyped();
+    return told.texts();
+}
+
+// Changing a word into one with a letter the list's character set cannot
+// hold keeps the word: the user is told why once, as "Add Words" tells
+// them, and what they typed stays in the box for them to mend.
+TEST_F(ManagerTest, AWordTheListCannotHoldIsRefusedAndTheOldWordKept)
+{
+    makeList(QStringLiteral("Animals"), animals);
+    makeList(QStringLiteral("Other"), {});
+    open();
+    manager->show();
+    select(QStringLiteral("Animals"));
+    manager->DoShowWords();
+    words()->setCurrentRow(3);
+    auto *edit = child<QLineEdit>(manager.get(), "EditWord");
+    auto *score = child<QSpinBox>(manager.get(), "WordScore");
+    ASSERT_EQ(edit->text(), QStringLiteral("CAT"));
+
+    const QString zhe = QStringLiteral("\u0416");
+    const QStringList refusal = addWordsRefusal(zhe);
+    ASSERT_EQ(refusal.size(), 1);
+    {
+        ScopedMessageAnswers told;
+        edit->selectAll();
+        type(edit, zhe);
+        EXPECT_EQ(told.texts(), refusal);
+        EXPECT_EQ(told.requests().value(0).icon, QMessageBox::Critical);
+        EXPECT_EQ(edit->text(), zhe);
+        EXPECT_EQ(words()->currentItem()->text(), QStringLiteral("CAT\t50"));
+        EXPECT_FALSE(manager->PendingEdits().HasPending());
+
+        // Typing on, or changing the score, changes nothing and says
+        // nothing more.
+        type(edit, QStringLiteral("\u0423\u041A"));
+        score->setValue(60);
+        EXPECT_EQ(told.requests().size(), 1);
+        EXPECT_EQ(edit->text(), QStringLiteral("\u0416\u0423\u041A"));
+        EXPECT_EQ(words()->currentItem()->text(), QStringLiteral("CAT\t50"));
+        EXPECT_FALSE(manager->PendingEdits().HasPending());
+
+        // Leaving the list has nothing to save: CAT is still there.
+        select(QStringLiteral("Other"));
+        EXPECT_EQ(told.requests().size(), 1);
+    }
+    EXPECT_EQ(listContents(*list("Animals")), animals);
+
+    // Mended, the change goes through; a later bad letter is told again.
+    select(QStringLiteral("Animals"));
+    manager->DoShowWords();
+    words()->setCurrentRow(3);
+    ScopedMessageAnswers told({ QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Yes });
+    edit->selectAll();
+    type(edit, QStringLiteral("\u0416"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    type(edit, QStringLiteral("cow"));
+    EXPECT_EQ(words()->currentItem()->text(), QStringLiteral("COW\t50"));
+    type(edit, QStringLiteral("\u0416"));
+    EXPECT_EQ(words()->currentItem()->text(), QStringLiteral("COW\t50"));
+    EXPECT_EQ(told.requests().size(), 2);
+    select(QStringLiteral("Other"));
+    EXPECT_EQ(told.requests().size(), 3);
+    EXPECT_EQ(listContents(*list("Animals")),
+              (WordScores { { "ANT", 30 }, { "APE", 5 }, { "BEE", 40 }, { "COW", 50 } }));
 }
 
 TEST_F(ManagerTest, LargeListsAreShownOneLetterAtATime)
@@ -559,7 +645,11 @@ TEST_F(ManagerTest, FailedAndCancelledCommandsLeaveTheListAsItWas)
     ListReplacement::SetFaultForTesting(ListReplacement::Fault::Write);
     answers << addGnu;
     trigger("Addotherlists1");
-    EXPECT_EQ(quiet.requests().size(), 1);
+    // The disk filled up while the new file was written beside the list.
+    EXPECT_EQ(quiet.texts(),
+              QStringList { QStringLiteral("The word list \"Animals\" could not be written (%1) "
+                                           "and is left unchanged")
+                                .arg(QString::fromLocal8Bit(std::strerror(ENOSPC))) });
     EXPECT_EQ(readWholeFile(path), before);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({ "Animals.LST", "Extra.LST" }));
 }
