@@ -519,3 +519,41 @@ TEST(SheetsTest, MatchAndQuizOfAFixedSeedRunShowEachChosenWordOnce)
         }
     }
 }
+
+TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
+{
+    // Courier New 16 on the reference device: 160 twips a character, so a
+    // row of N letters (2N characters) fits the 9360 twips up to N = 29;
+    // past that the letters get smaller, to 468 / N points.
+    for (const int N : { 15, 29, 30, 50, 127 }) {
+        SCOPED_TRACE(N);
+        Letterloom1 list;
+        fillList(list, Words);
+        list.PuzzleArray = emptyGrid(N);
+        list.PuzzleArray[N - 1][N - 1].Letter = QLatin1Char('z');
+        list.WordPlaced[0] = -1;
+        const int size = std::min(16, 468 / N);
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(key ? "key" : "puzzle");
+            SeededRandom random(1);
+            PageComposer doc = sheetDoc();
+            SheetRequest r = request(PuzzleType::WordSearch, key);
+            RefreshPuzzle(doc, r, list, random);
+            ASSERT_EQ(doc.pageCount(), 1);
+            const QList<PageItem> &items = doc.pages().at(0).items;
+            ASSERT_GE(items.size(), N);
+            for (int i = 0; i < N; ++i) {
+                EXPECT_EQ(items.at(i).text.size(), 2 * N) << i;
+                EXPECT_EQ(items.at(i).font.size, size) << i;
+                EXPECT_EQ(items.at(i).font.name, QStringLiteral("Courier New"));
+            }
+            EXPECT_TRUE(items.at(N - 1).text.endsWith(QStringLiteral(" Z")));
+            // The list of words to find keeps the sheet's font.
+            if (!key) {
+                EXPECT_EQ(items.last().text, QStringLiteral("CASTLE"));
+                EXPECT_EQ(items.last().font.size, 16);
+            }
+            EXPECT_EQ(doc.font().size, 16);
+        }
+    }
+}
