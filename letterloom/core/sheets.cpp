@@ -275,8 +275,10 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
                 const int word = across ? cell.AcrossWord : cell.DownWord;
                 if (word < 0)
                     continue;
-                doc.paragraph(QStringLiteral("     ") + numberLabel(cell.ClueNumber)
-                              + blankedDefinition(list, word));
+                // A clue that takes more than a line goes on under its own
+                // text, clear of the numbers.
+                const QString lead = QStringLiteral("     ") + numberLabel(cell.ClueNumber);
+                doc.paragraph(lead + blankedDefinition(list, word), whole(doc.textWidth(lead)));
             }
         }
     };

@@ -520,6 +520,85 @@ TEST(SheetsTest, MatchAndQuizOfAFixedSeedRunShowEachChosenWordOnce)
     }
 }
 
+TEST(SheetsTest, ALineBreakInADefinitionPrintsAsABlank)
+{
+    // The list as stored: the breaks stay in the file, the sheets print them
+    // as blanks.
+    Letterloom1 list;
+    fillList(list, Words);
+    list.Definitions[2] = QStringLiteral("A line that turns\nsharply left and right");
+    list.Definitions[3] = QStringLiteral("a ditch\r\nfull of water\rround a\u2029castle");
+    list.PuzzleArray = emptyGrid(3);
+    list.PuzzleArray[0][0].AcrossWord = 2;
+    list.PuzzleArray[0][0].ClueNumber = QStringLiteral("6");
+    list.PuzzleArray[0][1].AcrossWord = 3;
+    list.PuzzleArray[0][1].ClueNumber = QStringLiteral("7");
+    list.PuzzleWordCount = 2;
+    list.DefinitionOrder = { 2, 3 };
+    list.WordOrder = { 3, 2 };
+    list.AnswerNumber = { 2, 1 };
+
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } cases[] = {
+        { PuzzleType::Crossword, false }, { PuzzleType::List, false },  { PuzzleType::Quiz, false },
+        { PuzzleType::Quiz, true },       { PuzzleType::Match, false }, { PuzzleType::Match, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << (c.key ? " key" : " puzzle"));
+        SeededRandom random(1);
+        PageComposer doc = sheetDoc();
+        RefreshPuzzle(doc, request(c.type, c.key), list, random);
+        const QString text = doc.documentText();
+        EXPECT_TRUE(text.contains(QStringLiteral("A line that turns sharply left and right")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("a ditch full of water round a castle")))
+            << text.toStdString();
+        // Each line of text is drawn in its own line's place: a break inside
+        // one would print over the line below.
+        for (const PageItem &item : doc.pages().at(0).items) {
+            EXPECT_FALSE(
+                item.text.contains(QRegularExpression(QStringLiteral("[\r\n\u2028\u2029]"))))
+                << item.text.toStdString();
+        }
+    }
+}
+
+TEST(SheetsTest, AWrappedClueContinuesUnderItsText)
+{
+    // 78 characters of 120 twips to a line; the clue text starts after the
+    // 12 characters of "     1.     ", 1440 twips in.
+    Letterloom1 list;
+    fillList(list, Words);
+    const QString first = QString(60, QLatin1Char('a'));
+    const QString second = QString(50, QLatin1Char('b'));
+    const QString third = QString(50, QLatin1Char('c'));
+    list.Definitions[0] = first + QLatin1Char(' ') + second + QLatin1Char(' ') + third;
+    list.Definitions[1] = QStringLiteral("short");
+    list.PuzzleArray = emptyGrid(3);
+    list.PuzzleArray[0][0].AcrossWord = 0;
+    list.PuzzleArray[0][0].ClueNumber = QStringLiteral("1");
+    list.PuzzleArray[0][2].AcrossWord = 1;
+    list.PuzzleArray[0][2].ClueNumber = QStringLiteral("12");
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Crossword, false), list, random);
+    EXPECT_EQ(doc.pageLines(0),
+              (QStringList { "My Title", "Across Clues:", QStringLiteral("     1.     ") + first,
+                             second, third, "     12.    short", "Down Clues:" }));
+    const QList<PageItem> &items = doc.pages().at(0).items;
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items.at(1).rect.left(), 1440);
+    EXPECT_EQ(items.at(2).rect.left(), 1440 + 1440);
+    EXPECT_EQ(items.at(3).rect.left(), 1440 + 1440);
+    EXPECT_EQ(items.at(3).rect.right(), 12240 - 1440);
+    EXPECT_EQ(items.at(2).rect.top(), items.at(1).rect.top() + 240);
+    EXPECT_EQ(items.at(4).rect.left(), 1440);
+}
+
 TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
 {
     // Courier New 16 on the reference device: 160 twips a character, so a
