@@ -151,7 +151,7 @@ void PageComposer::paragraph(const QString &text, int hangingIndent)
 {
     const int height = lineHeight();
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
-    const int indent = std::clamp(hangingIndent, 0, contentWidth());
+    const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     for (int i = 0; i < lines.size(); ++i) {

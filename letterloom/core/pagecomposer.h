@@ -32,8 +32,8 @@ struct SheetFont
 // measure does not depend on the device's resolution.
 QFont twipsFont(const SheetFont &font);
 
-// text as one paragraph: each line break in it (CR LF, CR, LF, or a line or
-// paragraph separator) becomes one blank.
+// The text as one paragraph: each line break in it (CR LF, CR, LF, or a line
+// or paragraph separator) becomes one blank.
 QString asOneParagraph(const QString &text);
 
 // Where text is measured: the reference device of every sheet, so a sheet

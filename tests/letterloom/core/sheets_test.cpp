@@ -45,6 +45,13 @@ QList<QList<PuzzleCell>> emptyGrid(int N)
     return QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
 }
 
+// Cell (x, y) of the grid starts across word W with the clue number.
+void startAcross(Letterloom1 &list, int x, int y, int W, const QString &number)
+{
+    list.PuzzleArray[x][y].AcrossWord = std::int16_t(W);
+    list.PuzzleArray[x][y].ClueNumber = number;
+}
+
 // Fills list with the words W0, W1, ... each with the clue "a clue".
 void fillNumberedWords(Letterloom1 &list, int count)
 {
@@ -529,10 +536,8 @@ TEST(SheetsTest, ALineBreakInADefinitionPrintsAsABlank)
     list.Definitions[2] = QStringLiteral("A line that turns\nsharply left and right");
     list.Definitions[3] = QStringLiteral("a ditch\r\nfull of water\rround a\u2029castle");
     list.PuzzleArray = emptyGrid(3);
-    list.PuzzleArray[0][0].AcrossWord = 2;
-    list.PuzzleArray[0][0].ClueNumber = QStringLiteral("6");
-    list.PuzzleArray[0][1].AcrossWord = 3;
-    list.PuzzleArray[0][1].ClueNumber = QStringLiteral("7");
+    startAcross(list, 0, 0, 2, QStringLiteral("6"));
+    startAcross(list, 0, 1, 3, QStringLiteral("7"));
     list.PuzzleWordCount = 2;
     list.DefinitionOrder = { 2, 3 };
     list.WordOrder = { 3, 2 };
@@ -578,10 +583,8 @@ TEST(SheetsTest, AWrappedClueContinuesUnderItsText)
     list.Definitions[0] = first + QLatin1Char(' ') + second + QLatin1Char(' ') + third;
     list.Definitions[1] = QStringLiteral("short");
     list.PuzzleArray = emptyGrid(3);
-    list.PuzzleArray[0][0].AcrossWord = 0;
-    list.PuzzleArray[0][0].ClueNumber = QStringLiteral("1");
-    list.PuzzleArray[0][2].AcrossWord = 1;
-    list.PuzzleArray[0][2].ClueNumber = QStringLiteral("12");
+    startAcross(list, 0, 0, 0, QStringLiteral("1"));
+    startAcross(list, 0, 2, 1, QStringLiteral("12"));
 
     SeededRandom random(1);
     PageComposer doc = sheetDoc();
