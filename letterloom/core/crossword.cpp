@@ -429,6 +429,7 @@ GeneratorSpec crosswordSpec(std::shared_ptr<CrosswordGenerator> gen)
     spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
     spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
     spec.disablesBackground = true;
+    spec.shortestWord = [](const Letterloom1 &list) { return shortestGridWord(list, true); };
     spec.work = [gen](Letterloom1 &list, RunContext &run) { gen->CreateCrossword(list, run); };
     return spec;
 }

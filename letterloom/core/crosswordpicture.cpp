@@ -124,6 +124,10 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
     const int Cell = int(roundHalfEven(double(GridTwips) / Cols));
     painter.setFont(Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
                         : clueNumberFont(Cell));
+    // Black outlines and texts: in the background's colour the squares
+    // would vanish into a white or pale background.
+    painter.setPen(QPen(Qt::black, OutlineTwips));
+    painter.setBrush(Qt::white);
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c) {
             if (c < ColPad || r < RowPad || c > ColPad + width || r > RowPad + height)
@@ -133,10 +137,7 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
             if (cell.Letter == QLatin1Char(' '))
                 continue;
             const QRect box(c * Cell, r * Cell, Cell, Cell);
-            painter.setPen(QPen(options.backgroundColor, OutlineTwips));
-            painter.setBrush(Qt::white);
             painter.drawRect(box);
-            painter.setPen(Qt::black);
             if (Key) {
                 // In capitals of the list's code page, as the grid compares.
                 painter.drawText(box, Qt::AlignCenter, QString(capitalLetter(cell.Letter)));

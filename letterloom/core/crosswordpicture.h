@@ -20,8 +20,8 @@ constexpr int ClueNumberPointSize = 10;
 
 // Draws the picture of a generated grid in twips (the painter maps twips to
 // its device): the letters for the key, else the clue numbers. Cells that
-// hold a letter are white boxes; the background colour and picture of the
-// options show everywhere else.
+// hold a letter are white boxes outlined in black; the background colour and
+// picture of the options show everywhere else.
 void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
                    const GridExtent &extent, bool Key, const PuzzleOptions &options);
 

@@ -84,3 +84,28 @@ int PickRandomWord(Letterloom1 &list, const RunContext &run, int range)
             return index;
     }
 }
+
+int shortestGridWord(const Letterloom1 &list, bool withDefinition)
+{
+    int shortest = 0;
+    for (int W = 0; W < list.WordCount && W < list.Words.size(); ++W) {
+        const QString word = trimSpaces(list.Words.at(W));
+        if (word.isEmpty() || word.contains(QLatin1Char(' '))
+            || (withDefinition && trimSpaces(list.Definitions.value(W)).isEmpty()))
+            continue;
+        if (shortest == 0 || word.size() < shortest)
+            shortest = int(word.size());
+    }
+    return shortest;
+}
+
+QString gridTooSmallMessage(int arrayDim, int shortestWord)
+{
+    const QString cells
+        = arrayDim == 1 ? QStringLiteral("1 cell") : QStringLiteral("%1 cells").arg(arrayDim);
+    return QStringLiteral("The grid is too small for any word of this list: it has %1 across, "
+                          "and the shortest word has %2 letters. Make it at least %2 cells "
+                          "across.")
+        .arg(cells)
+        .arg(shortestWord);
+}

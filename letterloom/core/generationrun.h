@@ -60,8 +60,20 @@ struct GeneratorSpec
     QString closingQuestion;
     // The crossword also disables the background controls while it runs.
     bool disablesBackground = false;
+    // For a grid: the letters of the shortest word the generator could
+    // place, 0 when it could place none. A grid with fewer cells across is
+    // refused before the run, as too small for any word.
+    std::function<int(const Letterloom1 &)> shortestWord;
     std::function<void(Letterloom1 &, RunContext &)> work;
 };
+
+// The letters of the shortest live word of the list that a grid can hold
+// (no blank inside it), counting only words with a definition when
+// withDefinition is set; 0 when there is none.
+int shortestGridWord(const Letterloom1 &list, bool withDefinition);
+// What the run says when a grid of arrayDim cells across is narrower than
+// the shortest word.
+QString gridTooSmallMessage(int arrayDim, int shortestWord);
 
 // Draws the index (into Words) of a word among the first range entries of
 // the length-ordering list, so among the range longest words, and marks it

@@ -1,13 +1,16 @@
 #include "matchquiz.h"
 
+#include "gridletter.h"
 #include "letterloom1.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
-void chooseWords(Letterloom1 &list, RunContext &run)
+void chooseWords(Letterloom1 &list, RunContext &run, bool distinctWords)
 {
     const int WordCount = list.WordCount;
     list.WordUsed = QList<std::int16_t>(WordCount + 1, 0);
@@ -21,12 +24,17 @@ void chooseWords(Letterloom1 &list, RunContext &run)
     // line would have two right answers.
     std::vector<bool> chosen(WordCount + 1, false);
     QSet<QString> definitions;
+    std::set<std::string> words;
     const auto choose = [&](int W) {
         if (W < 0 || W >= WordCount || chosen[W] || list.Words.value(W).isEmpty()
             || list.Definitions.value(W).isEmpty())
             return;
         const QString definition = list.Definitions.value(W).toCaseFolded();
         if (definitions.contains(definition))
+            return;
+        // Letters compared as the generators compare them.
+        const std::string word = gridLetters(trimSpaces(list.Words.value(W)));
+        if (distinctWords && !words.insert(word).second)
             return;
         definitions.insert(definition);
         chosen[W] = true;
@@ -51,8 +59,8 @@ void chooseWords(Letterloom1 &list, RunContext &run)
         return;
 
     // Every word with a definition that the draws touched is chosen by now
-    // (or stands aside for its definition), so the words not chosen are
-    // those never drawn.
+    // (or stands aside for its definition or word), so the words not chosen
+    // are those never drawn.
     for (const SortedBox::Entry &entry : list.WordList.entries()) {
         choose(entry.data);
         run.pumpEvents();
@@ -82,7 +90,9 @@ void SetUpMatch(Letterloom1 &list, RunContext &run)
     list.DefinitionOrder = QList<std::int16_t>(size, 0);
     list.WordOrder = QList<std::int16_t>(size, 0);
     list.AnswerNumber = QList<std::int16_t>(size, 0);
-    chooseWords(list, run);
+    // A word shown twice would have two numbers, and the key would mark one
+    // of them wrong.
+    chooseWords(list, run, true);
     if (run.random)
         shuffleWords(list, *run.random);
 }

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,14 @@ QFont twipsFont(const SheetFont &font)
     f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+QString asOneParagraph(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2028}\\x{2029}]"));
+    if (!text.contains(lineBreak))
+        return text;
+    return QString(text).replace(lineBreak, QStringLiteral(" "));
 }
 
 double FontMeasure::width(const SheetFont &font, const QString &text) const
@@ -82,12 +91,16 @@ void PageComposer::newPage()
     m_y = m_page.marginTop;
 }
 
-QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font) const
+QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font,
+                               int restWidth) const
 {
     QStringList lines;
-    QString rest = text;
+    // A line break would print the rest over the line below.
+    QString rest = asOneParagraph(text);
     const QChar blank = QLatin1Char(' ');
     while (true) {
+        if (!lines.isEmpty() && restWidth >= 0)
+            width = restWidth;
         if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest) <= width) {
             lines << rest;
             break;
@@ -134,16 +147,19 @@ void PageComposer::addText(const QRectF &rect, const QString &text, const SheetF
     m_pages.last().items.append(item);
 }
 
-void PageComposer::paragraph(const QString &text)
+void PageComposer::paragraph(const QString &text, int hangingIndent)
 {
     const int height = lineHeight();
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
+    const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     m_y += m_spaceBefore;
-    for (const QString &line : wrap(text, contentWidth(), m_font)) {
+    const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
+    for (int i = 0; i < lines.size(); ++i) {
         if (m_y + height > bottomLimit() && m_y > m_page.marginTop)
             newPage();
-        addText(QRectF(m_page.marginLeft, m_y, contentWidth(), textHeight), line, m_font,
-                m_align == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
+        const int in = i == 0 ? 0 : indent;
+        addText(QRectF(m_page.marginLeft + in, m_y, contentWidth() - in, textHeight), lines.at(i),
+                m_font, m_align == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
         m_y += height;
     }
     m_y += m_spaceAfter;

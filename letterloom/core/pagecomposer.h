@@ -32,6 +32,10 @@ struct SheetFont
 // measure does not depend on the device's resolution.
 QFont twipsFont(const SheetFont &font);
 
+// The text as one paragraph: each line break in it (CR LF, CR, LF, or a line
+// or paragraph separator) becomes one blank.
+QString asOneParagraph(const QString &text);
+
 // Where text is measured: the reference device of every sheet, so a sheet
 // breaks its lines and pages the same way on screen, on paper and in a file.
 class TextMeasure
@@ -135,8 +139,9 @@ public:
 
     // Prints text as a paragraph at the current position, broken into lines
     // at blanks where it is wider than the space between the margins; an
-    // empty text gives an empty line.
-    void paragraph(const QString &text);
+    // empty text gives an empty line. A line break in text is a blank.
+    // The lines after the first start hangingIndent further in.
+    void paragraph(const QString &text, int hangingIndent = 0);
     // A table. format: one "<width" per column (">" right, "^" centred),
     // separated by "|" and ended by ";". header and body: cells separated by
     // "|", rows ended by ";". With an empty body the header row is printed;
@@ -172,7 +177,10 @@ private:
     int bottomLimit() const { return m_page.height - m_page.marginBottom; }
     int contentWidth() const;
     void newPage();
-    QStringList wrap(const QString &text, int width, const SheetFont &font) const;
+    // Lines of text; those after the first are restWidth wide (by default
+    // width, too).
+    QStringList wrap(const QString &text, int width, const SheetFont &font,
+                     int restWidth = -1) const;
     void addText(const QRectF &rect, const QString &text, const SheetFont &font,
                  Qt::Alignment align);
     void tableRow(const QList<Column> &columns, const QStringList &cells, bool header);

@@ -101,6 +101,32 @@ QString numberLabel(const QString &number)
         + QString(std::max(int(6 - number.size()), number.size() > 6 ? 1 : 0), QLatin1Char(' '));
 }
 
+// The sheet's font, made smaller where lines would not fit between the
+// margins, so that each of them still prints on one line.
+SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
+{
+    const SheetFont sheetFont = doc.font();
+    const int room = restOfPage(doc, 0);
+    // Widths grow with the size, so the widest line stays the widest.
+    QString widest;
+    double widestWidth = -1;
+    for (const QString &line : lines) {
+        const double width = doc.textWidth(line);
+        if (width > widestWidth) {
+            widest = line;
+            widestWidth = width;
+        }
+    }
+    SheetFont font = sheetFont;
+    while (font.size > 1 && widestWidth > room) {
+        --font.size;
+        doc.setFont(font);
+        widestWidth = doc.textWidth(widest);
+    }
+    doc.setFont(sheetFont);
+    return font;
+}
+
 } // namespace
 
 SheetFonts GetDefaultFonts()
@@ -177,12 +203,19 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
     doc.setTextAlign(PageComposer::AlignCentre);
     doc.paragraph(QString());
     // The grid as the generator made it, whatever size is asked for now.
+    QStringList lines;
     for (const QString &row : wordSearchRows(list.PuzzleArray, Key, random)) {
         QString line;
         for (const QChar c : row)
             line += QLatin1Char(' ') + c;
-        doc.paragraph(line);
+        lines << line;
     }
+    // A row broken over two lines would no longer be a row of the grid.
+    const SheetFont sheetFont = doc.font();
+    doc.setFont(fittingFont(doc, lines));
+    for (const QString &line : lines)
+        doc.paragraph(line);
+    doc.setFont(sheetFont);
     if (Key)
         return;
 
@@ -242,8 +275,10 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
                 const int word = across ? cell.AcrossWord : cell.DownWord;
                 if (word < 0)
                     continue;
-                doc.paragraph(QStringLiteral("     ") + numberLabel(cell.ClueNumber)
-                              + blankedDefinition(list, word));
+                // A clue that takes more than a line goes on under its own
+                // text, clear of the numbers.
+                const QString lead = QStringLiteral("     ") + numberLabel(cell.ClueNumber);
+                doc.paragraph(lead + blankedDefinition(list, word), whole(doc.textWidth(lead)));
             }
         }
     };

@@ -159,6 +159,8 @@ GeneratorSpec wordSearchSpec(std::shared_ptr<WordSearchGenerator> gen)
         "words to create a puzzle.");
     spec.progressTitle = QStringLiteral("Creating Puzzle - Please Wait");
     spec.closingQuestion = QStringLiteral("Puzzle complete. Would you like to view it now?");
+    // Its random round hides words without a definition as well.
+    spec.shortestWord = [](const Letterloom1 &list) { return shortestGridWord(list, false); };
     spec.work = [gen](Letterloom1 &list, RunContext &run) { gen->CreateWordSearch(list, run); };
     return spec;
 }

@@ -2,6 +2,7 @@
 #include "ui_addtodatabase.h"
 #include "ui_customwordlisteditor.h"
 
+#include "definitionbox.h"
 #include "letterloom/core/letterloom1.h"
 #include "platform/ui/commandboundary.h"
 #include "welcome.h"
@@ -26,6 +27,7 @@ void fillWidget(QListWidget *widget, const SortedBox &box)
 AddToDatabase::AddToDatabase(QWidget *parent) : QDialog(parent), ui(new Ui::AddToDatabase)
 {
     ui->setupUi(this);
+    keepOnOneLine(ui->DefinitionBox);
     connect(ui->Command1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->Command2, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #include "databaseeditor.h"
 #include "ui_databaseeditor.h"
 
+#include "definitionbox.h"
 #include "letterloom/core/letterloom1.h"
 #include "platform/ui/commandboundary.h"
 #include "welcome.h"
@@ -68,6 +69,7 @@ DatabaseEditor::DatabaseEditor(Letterloom1 &list, QWidget *parent)
     // user may have typed another word into the field since.
     connect(ui->DatabaseBox, &QListWidget::itemClicked, this, &DatabaseEditor::followSelection);
     limitLength(ui->DefinitionBox, WordRecord::DefinitionLength);
+    keepOnOneLine(ui->DefinitionBox);
     connect(&m_list, &Letterloom1::listLoaded, this, &DatabaseEditor::fillBox);
     connect(&m_list, &Letterloom1::listClosed, this, &DatabaseEditor::fillBox);
     setEntryState(false);

@@ -228,6 +228,10 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
         if (!n)
             return refuse(arrayDimError());
         run.arrayDim = *n;
+        // Said plainly, rather than that no puzzle could be made.
+        const int shortest = spec.shortestWord ? spec.shortestWord(m_list) : 0;
+        if (shortest > *n)
+            return refuse(gridTooSmallMessage(*n, shortest));
     }
 
     m_running = true;

@@ -80,6 +80,51 @@ TEST(CrosswordPicture, LetterCellsAreWhiteBoxesOnTheBackground)
     EXPECT_EQ(key.pixelColor(cellRect(0, 2, 3).topLeft() + QPoint(3, 3)), QColor(Qt::white));
 }
 
+TEST(CrosswordPicture, BoxOutlinesAreBlackWhateverTheBackground)
+{
+    // C A T
+    // O . .
+    // W . .
+    // Across the edges where a box meets the background, and between two
+    // boxes, a line of ink: the squares show on a white background too.
+    const double side = double(GridTwips) / 3 / 15; // a cell at 96 dpi
+    const int middle = int(side / 2);
+    const int edge = int(side);
+    const struct
+    {
+        const char *what;
+        QRect strip;
+    } edges[] = {
+        { "below A", QRect(int(side) + middle, edge - 3, 1, 7) },
+        { "right of T", QRect(int(3 * side) - 3, middle, 7, 1) },
+        { "right of O", QRect(edge - 3, int(side) + middle, 7, 1) },
+        { "between C and O", QRect(middle, edge - 3, 1, 7) },
+    };
+    for (const QColor &background : { QColor(Qt::white), Background }) {
+        CrosswordFixture f({ "CAT", "COW" }, 9);
+        f.start();
+        f.lay(0, 2, 2, true);
+        f.lay(1, 2, 2, false);
+        PuzzleOptions options = optionsOf();
+        options.backgroundColor = background;
+        for (const bool key : { false, true }) {
+            const QImage image = render(f, key, options);
+            for (const auto &e : edges) {
+                SCOPED_TRACE(testing::Message() << background.name().toStdString() << " "
+                                                << (key ? "key " : "puzzle ") << e.what);
+                bool black = false;
+                for (int y = e.strip.top(); y <= e.strip.bottom(); ++y)
+                    for (int x = e.strip.left(); x <= e.strip.right(); ++x)
+                        black = black || image.pixelColor(x, y) == QColor(Qt::black);
+                EXPECT_TRUE(black);
+            }
+            // The boxes stay white inside.
+            EXPECT_EQ(image.pixelColor(cellRect(1, 0, 3).bottomRight() - QPoint(3, 3)),
+                      QColor(Qt::white));
+        }
+    }
+}
+
 TEST(CrosswordPicture, TheShorterSideIsCentredInASquare)
 {
     // One across word: 3 columns, 1 row, so one margin row above it.
@@ -139,11 +184,13 @@ TEST(CrosswordPicture, ClueNumbersLeaveTheSquareForTheLetter)
         const double side = std::round(double(GridTwips) / cells) * Dpi / 1440;
         const int rowPad = int(letterloom::roundHalfEven((cells - 1) / 2.0));
         const QRectF square(0, rowPad * side, side, side);
+        // Parts of the square inside its black outline, 15 twips wide.
+        const int outline = 1 + 15 * Dpi / 1440;
         const auto part = [&](double left, double top, double right, double bottom) {
             return QRectF(square.left() + left * side, square.top() + top * side,
                           (right - left) * side, (bottom - top) * side)
                 .toAlignedRect()
-                .adjusted(2, 2, -2, -2);
+                .adjusted(outline, outline, -outline, -outline);
         };
         EXPECT_TRUE(hasInk(image, part(0, 0, 0.5, 0.5))); // the number, in the corner
         EXPECT_FALSE(hasInk(image, part(0, 0.5, 1, 1))); // the lower half is free

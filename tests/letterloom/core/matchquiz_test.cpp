@@ -40,6 +40,13 @@ void expectSoundRows(const Letterloom1 &list, bool match)
     }
     if (!match)
         return;
+    // A word standing twice would have two numbers, and the key would mark
+    // one of them wrong.
+    std::set<QString> shown;
+    for (int k = 0; k < count; ++k) {
+        const QString word = list.Words.at(list.WordOrder.at(k)).trimmed().toUpper();
+        EXPECT_TRUE(shown.insert(word).second) << "word " << word.toStdString() << " shown twice";
+    }
     std::set<int> answers;
     for (int k = 0; k < count; ++k) {
         const int answer = list.AnswerNumber.at(k);
@@ -136,6 +143,44 @@ TEST(MatchAndQuiz, AWordWhoseDefinitionWasChosenIsLeftOut)
             expectSoundRows(f.list, match);
         }
     }
+}
+
+TEST(MatchAndQuiz, AMatchShowsEachWordOnce)
+{
+    // The same word in three records, in any letter case, each with its own
+    // meaning: the match takes one of them; the quiz may ask for each
+    // meaning, as every row there has one right answer.
+    const QStringList words { "TOMATO=a red fruit",
+                              "tomato=a salad vegetable",
+                              "Tomato=grows on a vine",
+                              "CAT=a pet",
+                              "DOG=barks",
+                              "EMU=runs" };
+    const struct
+    {
+        const char *what;
+        bool match;
+        int maxWords, rows;
+    } cases[] = {
+        { "match of all", true, 6, 4 },
+        { "match of three", true, 3, 3 },
+        { "quiz of all", false, 6, 6 },
+    };
+    for (const auto &c : cases) {
+        for (quint32 seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.what << " seed " << seed);
+            GeneratorFixture f(words, 0, c.maxWords, false, seed);
+            c.match ? SetUpMatch(f.list, f.run) : SetUpQuiz(f.list, f.run);
+            EXPECT_EQ(f.list.PuzzleWordCount, c.rows);
+            expectSoundRows(f.list, c.match);
+        }
+    }
+
+    // Only one distinct word: one row, and the run ends.
+    GeneratorFixture same({ "TOMATO=a", "Tomato=b", "tomato=c", "TOMATO=d" }, 0, 4, false, 1);
+    SetUpMatch(same.list, same.run);
+    EXPECT_EQ(same.list.PuzzleWordCount, 1);
+    expectSoundRows(same.list, true);
 }
 
 TEST(MatchAndQuiz, QuizKeepsTheOrderChosenAndStopEndsEarly)

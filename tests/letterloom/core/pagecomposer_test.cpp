@@ -99,6 +99,42 @@ TEST(PageComposerTest, LongTextBreaksAtBlanksWithinTheMargins)
     }
 }
 
+TEST(PageComposerTest, ALineBreakInTheTextIsABlank)
+{
+    // Every kind of break, each one blank: a paragraph is one paragraph.
+    const QString text = QStringLiteral("one\ntwo\r\nthree\rfour\u2028five\u2029six");
+    const QString blanks = QStringLiteral("one two three four five six");
+    PageComposer doc = composer();
+    doc.paragraph(text);
+    doc.table(QStringLiteral("<2000|<5000;"), QStringLiteral(";"),
+              QList<QStringList> { { QStringLiteral("a\nb"), text } });
+    EXPECT_EQ(doc.pageLines(0), (QStringList { blanks, "a b", blanks }));
+    EXPECT_EQ(doc.currentY(), Top + 2 * 240);
+
+    // Still broken at blanks where the line is full.
+    PageComposer narrow = composer();
+    narrow.paragraph(QString(70, QLatin1Char('a')) + QStringLiteral("\n")
+                     + QString(20, QLatin1Char('b')));
+    EXPECT_EQ(narrow.pageLines(0),
+              (QStringList { QString(70, QLatin1Char('a')), QString(20, QLatin1Char('b')) }));
+}
+
+TEST(PageComposerTest, AHangingIndentMovesTheFollowingLinesIn)
+{
+    // 78 characters to the first line, 68 to the others 1200 twips in.
+    const QString a(70, QLatin1Char('a'));
+    const QString b(60, QLatin1Char('b'));
+    const QString c(60, QLatin1Char('c'));
+    PageComposer doc = composer();
+    doc.paragraph(QStringLiteral("1. ") + a + QLatin1Char(' ') + b + QLatin1Char(' ') + c, 1200);
+    doc.paragraph(QStringLiteral("next"));
+    EXPECT_EQ(doc.pageLines(0), (QStringList { QStringLiteral("1. ") + a, b, c, "next" }));
+    EXPECT_EQ(item(doc, 0, 0).rect, QRectF(Left, Top, 9360, 240));
+    EXPECT_EQ(item(doc, 0, 1).rect, QRectF(Left + 1200, Top + 240, 9360 - 1200, 240));
+    EXPECT_EQ(item(doc, 0, 2).rect, QRectF(Left + 1200, Top + 480, 9360 - 1200, 240));
+    EXPECT_EQ(item(doc, 0, 3).rect.left(), Left);
+}
+
 TEST(PageComposerTest, ParagraphsGoOnToTheNextPageAtTheBottomMargin)
 {
     // (14400 - 1440) / 240 = 54 lines to a page.

@@ -7,6 +7,7 @@
 #include "sheetfixture.h"
 #include "testutil.h"
 
+#include <QMap>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSet>
@@ -148,4 +149,41 @@ TEST(SheetPdfTest, TheVocabularyListPrintsEveryWordAndDefinition)
     for (int k = 0; k < Words.size(); ++k)
         EXPECT_TRUE(sheet.text.contains(
             QStringLiteral("item %1 is a %2 of the fort").arg(k).arg(Words[k].toLower())));
+}
+
+TEST(SheetPdfTest, EveryWordSearchRowPrintsWholeOnOneLine)
+{
+    // With the installed fonts the default Courier New 16 holds about 24
+    // letters to a line; wider grids print in smaller letters.
+    for (const int N : { 15, 25, 127 }) {
+        SCOPED_TRACE(N);
+        Letterloom1 list;
+        fillGeneratorList(list, { "CASTLE", "STONE", "TOWER", "MOAT" });
+        list.PuzzleArray = QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
+        SheetRequest request;
+        request.type = PuzzleType::WordSearch;
+        SeededRandom random(1);
+        PageComposer doc;
+        RefreshPuzzle(doc, request, list, random);
+        TempHome home;
+        const QString path = home.file(QStringLiteral("search.pdf"));
+        {
+            QPdfWriter writer(path);
+            setUpDevice(writer, doc.page());
+            printPages(writer, doc, 1, doc.pageCount(), 1);
+        }
+        EXPECT_EQ(pdfPageCount(path), 1);
+
+        // Each letter is a word of its own: count them line by line.
+        const QString boxes
+            = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { "-bbox", path, "-" }));
+        QMap<int, int> lettersAt; // by the top of the line, in hundredths of a point
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([A-Z])</word>"));
+        for (auto it = word.globalMatch(boxes); it.hasNext();)
+            ++lettersAt[qRound(it.next().captured(1).toDouble() * 100)];
+        ASSERT_EQ(lettersAt.size(), N);
+        for (const int count : lettersAt)
+            EXPECT_EQ(count, N);
+    }
 }

@@ -45,6 +45,13 @@ QList<QList<PuzzleCell>> emptyGrid(int N)
     return QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
 }
 
+// Cell (x, y) of the grid starts across word W with the clue number.
+void startAcross(Letterloom1 &list, int x, int y, int W, const QString &number)
+{
+    list.PuzzleArray[x][y].AcrossWord = std::int16_t(W);
+    list.PuzzleArray[x][y].ClueNumber = number;
+}
+
 // Fills list with the words W0, W1, ... each with the clue "a clue".
 void fillNumberedWords(Letterloom1 &list, int count)
 {
@@ -516,6 +523,119 @@ TEST(SheetsTest, MatchAndQuizOfAFixedSeedRunShowEachChosenWordOnce)
             // The match puzzle shows its words; the quiz keeps them for the key.
             EXPECT_EQ(puzzleLines.count(word), match ? 1 : 0) << word.toStdString();
             EXPECT_TRUE(puzzle.documentText().contains(blanked));
+        }
+    }
+}
+
+TEST(SheetsTest, ALineBreakInADefinitionPrintsAsABlank)
+{
+    // The list as stored: the breaks stay in the file, the sheets print them
+    // as blanks.
+    Letterloom1 list;
+    fillList(list, Words);
+    list.Definitions[2] = QStringLiteral("A line that turns\nsharply left and right");
+    list.Definitions[3] = QStringLiteral("a ditch\r\nfull of water\rround a\u2029castle");
+    list.PuzzleArray = emptyGrid(3);
+    startAcross(list, 0, 0, 2, QStringLiteral("6"));
+    startAcross(list, 0, 1, 3, QStringLiteral("7"));
+    list.PuzzleWordCount = 2;
+    list.DefinitionOrder = { 2, 3 };
+    list.WordOrder = { 3, 2 };
+    list.AnswerNumber = { 2, 1 };
+
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } cases[] = {
+        { PuzzleType::Crossword, false }, { PuzzleType::List, false },  { PuzzleType::Quiz, false },
+        { PuzzleType::Quiz, true },       { PuzzleType::Match, false }, { PuzzleType::Match, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.type) << (c.key ? " key" : " puzzle"));
+        SeededRandom random(1);
+        PageComposer doc = sheetDoc();
+        RefreshPuzzle(doc, request(c.type, c.key), list, random);
+        const QString text = doc.documentText();
+        EXPECT_TRUE(text.contains(QStringLiteral("A line that turns sharply left and right")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("a ditch full of water round a castle")))
+            << text.toStdString();
+        // Each line of text is drawn in its own line's place: a break inside
+        // one would print over the line below.
+        for (const PageItem &item : doc.pages().at(0).items) {
+            EXPECT_FALSE(
+                item.text.contains(QRegularExpression(QStringLiteral("[\r\n\u2028\u2029]"))))
+                << item.text.toStdString();
+        }
+    }
+}
+
+TEST(SheetsTest, AWrappedClueContinuesUnderItsText)
+{
+    // 78 characters of 120 twips to a line; the clue text starts after the
+    // 12 characters of "     1.     ", 1440 twips in.
+    Letterloom1 list;
+    fillList(list, Words);
+    const QString first = QString(60, QLatin1Char('a'));
+    const QString second = QString(50, QLatin1Char('b'));
+    const QString third = QString(50, QLatin1Char('c'));
+    list.Definitions[0] = first + QLatin1Char(' ') + second + QLatin1Char(' ') + third;
+    list.Definitions[1] = QStringLiteral("short");
+    list.PuzzleArray = emptyGrid(3);
+    startAcross(list, 0, 0, 0, QStringLiteral("1"));
+    startAcross(list, 0, 2, 1, QStringLiteral("12"));
+
+    SeededRandom random(1);
+    PageComposer doc = sheetDoc();
+    RefreshPuzzle(doc, request(PuzzleType::Crossword, false), list, random);
+    EXPECT_EQ(doc.pageLines(0),
+              (QStringList { "My Title", "Across Clues:", QStringLiteral("     1.     ") + first,
+                             second, third, "     12.    short", "Down Clues:" }));
+    const QList<PageItem> &items = doc.pages().at(0).items;
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(items.at(1).rect.left(), 1440);
+    EXPECT_EQ(items.at(2).rect.left(), 1440 + 1440);
+    EXPECT_EQ(items.at(3).rect.left(), 1440 + 1440);
+    EXPECT_EQ(items.at(3).rect.right(), 12240 - 1440);
+    EXPECT_EQ(items.at(2).rect.top(), items.at(1).rect.top() + 240);
+    EXPECT_EQ(items.at(4).rect.left(), 1440);
+}
+
+TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
+{
+    // Courier New 16 on the reference device: 160 twips a character, so a
+    // row of N letters (2N characters) fits the 9360 twips up to N = 29;
+    // past that the letters get smaller, to 468 / N points.
+    for (const int N : { 15, 29, 30, 50, 127 }) {
+        SCOPED_TRACE(N);
+        Letterloom1 list;
+        fillList(list, Words);
+        list.PuzzleArray = emptyGrid(N);
+        list.PuzzleArray[N - 1][N - 1].Letter = QLatin1Char('z');
+        list.WordPlaced[0] = -1;
+        const int size = std::min(16, 468 / N);
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(key ? "key" : "puzzle");
+            SeededRandom random(1);
+            PageComposer doc = sheetDoc();
+            SheetRequest r = request(PuzzleType::WordSearch, key);
+            RefreshPuzzle(doc, r, list, random);
+            ASSERT_EQ(doc.pageCount(), 1);
+            const QList<PageItem> &items = doc.pages().at(0).items;
+            ASSERT_GE(items.size(), N);
+            for (int i = 0; i < N; ++i) {
+                EXPECT_EQ(items.at(i).text.size(), 2 * N) << i;
+                EXPECT_EQ(items.at(i).font.size, size) << i;
+                EXPECT_EQ(items.at(i).font.name, QStringLiteral("Courier New"));
+            }
+            EXPECT_TRUE(items.at(N - 1).text.endsWith(QStringLiteral(" Z")));
+            // The list of words to find keeps the sheet's font.
+            if (!key) {
+                EXPECT_EQ(items.last().text, QStringLiteral("CASTLE"));
+                EXPECT_EQ(items.last().font.size, 16);
+            }
+            EXPECT_EQ(doc.font().size, 16);
         }
     }
 }

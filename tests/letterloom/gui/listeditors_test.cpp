@@ -8,7 +8,9 @@
 #include "platform/ui/messagebox.h"
 #include "tests/letterloom/core/listfixture.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTest>
 
@@ -187,6 +189,65 @@ TEST_F(ListEditorsTest, DefinitionBoxTakesAtMost120Characters)
     EXPECT_EQ(box->toPlainText(), kept);
     editor->OKButton_Click();
     EXPECT_EQ(readBack(list.ListPath).last().Definition, kept);
+}
+
+TEST_F(ListEditorsTest, ALineBreakInADefinitionBoxIsStoredAsABlank)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    QPlainTextEdit *box = editor->ui->DefinitionBox;
+    // Long text still wraps over several lines of the box.
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    // Typed: Enter, and Shift+Enter, each give a blank where they are typed.
+    editor->ui->SearchString->setText(QStringLiteral("ZIGZAG"));
+    editor->AddButton_Click();
+    QTest::keyClicks(box, QStringLiteral("A line that turns"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, QStringLiteral("sharply left"));
+    QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box, QStringLiteral("and right"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("A line that turns sharply left and right"));
+    editor->OKButton_Click();
+    EXPECT_EQ(readBack(list.ListPath).last().Definition,
+              QStringLiteral("A line that turns sharply left and right"));
+
+    // Pasted: each break of the clipboard's text, one blank; the cursor goes
+    // on after what was pasted.
+    editor->ui->SearchString->setText(QStringLiteral("ZIGZAG"));
+    editor->EditButton_Click();
+    ASSERT_TRUE(editor->inEntryState());
+    box->setPlainText(QStringLiteral("[]"));
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(1);
+    box->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree\rfour"));
+    box->paste();
+    QTest::keyClicks(box, QStringLiteral("!"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("[one two three four!]"));
+    editor->OKButton_Click();
+    EXPECT_EQ(readBack(list.ListPath).last().Definition, QStringLiteral("[one two three four!]"));
+    editor->ExitMenu_Click();
+
+    // The word-not-found dialog of the transfer editor, the same.
+    window->ui->TransferMenu->trigger();
+    CustomWordListEditor *transfer = window->wordTransfer();
+    const QString dest = home.file("NEW.DAT");
+    transfer->chooseListFile = [&](QWidget *) { return dest; };
+    transfer->OpenDestinationMenu_Click();
+    transfer->ui->DatabaseListText->setText(QStringLiteral("YAK"));
+    transfer->runAddDialog = [](AddToDatabase &d) {
+        QLineEdit *definition = d.ui->DefinitionBox;
+        QTest::keyClicks(definition, QStringLiteral("<>"));
+        definition->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("hairy\r\nbeast\nof"));
+        definition->paste();
+        QTest::keyClicks(definition, QStringLiteral(" Tibet"));
+        EXPECT_EQ(definition->text(), QStringLiteral("<hairy beast of Tibet>"));
+        return true;
+    };
+    transfer->AddButton_Click();
+    EXPECT_EQ(readBack(dest).last().Definition, QStringLiteral("<hairy beast of Tibet>"));
 }
 
 TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)

@@ -4,6 +4,8 @@
 #include "platform/ui/messagebox.h"
 #include "tests/letterloom/core/listfixture.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 
 namespace {
@@ -16,8 +18,13 @@ protected:
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
         QList<WordRecord> records;
-        for (const QString &word : words)
-            records << rec(word, QStringLiteral("clue for ") + word);
+        // "WORD=clue" gives a clue of its own, "WORD=" none.
+        for (const QString &entry : words) {
+            const QString word = entry.section(QLatin1Char('='), 0, 0);
+            records << rec(word,
+                           entry.contains(QLatin1Char('=')) ? entry.section(QLatin1Char('='), 1)
+                                                            : QStringLiteral("clue for ") + word);
+        }
         list.ListPath = writeList(QStringLiteral("L.DAT"), datBytes(records));
         window = std::make_unique<LQM>(list);
         window->runWelcome = [] { return false; };
@@ -66,4 +73,28 @@ TEST_F(CrosswordWindowTest, AListOfThreeWordsMakesNoCrossword)
                             "with at least 4 words to create a puzzle." });
     EXPECT_EQ(list.PuzzleWordCount, 0);
     EXPECT_TRUE(list.PuzzleArray.isEmpty());
+}
+
+TEST_F(CrosswordWindowTest, AGridTooSmallForAnyWordSaysSo)
+{
+    // The shortest word with a clue has four letters; CAT has none, so it
+    // cannot go into a crossword.
+    open({ "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL", "CAT=" });
+    window->findChild<QLineEdit *>(QStringLiteral("ArrayDim"))->setText(QStringLiteral("3"));
+    {
+        platform::ScopedMessageAnswers answers({ QMessageBox::No });
+        window->CreateCommand_Click();
+        EXPECT_EQ(answers.texts(),
+                  QStringList { "The grid is too small for any word of this list: it has 3 cells "
+                                "across, and the shortest word has 4 letters. Make it at least 4 "
+                                "cells across." });
+    }
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("ShowKeyCommand"))->isEnabled());
+
+    window->findChild<QLineEdit *>(QStringLiteral("ArrayDim"))->setText(QStringLiteral("4"));
+    platform::ScopedMessageAnswers answers({ QMessageBox::No });
+    window->CreateCommand_Click();
+    EXPECT_EQ(answers.texts(), QStringList { "Puzzle complete. Would you like to view it now?" });
+    EXPECT_GE(list.PuzzleWordCount, 1);
 }

@@ -118,3 +118,20 @@ TEST_F(WordPuzzlesWindowTest, AListOfThreeWordsMakesAQuizButNoMatch)
     EXPECT_EQ(list.PuzzleWordCount, 0);
     EXPECT_FALSE(showPuzzle()->isEnabled());
 }
+
+TEST_F(WordPuzzlesWindowTest, AWordSearchTooSmallForAnyWordSaysSo)
+{
+    open(Castle);
+    window->WSType_Click();
+    window->findChild<QLineEdit *>(QStringLiteral("ArrayDim"))->setText(QStringLiteral("3"));
+    EXPECT_EQ(create(),
+              QStringList { "The grid is too small for any word of this list: it has 3 cells "
+                            "across, and the shortest word has 4 letters. Make it at least 4 "
+                            "cells across." });
+    EXPECT_EQ(list.PuzzleWordCount, 0);
+    EXPECT_FALSE(showPuzzle()->isEnabled());
+
+    window->findChild<QLineEdit *>(QStringLiteral("ArrayDim"))->setText(QStringLiteral("4"));
+    EXPECT_EQ(create(), QStringList { "Puzzle complete. Would you like to view it now?" });
+    EXPECT_GE(list.PuzzleWordCount, 1);
+}
