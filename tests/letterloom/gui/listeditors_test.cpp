@@ -142,6 +142,109 @@ TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
     }
 }
 
+// Clicks a row of the list as the user would.
+void clickRow(QListWidget *widget, int row)
+{
+    widget->scrollToItem(widget->item(row));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      widget->visualItemRect(widget->item(row)).center());
+}
+
+// A word that stands in the list twice: the two entries show the same text,
+// and only the record behind the chosen row tells them apart.
+const QList<WordRecord> Duplicates = { rec("cat", "First cat entry"), rec("dog", "barks"),
+                                       rec("cat", "Second cat entry"), rec("emu", "runs") };
+
+TEST_F(ListEditorsTest, DeleteAndEditActOnTheRecordBehindTheChosenRow)
+{
+    // The rows in their sorted order, equal words in the order added.
+    const int recordOfRow[] = { 1, 3, 2, 4 };
+    for (const bool deleting : { true, false }) {
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(testing::Message() << (deleting ? "Delete" : "Edit") << " row " << row);
+            list.closeCurrentList();
+            list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+            ASSERT_TRUE(list.LoadWordList());
+            window->ui->EditMenu->trigger();
+            DatabaseEditor *editor = window->databaseEditor();
+            ASSERT_EQ(rowsOf(editor->ui->DatabaseBox), QStringList({ "cat", "cat", "dog", "emu" }));
+            const int chosen = recordOfRow[row] - 1;
+            clickRow(editor->ui->DatabaseBox, row);
+            EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), Duplicates[chosen].Definition);
+
+            platform::ScopedMessageAnswers answers;
+            if (deleting) {
+                editor->DeleteButton_Click();
+            } else {
+                editor->EditButton_Click();
+                ASSERT_TRUE(editor->inEntryState());
+                EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), Duplicates[chosen].Definition);
+                editor->ui->DefinitionBox->setPlainText(QStringLiteral("changed"));
+                editor->OKButton_Click();
+            }
+            EXPECT_TRUE(answers.texts().isEmpty());
+
+            QList<WordRecord> expected = Duplicates;
+            if (deleting)
+                expected[chosen].Deleted = WordRecord::DeletedFlag;
+            else
+                expected[chosen].Definition = QStringLiteral("changed");
+            const QList<WordRecord> back = readBack(list.ListPath);
+            ASSERT_EQ(back.size(), expected.size());
+            for (int i = 0; i < back.size(); ++i) {
+                EXPECT_EQ(back[i].Definition, expected[i].Definition) << "record " << i + 1;
+                EXPECT_EQ(back[i].Deleted, expected[i].Deleted) << "record " << i + 1;
+            }
+            editor->ExitMenu_Click();
+        }
+    }
+}
+
+// A typed word that stands in the list more than once names no entry of its
+// own: the first of them is shown, and Delete asks before it deletes that one.
+TEST_F(ListEditorsTest, ATypedWordListedTwiceIsShownBeforeItIsDeleted)
+{
+    list.closeCurrentList();
+    list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+    ASSERT_TRUE(list.LoadWordList());
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    clickRow(editor->ui->DatabaseBox, 2); // dog
+    for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        editor->ui->SearchString->setText(QStringLiteral("CAT"));
+        platform::ScopedMessageAnswers answers({ answer });
+        editor->DeleteButton_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().first().toStdString(),
+                  "cat is in the list more than once. Delete the entry shown?");
+        EXPECT_EQ(answers.requests().first().defaultButton, QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(editor->ui->DatabaseBox->currentRow(), 0);
+            EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), QStringLiteral("First cat entry"));
+            EXPECT_EQ(liveWords(readBack(list.ListPath)),
+                      QStringList({ "cat", "dog", "cat", "emu" }));
+        } else {
+            EXPECT_EQ(liveWords(readBack(list.ListPath)), QStringList({ "dog", "cat", "emu" }));
+        }
+        clickRow(editor->ui->DatabaseBox, answer == QMessageBox::No ? 2 : 1); // dog
+    }
+
+    // Edit shows the first of them in the entry state, where Cancel is at hand.
+    list.closeCurrentList();
+    list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+    ASSERT_TRUE(list.LoadWordList());
+    clickRow(editor->ui->DatabaseBox, 2);
+    editor->ui->SearchString->setText(QStringLiteral("cat"));
+    editor->EditButton_Click();
+    ASSERT_TRUE(editor->inEntryState());
+    EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), QStringLiteral("First cat entry"));
+    editor->ui->DefinitionBox->setPlainText(QStringLiteral("changed"));
+    editor->OKButton_Click();
+    EXPECT_EQ(readBack(list.ListPath)[0].Definition, QStringLiteral("changed"));
+    EXPECT_EQ(readBack(list.ListPath)[2].Definition, QStringLiteral("Second cat entry"));
+}
+
 TEST_F(ListEditorsTest, WordsTypedInLowerCaseAreSortedAndFoundWithTheOthers)
 {
     window->ui->EditMenu->trigger();
