@@ -2,6 +2,7 @@
 
 #include "letterloom1.h"
 #include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/savecommit.h"
 
 #include <QFile>
@@ -23,20 +24,17 @@ QString comparablePath(const QString &path)
     return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
 }
 
-// The raw bytes of record n; a last record the file holds only in part is
-// completed the way a reader sees it.
+// The raw bytes of record n. A last record that the file holds only in
+// part is no entry: the lists leave it out.
 QByteArray rawRecord(QFile &file, int n)
 {
-    const int count = WordRecord::recordCount(file.size());
-    if (n < 1 || n > count)
+    if (n < 1 || WordRecord::offsetOf(n + 1) > file.size())
         fail(ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
     if (!file.seek(WordRecord::offsetOf(n)))
         fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    QByteArray bytes = file.read(WordRecord::Size);
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = file.read(WordRecord::Size);
+    if (file.error() != QFileDevice::NoError || bytes.size() != WordRecord::Size)
         fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    if (bytes.size() < WordRecord::Size)
-        bytes = WordRecord::decode(bytes).encode();
     return bytes;
 }
 
@@ -150,7 +148,7 @@ void ListEdits::refreshBoxes()
         loadDestBox();
 }
 
-void ListEdits::loadDestBox()
+int ListEdits::loadDestBox()
 {
     QFile &file = m_list.DestFile;
     if (!file.seek(0))
@@ -158,29 +156,24 @@ void ListEdits::loadDestBox()
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    const int count = WordRecord::recordCount(data.size());
-    if (count > Letterloom1::MaxRecords)
+    const ListScan scan(data);
+    if (scan.count > Letterloom1::MaxRecords)
         fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
                  .arg(file.fileName())
                  .arg(Letterloom1::MaxRecords));
+    if (scan.faultyRecord > 0)
+        fail(tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
+                "Letterloom word list.")
+                 .arg(scan.faultyRecord)
+                 .arg(file.fileName(), scan.fault));
     QList<SortedBox::Entry> entries;
-    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
-        const qint64 offset = WordRecord::offsetOf(n);
-        const QByteArrayView bytes = QByteArrayView(data).sliced(offset).first(
-            qMin<qsizetype>(WordRecord::Size, data.size() - offset));
-        const QString fault = WordRecord::faultOf(bytes);
-        if (!fault.isEmpty())
-            fail(tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
-                    "Letterloom word list.")
-                     .arg(n)
-                     .arg(file.fileName(), fault));
-        if (n > count)
-            break; // a scrap too short to count as a record
-        const WordRecord rec = WordRecord::decode(bytes);
+    for (int n = 1; n <= scan.wholeRecords; ++n) {
+        const WordRecord rec = WordRecord::decode(scan.record(n));
         if (!rec.isDeleted())
             entries.append({ Letterloom1::paddedWord(rec.Word), n });
     }
     destBox.assign(std::move(entries));
+    return scan.missingBytes;
 }
 
 QString ListEdits::withListExtension(const QString &path)
@@ -239,14 +232,18 @@ bool ListEdits::openDest(const QString &path)
     // ReadWrite creates a missing file and never truncates an existing one.
     if (!file.open(QIODevice::ReadWrite))
         fail(tr("%1 cannot be opened: %2").arg(path, file.errorString()));
+    int missingBytes = 0;
     try {
-        loadDestBox();
+        missingBytes = loadDestBox();
     } catch (...) {
         file.close();
         destBox.clear();
         throw;
     }
     m_list.DestPath = path;
+    if (missingBytes > 0)
+        platform::notify(Letterloom1::damagedEndMessage(path, missingBytes), AppTitle,
+                         platform::NoticeIcon::Warning);
     return existed;
 }
 

@@ -85,7 +85,8 @@ public:
 private:
     int addToFile(QFile &file, SortedBox &box, const WordRecord &rec);
     int removeAndReselect(SortedBox &box, int index);
-    void loadDestBox();
+    // Returns how many bytes the destination's last record lacks (0: none).
+    int loadDestBox();
 
     Letterloom1 &m_list;
 };

@@ -305,6 +305,42 @@ TEST_F(ListEditsTest, DamagedDestinationIsRefusedAndLeftAlone)
     EXPECT_EQ(readWholeFile(dest), damaged);
 }
 
+// A list whose last record the file holds only in part: a new entry is
+// written over that record, so the list stays readable, and as a
+// destination it opens with its whole records and says so.
+TEST_F(ListEditsTest, AListDamagedAtItsEndTakesNewEntriesInPlaceOfTheDamage)
+{
+    const QByteArray whole = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks") });
+    for (const int kept : { 1, 70, 132 }) {
+        SCOPED_TRACE(kept);
+        const QByteArray cut = whole + rec("EMU", "runs", true).encode().left(kept);
+        platform::ScopedNotices notices;
+
+        list.ListPath = writeList("CUT.DAT", cut);
+        ASSERT_TRUE(list.LoadWordList());
+        edits.addEntry(QStringLiteral("OX"), QStringLiteral("pulls"));
+        const QByteArray added = whole + rec("OX", "pulls").encode();
+        EXPECT_EQ(readWholeFile(list.ListPath), added);
+        list.closeCurrentList();
+
+        openList("SRC.DAT", { rec("ANT", "small") });
+        const QString dest = writeList("DEST.DAT", cut);
+        EXPECT_TRUE(edits.openDest(dest));
+        EXPECT_EQ(words(edits.destBox), QStringList({ "CAT", "DOG" }));
+        EXPECT_EQ(readWholeFile(dest), cut);
+        edits.refreshBoxes();
+        edits.transfer(0);
+        EXPECT_EQ(readWholeFile(dest), whole + rec("ANT", "small").encode());
+        EXPECT_EQ(notices.texts(),
+                  QStringList({ Letterloom1::damagedEndMessage(home.file("CUT.DAT"),
+                                                               WordRecord::Size - kept),
+                                Letterloom1::damagedEndMessage(dest, WordRecord::Size - kept) }));
+        list.closeCurrentList();
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+    }
+}
+
 TEST_F(ListEditsTest, LoadingAListWithdrawsTheGeneratedResults)
 {
     openList("L.DAT", { rec("CAT", "a pet") });

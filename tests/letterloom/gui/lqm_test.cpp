@@ -365,6 +365,10 @@ TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
     window->chooseListFile = [&](QWidget *) { return chosen; };
     const QByteArray text("cat\ndog\nemu\n");
     const QByteArray deletedOnly = datBytes({ rec("ANT", "small", true) });
+    // Cut short inside its last record, a deleted one.
+    const QByteArray cut = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks"), rec("EMU", "runs"),
+                                      rec("OWL", "hoots"), rec("GNU", "horned", true) })
+                               .chopped(1);
     const struct
     {
         const char *name;
@@ -374,7 +378,9 @@ TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
     } cases[] = {
         { "text file", text, false, "is not a word record" },
         { "only deleted words", deletedOnly, true, "holds no words" },
-        { "a few letters", QByteArray("hello"), true, "holds no words" },
+        { "a list damaged at its end", cut, true, "ends in a damaged record" },
+        // Said once: no word is left after the damaged record is left out.
+        { "a few letters", QByteArray("hello"), true, "ends in a damaged record" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
