@@ -12,26 +12,10 @@ namespace {
 
 const QString AppTitle = QStringLiteral("Letterloom");
 
-// Run-time style error numbers for the file failures a list routine meets.
-int errorNumber(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return 70; // Permission denied
-    case QFileDevice::OpenError:
-    case QFileDevice::RemoveError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError:
-        return 75; // Path/File access error
-    default:
-        return 57; // Device I/O error
-    }
-}
-
 void reportFileError(const QString &label, QFileDevice::FileError error, const QString &reason,
                      const QString &what)
 {
-    Letterloom1::ReportError(label, errorNumber(error),
+    Letterloom1::ReportError(label, Letterloom1::errorNumber(error),
                              what + QStringLiteral(" (") + reason + QLatin1Char(')'));
 }
 
@@ -204,7 +188,7 @@ bool Letterloom1::SaveDatabase()
                                 QStringLiteral("Letterloom1 - SaveDatabase"));
     QString error;
     if (!LoadWordList(&error))
-        ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), 75, error);
+        ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), PathFileAccessError, error);
     return ok;
 }
 
@@ -215,7 +199,8 @@ bool Letterloom1::SaveDestFile()
     if (!ListPath.isEmpty()) {
         QString error;
         if (!LoadWordList(&error))
-            ReportError(QStringLiteral("CustomWordListEditor - SaveDestFile"), 75, error);
+            ReportError(QStringLiteral("CustomWordListEditor - SaveDestFile"), PathFileAccessError,
+                        error);
     }
     return ok;
 }
@@ -274,6 +259,21 @@ bool Letterloom1::DeleteFileIfPresent(const QString &path)
         return true;
     platform::notify(file.errorString(), AppTitle, platform::NoticeIcon::Critical);
     return false;
+}
+
+int Letterloom1::errorNumber(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return PermissionDenied;
+    case QFileDevice::OpenError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        return PathFileAccessError;
+    default:
+        return DeviceIOError;
+    }
 }
 
 QString Letterloom1::errorReportText(const QString &label, int number, const QString &description)

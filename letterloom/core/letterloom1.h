@@ -73,6 +73,13 @@ public:
     static bool WriteRecord(QFile &file, int n, const WordRecord &rec);
 
     static bool DeleteFileIfPresent(const QString &path);
+    // The run time's error numbers for the failures a list routine reports.
+    static constexpr int DeviceIOError = 57;
+    static constexpr int BadRecordNumber = 63;
+    static constexpr int PermissionDenied = 70;
+    // Also for a file that is no word list, or one that cannot be opened.
+    static constexpr int PathFileAccessError = 75;
+    static int errorNumber(QFileDevice::FileError error);
     static QString errorReportText(const QString &label, int number, const QString &description);
     static void ReportError(const QString &label, int number, const QString &description);
     // Binary search of a sorted box for word (surrounding spaces ignored,

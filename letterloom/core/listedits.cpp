@@ -12,9 +12,21 @@ namespace {
 
 const QString AppTitle = QStringLiteral("Letterloom");
 
+// One of the editors' own messages: a list not chosen, a name refused.
 [[noreturn]] void fail(const QString &message)
 {
     throw platform::Error(message, AppTitle);
+}
+
+[[noreturn]] void failWith(int number, const QString &description)
+{
+    throw ListFailure(number, description);
+}
+
+// A failure of file's last operation, with the system's reason.
+[[noreturn]] void failOn(const QFile &file, const QString &what)
+{
+    failWith(Letterloom1::errorNumber(file.error()), what.arg(file.fileName(), file.errorString()));
 }
 
 QString comparablePath(const QString &path)
@@ -29,23 +41,25 @@ QString comparablePath(const QString &path)
 QByteArray rawRecord(QFile &file, int n)
 {
     if (n < 1 || WordRecord::offsetOf(n + 1) > file.size())
-        fail(ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
+        failWith(Letterloom1::BadRecordNumber,
+                 ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
     if (!file.seek(WordRecord::offsetOf(n)))
-        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
     const QByteArray bytes = file.read(WordRecord::Size);
     if (file.error() != QFileDevice::NoError || bytes.size() != WordRecord::Size)
-        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
     return bytes;
 }
 
 void writeRaw(QFile &file, int n, const QByteArray &bytes)
 {
     if (n > Letterloom1::MaxRecords)
-        fail(ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
-                 .arg(file.fileName())
-                 .arg(Letterloom1::MaxRecords));
+        failWith(Letterloom1::BadRecordNumber,
+                 ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
+                     .arg(file.fileName())
+                     .arg(Letterloom1::MaxRecords));
     if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || !platform::writeWhole(file, bytes))
-        fail(ListEdits::tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, ListEdits::tr("%1 cannot be written: %2"));
 }
 
 // What a record holds once stored: the texts cut to their fields and
@@ -152,20 +166,22 @@ int ListEdits::loadDestBox()
 {
     QFile &file = m_list.DestFile;
     if (!file.seek(0))
-        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, tr("%1 cannot be read: %2"));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, tr("%1 cannot be read: %2"));
     const ListScan scan(data);
     if (scan.count > Letterloom1::MaxRecords)
-        fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
-                 .arg(file.fileName())
-                 .arg(Letterloom1::MaxRecords));
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("%1 holds more than %2 entries; Letterloom cannot open it.")
+                     .arg(file.fileName())
+                     .arg(Letterloom1::MaxRecords));
     if (scan.faultyRecord > 0)
-        fail(tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
-                "Letterloom word list.")
-                 .arg(scan.faultyRecord)
-                 .arg(file.fileName(), scan.fault));
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
+                    "Letterloom word list.")
+                     .arg(scan.faultyRecord)
+                     .arg(file.fileName(), scan.fault));
     QList<SortedBox::Entry> entries;
     for (int n = 1; n <= scan.wholeRecords; ++n) {
         const WordRecord rec = WordRecord::decode(scan.record(n));
@@ -210,7 +226,7 @@ void ListEdits::openSource(const QString &path)
     QString error;
     if (!m_list.LoadWordList(&error)) {
         m_list.closeCurrentList();
-        fail(error);
+        failWith(Letterloom1::PathFileAccessError, error);
     }
     sourceBox.assign(m_list.DatabaseBox.entries());
 }
@@ -225,13 +241,14 @@ bool ListEdits::openDest(const QString &path)
     if (sameFile(path, m_list.ListPath))
         fail(differentDestMessage());
     if (QFileInfo(path).isDir())
-        fail(tr("%1 is a folder, not a word list.").arg(path));
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("%1 is a folder, not a word list.").arg(path));
     const bool existed = QFileInfo::exists(path);
     QFile &file = m_list.DestFile;
     file.setFileName(path);
     // ReadWrite creates a missing file and never truncates an existing one.
     if (!file.open(QIODevice::ReadWrite))
-        fail(tr("%1 cannot be opened: %2").arg(path, file.errorString()));
+        failOn(file, tr("%1 cannot be opened: %2"));
     int missingBytes = 0;
     try {
         missingBytes = loadDestBox();
@@ -311,7 +328,7 @@ bool ListEdits::leaveTransfer()
         QString error;
         if (!m_list.LoadWordList(&error)) {
             m_list.closeCurrentList();
-            fail(error);
+            failWith(Letterloom1::PathFileAccessError, error);
         }
         sourceBox.assign(m_list.DatabaseBox.entries());
     }
@@ -330,7 +347,7 @@ bool ListEdits::createList(const QString &path)
     QString error;
     if (!m_list.LoadWordList(&error)) {
         m_list.closeCurrentList();
-        fail(error);
+        failWith(Letterloom1::PathFileAccessError, error);
     }
     return existed;
 }

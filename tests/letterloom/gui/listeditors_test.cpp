@@ -347,6 +347,118 @@ TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
     EXPECT_EQ(readBack(source).size(), 6);
 }
 
+// A failure inside the transfer editor is reported as the list module lays
+// errors out, naming the procedure, and the procedure goes on: the lists
+// show what the files hold and both buttons wait for a new choice.
+TEST_F(ListEditorsTest, TransferFailuresNameTheirProcedureAndTheEditorGoesOn)
+{
+    QByteArray damaged = datBytes({ rec("GNU", "horned") });
+    damaged[WordRecord::Size - 2] = 7; // neither live nor deleted
+    const struct
+    {
+        const char *name;
+        const char *label;
+        int number;
+        std::function<void(CustomWordListEditor *)> act;
+    } cases[] = {
+        { "Add on a full disk", "CustomWordListEditor - AddButton_Click", 57,
+          [](CustomWordListEditor *transfer) {
+              transfer->ui->DatabaseListBox->setCurrentRow(0);
+              FileSizeLimit full(0);
+              transfer->AddButton_Click();
+          } },
+        { "Delete of a record the file no longer holds",
+          "CustomWordListEditor - DeleteButton.Click", 63,
+          [this](CustomWordListEditor *transfer) {
+              transfer->ui->DatabaseListBox->setCurrentRow(0);
+              transfer->AddButton_Click();
+              transfer->ui->CustomWordListBox->setCurrentRow(0);
+              ASSERT_TRUE(QFile::resize(list.DestPath, 0));
+              transfer->DeleteButton_Click();
+          } },
+        { "opening a damaged destination", "CustomWordListEditor - LoadDestDatabase", 75,
+          [&](CustomWordListEditor *transfer) {
+              const QString bad = writeList("BAD.DAT", damaged);
+              transfer->chooseListFile = [bad](QWidget *) { return bad; };
+              transfer->OpenDestinationMenu_Click();
+          } },
+        { "opening a damaged source", "CustomwordListEditor - LoadSourceDatabase", 75,
+          [&](CustomWordListEditor *transfer) {
+              const QString bad = writeList("BAD.DAT", damaged);
+              transfer->chooseListFile = [bad](QWidget *) { return bad; };
+              transfer->OpenSourceMenu_Click();
+          } },
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (list.ListPath.isEmpty()) {
+            list.ListPath = home.file("L.DAT");
+            ASSERT_TRUE(list.LoadWordList());
+        }
+        window->ui->TransferMenu->trigger();
+        CustomWordListEditor *transfer = window->wordTransfer();
+        const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++made));
+        transfer->chooseListFile = [dest](QWidget *) { return dest; };
+        transfer->OpenDestinationMenu_Click();
+        ASSERT_EQ(list.DestPath, dest);
+
+        platform::ScopedMessageAnswers answers;
+        c.act(transfer);
+        ASSERT_EQ(answers.texts().size(), 1);
+        const QString head = QStringLiteral("ERROR\r\n\r\nModule: %1\r\nError Number: %2\r\n"
+                                            "Description: ")
+                                 .arg(QLatin1String(c.label))
+                                 .arg(c.number);
+        EXPECT_TRUE(answers.texts().first().startsWith(head))
+            << answers.texts().first().toStdString();
+        EXPECT_GT(answers.texts().first().size(), head.size());
+
+        EXPECT_FALSE(transfer->ui->AddButton->isEnabled());
+        EXPECT_FALSE(transfer->ui->DeleteButton->isEnabled());
+        EXPECT_TRUE(transfer->ui->DatabaseListText->text().isEmpty());
+        EXPECT_EQ(transfer->ui->DatabaseListBox->count(), list.DatabaseBox.count());
+        EXPECT_EQ(transfer->ui->CustomWordListBox->count(), transfer->edits().destBox.count());
+        EXPECT_EQ(transfer->ui->SourceName->text(), list.ListPath);
+        EXPECT_EQ(transfer->ui->DestinationName->text(), list.DestPath);
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+        transfer->hide();
+    }
+}
+
+// The word-not-found dialog adds its word to each chosen list in a step of
+// its own: a list that cannot take it is reported, and the other still does.
+TEST_F(ListEditorsTest, AWordTheSourceCannotTakeStillGoesToTheDestination)
+{
+    window->ui->TransferMenu->trigger();
+    CustomWordListEditor *transfer = window->wordTransfer();
+    const QString dest = home.file("NEW.DAT");
+    transfer->chooseListFile = [&](QWidget *) { return dest; };
+    transfer->OpenDestinationMenu_Click();
+    const QByteArray source = readWholeFile(list.ListPath);
+
+    transfer->ui->DatabaseListText->setText(QStringLiteral("YAK"));
+    transfer->runAddDialog = [](AddToDatabase &d) {
+        d.ui->DefinitionBox->setText(QStringLiteral("hairy"));
+        return true;
+    };
+    platform::ScopedMessageAnswers answers;
+    {
+        // The source, five records long, cannot grow; the empty destination can.
+        FileSizeLimit full(rlim_t(2 * WordRecord::Size));
+        transfer->AddButton_Click();
+    }
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(
+        QStringLiteral("ERROR\r\n\r\nModule: AddToDatabase - Command1_Click\r\n")))
+        << answers.texts().first().toStdString();
+    EXPECT_EQ(readWholeFile(list.ListPath), source);
+    EXPECT_EQ(liveWords(readBack(dest)), QStringList({ "YAK" }));
+    EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "YAK" }));
+    EXPECT_FALSE(rowsOf(transfer->ui->DatabaseListBox).contains(QStringLiteral("YAK")));
+}
+
 TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
 {
     window->ui->TransferMenu->trigger();
