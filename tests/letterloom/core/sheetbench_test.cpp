@@ -15,6 +15,7 @@ const QString SheetBench = QStringLiteral(WP_BINARY_DIR "/bin/sheet-bench");
 struct BenchResult
 {
     int exitCode = -1;
+    QString output;
     QString errors;
 };
 
@@ -24,6 +25,7 @@ BenchResult runSheetBench(const QStringList &args)
     process.start(SheetBench, args);
     process.waitForFinished(120000);
     return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+             QString::fromUtf8(process.readAllStandardOutput()),
              QString::fromUtf8(process.readAllStandardError()) };
 }
 
@@ -59,6 +61,8 @@ TEST(SheetBench, AListDamagedAtItsEndMakesItsSheetFromTheWholeRecords)
                     .arg(list)
                     .arg(c.missing)))
                 << result.errors.toStdString();
+            EXPECT_TRUE(result.output.contains(QStringLiteral(" words=4 ")))
+                << result.output.toStdString();
             const QString text = pdfText(pdf);
             for (const char *word : { "CASTLE", "MOAT", "TOWER", "KEEP" })
                 EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
