@@ -67,6 +67,16 @@ protected:
         ASSERT_TRUE(list.LoadWordList());
     }
 
+    // The transfer editor, shown, with dest opened as its destination.
+    CustomWordListEditor *openTransfer(const QString &dest)
+    {
+        window->ui->TransferMenu->trigger();
+        CustomWordListEditor *transfer = window->wordTransfer();
+        transfer->chooseListFile = [dest](QWidget *) { return dest; };
+        transfer->OpenDestinationMenu_Click();
+        return transfer;
+    }
+
     Letterloom1 list;
     std::unique_ptr<LQM> window;
 };
@@ -311,11 +321,8 @@ TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)
 
 TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
 {
-    window->ui->TransferMenu->trigger();
-    CustomWordListEditor *transfer = window->wordTransfer();
     const QString dest = home.file("NEW.DAT");
-    transfer->chooseListFile = [&](QWidget *) { return dest; };
-    transfer->OpenDestinationMenu_Click();
+    CustomWordListEditor *transfer = openTransfer(dest);
     EXPECT_EQ(transfer->ui->DestinationName->text(), dest);
 
     const int horse = rowsOf(transfer->ui->DatabaseListBox).indexOf(QStringLiteral("HORSE"));
@@ -396,11 +403,8 @@ TEST_F(ListEditorsTest, TransferFailuresNameTheirProcedureAndTheEditorGoesOn)
             list.ListPath = home.file("L.DAT");
             ASSERT_TRUE(list.LoadWordList());
         }
-        window->ui->TransferMenu->trigger();
-        CustomWordListEditor *transfer = window->wordTransfer();
         const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++made));
-        transfer->chooseListFile = [dest](QWidget *) { return dest; };
-        transfer->OpenDestinationMenu_Click();
+        CustomWordListEditor *transfer = openTransfer(dest);
         ASSERT_EQ(list.DestPath, dest);
 
         platform::ScopedMessageAnswers answers;
@@ -431,11 +435,8 @@ TEST_F(ListEditorsTest, TransferFailuresNameTheirProcedureAndTheEditorGoesOn)
 // its own: a list that cannot take it is reported, and the other still does.
 TEST_F(ListEditorsTest, AWordTheSourceCannotTakeStillGoesToTheDestination)
 {
-    window->ui->TransferMenu->trigger();
-    CustomWordListEditor *transfer = window->wordTransfer();
     const QString dest = home.file("NEW.DAT");
-    transfer->chooseListFile = [&](QWidget *) { return dest; };
-    transfer->OpenDestinationMenu_Click();
+    CustomWordListEditor *transfer = openTransfer(dest);
     const QByteArray source = readWholeFile(list.ListPath);
 
     transfer->ui->DatabaseListText->setText(QStringLiteral("YAK"));
