@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -338,6 +339,44 @@ TEST_F(ListEditsTest, AListDamagedAtItsEndTakesNewEntriesInPlaceOfTheDamage)
         list.closeCurrentList();
         list.CloseWordList(list.DestPath, list.DestFile);
         list.DestPath.clear();
+    }
+}
+
+// Every prefix of a destination, and seeded random damage to it, opens
+// with the live words of its whole records or is refused as a failure of
+// the file; the file stays as it was.
+TEST_F(ListEditsTest, DestinationsCutOrDamagedNeverCrash)
+{
+    openList("SRC.DAT", { rec("ANT", "small") });
+    const QByteArray good
+        = datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides", true), rec("DOG", "barks") });
+    platform::ScopedNotices notices;
+    auto check = [this](const QByteArray &bytes) {
+        const QString dest = writeList("DEST.DAT", bytes);
+        try {
+            edits.openDest(dest);
+            EXPECT_LE(edits.destBox.count(), int(bytes.size() / WordRecord::Size));
+        } catch (const ListFailure &failure) {
+            EXPECT_FALSE(failure.message().isEmpty());
+            EXPECT_TRUE(list.DestPath.isEmpty());
+        }
+        EXPECT_EQ(readWholeFile(dest), bytes);
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+        return words(edits.destBox);
+    };
+    const QStringList live[] = { {}, { "CAT" }, { "CAT" }, { "CAT", "DOG" } };
+    for (int size = 0; size <= good.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(check(good.left(size)), live[size / WordRecord::Size]);
+    }
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good.left(random.bounded(int(good.size()) + 1));
+        for (int n = random.bounded(4); n > 0 && !bytes.isEmpty(); --n)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        check(bytes);
     }
 }
 
