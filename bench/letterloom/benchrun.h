@@ -7,6 +7,7 @@
 #include "letterloom/core/generationrun.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/puzzleoptions.h"
+#include "platform/notice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -66,6 +67,11 @@ struct BenchRun
         // Loading a missing list would create it empty.
         if (!QFileInfo::exists(list.ListPath))
             return fail(QStringLiteral("%1 does not exist").arg(list.ListPath));
+        // What the program would tell its user about the list (that it ends
+        // in a damaged record, left out) goes to the terminal.
+        platform::setNoticeSink([this](const platform::Notice &notice) {
+            std::fprintf(stderr, "%s: %s\n", program, qPrintable(notice.text));
+        });
         QString error;
         if (!list.LoadWordList(&error))
             return fail(error);

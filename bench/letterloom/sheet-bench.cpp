@@ -134,7 +134,7 @@ int main(int argc, char **argv)
 
     std::printf("type=%s key=%d words=%d pages=%d generate=%.6f compose=%.6f print=%.6f\n",
                 qPrintable(type->first), int(request.key),
-                request.type == PuzzleType::List ? list.WordCount : list.PuzzleWordCount,
+                request.type == PuzzleType::List ? list.WordList.count() : list.PuzzleWordCount,
                 doc.pageCount(), generated, composed, printed);
     return 0;
 }

@@ -12,26 +12,10 @@ namespace {
 
 const QString AppTitle = QStringLiteral("Letterloom");
 
-// Run-time style error numbers for the file failures a list routine meets.
-int errorNumber(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return 70; // Permission denied
-    case QFileDevice::OpenError:
-    case QFileDevice::RemoveError:
-    case QFileDevice::RenameError:
-    case QFileDevice::CopyError:
-        return 75; // Path/File access error
-    default:
-        return 57; // Device I/O error
-    }
-}
-
 void reportFileError(const QString &label, QFileDevice::FileError error, const QString &reason,
                      const QString &what)
 {
-    Letterloom1::ReportError(label, errorNumber(error),
+    Letterloom1::ReportError(label, Letterloom1::errorNumber(error),
                              what + QStringLiteral(" (") + reason + QLatin1Char(')'));
 }
 
@@ -67,35 +51,29 @@ bool Letterloom1::LoadWordList(QString *error)
         return fail(tr("%1 cannot be read: %2").arg(ListPath, probe.errorString()));
     probe.close();
 
-    const int count = WordRecord::recordCount(data.size());
+    const ListScan scan(data);
+    const int count = scan.count;
     if (count > MaxRecords)
         return fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
                         .arg(ListPath)
                         .arg(MaxRecords));
 
-    // Every record, and bytes past the last whole one, must be a record this
-    // program could have written; anything else is another kind of file or a
-    // damaged list, and loading it would make puzzles out of noise.
-    auto recordAt = [&data](int n) {
-        const qint64 offset = WordRecord::offsetOf(n);
-        return QByteArrayView(data).sliced(offset).first(
-            qMin<qsizetype>(WordRecord::Size, data.size() - offset));
-    };
-    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
-        const QString fault = WordRecord::faultOf(recordAt(n));
-        if (!fault.isEmpty())
-            return fail(tr("Record %1 is not a word record: %2. The file is damaged or is not a "
-                           "Letterloom word list.")
-                            .arg(n)
-                            .arg(fault));
-    }
+    // Every record must be a record this program could have written;
+    // anything else is another kind of file or a damaged list, and loading
+    // it would make puzzles out of noise. Only a file cut short in its last
+    // record still holds a list: the records before the cut.
+    if (scan.faultyRecord > 0)
+        return fail(tr("Record %1 is not a word record: %2. The file is damaged or is not a "
+                       "Letterloom word list.")
+                        .arg(scan.faultyRecord)
+                        .arg(scan.fault));
 
     QStringList words(count + 1);
     QStringList definitions(count + 1);
     QList<SortedBox::Entry> lengthEntries;
     QList<SortedBox::Entry> boxEntries;
-    for (int n = 1; n <= count; ++n) {
-        const WordRecord rec = WordRecord::decode(recordAt(n));
+    for (int n = 1; n <= scan.wholeRecords; ++n) {
+        const WordRecord rec = WordRecord::decode(scan.record(n));
         if (rec.isDeleted())
             continue;
         words[n - 1] = rec.Word;
@@ -121,8 +99,25 @@ bool Letterloom1::LoadWordList(QString *error)
     WordList.assign(std::move(lengthEntries));
     // The results index the words of the list as it was.
     ClearResults();
+    m_missingBytes = scan.missingBytes;
+    const bool opened = m_openedPath != ListPath;
+    m_openedPath = ListPath;
     emit listLoaded();
+    // Said when the list is opened, not each time it is read again.
+    if (opened && m_missingBytes > 0)
+        platform::notify(damagedEndMessage(ListPath, m_missingBytes), AppTitle,
+                         platform::NoticeIcon::Warning);
     return true;
+}
+
+QString Letterloom1::damagedEndMessage(const QString &path, int missingBytes)
+{
+    return tr("The word list %1 ends in a damaged record: %2 of its %3 bytes are missing. That "
+              "record is left out; the whole records before it are used. The file stays as it is "
+              "until a word list editor saves the list, which drops the damaged record.")
+        .arg(path)
+        .arg(missingBytes)
+        .arg(WordRecord::Size);
 }
 
 bool Letterloom1::compactList(const QString &path, const QString &backupName, const QString &label)
@@ -163,16 +158,14 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
         }
     }
 
-    const int count = WordRecord::recordCount(data.size());
+    // A last record that the file holds only in part is dropped with the
+    // deleted ones: the list never showed it, and the backup keeps it.
+    const ListScan scan(data);
     QByteArray compacted;
     compacted.reserve(data.size());
-    for (int n = 1; n <= count; ++n) {
-        const qint64 offset = WordRecord::offsetOf(n);
-        QByteArray record = data.mid(offset, WordRecord::Size);
-        if (record.size() < WordRecord::Size)
-            record = WordRecord::decode(record).encode();
-        if (!WordRecord::isDeletedAt(record))
-            compacted += record;
+    for (int n = 1; n <= scan.wholeRecords; ++n) {
+        if (!WordRecord::isDeletedAt(scan.record(n)))
+            compacted += scan.record(n);
     }
 
     // Written beside the list and renamed into place, so a failure or a
@@ -195,7 +188,7 @@ bool Letterloom1::SaveDatabase()
                                 QStringLiteral("Letterloom1 - SaveDatabase"));
     QString error;
     if (!LoadWordList(&error))
-        ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), 75, error);
+        ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), PathFileAccessError, error);
     return ok;
 }
 
@@ -206,7 +199,8 @@ bool Letterloom1::SaveDestFile()
     if (!ListPath.isEmpty()) {
         QString error;
         if (!LoadWordList(&error))
-            ReportError(QStringLiteral("CustomWordListEditor - SaveDestFile"), 75, error);
+            ReportError(QStringLiteral("CustomWordListEditor - SaveDestFile"), PathFileAccessError,
+                        error);
     }
     return ok;
 }
@@ -221,6 +215,8 @@ void Letterloom1::closeCurrentList()
 {
     CloseWordList(ListPath, ListFile);
     ListPath.clear();
+    m_openedPath.clear();
+    m_missingBytes = 0;
     WordCount = 0;
     Words = QStringList(1);
     Definitions = QStringList(1);
@@ -263,6 +259,21 @@ bool Letterloom1::DeleteFileIfPresent(const QString &path)
         return true;
     platform::notify(file.errorString(), AppTitle, platform::NoticeIcon::Critical);
     return false;
+}
+
+int Letterloom1::errorNumber(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return PermissionDenied;
+    case QFileDevice::OpenError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+        return PathFileAccessError;
+    default:
+        return DeviceIOError;
+    }
 }
 
 QString Letterloom1::errorReportText(const QString &label, int number, const QString &description)

@@ -45,8 +45,13 @@ public:
 
     // Loads the list named by ListPath; a path that does not exist becomes an
     // empty list. On failure returns false with the reason in *error and
-    // leaves the previous list, arrays and boxes as they were.
+    // leaves the previous list, arrays and boxes as they were. A list that
+    // ends in a record the file holds only in part loads without it, and
+    // the user is told when the list is opened.
     bool LoadWordList(QString *error = nullptr);
+    // Whether the list loaded last ends in a damaged record, left out.
+    bool endsInDamagedRecord() const { return m_missingBytes > 0; }
+    static QString damagedEndMessage(const QString &path, int missingBytes);
     // Compacts the current list (drops deleted records), keeping the file as
     // it was in "DATABASE.BAK" in the current directory, then reloads it.
     // A failing step is reported and leaves the list file unchanged.
@@ -68,6 +73,13 @@ public:
     static bool WriteRecord(QFile &file, int n, const WordRecord &rec);
 
     static bool DeleteFileIfPresent(const QString &path);
+    // The run time's error numbers for the failures a list routine reports.
+    static constexpr int DeviceIOError = 57;
+    static constexpr int BadRecordNumber = 63;
+    static constexpr int PermissionDenied = 70;
+    // Also for a file that is no word list, or one that cannot be opened.
+    static constexpr int PathFileAccessError = 75;
+    static int errorNumber(QFileDevice::FileError error);
     static QString errorReportText(const QString &label, int number, const QString &description);
     static void ReportError(const QString &label, int number, const QString &description);
     // Binary search of a sorted box for word (surrounding spaces ignored,
@@ -122,6 +134,10 @@ signals:
 
 private:
     quint64 m_resultsSerial = 0;
+    // The list loaded last, until it is closed: loading it again is no
+    // opening.
+    QString m_openedPath;
+    int m_missingBytes = 0;
 
     bool compactList(const QString &path, const QString &backupName, const QString &label);
 };

@@ -2,6 +2,7 @@
 
 #include "letterloom1.h"
 #include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/savecommit.h"
 
 #include <QFile>
@@ -11,9 +12,21 @@ namespace {
 
 const QString AppTitle = QStringLiteral("Letterloom");
 
+// One of the editors' own messages: a list not chosen, a name refused.
 [[noreturn]] void fail(const QString &message)
 {
     throw platform::Error(message, AppTitle);
+}
+
+[[noreturn]] void failWith(int number, const QString &description)
+{
+    throw ListFailure(number, description);
+}
+
+// A failure of file's last operation, with the system's reason.
+[[noreturn]] void failOn(const QFile &file, const QString &what)
+{
+    failWith(Letterloom1::errorNumber(file.error()), what.arg(file.fileName(), file.errorString()));
 }
 
 QString comparablePath(const QString &path)
@@ -23,31 +36,30 @@ QString comparablePath(const QString &path)
     return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
 }
 
-// The raw bytes of record n; a last record the file holds only in part is
-// completed the way a reader sees it.
+// The raw bytes of record n. A last record that the file holds only in
+// part is no entry: the lists leave it out.
 QByteArray rawRecord(QFile &file, int n)
 {
-    const int count = WordRecord::recordCount(file.size());
-    if (n < 1 || n > count)
-        fail(ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
+    if (n < 1 || WordRecord::offsetOf(n + 1) > file.size())
+        failWith(Letterloom1::BadRecordNumber,
+                 ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
     if (!file.seek(WordRecord::offsetOf(n)))
-        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    QByteArray bytes = file.read(WordRecord::Size);
-    if (file.error() != QFileDevice::NoError)
-        fail(ListEdits::tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    if (bytes.size() < WordRecord::Size)
-        bytes = WordRecord::decode(bytes).encode();
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
+    const QByteArray bytes = file.read(WordRecord::Size);
+    if (file.error() != QFileDevice::NoError || bytes.size() != WordRecord::Size)
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
     return bytes;
 }
 
 void writeRaw(QFile &file, int n, const QByteArray &bytes)
 {
     if (n > Letterloom1::MaxRecords)
-        fail(ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
-                 .arg(file.fileName())
-                 .arg(Letterloom1::MaxRecords));
+        failWith(Letterloom1::BadRecordNumber,
+                 ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
+                     .arg(file.fileName())
+                     .arg(Letterloom1::MaxRecords));
     if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || !platform::writeWhole(file, bytes))
-        fail(ListEdits::tr("%1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, ListEdits::tr("%1 cannot be written: %2"));
 }
 
 // What a record holds once stored: the texts cut to their fields and
@@ -150,37 +162,34 @@ void ListEdits::refreshBoxes()
         loadDestBox();
 }
 
-void ListEdits::loadDestBox()
+int ListEdits::loadDestBox()
 {
     QFile &file = m_list.DestFile;
     if (!file.seek(0))
-        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
+        failOn(file, tr("%1 cannot be read: %2"));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        fail(tr("%1 cannot be read: %2").arg(file.fileName(), file.errorString()));
-    const int count = WordRecord::recordCount(data.size());
-    if (count > Letterloom1::MaxRecords)
-        fail(tr("%1 holds more than %2 entries; Letterloom cannot open it.")
-                 .arg(file.fileName())
-                 .arg(Letterloom1::MaxRecords));
-    QList<SortedBox::Entry> entries;
-    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
-        const qint64 offset = WordRecord::offsetOf(n);
-        const QByteArrayView bytes = QByteArrayView(data).sliced(offset).first(
-            qMin<qsizetype>(WordRecord::Size, data.size() - offset));
-        const QString fault = WordRecord::faultOf(bytes);
-        if (!fault.isEmpty())
-            fail(tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
+        failOn(file, tr("%1 cannot be read: %2"));
+    const ListScan scan(data);
+    if (scan.count > Letterloom1::MaxRecords)
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("%1 holds more than %2 entries; Letterloom cannot open it.")
+                     .arg(file.fileName())
+                     .arg(Letterloom1::MaxRecords));
+    if (scan.faultyRecord > 0)
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("Record %1 of %2 is not a word record: %3. The file is damaged or is not a "
                     "Letterloom word list.")
-                     .arg(n)
-                     .arg(file.fileName(), fault));
-        if (n > count)
-            break; // a scrap too short to count as a record
-        const WordRecord rec = WordRecord::decode(bytes);
+                     .arg(scan.faultyRecord)
+                     .arg(file.fileName(), scan.fault));
+    QList<SortedBox::Entry> entries;
+    for (int n = 1; n <= scan.wholeRecords; ++n) {
+        const WordRecord rec = WordRecord::decode(scan.record(n));
         if (!rec.isDeleted())
             entries.append({ Letterloom1::paddedWord(rec.Word), n });
     }
     destBox.assign(std::move(entries));
+    return scan.missingBytes;
 }
 
 QString ListEdits::withListExtension(const QString &path)
@@ -217,7 +226,7 @@ void ListEdits::openSource(const QString &path)
     QString error;
     if (!m_list.LoadWordList(&error)) {
         m_list.closeCurrentList();
-        fail(error);
+        failWith(Letterloom1::PathFileAccessError, error);
     }
     sourceBox.assign(m_list.DatabaseBox.entries());
 }
@@ -232,21 +241,26 @@ bool ListEdits::openDest(const QString &path)
     if (sameFile(path, m_list.ListPath))
         fail(differentDestMessage());
     if (QFileInfo(path).isDir())
-        fail(tr("%1 is a folder, not a word list.").arg(path));
+        failWith(Letterloom1::PathFileAccessError,
+                 tr("%1 is a folder, not a word list.").arg(path));
     const bool existed = QFileInfo::exists(path);
     QFile &file = m_list.DestFile;
     file.setFileName(path);
     // ReadWrite creates a missing file and never truncates an existing one.
     if (!file.open(QIODevice::ReadWrite))
-        fail(tr("%1 cannot be opened: %2").arg(path, file.errorString()));
+        failOn(file, tr("%1 cannot be opened: %2"));
+    int missingBytes = 0;
     try {
-        loadDestBox();
+        missingBytes = loadDestBox();
     } catch (...) {
         file.close();
         destBox.clear();
         throw;
     }
     m_list.DestPath = path;
+    if (missingBytes > 0)
+        platform::notify(Letterloom1::damagedEndMessage(path, missingBytes), AppTitle,
+                         platform::NoticeIcon::Warning);
     return existed;
 }
 
@@ -314,7 +328,7 @@ bool ListEdits::leaveTransfer()
         QString error;
         if (!m_list.LoadWordList(&error)) {
             m_list.closeCurrentList();
-            fail(error);
+            failWith(Letterloom1::PathFileAccessError, error);
         }
         sourceBox.assign(m_list.DatabaseBox.entries());
     }
@@ -333,7 +347,7 @@ bool ListEdits::createList(const QString &path)
     QString error;
     if (!m_list.LoadWordList(&error)) {
         m_list.closeCurrentList();
-        fail(error);
+        failWith(Letterloom1::PathFileAccessError, error);
     }
     return existed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/error.h"
 #include "sortedbox.h"
 #include "wordrecord.h"
 
@@ -9,11 +10,28 @@
 class Letterloom1;
 class QFile;
 
+// A list file that could not be read or written, or is no word list: the
+// run time's error number with the description, for Letterloom1::ReportError.
+class ListFailure : public platform::Error
+{
+public:
+    ListFailure(int number, const QString &description)
+        : platform::Error(description, QStringLiteral("Letterloom")), m_number(number)
+    {
+    }
+
+    int number() const noexcept { return m_number; }
+
+private:
+    int m_number;
+};
+
 // The changes the list editors make to word lists: single records written
 // straight into the open list files (a deleted entry only flagged), the
 // transfer of entries from the current list (the source) to a second list
 // (the destination), and new lists. A list is compacted, with its backup,
-// when its editor is left. Failures throw platform::Error.
+// when its editor is left. The editors' own messages throw platform::Error,
+// failures of the files throw ListFailure.
 class ListEdits
 {
     Q_DECLARE_TR_FUNCTIONS(ListEdits)
@@ -85,7 +103,8 @@ public:
 private:
     int addToFile(QFile &file, SortedBox &box, const WordRecord &rec);
     int removeAndReselect(SortedBox &box, int index);
-    void loadDestBox();
+    // Returns how many bytes the destination's last record lacks (0: none).
+    int loadDestBox();
 
     Letterloom1 &m_list;
 };

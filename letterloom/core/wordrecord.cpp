@@ -67,6 +67,13 @@ QString WordRecord::faultOf(QByteArrayView bytes)
             return QStringLiteral("its word holds the control character 0x%1")
                 .arg(c, 2, 16, QLatin1Char('0'));
     }
+    // A flag cut after its first byte could still have been 0 or -1.
+    if (bytes.size() == Size - 1) {
+        const auto low = std::uint8_t(bytes.back());
+        if (low != 0 && low != 0xff)
+            return QStringLiteral("its deleted flag starts with %1, neither 0 nor -1").arg(low);
+        return {};
+    }
     const std::int16_t flag = flagOf(record);
     if (flag != Live && flag != DeletedFlag)
         return QStringLiteral("its deleted flag is %1, neither 0 nor -1").arg(flag);
@@ -80,7 +87,25 @@ int WordRecord::recordCount(qint64 fileSize)
 
 int WordRecord::nextRecordNumber(qint64 fileSize)
 {
-    return int(letterloom::roundHalfEven(double(fileSize) / Size + 1));
+    return int(fileSize / Size + 1);
+}
+
+ListScan::ListScan(QByteArrayView data) : m_data(data)
+{
+    count = WordRecord::recordCount(data.size());
+    wholeRecords = int(data.size() / WordRecord::Size);
+    const int partial = int(data.size() % WordRecord::Size);
+    if (partial > 0)
+        missingBytes = WordRecord::Size - partial;
+    for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
+        const qint64 offset = WordRecord::offsetOf(n);
+        fault = WordRecord::faultOf(
+            data.sliced(offset, qMin<qsizetype>(WordRecord::Size, data.size() - offset)));
+        if (!fault.isEmpty()) {
+            faultyRecord = n;
+            return;
+        }
+    }
 }
 
 QString trimSpaces(const QString &text)

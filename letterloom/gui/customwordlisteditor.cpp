@@ -15,6 +15,33 @@ namespace {
 
 const QString Caption = QStringLiteral("Word Transfer");
 
+// The procedures whose failures are reported, as the reports name them.
+const QString AddLabel = QStringLiteral("CustomWordListEditor - AddButton_Click");
+const QString DeleteLabel = QStringLiteral("CustomWordListEditor - DeleteButton.Click");
+const QString LoadSourceLabel = QStringLiteral("CustomwordListEditor - LoadSourceDatabase");
+const QString LoadDestLabel = QStringLiteral("CustomWordListEditor - LoadDestDatabase");
+const QString ExitLabel = QStringLiteral("CustomWordListEditor - ExitMenu_Click");
+const QString AddWordLabel = QStringLiteral("AddToDatabase - Command1_Click");
+
+enum class Step { Done, Failed, Refused };
+
+// Runs one step of a procedure. A failure is reported with the procedure's
+// label, and the procedure goes on with its next step; one of the editor's
+// own messages (a list not chosen, a name refused) is shown as it stands.
+Step runStep(QWidget *parent, const QString &label, const std::function<void()> &step)
+{
+    try {
+        step();
+        return Step::Done;
+    } catch (const ListFailure &failure) {
+        Letterloom1::ReportError(label, failure.number(), failure.message());
+        return Step::Failed;
+    } catch (const std::exception &message) {
+        platform::showFailure(parent, message, Caption);
+        return Step::Refused;
+    }
+}
+
 void fillWidget(QListWidget *widget, const SortedBox &box)
 {
     widget->clear();
@@ -112,8 +139,8 @@ void CustomWordListEditor::fillLists()
 
 void CustomWordListEditor::refresh()
 {
-    platform::runCommand(
-        this, [this] { m_edits.refreshBoxes(); }, Caption);
+    // Refreshing reopens a destination closed by its compaction.
+    runStep(this, LoadDestLabel, [this] { m_edits.refreshBoxes(); });
     fillLists();
 }
 
@@ -128,21 +155,22 @@ void CustomWordListEditor::AddButton_Click()
     const int row = ui->DatabaseListBox->currentRow();
     bool askForWord = false;
     // Both lists are checked first; a source entry is copied as it is.
-    if (!platform::runCommand(
-            this, [&] { askForWord = m_edits.transfer(row) < 0; }, Caption))
+    if (runStep(this, AddLabel, [&] { askForWord = m_edits.transfer(row) < 0; }) == Step::Refused)
         return;
     if (askForWord) {
         AddToDatabase dialog(this);
         dialog.ui->WordBox->setText(ui->DatabaseListText->text().trimmed());
         if (runAddDialog && runAddDialog(dialog)) {
-            platform::runCommand(
-                this,
-                [&] {
-                    m_edits.addNewWord(dialog.ui->WordBox->text(), dialog.ui->DefinitionBox->text(),
-                                       dialog.ui->AddCheckBox0->isChecked(),
-                                       dialog.ui->AddCheckBox1->isChecked());
-                },
-                Caption);
+            const QString word = dialog.ui->WordBox->text();
+            const QString definition = dialog.ui->DefinitionBox->text();
+            // One step per list, so that a list that cannot take the word
+            // does not keep it from the other.
+            if (dialog.ui->AddCheckBox0->isChecked())
+                runStep(this, AddWordLabel,
+                        [&] { m_edits.addNewWord(word, definition, true, false); });
+            if (dialog.ui->AddCheckBox1->isChecked())
+                runStep(this, AddWordLabel,
+                        [&] { m_edits.addNewWord(word, definition, false, true); });
         }
     }
     ui->DatabaseListText->clear();
@@ -156,24 +184,21 @@ void CustomWordListEditor::DeleteButton_Click()
         QApplication::beep();
         return;
     }
-    platform::runCommand(
-        this, [&] { m_edits.deleteDestEntry(row); }, Caption);
+    runStep(this, DeleteLabel, [&] { m_edits.deleteDestEntry(row); });
     fillLists();
 }
 
 void CustomWordListEditor::OpenSourceMenu_Click()
 {
     const QString path = chooseListFile ? chooseListFile(this) : QString();
-    platform::runCommand(
-        this, [&] { m_edits.openSource(path); }, Caption);
+    runStep(this, LoadSourceLabel, [&] { m_edits.openSource(path); });
     fillLists();
 }
 
 void CustomWordListEditor::OpenDestinationMenu_Click()
 {
     const QString path = chooseListFile ? chooseListFile(this) : QString();
-    platform::runCommand(
-        this, [&] { m_edits.openDest(path); }, Caption);
+    runStep(this, LoadDestLabel, [&] { m_edits.openDest(path); });
     fillLists();
 }
 
@@ -197,7 +222,6 @@ void CustomWordListEditor::done(int result)
     // Every way out leaves the destination compacted.
     if (!isEnabled())
         return;
-    platform::runCommand(
-        this, [this] { m_edits.leaveTransfer(); }, Caption);
+    runStep(this, ExitLabel, [this] { m_edits.leaveTransfer(); });
     QDialog::done(result);
 }

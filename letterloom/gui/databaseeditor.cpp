@@ -4,6 +4,7 @@
 #include "definitionbox.h"
 #include "letterloom/core/letterloom1.h"
 #include "platform/ui/commandboundary.h"
+#include "platform/ui/messagebox.h"
 #include "welcome.h"
 
 #include <QApplication>
@@ -159,11 +160,30 @@ void DatabaseEditor::followSelection()
         ui->SearchString->setText(m_list.DatabaseBox.text(row).trimmed());
 }
 
+bool DatabaseEditor::rowNamesSearchText(int row) const
+{
+    const SortedBox &box = m_list.DatabaseBox;
+    if (row < 0 || row >= box.count())
+        return false;
+    const QString key = trimSpaces(ui->SearchString->text());
+    return key.compare(trimSpaces(box.text(row)), Qt::CaseInsensitive) == 0;
+}
+
 int DatabaseEditor::findSearchText()
 {
-    const int found = Letterloom1::FindWordInBox(ui->SearchString->text(), m_list.DatabaseBox);
-    if (found >= 0)
+    // The chosen entry is the one meant, even when its word is in the list
+    // more than once: the search finds an entry only for another word.
+    int found = m_list.DatabaseBox.currentIndex();
+    if (!rowNamesSearchText(found)) {
+        found = Letterloom1::FindWordInBox(ui->SearchString->text(), m_list.DatabaseBox);
+        // Of equal entries the first, wherever the search happened to land.
+        while (found > 0 && rowNamesSearchText(found - 1))
+            --found;
+    }
+    if (found >= 0) {
+        m_list.DatabaseBox.setCurrentIndex(found);
         ui->DatabaseBox->setCurrentRow(found);
+    }
     return found;
 }
 
@@ -230,11 +250,22 @@ void DatabaseEditor::CancelButton_Click()
 
 void DatabaseEditor::DeleteButton_Click()
 {
+    const bool chosen = rowNamesSearchText(m_list.DatabaseBox.currentIndex());
     const int found = findSearchText();
     if (found < 0) {
         QApplication::beep();
         return;
     }
+    // A typed word that is in the list more than once does not say which
+    // entry to delete: the one now shown is deleted only when confirmed.
+    if (!chosen && rowNamesSearchText(found + 1)
+        && platform::messageBox(this,
+                                tr("%1 is in the list more than once. Delete the entry shown?")
+                                    .arg(trimSpaces(ui->SearchString->text())),
+                                Caption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
     platform::runCommand(
         this, [&] { m_edits.deleteEntry(found); }, Caption);
     fillBox();

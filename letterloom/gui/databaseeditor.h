@@ -62,6 +62,7 @@ private:
     void followSelection();
     // Selects the entry matching the search text; -1 when there is none.
     int findSearchText();
+    bool rowNamesSearchText(int row) const;
 
     Letterloom1 &m_list;
     ListEdits m_edits;

@@ -168,6 +168,11 @@ void LQM::listLoaded()
     ui->CountLabel->setText(QString::number(m_list.WordCount) + QStringLiteral(" words"));
     ui->MaxWordCount->setText(QString::number(m_list.WordCount));
     ui->CreateCommand->setEnabled(true);
+    // The load withdrew the generated puzzle, which indexed the words as
+    // they were; until the next Create only the list, made from the words
+    // themselves, has something to show.
+    ui->ShowPuzzleCommand->setEnabled(selectedType() == PuzzleType::List);
+    ui->ShowKeyCommand->setEnabled(false);
 }
 
 void LQM::listClosed()
@@ -293,6 +298,12 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
 
 void LQM::CreateCommand_Click()
 {
+    // The list is printed from the words as they stand: nothing to make.
+    if (selectedType() == PuzzleType::List) {
+        ui->ShowPuzzleCommand->setEnabled(true);
+        ui->ShowKeyCommand->setEnabled(true);
+        return;
+    }
     const auto it = m_generators.constFind(selectedType());
     if (it == m_generators.constEnd())
         return;

@@ -23,8 +23,10 @@ void reportListNotOpened(QWidget *parent, const QString &path, const QString &re
 
 void reportWhenNoWords(QWidget *parent, const Letterloom1 &list)
 {
-    // An empty file is a new list, waiting for its words.
-    if (!list.WordList.isEmpty() || QFileInfo(list.ListPath).size() == 0)
+    // An empty file is a new list, waiting for its words. A damaged one was
+    // reported as such when it was opened.
+    if (!list.WordList.isEmpty() || QFileInfo(list.ListPath).size() == 0
+        || list.endsInDamagedRecord())
         return;
     platform::messageBox(parent,
                          QStringLiteral("The word list %1 holds no words, so no puzzle can be "

@@ -157,9 +157,12 @@ TEST_F(LoadTest, FilesOfOtherRecordsAreRefusedAndLeftAsTheyWere)
         { "deleted flag 1", good + withFlag(rec("EMU", "runs"), 1), 3 },
         { "deleted flag of spaces", good + withFlag(rec("EMU", "runs"), 0x2020), 3 },
         { "deleted flag FF 00", withFlag(rec("EMU", "runs"), 0x00ff) + good, 1 },
-        { "last record cut inside a deleted flag", good + rec("EMU", "", true).encode().left(132),
-          3 },
         { "bytes past the last record", good + QByteArray("\x01\x02\x03", 3), 3 },
+        // Only the last record may be cut short, and only as a record could be.
+        { "damaged record before a record cut short",
+          withFlag(rec("EMU", "runs"), 1) + rec("OWL", "hoots").encode().left(70), 1 },
+        { "record cut short inside a deleted flag of 07",
+          good + withFlag(rec("EMU", "runs"), 7).left(132), 3 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,11 +199,6 @@ TEST_F(LoadTest, WordRecordsOfEveryKindAreTaken)
         { "deleted records",
           datBytes({ rec("CAT", "a pet", true), rec("DOG", "barks") }),
           { "", "DOG", "" } },
-        { "a last record in part",
-          datBytes({ rec("CAT", "a pet") }) + rec("EMU", "x").encode().left(70),
-          { "CAT", "EMU", "" } },
-        // Too short to count as a record: no words, but nothing wrong in it.
-        { "a few letters", QByteArray("hello"), { "" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,27 +210,108 @@ TEST_F(LoadTest, WordRecordsOfEveryKindAreTaken)
     }
 }
 
+// A list whose last record the file holds only in part (a file cut short)
+// loads its whole records and leaves that one out; the user is told once
+// when the list is opened, and the file stays as it is.
+TEST_F(LoadTest, AListDamagedAtItsEndLoadsItsWholeRecords)
+{
+    const QList<WordRecord> five
+        = { rec("CAT", "a pet"), rec("HORSE", "rides"), rec("DOG", "barks"), rec("EMU", "runs"),
+            rec("OWL", "hoots", true) };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QStringList words; // Words, the spare element included
+        int missing; // bytes of the last record that the file lacks
+    } cases[] = {
+        { "deleted fifth record less its last byte",
+          datBytes(five).chopped(1),
+          { "CAT", "HORSE", "DOG", "EMU", "", "" },
+          1 },
+        { "most of a live record",
+          datBytes(five.first(1)) + rec("ANT", "x").encode().left(70),
+          { "CAT", "", "" },
+          63 },
+        // Too little to count as a record: the count rounds it away.
+        { "a word and no definition",
+          datBytes(five.first(2)) + QByteArray("GNU"),
+          { "CAT", "HORSE", "" },
+          130 },
+        { "a few letters and nothing else", QByteArray("hello"), { "" }, 128 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Letterloom1 list;
+        list.ListPath = writeList("CUT.DAT", c.bytes);
+        platform::ScopedNotices notices;
+        QString error;
+        ASSERT_TRUE(list.LoadWordList(&error)) << error.toStdString();
+        EXPECT_EQ(list.Words, c.words);
+        EXPECT_EQ(list.WordCount, WordRecord::recordCount(c.bytes.size()));
+        EXPECT_EQ(list.WordList.count(), c.words.count() - c.words.count(QString()));
+        EXPECT_EQ(list.DatabaseBox.count(), list.WordList.count());
+        EXPECT_TRUE(list.endsInDamagedRecord());
+        ASSERT_EQ(notices.notices().size(), 1);
+        EXPECT_EQ(notices.notices().first().text,
+                  Letterloom1::damagedEndMessage(list.ListPath, c.missing));
+        EXPECT_TRUE(notices.texts().first().contains(list.ListPath));
+        EXPECT_TRUE(notices.texts().first().contains(
+            QStringLiteral("ends in a damaged record: %1 of its 133 bytes are missing")
+                .arg(c.missing)));
+
+        // Loaded again, as after a save, it does not say so again; opened
+        // again, it does.
+        ASSERT_TRUE(list.LoadWordList());
+        EXPECT_EQ(notices.notices().size(), 1);
+        const QString path = list.ListPath;
+        list.closeCurrentList();
+        list.ListPath = path;
+        ASSERT_TRUE(list.LoadWordList());
+        EXPECT_EQ(notices.notices().size(), 2);
+        EXPECT_EQ(readWholeFile(path), c.bytes);
+    }
+
+    // A whole list says nothing.
+    Letterloom1 list;
+    list.ListPath = writeList("WHOLE.DAT", datBytes(five));
+    platform::ScopedNotices notices;
+    ASSERT_TRUE(list.LoadWordList());
+    EXPECT_FALSE(list.endsInDamagedRecord());
+    EXPECT_TRUE(notices.notices().isEmpty());
+}
+
 // Every prefix of a list, and seeded random damage to it, loads or is
 // refused with a reason; whatever loads counts its records by the rule.
 TEST_F(LoadTest, TruncatedAndDamagedListsNeverCrash)
 {
     const QByteArray good
         = datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides", true), rec("DOG", "barks") });
+    platform::ScopedNotices notices;
     auto check = [this](const QByteArray &bytes) {
         Letterloom1 list;
         list.ListPath = writeList("L.DAT", bytes);
         QString error;
-        if (list.LoadWordList(&error)) {
+        const bool loaded = list.LoadWordList(&error);
+        if (loaded) {
             EXPECT_EQ(list.WordCount, WordRecord::recordCount(bytes.size()));
             EXPECT_EQ(list.Words.size(), list.WordCount + 1);
+            EXPECT_EQ(list.endsInDamagedRecord(), bytes.size() % WordRecord::Size != 0);
         } else {
             EXPECT_FALSE(error.isEmpty());
         }
         EXPECT_EQ(readWholeFile(list.ListPath), bytes);
+        return loaded ? list.Words : QStringList();
     };
+    // Cut anywhere, the list keeps the records it still holds whole.
+    const QStringList words = { "CAT", "", "DOG" };
     for (int size = 0; size <= good.size(); ++size) {
         SCOPED_TRACE(size);
-        check(good.left(size));
+        const int whole = size / WordRecord::Size;
+        QStringList expected = words.first(whole);
+        while (expected.size() <= WordRecord::recordCount(size))
+            expected << QString();
+        EXPECT_EQ(check(good.left(size)), expected);
     }
     QRandomGenerator random(1913);
     for (int round = 0; round < 200; ++round) {
@@ -393,19 +472,24 @@ TEST_F(SaveTest, SavingTheBackupFileItselfLosesNoLiveRecord)
     EXPECT_EQ(list.Words, QStringList({ "ONE", "SIX", "" }));
 }
 
-TEST_F(SaveTest, PartialLastRecordIsCompletedOnSave)
+// Saving a list that ends in a damaged record drops that record; the
+// backup keeps the file as it was.
+TEST_F(SaveTest, ADamagedLastRecordIsDroppedOnSave)
 {
     // 100 of the 133 bytes: rounds to a second record.
     const QByteArray bytes
         = datBytes({ rec("ONE", "1") }) + rec("EMU", "flight").encode().left(100);
     Letterloom1 list;
     list.ListPath = writeList("L.DAT", bytes);
+    platform::ScopedNotices answers;
     ASSERT_TRUE(list.LoadWordList());
     EXPECT_EQ(list.WordCount, 2);
-    platform::ScopedNotices answers;
     ASSERT_TRUE(list.SaveDatabase());
-    EXPECT_EQ(readWholeFile(list.ListPath).size(), 2 * 133);
-    EXPECT_EQ(list.Words.value(1), QStringLiteral("EMU"));
+    EXPECT_EQ(readWholeFile(list.ListPath), datBytes({ rec("ONE", "1") }));
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), bytes);
+    EXPECT_EQ(list.Words, QStringList({ "ONE", "" }));
+    EXPECT_FALSE(list.endsInDamagedRecord());
+    EXPECT_EQ(answers.notices().size(), 1); // on opening, not on saving
 }
 
 TEST_F(SaveTest, DestinationListIsCompactedAndCurrentListReloaded)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -303,6 +304,80 @@ TEST_F(ListEditsTest, DamagedDestinationIsRefusedAndLeftAlone)
     EXPECT_TRUE(list.DestPath.isEmpty());
     EXPECT_FALSE(list.DestFile.isOpen());
     EXPECT_EQ(readWholeFile(dest), damaged);
+}
+
+// A list whose last record the file holds only in part: a new entry is
+// written over that record, so the list stays readable, and as a
+// destination it opens with its whole records and says so.
+TEST_F(ListEditsTest, AListDamagedAtItsEndTakesNewEntriesInPlaceOfTheDamage)
+{
+    const QByteArray whole = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks") });
+    for (const int kept : { 1, 70, 132 }) {
+        SCOPED_TRACE(kept);
+        const QByteArray cut = whole + rec("EMU", "runs", true).encode().left(kept);
+        platform::ScopedNotices notices;
+
+        list.ListPath = writeList("CUT.DAT", cut);
+        ASSERT_TRUE(list.LoadWordList());
+        edits.addEntry(QStringLiteral("OX"), QStringLiteral("pulls"));
+        const QByteArray added = whole + rec("OX", "pulls").encode();
+        EXPECT_EQ(readWholeFile(list.ListPath), added);
+        list.closeCurrentList();
+
+        openList("SRC.DAT", { rec("ANT", "small") });
+        const QString dest = writeList("DEST.DAT", cut);
+        EXPECT_TRUE(edits.openDest(dest));
+        EXPECT_EQ(words(edits.destBox), QStringList({ "CAT", "DOG" }));
+        EXPECT_EQ(readWholeFile(dest), cut);
+        edits.refreshBoxes();
+        edits.transfer(0);
+        EXPECT_EQ(readWholeFile(dest), whole + rec("ANT", "small").encode());
+        EXPECT_EQ(notices.texts(),
+                  QStringList({ Letterloom1::damagedEndMessage(home.file("CUT.DAT"),
+                                                               WordRecord::Size - kept),
+                                Letterloom1::damagedEndMessage(dest, WordRecord::Size - kept) }));
+        list.closeCurrentList();
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+    }
+}
+
+// Every prefix of a destination, and seeded random damage to it, opens
+// with the live words of its whole records or is refused as a failure of
+// the file; the file stays as it was.
+TEST_F(ListEditsTest, DestinationsCutOrDamagedNeverCrash)
+{
+    openList("SRC.DAT", { rec("ANT", "small") });
+    const QByteArray good
+        = datBytes({ rec("CAT", "a pet"), rec("HORSE", "rides", true), rec("DOG", "barks") });
+    platform::ScopedNotices notices;
+    auto check = [this](const QByteArray &bytes) {
+        const QString dest = writeList("DEST.DAT", bytes);
+        try {
+            edits.openDest(dest);
+            EXPECT_LE(edits.destBox.count(), int(bytes.size() / WordRecord::Size));
+        } catch (const ListFailure &failure) {
+            EXPECT_FALSE(failure.message().isEmpty());
+            EXPECT_TRUE(list.DestPath.isEmpty());
+        }
+        EXPECT_EQ(readWholeFile(dest), bytes);
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+        return words(edits.destBox);
+    };
+    const QStringList live[] = { {}, { "CAT" }, { "CAT" }, { "CAT", "DOG" } };
+    for (int size = 0; size <= good.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(check(good.left(size)), live[size / WordRecord::Size]);
+    }
+    QRandomGenerator random(2024);
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        QByteArray bytes = good.left(random.bounded(int(good.size()) + 1));
+        for (int n = random.bounded(4); n > 0 && !bytes.isEmpty(); --n)
+            bytes[random.bounded(int(bytes.size()))] = char(random.bounded(256));
+        check(bytes);
+    }
 }
 
 TEST_F(ListEditsTest, LoadingAListWithdrawsTheGeneratedResults)

@@ -79,6 +79,38 @@ TEST(WordRecordCodec, DecodeTrimsSpacesOnlyAndPadsShortRecords)
     EXPECT_FALSE(r.isDeleted());
 }
 
+// Bytes fewer than a record are judged as the start of one: sound when a
+// record could begin with them.
+TEST(WordRecordCodec, FaultsOfWholeAndShortRecords)
+{
+    const QByteArray deleted = WordRecord { "OWL", "hoots", WordRecord::DeletedFlag }.encode();
+    const QByteArray live = WordRecord { "OWL", "hoots", WordRecord::Live }.encode();
+    QByteArray oddFlag = live;
+    oddFlag[WordRecord::Size - 2] = 7;
+    QByteArray halfDeleted = live;
+    halfDeleted[WordRecord::Size - 2] = char(0xff);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool sound;
+    } cases[] = {
+        { "live record", live, true },
+        { "deleted record", deleted, true },
+        { "flag FF 00", halfDeleted, false },
+        { "flag 07 00", oddFlag, false },
+        { "deleted record less its last byte", deleted.chopped(1), true },
+        { "live record less its last byte", live.chopped(1), true },
+        { "first flag byte 07 and no second", oddFlag.chopped(1), false },
+        { "word and half a definition", live.left(70), true },
+        { "three letters", "GNU", true },
+        { "control character", "\x01", false },
+        { "nothing", QByteArray(), true },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WordRecord::faultOf(c.bytes).isEmpty(), c.sound) << c.name;
+}
+
 TEST(WordRecordCodec, RecordCountRoundsHalfToEven)
 {
     const struct
@@ -90,9 +122,11 @@ TEST(WordRecordCodec, RecordCountRoundsHalfToEven)
         { 0, 0, 1 },
         { 133 * 5, 5, 6 },
         { 133 * 5 + 60, 5, 6 }, // 5.45
-        { 133 * 5 + 70, 6, 7 }, // 5.53 rounds up, never truncated
+        // 5.53 rounds up, never truncated; a new record is written over
+        // the last one, which the file holds only in part.
+        { 133 * 5 + 70, 6, 6 },
         { 66, 0, 1 }, // 0.496
-        { 67, 1, 2 }, // 0.504
+        { 67, 1, 1 }, // 0.504
         { 199, 1, 2 }, // 1.496
     };
     for (const auto &c : cases) {

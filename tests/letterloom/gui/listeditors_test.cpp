@@ -69,6 +69,16 @@ protected:
         ASSERT_TRUE(list.LoadWordList());
     }
 
+    // The transfer editor, shown, with dest opened as its destination.
+    CustomWordListEditor *openTransfer(const QString &dest)
+    {
+        window->ui->TransferMenu->trigger();
+        CustomWordListEditor *transfer = window->wordTransfer();
+        transfer->chooseListFile = [dest](QWidget *) { return dest; };
+        transfer->OpenDestinationMenu_Click();
+        return transfer;
+    }
+
     Letterloom1 list;
     std::unique_ptr<LQM> window;
 };
@@ -142,6 +152,109 @@ TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
         EXPECT_EQ(liveWords(readBack(list.ListPath)), c.left);
         editor->ExitMenu_Click();
     }
+}
+
+// Clicks a row of the list as the user would.
+void clickRow(QListWidget *widget, int row)
+{
+    widget->scrollToItem(widget->item(row));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
+                      widget->visualItemRect(widget->item(row)).center());
+}
+
+// A word that stands in the list twice: the two entries show the same text,
+// and only the record behind the chosen row tells them apart.
+const QList<WordRecord> Duplicates = { rec("cat", "First cat entry"), rec("dog", "barks"),
+                                       rec("cat", "Second cat entry"), rec("emu", "runs") };
+
+TEST_F(ListEditorsTest, DeleteAndEditActOnTheRecordBehindTheChosenRow)
+{
+    // The rows in their sorted order, equal words in the order added.
+    const int recordOfRow[] = { 1, 3, 2, 4 };
+    for (const bool deleting : { true, false }) {
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(testing::Message() << (deleting ? "Delete" : "Edit") << " row " << row);
+            list.closeCurrentList();
+            list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+            ASSERT_TRUE(list.LoadWordList());
+            window->ui->EditMenu->trigger();
+            DatabaseEditor *editor = window->databaseEditor();
+            ASSERT_EQ(rowsOf(editor->ui->DatabaseBox), QStringList({ "cat", "cat", "dog", "emu" }));
+            const int chosen = recordOfRow[row] - 1;
+            clickRow(editor->ui->DatabaseBox, row);
+            EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), Duplicates[chosen].Definition);
+
+            platform::ScopedMessageAnswers answers;
+            if (deleting) {
+                editor->DeleteButton_Click();
+            } else {
+                editor->EditButton_Click();
+                ASSERT_TRUE(editor->inEntryState());
+                EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), Duplicates[chosen].Definition);
+                editor->ui->DefinitionBox->setPlainText(QStringLiteral("changed"));
+                editor->OKButton_Click();
+            }
+            EXPECT_TRUE(answers.texts().isEmpty());
+
+            QList<WordRecord> expected = Duplicates;
+            if (deleting)
+                expected[chosen].Deleted = WordRecord::DeletedFlag;
+            else
+                expected[chosen].Definition = QStringLiteral("changed");
+            const QList<WordRecord> back = readBack(list.ListPath);
+            ASSERT_EQ(back.size(), expected.size());
+            for (int i = 0; i < back.size(); ++i) {
+                EXPECT_EQ(back[i].Definition, expected[i].Definition) << "record " << i + 1;
+                EXPECT_EQ(back[i].Deleted, expected[i].Deleted) << "record " << i + 1;
+            }
+            editor->ExitMenu_Click();
+        }
+    }
+}
+
+// A typed word that stands in the list more than once names no entry of its
+// own: the first of them is shown, and Delete asks before it deletes that one.
+TEST_F(ListEditorsTest, ATypedWordListedTwiceIsShownBeforeItIsDeleted)
+{
+    list.closeCurrentList();
+    list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+    ASSERT_TRUE(list.LoadWordList());
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    clickRow(editor->ui->DatabaseBox, 2); // dog
+    for (const auto answer : { QMessageBox::No, QMessageBox::Yes }) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+        editor->ui->SearchString->setText(QStringLiteral("CAT"));
+        platform::ScopedMessageAnswers answers({ answer });
+        editor->DeleteButton_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().first().toStdString(),
+                  "cat is in the list more than once. Delete the entry shown?");
+        EXPECT_EQ(answers.requests().first().defaultButton, QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(editor->ui->DatabaseBox->currentRow(), 0);
+            EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), QStringLiteral("First cat entry"));
+            EXPECT_EQ(liveWords(readBack(list.ListPath)),
+                      QStringList({ "cat", "dog", "cat", "emu" }));
+        } else {
+            EXPECT_EQ(liveWords(readBack(list.ListPath)), QStringList({ "dog", "cat", "emu" }));
+        }
+        clickRow(editor->ui->DatabaseBox, answer == QMessageBox::No ? 2 : 1); // dog
+    }
+
+    // Edit shows the first of them in the entry state, where Cancel is at hand.
+    list.closeCurrentList();
+    list.ListPath = writeList("DUP.DAT", datBytes(Duplicates));
+    ASSERT_TRUE(list.LoadWordList());
+    clickRow(editor->ui->DatabaseBox, 2);
+    editor->ui->SearchString->setText(QStringLiteral("cat"));
+    editor->EditButton_Click();
+    ASSERT_TRUE(editor->inEntryState());
+    EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), QStringLiteral("First cat entry"));
+    editor->ui->DefinitionBox->setPlainText(QStringLiteral("changed"));
+    editor->OKButton_Click();
+    EXPECT_EQ(readBack(list.ListPath)[0].Definition, QStringLiteral("changed"));
+    EXPECT_EQ(readBack(list.ListPath)[2].Definition, QStringLiteral("Second cat entry"));
 }
 
 TEST_F(ListEditorsTest, WordsTypedInLowerCaseAreSortedAndFoundWithTheOthers)
@@ -269,11 +382,8 @@ TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)
 
 TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
 {
-    window->ui->TransferMenu->trigger();
-    CustomWordListEditor *transfer = window->wordTransfer();
     const QString dest = home.file("NEW.DAT");
-    transfer->chooseListFile = [&](QWidget *) { return dest; };
-    transfer->OpenDestinationMenu_Click();
+    CustomWordListEditor *transfer = openTransfer(dest);
     EXPECT_EQ(transfer->ui->DestinationName->text(), dest);
 
     const int horse = rowsOf(transfer->ui->DatabaseListBox).indexOf(QStringLiteral("HORSE"));
@@ -303,6 +413,112 @@ TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
     EXPECT_EQ(list.ListPath, dest);
     EXPECT_EQ(window->ui->FileLabel->text(), QStringLiteral("File: ") + dest);
     EXPECT_EQ(readBack(source).size(), 6);
+}
+
+// A failure inside the transfer editor is reported as the list module lays
+// errors out, naming the procedure, and the procedure goes on: the lists
+// show what the files hold and both buttons wait for a new choice.
+TEST_F(ListEditorsTest, TransferFailuresNameTheirProcedureAndTheEditorGoesOn)
+{
+    QByteArray damaged = datBytes({ rec("GNU", "horned") });
+    damaged[WordRecord::Size - 2] = 7; // neither live nor deleted
+    const struct
+    {
+        const char *name;
+        const char *label;
+        int number;
+        std::function<void(CustomWordListEditor *)> act;
+    } cases[] = {
+        { "Add on a full disk", "CustomWordListEditor - AddButton_Click", 57,
+          [](CustomWordListEditor *transfer) {
+              transfer->ui->DatabaseListBox->setCurrentRow(0);
+              FileSizeLimit full(0);
+              transfer->AddButton_Click();
+          } },
+        { "Delete of a record the file no longer holds",
+          "CustomWordListEditor - DeleteButton.Click", 63,
+          [this](CustomWordListEditor *transfer) {
+              transfer->ui->DatabaseListBox->setCurrentRow(0);
+              transfer->AddButton_Click();
+              transfer->ui->CustomWordListBox->setCurrentRow(0);
+              ASSERT_TRUE(QFile::resize(list.DestPath, 0));
+              transfer->DeleteButton_Click();
+          } },
+        { "opening a damaged destination", "CustomWordListEditor - LoadDestDatabase", 75,
+          [&](CustomWordListEditor *transfer) {
+              const QString bad = writeList("BAD.DAT", damaged);
+              transfer->chooseListFile = [bad](QWidget *) { return bad; };
+              transfer->OpenDestinationMenu_Click();
+          } },
+        { "opening a damaged source", "CustomwordListEditor - LoadSourceDatabase", 75,
+          [&](CustomWordListEditor *transfer) {
+              const QString bad = writeList("BAD.DAT", damaged);
+              transfer->chooseListFile = [bad](QWidget *) { return bad; };
+              transfer->OpenSourceMenu_Click();
+          } },
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (list.ListPath.isEmpty()) {
+            list.ListPath = home.file("L.DAT");
+            ASSERT_TRUE(list.LoadWordList());
+        }
+        const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++made));
+        CustomWordListEditor *transfer = openTransfer(dest);
+        ASSERT_EQ(list.DestPath, dest);
+
+        platform::ScopedMessageAnswers answers;
+        c.act(transfer);
+        ASSERT_EQ(answers.texts().size(), 1);
+        const QString head = QStringLiteral("ERROR\r\n\r\nModule: %1\r\nError Number: %2\r\n"
+                                            "Description: ")
+                                 .arg(QLatin1String(c.label))
+                                 .arg(c.number);
+        EXPECT_TRUE(answers.texts().first().startsWith(head))
+            << answers.texts().first().toStdString();
+        EXPECT_GT(answers.texts().first().size(), head.size());
+
+        EXPECT_FALSE(transfer->ui->AddButton->isEnabled());
+        EXPECT_FALSE(transfer->ui->DeleteButton->isEnabled());
+        EXPECT_TRUE(transfer->ui->DatabaseListText->text().isEmpty());
+        EXPECT_EQ(transfer->ui->DatabaseListBox->count(), list.DatabaseBox.count());
+        EXPECT_EQ(transfer->ui->CustomWordListBox->count(), transfer->edits().destBox.count());
+        EXPECT_EQ(transfer->ui->SourceName->text(), list.ListPath);
+        EXPECT_EQ(transfer->ui->DestinationName->text(), list.DestPath);
+        list.CloseWordList(list.DestPath, list.DestFile);
+        list.DestPath.clear();
+        transfer->hide();
+    }
+}
+
+// The word-not-found dialog adds its word to each chosen list in a step of
+// its own: a list that cannot take it is reported, and the other still does.
+TEST_F(ListEditorsTest, AWordTheSourceCannotTakeStillGoesToTheDestination)
+{
+    const QString dest = home.file("NEW.DAT");
+    CustomWordListEditor *transfer = openTransfer(dest);
+    const QByteArray source = readWholeFile(list.ListPath);
+
+    transfer->ui->DatabaseListText->setText(QStringLiteral("YAK"));
+    transfer->runAddDialog = [](AddToDatabase &d) {
+        d.ui->DefinitionBox->setText(QStringLiteral("hairy"));
+        return true;
+    };
+    platform::ScopedMessageAnswers answers;
+    {
+        // The source, five records long, cannot grow; the empty destination can.
+        FileSizeLimit full(rlim_t(2 * WordRecord::Size));
+        transfer->AddButton_Click();
+    }
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith(
+        QStringLiteral("ERROR\r\n\r\nModule: AddToDatabase - Command1_Click\r\n")))
+        << answers.texts().first().toStdString();
+    EXPECT_EQ(readWholeFile(list.ListPath), source);
+    EXPECT_EQ(liveWords(readBack(dest)), QStringList({ "YAK" }));
+    EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "YAK" }));
+    EXPECT_FALSE(rowsOf(transfer->ui->DatabaseListBox).contains(QStringLiteral("YAK")));
 }
 
 TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)

@@ -5,6 +5,7 @@
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
 #include "letterloom/gui/uiforms.h"
+#include "letterloom/gui/welcome.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "tests/letterloom/core/listfixture.h"
@@ -359,12 +360,106 @@ TEST_F(MainWindowTest, TheCountFollowsTheList)
     EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
 }
 
+// The list type needs no creation: a list opened from the welcome dialog
+// while it is chosen can be shown at once, and "Create List", which the
+// loader enables, has nothing to make and enables both show commands.
+TEST_F(MainWindowTest, TheListTypeShowsAListOpenedFromTheWelcomeDialog)
+{
+    window->ListType_Click();
+    window->chooseListFile = [](QWidget *) { return QString(); };
+    window->OpenMenu_Click(); // cancelled: no list is open
+    ASSERT_TRUE(list.ListPath.isEmpty());
+
+    const QString other = writeList("OTHER.DAT", datBytes({ rec("ANT", "small") }));
+    Welcome *welcome = window->welcome();
+    welcome->ui->Option2->setChecked(true);
+    welcome->chooseListFile = [&](QWidget *) { return other; };
+    platform::ScopedMessageAnswers answers;
+    welcome->Command1_Click();
+    ASSERT_EQ(list.ListPath, other);
+    EXPECT_EQ(window->selectedType(), PuzzleType::List);
+    EXPECT_TRUE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_FALSE(window->ui->ShowKeyCommand->isEnabled());
+    EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
+
+    window->ui->CreateCommand->click();
+    EXPECT_TRUE(window->ui->ShowPuzzleCommand->isEnabled());
+    EXPECT_TRUE(window->ui->ShowKeyCommand->isEnabled());
+    EXPECT_TRUE(answers.requests().isEmpty());
+    EXPECT_TRUE(previews.isEmpty());
+    window->ui->ShowPuzzleCommand->click();
+    window->ui->ShowKeyCommand->click();
+    EXPECT_EQ(previews, QList<bool>({ false, true }));
+}
+
+// Loading the list again withdraws the generated puzzle, which indexed the
+// words as they were: "Show Puzzle" and "Show Key" wait for the next
+// Create, as after a refused run. The list type shows the list at once.
+TEST_F(MainWindowTest, ShowCommandsWaitForTheNextCreateWhenTheListIsLoadedAgain)
+{
+    int destinations = 0;
+    const struct
+    {
+        const char *name;
+        std::function<void()> load;
+    } cases[] = {
+        { "word-list editor left unchanged",
+          [&] {
+              window->ui->EditMenu->trigger();
+              window->databaseEditor()->ExitMenu_Click();
+          } },
+        { "word-list editor left after an edit",
+          [&] {
+              window->ui->EditMenu->trigger();
+              DatabaseEditor *editor = window->databaseEditor();
+              editor->ui->SearchString->setText(QStringLiteral("YAK"));
+              editor->AddButton_Click();
+              editor->ui->DefinitionBox->setPlainText(QStringLiteral("hairy"));
+              editor->OKButton_Click();
+              editor->ExitMenu_Click();
+          } },
+        { "transfer editor left with another list as the current one",
+          [&] {
+              window->ui->TransferMenu->trigger();
+              CustomWordListEditor *transfer = window->wordTransfer();
+              const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++destinations));
+              transfer->chooseListFile = [dest](QWidget *) { return dest; };
+              transfer->OpenDestinationMenu_Click();
+              for (int row : { 0, 1, 2 }) {
+                  transfer->ui->DatabaseListBox->setCurrentRow(row);
+                  transfer->AddButton_Click();
+              }
+              transfer->ExitMenu_Click();
+              EXPECT_EQ(list.ListPath, dest);
+          } },
+    };
+    for (const bool listType : { false, true }) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (listType ? ", list type" : ""));
+            platform::ScopedMessageAnswers answers({ QMessageBox::No });
+            window->CWType_Click();
+            ASSERT_EQ(window->RunGeneration(placingGenerator()), LQM::RunOutcome::Completed);
+            if (listType)
+                window->ListType_Click();
+            c.load();
+            EXPECT_EQ(list.PuzzleWordCount, 0);
+            EXPECT_EQ(window->ui->ShowPuzzleCommand->isEnabled(), listType);
+            EXPECT_FALSE(window->ui->ShowKeyCommand->isEnabled());
+            EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
 {
     QString chosen;
     window->chooseListFile = [&](QWidget *) { return chosen; };
     const QByteArray text("cat\ndog\nemu\n");
     const QByteArray deletedOnly = datBytes({ rec("ANT", "small", true) });
+    // Cut short inside its last record, a deleted one.
+    const QByteArray cut = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks"), rec("EMU", "runs"),
+                                      rec("OWL", "hoots"), rec("GNU", "horned", true) })
+                               .chopped(1);
     const struct
     {
         const char *name;
@@ -374,7 +469,9 @@ TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
     } cases[] = {
         { "text file", text, false, "is not a word record" },
         { "only deleted words", deletedOnly, true, "holds no words" },
-        { "a few letters", QByteArray("hello"), true, "holds no words" },
+        { "a list damaged at its end", cut, true, "ends in a damaged record" },
+        // Said once: no word is left after the damaged record is left out.
+        { "a few letters", QByteArray("hello"), true, "ends in a damaged record" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
