@@ -171,8 +171,17 @@ void LQM::listLoaded()
     // The load withdrew the generated puzzle, which indexed the words as
     // they were; until the next Create only the list, made from the words
     // themselves, has something to show.
-    ui->ShowPuzzleCommand->setEnabled(selectedType() == PuzzleType::List);
+    withdrawSheets(true);
+}
+
+void LQM::withdrawSheets(bool listShows)
+{
+    ui->ShowPuzzleCommand->setEnabled(listShows && selectedType() == PuzzleType::List);
     ui->ShowKeyCommand->setEnabled(false);
+    // An open preview builds its sheet again each time it is activated: with
+    // the results gone it would show, and print, an empty one.
+    if (m_preview && !ui->ShowPuzzleCommand->isEnabled())
+        m_preview->hide();
 }
 
 void LQM::listClosed()
@@ -181,8 +190,7 @@ void LQM::listClosed()
     ui->FileLabel->setText(QStringLiteral("File:"));
     ui->CountLabel->clear();
     ui->CreateCommand->setEnabled(false);
-    ui->ShowPuzzleCommand->setEnabled(false);
-    ui->ShowKeyCommand->setEnabled(false);
+    withdrawSheets(false);
 }
 
 void LQM::MaxWordCount_Validate()
@@ -216,8 +224,7 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
         // The counts of an earlier run must not stand beside this run's
         // empty results.
         m_list.ClearResults();
-        ui->ShowPuzzleCommand->setEnabled(false);
-        ui->ShowKeyCommand->setEnabled(false);
+        withdrawSheets(false);
         platform::messageBox(this, message, AppTitle);
         unsetCursor();
         return RunOutcome::Refused;

@@ -122,6 +122,7 @@ private:
     void applyType(PuzzleType type);
     void listLoaded();
     void listClosed();
+    void withdrawSheets(bool listShows);
     void setRunControlsEnabled(bool enabled, bool background);
     void endProgram();
 

@@ -4,6 +4,7 @@
 #include "letterloom/gui/elidinglabel.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/pleasewait.h"
+#include "letterloom/gui/preview.h"
 #include "letterloom/gui/uiforms.h"
 #include "letterloom/gui/welcome.h"
 #include "platform/ui/helpwindow.h"
@@ -394,7 +395,8 @@ TEST_F(MainWindowTest, TheListTypeShowsAListOpenedFromTheWelcomeDialog)
 
 // Loading the list again withdraws the generated puzzle, which indexed the
 // words as they were: "Show Puzzle" and "Show Key" wait for the next
-// Create, as after a refused run. The list type shows the list at once.
+// Create, as after a refused run, and an open preview of the puzzle goes,
+// as it would build an empty sheet. The list type shows the list at once.
 TEST_F(MainWindowTest, ShowCommandsWaitForTheNextCreateWhenTheListIsLoadedAgain)
 {
     int destinations = 0;
@@ -441,8 +443,11 @@ TEST_F(MainWindowTest, ShowCommandsWaitForTheNextCreateWhenTheListIsLoadedAgain)
             ASSERT_EQ(window->RunGeneration(placingGenerator()), LQM::RunOutcome::Completed);
             if (listType)
                 window->ListType_Click();
+            window->ShowPuzzleCommand_Click();
+            ASSERT_TRUE(window->preview()->isVisible());
             c.load();
             EXPECT_EQ(list.PuzzleWordCount, 0);
+            EXPECT_EQ(window->preview()->isVisible(), listType);
             EXPECT_EQ(window->ui->ShowPuzzleCommand->isEnabled(), listType);
             EXPECT_FALSE(window->ui->ShowKeyCommand->isEnabled());
             EXPECT_TRUE(window->ui->CreateCommand->isEnabled());
