@@ -1,0 +1,143 @@
+// Times the "Find Anagrams" window on long searches, as a user sees it:
+//   anagram-window-bench LIST.LST [--max-words N] [--min-score S] TEXT...
+// For each text it opens the window, types the text, clicks "&Find" and
+// prints TEXT<TAB>ROWS<TAB>FIRST<TAB>DONE<TAB>PAUSE<TAB>PEAK: the rows
+// listed, the seconds until the first row showed and until the search
+// ended with every row listed, the longest time in seconds that the window
+// did not answer (the longest gap between two turns of a 10 ms heartbeat
+// timer) and the peak resident memory of the process in MB. N and S are the
+// settings' defaults (5 words, lowest score 5) unless given. Runs under any
+// Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
+
+#include "gridwright/core/mainsettings.h"
+#include "gridwright/words/ui/anagdi.h"
+#include "gridwright/words/wordlist.h"
+#include "gridwright/words/wordlistregistry.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+class OneList : public TWordListRegistry
+{
+public:
+    OneList(TWordList &list) : m_list(list) { }
+    TWordListEntries lists() const override { return { { QStringLiteral("Bench"), &m_list } }; }
+
+private:
+    TWordList &m_list;
+};
+
+// The kernel's high-water mark of the process's resident memory.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("LIST.LST"), QStringLiteral("the word list"));
+    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("texts to search"),
+                                 QStringLiteral("TEXT..."));
+    const TMainSettings defaults;
+    const QCommandLineOption maxWords(
+        QStringLiteral("max-words"), QStringLiteral("most words in an anagram"),
+        QStringLiteral("N"), QString::number(defaults.ListUsage.MaxAnags));
+    const QCommandLineOption minScore(
+        QStringLiteral("min-score"), QStringLiteral("lowest score of a word"), QStringLiteral("S"),
+        QString::number(defaults.ListUsage.MinAnagScore));
+    parser.addOptions({ maxWords, minScore });
+    parser.addHelpOption();
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    if (args.size() < 2)
+        parser.showHelp(2);
+
+    TWordList list(args[0]);
+    if (!list.Info().HeaderRead) {
+        std::fprintf(stderr, "%s is not a word list\n", qPrintable(args[0]));
+        return 1;
+    }
+    OneList lists(list);
+    TMainSettings settings;
+    settings.AnagramList = QStringLiteral("Bench");
+    settings.ListUsage.MaxAnags = parser.value(maxWords).toInt();
+    settings.ListUsage.MinAnagScore = parser.value(minScore).toInt();
+
+    TAnagDi dialog(lists, settings);
+    dialog.show();
+    auto *word = dialog.findChild<QComboBox *>(QStringLiteral("AnagWord"));
+    auto *find = dialog.findChild<QPushButton *>(QStringLiteral("FindBut"));
+    auto *finds = dialog.findChild<QAbstractItemView *>(QStringLiteral("TheFinds"));
+    if (!word || !find || !finds) {
+        std::fprintf(stderr, "the window lacks its word box, Find button or result list\n");
+        return 1;
+    }
+
+    for (const QString &text : args.mid(1)) {
+        QElapsedTimer clock;
+        qint64 first = -1;
+        qint64 lastBeat = 0;
+        qint64 longestPause = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestPause = std::max(longestPause, now - lastBeat);
+            lastBeat = now;
+            if (first < 0 && finds->model()->rowCount() > 0)
+                first = now;
+        });
+        // A loop of its own: the application's quit would close the window.
+        QEventLoop loop;
+        bool ended = false;
+        const auto connection = QObject::connect(&dialog, &TAnagDi::searchEnded, [&] {
+            ended = true;
+            loop.quit();
+        });
+
+        word->setEditText(text);
+        clock.start();
+        heartbeat.start();
+        // The click is handled from the event loop, as a user's would be.
+        QTimer::singleShot(0, find, &QPushButton::click);
+        loop.exec();
+        const qint64 done = clock.nsecsElapsed();
+        // The heartbeat's last gap runs to the end of the search.
+        longestPause = std::max(longestPause, done - lastBeat);
+        heartbeat.stop();
+        QObject::disconnect(connection);
+        if (!ended)
+            return 1;
+        const int rows = finds->model()->rowCount();
+        if (first < 0 && rows > 0)
+            first = done;
+        std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows,
+                    double(first) / 1e9, double(done) / 1e9, double(longestPause) / 1e9,
+                    peakMegabytes());
+        std::fflush(stdout);
+    }
+    return 0;
+}
