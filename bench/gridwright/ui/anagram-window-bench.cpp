@@ -2,12 +2,13 @@
 //   anagram-window-bench LIST.LST [--max-words N] [--min-score S] TEXT...
 // For each text it opens the window, types the text, clicks "&Find" and
 // prints TEXT<TAB>ROWS<TAB>FIRST<TAB>DONE<TAB>PAUSE<TAB>PEAK: the rows
-// listed, the seconds until the first row showed and until the search
-// ended with every row listed, the longest time in seconds that the window
-// did not answer (the longest gap between two turns of a 10 ms heartbeat
-// timer) and the peak resident memory of the process in MB. N and S are the
-// settings' defaults (5 words, lowest score 5) unless given. Runs under any
-// Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
+// listed, the seconds until the first row was in the list and until the
+// search ended with every row listed, the longest time in seconds that the
+// window did not answer (the longest gap between two turns of a 10 ms
+// heartbeat timer, watched until half a second after the end) and the peak
+// resident memory of the process so far in MB. N and S are the settings'
+// defaults (5 words, lowest score 5) unless given. Runs under any Qt
+// platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/anagdi.h"
@@ -28,6 +29,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int SettleMs = 500;
 
 class OneList : public TWordListRegistry
 {
@@ -112,10 +115,14 @@ int main(int argc, char **argv)
         });
         // A loop of its own: the application's quit would close the window.
         QEventLoop loop;
-        bool ended = false;
+        qint64 done = -1;
         const auto connection = QObject::connect(&dialog, &TAnagDi::searchEnded, [&] {
-            ended = true;
-            loop.quit();
+            done = clock.nsecsElapsed();
+            if (first < 0 && finds->model()->rowCount() > 0)
+                first = done;
+            // The heartbeat goes on a while, for the work the window still
+            // has with the rows listed last.
+            QTimer::singleShot(SettleMs, &loop, &QEventLoop::quit);
         });
 
         word->setEditText(text);
@@ -124,16 +131,11 @@ int main(int argc, char **argv)
         // The click is handled from the event loop, as a user's would be.
         QTimer::singleShot(0, find, &QPushButton::click);
         loop.exec();
-        const qint64 done = clock.nsecsElapsed();
-        // The heartbeat's last gap runs to the end of the search.
-        longestPause = std::max(longestPause, done - lastBeat);
         heartbeat.stop();
         QObject::disconnect(connection);
-        if (!ended)
+        if (done < 0)
             return 1;
         const int rows = finds->model()->rowCount();
-        if (first < 0 && rows > 0)
-            first = done;
         std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows,
                     double(first) / 1e9, double(done) / 1e9, double(longestPause) / 1e9,
                     peakMegabytes());
