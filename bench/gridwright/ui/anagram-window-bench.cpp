@@ -68,9 +68,9 @@ int main(int argc, char **argv)
     const QCommandLineOption maxWords(
         QStringLiteral("max-words"), QStringLiteral("most words in an anagram"),
         QStringLiteral("N"), QString::number(defaults.ListUsage.MaxAnags));
-    const QCommandLineOption minScore(
-        QStringLiteral("min-score"), QStringLiteral("lowest score of a word"), QStringLiteral("S"),
-        QString::number(defaults.ListUsage.MinAnagScore));
+    const QCommandLineOption minScore(QStringLiteral("min-score"),
+                                      QStringLiteral("lowest score of a word"), QStringLiteral("S"),
+                                      QString::number(defaults.ListUsage.MinAnagScore));
     parser.addOptions({ maxWords, minScore });
     parser.addHelpOption();
     parser.process(app);
@@ -136,9 +136,8 @@ int main(int argc, char **argv)
         if (done < 0)
             return 1;
         const int rows = finds->model()->rowCount();
-        std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows,
-                    double(first) / 1e9, double(done) / 1e9, double(longestPause) / 1e9,
-                    peakMegabytes());
+        std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows, double(first) / 1e9,
+                    double(done) / 1e9, double(longestPause) / 1e9, peakMegabytes());
         std::fflush(stdout);
     }
     return 0;
