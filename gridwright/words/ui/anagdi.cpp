@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QThread>
@@ -63,6 +64,7 @@ TAnagDi::TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings, 
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setMinimumSectionSize(1);
     rows->setDefaultSectionSize(ui->TheFinds->fontMetrics().height() + 4);
+    ui->TheFinds->installEventFilter(this);
 
     connect(ui->AnagWord, &QComboBox::editTextChanged, this, [this] { ChangeEdit(); });
     connect(ui->FindBut, &QPushButton::clicked, this, [this] { FindAnags(); });
@@ -336,6 +338,22 @@ void TAnagDi::SaveWordMenClick()
                 m_results->codePage());
         },
         QStringLiteral("Save to text file"));
+}
+
+bool TAnagDi::eventFilter(QObject *watched, QEvent *event)
+{
+    // Home and End go to the first and last result, as in a list; a table
+    // keeps them for the columns of the row and wants Ctrl with them.
+    if (watched == ui->TheFinds && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            && key->modifiers() == Qt::NoModifier) {
+            QKeyEvent rows(QEvent::KeyPress, key->key(), Qt::ControlModifier);
+            QCoreApplication::sendEvent(ui->TheFinds, &rows);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAnagDi::showEvent(QShowEvent *event)

@@ -246,6 +246,21 @@ TEST_F(AnagDiTest, FindATabChangeAndClosingStopTheListing)
     }
 }
 
+// The keys of a list: Home and End go to the first and last result.
+TEST_F(AnagDiTest, HomeAndEndGoToTheFirstAndLastResult)
+{
+    search(QStringLiteral("LISTEN"));
+    dialog.waitForSearch();
+    auto *finds = child<QAbstractItemView>(dialog, "TheFinds");
+    finds->setCurrentIndex(finds->model()->index(2, 0));
+    QTest::keyClick(finds, Qt::Key_End);
+    EXPECT_EQ(finds->currentIndex().row(), 4);
+    QTest::keyClick(finds, Qt::Key_Home);
+    EXPECT_EQ(finds->currentIndex().row(), 0);
+    QTest::keyClick(finds, Qt::Key_Down);
+    EXPECT_EQ(finds->currentIndex().row(), 1);
+}
+
 TEST_F(AnagDiTest, DoubleClickOnAResultInsertsIt)
 {
     search(QStringLiteral("LISTEN"));
