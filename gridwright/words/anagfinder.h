@@ -28,9 +28,9 @@ constexpr int MaxPartialWords = 32762;
 constexpr int MinAnagWords = 1;
 constexpr int MaxAnagWords = 10;
 
-// Lines of text back to back in blocks of a fixed size, with where each
-// one ends: the millions of anagrams that a long text has cost little more
-// than their letters, and the list never moves what it holds as it grows.
+// Lines of text back to back in blocks of 256 KB, with where each one ends:
+// the millions of anagrams that a long text has cost little more than their
+// letters, and the text is never copied again as the list grows.
 class AnagramLines
 {
 public:

@@ -88,7 +88,8 @@ private:
     const TMainSettings &m_settings;
     std::unique_ptr<TAnagFinder> m_finder;
     std::unique_ptr<QThread> m_thread;
-    // Numbers the searches, so that word of one that was stopped is known.
+    // Counts the searches, so that the end of a stopped one is not taken
+    // for the end of the one that followed it.
     int m_search = 0;
     QString LastWord;
     // Written by the worker before it ends, read once it has.
