@@ -2,7 +2,7 @@
 //   anagram-window-bench LIST.LST [--max-words N] [--min-score S] TEXT...
 // For each text it opens the window, types the text, clicks "&Find" and
 // prints TEXT<TAB>ROWS<TAB>FIRST<TAB>DONE<TAB>PAUSE<TAB>PEAK: the rows
-// listed, the seconds until the first row was in the list and until the
+// listed, the seconds until the first rows were drawn and until the
 // search ended with every row listed, the longest time in seconds that the
 // window did not answer (the longest gap between two turns of a 10 ms
 // heartbeat timer, watched until half a second after the end) and the peak
@@ -31,6 +31,29 @@
 namespace {
 
 constexpr int SettleMs = 500;
+
+// Notes when the list is first drawn with rows in it.
+class FirstRowsDrawn : public QObject
+{
+public:
+    FirstRowsDrawn(QAbstractItemView &view, const QElapsedTimer &clock)
+        : m_view(view), m_clock(clock)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+    qint64 at = -1;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (at < 0 && event->type() == QEvent::Paint && m_view.model()->rowCount() > 0)
+            at = m_clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    QAbstractItemView &m_view;
+    const QElapsedTimer &m_clock;
+};
 
 class OneList : public TWordListRegistry
 {
@@ -101,7 +124,7 @@ int main(int argc, char **argv)
 
     for (const QString &text : args.mid(1)) {
         QElapsedTimer clock;
-        qint64 first = -1;
+        FirstRowsDrawn first(*finds, clock);
         qint64 lastBeat = 0;
         qint64 longestPause = 0;
         QTimer heartbeat;
@@ -110,16 +133,12 @@ int main(int argc, char **argv)
             const qint64 now = clock.nsecsElapsed();
             longestPause = std::max(longestPause, now - lastBeat);
             lastBeat = now;
-            if (first < 0 && finds->model()->rowCount() > 0)
-                first = now;
         });
         // A loop of its own: the application's quit would close the window.
         QEventLoop loop;
         qint64 done = -1;
         const auto connection = QObject::connect(&dialog, &TAnagDi::searchEnded, [&] {
             done = clock.nsecsElapsed();
-            if (first < 0 && finds->model()->rowCount() > 0)
-                first = done;
             // The heartbeat goes on a while, for the work the window still
             // has with the rows listed last.
             QTimer::singleShot(SettleMs, &loop, &QEventLoop::quit);
@@ -136,8 +155,9 @@ int main(int argc, char **argv)
         if (done < 0)
             return 1;
         const int rows = finds->model()->rowCount();
-        std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows, double(first) / 1e9,
-                    double(done) / 1e9, double(longestPause) / 1e9, peakMegabytes());
+        std::printf("%s\t%d\t%.3f\t%.3f\t%.3f\t%.0f\n", qPrintable(text), rows,
+                    double(first.at) / 1e9, double(done) / 1e9, double(longestPause) / 1e9,
+                    peakMegabytes());
         std::fflush(stdout);
     }
     return 0;
