@@ -57,8 +57,8 @@ TAnagDi::TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings, 
 
     // A table of one column rather than a list view: a list view lays out
     // every row again whenever rows are added, which takes most of a second
-    // once millions are listed; rows of one fixed height cost nothing to
-    // lay out.
+    // once millions are listed, while rows of one fixed height cost a table
+    // little more than a count.
     ui->TheFinds->setModel(m_results);
     QHeaderView *rows = ui->TheFinds->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed);
