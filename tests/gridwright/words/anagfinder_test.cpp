@@ -22,6 +22,19 @@ Words lines(const AnagramLines &list)
     return out;
 }
 
+// The words of one and two letters from A to H: a few letters make very
+// many sets of them.
+Words shortWords()
+{
+    Words words;
+    for (char a = 'A'; a <= 'H'; ++a) {
+        words.push_back(std::string(1, a));
+        for (char b = 'A'; b <= 'H'; ++b)
+            words.push_back(std::string { a, b });
+    }
+    return words;
+}
+
 ScoredWords scored(const Words &words, int score = 50)
 {
     ScoredWords out;
@@ -296,13 +309,7 @@ TEST_F(AnagFinderTest, AStopRequestEndsALongSearchAtItsNextStep)
 {
     // Sixteen letters from one- and two-letter words, up to ten words a set:
     // far too many sets to finish here.
-    Words short_;
-    for (char a = 'A'; a <= 'H'; ++a) {
-        short_.push_back(std::string(1, a));
-        for (char b = 'A'; b <= 'H'; ++b)
-            short_.push_back(std::string { a, b });
-    }
-    TWordList &list = makeList(scored(short_));
+    TWordList &list = makeList(scored(shortWords()));
     const struct
     {
         const char *name;
@@ -418,13 +425,7 @@ TEST(AnagramLinesTest, KeepsEveryLineInOrder)
 // once, adds up to what it finds when nobody takes anything.
 TEST_F(AnagFinderTest, OutputTakenDuringTheSearchAddsUpToTheWhole)
 {
-    Words short_;
-    for (char a = 'A'; a <= 'H'; ++a) {
-        short_.push_back(std::string(1, a));
-        for (char b = 'A'; b <= 'H'; ++b)
-            short_.push_back(std::string { a, b });
-    }
-    TWordList &list = makeList(scored(short_));
+    TWordList &list = makeList(scored(shortWords()));
     const std::string text = "AABBCCDDEEFG";
     TAnagFinder whole(list, 6, 0);
     ASSERT_EQ(whole.FindAnagrams(text), TAnagFinder::Outcome::Complete);
