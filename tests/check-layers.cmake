@@ -5,7 +5,8 @@
 # Each folder may include the folders named after it, and nothing else:
 # platform at the bottom, the Gridwright model subsystems core < words <
 # clues < output, their ui/ folders in the same order, the application shell
-# above them all; Letterloom's core below its windows. A folder that may
+# above them all; Letterloom's core below its windows; the benchmarks that
+# drive a window above the windows they drive. A folder that may
 # include platform/ui is an interface folder and may use widgets and forms.
 set(_gw_model "gridwright/core gridwright/words gridwright/clues gridwright/output")
 set(_gw_ui "gridwright/core/ui gridwright/words/ui gridwright/clues/ui gridwright/output/ui")
@@ -26,6 +27,7 @@ set(_layers
     "letterloom/gui: platform platform/ui letterloom/core letterloom/gui"
     "letterloom: platform platform/ui letterloom/core letterloom/gui"
     "bench/gridwright: platform ${_gw_model} bench/gridwright"
+    "bench/gridwright/ui: platform platform/ui ${_gw_model} ${_gw_ui} bench/gridwright bench/gridwright/ui"
     "bench/letterloom: platform letterloom/core bench/letterloom"
     "tools/gridwright: platform ${_gw_model} tools/gridwright"
     "tools/letterloom: platform letterloom/core tools/letterloom")

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -57,20 +56,19 @@ int main(int argc, char **argv)
             timer.start();
             const TAnagFinder::Outcome outcome = finder.FindAnagrams(bytes);
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
-            const auto &output = finder.Output();
-            const auto single = std::count_if(output.begin(), output.end(), [](const auto &line) {
-                return line.find(' ') == std::string::npos;
-            });
-            std::printf("%s\t%lld\t%lld\t%zu\t%.3f%s\n", qPrintable(text),
-                        static_cast<long long>(single),
+            const AnagramLines &output = finder.Output();
+            long long single = 0;
+            for (std::size_t i = 0; i < output.size(); ++i)
+                single += output[i].find(' ') == std::string_view::npos;
+            std::printf("%s\t%lld\t%lld\t%zu\t%.3f%s\n", qPrintable(text), single,
                         static_cast<long long>(output.size()) - static_cast<long long>(single),
                         finder.Partial().size(), seconds,
                         outcome == TAnagFinder::Outcome::TooManyPartialWords
                             ? "\t(too many partial words: no multi-word anagrams)"
                             : "");
             if (!parser.isSet(quiet)) {
-                for (const std::string &line : output)
-                    std::puts(cp.toQString(line).toUtf8().constData());
+                for (std::size_t i = 0; i < output.size(); ++i)
+                    std::puts(cp.toQString(output[i]).toUtf8().constData());
             }
         }
     } catch (const WordListError &e) {

@@ -22,7 +22,80 @@ struct PartialLimitReached
 // Deep searches report now and then, even while the first word stays.
 constexpr long long ReportEverySteps = 4096;
 
+// Blocks small enough that a list grows in small steps, big enough that a
+// line seldom leaves the end of one unused.
+constexpr std::size_t LineBlockBytes = 256 * 1024;
+
 } // namespace
+
+std::string_view AnagramLines::operator[](std::size_t row) const
+{
+    const auto block
+        = std::prev(std::upper_bound(m_blocks.begin(), m_blocks.end(), row,
+                                     [](std::size_t r, const Block &b) { return r < b.FirstRow; }));
+    const std::size_t k = row - block->FirstRow;
+    const std::uint32_t start = k == 0 ? 0 : block->Ends[k - 1];
+    return std::string_view(block->Text).substr(start, block->Ends[k] - start);
+}
+
+void AnagramLines::append(std::string_view line)
+{
+    if (m_blocks.empty()
+        || m_blocks.back().Text.size() + line.size() > m_blocks.back().Text.capacity()) {
+        if (!m_blocks.empty())
+            m_blocks.back().Ends.shrink_to_fit();
+        Block &block = m_blocks.emplace_back();
+        block.Text.reserve(std::max(LineBlockBytes, line.size()));
+        block.FirstRow = m_size;
+    }
+    Block &block = m_blocks.back();
+    block.Text.append(line);
+    block.Ends.push_back(std::uint32_t(block.Text.size()));
+    ++m_size;
+}
+
+void AnagramLines::append(AnagramLines &&more)
+{
+    for (Block &block : more.m_blocks) {
+        if (!m_blocks.empty()
+            && m_blocks.back().Text.size() + block.Text.size() <= m_blocks.back().Text.capacity()) {
+            std::uint32_t start = 0;
+            for (std::uint32_t end : block.Ends) {
+                append(std::string_view(block.Text).substr(start, end - start));
+                start = end;
+            }
+        } else {
+            if (!m_blocks.empty())
+                m_blocks.back().Ends.shrink_to_fit();
+            block.FirstRow = m_size;
+            m_size += block.Ends.size();
+            m_blocks.push_back(std::move(block));
+        }
+    }
+    more.clear();
+}
+
+AnagramLines AnagramLines::takeFullBlocks()
+{
+    AnagramLines full;
+    if (m_blocks.size() < 2)
+        return full;
+    Block last = std::move(m_blocks.back());
+    m_blocks.pop_back();
+    full.m_blocks = std::move(m_blocks);
+    full.m_size = m_size - last.Ends.size();
+    m_blocks.clear();
+    last.FirstRow = 0;
+    m_size = last.Ends.size();
+    m_blocks.push_back(std::move(last));
+    return full;
+}
+
+void AnagramLines::clear()
+{
+    m_blocks.clear();
+    m_size = 0;
+}
 
 TAnagFinder::TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore)
     : WordList(WordList), MaxWords(std::clamp(MaxAnags, MinAnagWords, MaxAnagWords)),
@@ -33,6 +106,7 @@ TAnagFinder::TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore)
 TAnagFinder::Outcome TAnagFinder::FindAnagrams(std::string_view Text)
 {
     m_output.clear();
+    m_found = 0;
     m_partial.clear();
     m_candidates.clear();
     m_letters.clear();
@@ -87,8 +161,10 @@ TAnagFinder::Outcome TAnagFinder::FindAnagrams(std::string_view Text)
                     if (!fit)
                         return true;
                     if (int(w.size()) == int(Word.size())) {
-                        if (w != Word)
-                            m_output.emplace_back(w);
+                        if (w != Word) {
+                            m_output.append(w);
+                            ++m_found;
+                        }
                     } else {
                         if (int(m_partial.size()) >= MaxPartialWords)
                             throw PartialLimitReached();
@@ -225,13 +301,14 @@ void TAnagFinder::combine(std::vector<int> &chosen, const Pool &pool, int depth,
 
 void TAnagFinder::addSet(const std::vector<int> &chosen, int last)
 {
-    std::string line;
+    m_line.clear();
     for (int i : chosen) {
-        line += m_partial[size_t(i)];
-        line += ' ';
+        m_line += m_partial[size_t(i)];
+        m_line += ' ';
     }
-    line += m_partial[size_t(last)];
-    m_output.push_back(std::move(line));
+    m_line += m_partial[size_t(last)];
+    m_output.append(m_line);
+    ++m_found;
 }
 
 void TAnagFinder::step()
@@ -249,6 +326,6 @@ void TAnagFinder::report()
     AnagramProgress progress;
     progress.ToCombine = m_candidates.empty() ? 0 : int(m_candidates.size());
     progress.Combined = m_combined;
-    progress.Found = int(m_output.size());
+    progress.Found = m_found;
     OnProgress(progress);
 }

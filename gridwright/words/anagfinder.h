@@ -4,7 +4,8 @@
 // text (single-word anagrams), the shorter words its letters hold (partial
 // words), and the sets of partial words that together use every letter
 // (multi-word anagrams). A search may run on a worker thread: another thread
-// asks it to stop, and it reports its progress as it goes.
+// asks it to stop, and it reports its progress and hands over what it found
+// as it goes.
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TWordList;
@@ -25,6 +27,36 @@ constexpr int MaxPartialWords = 32762;
 // The range of the largest number of words in a multi-word anagram.
 constexpr int MinAnagWords = 1;
 constexpr int MaxAnagWords = 10;
+
+// Lines of text back to back in blocks of 256 KB, with where each one ends:
+// the millions of anagrams that a long text has cost little more than their
+// letters, and the text is never copied again as the list grows.
+class AnagramLines
+{
+public:
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    // Valid until the list is changed.
+    std::string_view operator[](std::size_t row) const;
+    void append(std::string_view line);
+    // Moves the lines of more to the end, leaving more empty: its blocks
+    // change hands, and only lines that fit in the room left at the end of
+    // this list are copied.
+    void append(AnagramLines &&more);
+    // Moves out the blocks before the last, which is still being filled.
+    AnagramLines takeFullBlocks();
+    void clear();
+
+private:
+    struct Block
+    {
+        std::string Text;
+        std::vector<std::uint32_t> Ends; // of each line in Text
+        std::size_t FirstRow = 0;
+    };
+    std::vector<Block> m_blocks;
+    std::size_t m_size = 0;
+};
 
 struct AnagramProgress
 {
@@ -59,8 +91,14 @@ public:
     void AbortSearch() { m_abort.store(true, std::memory_order_relaxed); }
 
     // Single-word anagrams in list order, then multi-word ones, each set once
-    // with its words in the order of Partial.
-    const std::vector<std::string> &Output() const { return m_output; }
+    // with its words in the order of Partial; less what was taken.
+    const AnagramLines &Output() const { return m_output; }
+    // The anagrams found since the last call, in the order of Output. On
+    // the searching thread (from OnProgress) or once the search has ended.
+    AnagramLines takeOutput() { return std::exchange(m_output, {}); }
+    // The same less the lines of the block still being filled, so that
+    // anagrams found quickly change hands in whole blocks.
+    AnagramLines takeFullOutputBlocks() { return m_output.takeFullBlocks(); }
     // Partial words by decreasing length, in list order within a length.
     const std::vector<std::string> &Partial() const { return m_partial; }
     // Combination steps taken by the last search.
@@ -110,9 +148,11 @@ private:
     std::vector<std::pair<unsigned char, std::uint8_t>> m_letters;
     // Partial words by their sorted letters, indices ascending.
     std::unordered_map<std::string, std::vector<int>> m_byLetters;
-    std::vector<std::string> m_output;
+    AnagramLines m_output;
     std::vector<std::string> m_partial;
+    std::string m_line; // the set being written out
     long long m_steps = 0;
+    int m_found = 0;
     int m_combined = 0;
     std::atomic<bool> m_abort { false };
 };

@@ -125,10 +125,19 @@ QString matchCountText(int Count)
 void saveWordsAsText(const QString &FileName, const std::vector<std::string> &Words,
                      const platform::CodePage &CodePage)
 {
+    saveWordsAsText(
+        FileName, Words.size(), [&](std::size_t i) { return std::string_view(Words[i]); },
+        CodePage);
+}
+
+void saveWordsAsText(const QString &FileName, std::size_t Count,
+                     const std::function<std::string_view(std::size_t)> &WordAt,
+                     const platform::CodePage &CodePage)
+{
     QSaveFile file(FileName);
     if (file.open(QIODevice::WriteOnly)) {
-        for (const std::string &word : Words)
-            file.write(CodePage.toQString(word).toUtf8() + '\n');
+        for (std::size_t i = 0; i < Count; ++i)
+            file.write(CodePage.toQString(WordAt(i)).toUtf8() + '\n');
         if (platform::commitSaveFile(file))
             return;
     }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,4 +56,8 @@ QString matchCountText(int Count);
 // Writes the words, one a line, as UTF-8 text, replacing the file only once
 // the whole text is written. Throws platform::Error when it cannot.
 void saveWordsAsText(const QString &FileName, const std::vector<std::string> &Words,
+                     const platform::CodePage &CodePage);
+// The same for Count words, the i-th given by WordAt(i).
+void saveWordsAsText(const QString &FileName, std::size_t Count,
+                     const std::function<std::string_view(std::size_t)> &WordAt,
                      const platform::CodePage &CodePage);

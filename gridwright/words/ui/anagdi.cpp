@@ -1,5 +1,6 @@
 #include "anagdi.h"
 
+#include "anagramresults.h"
 #include "ui_anagdi.h"
 
 #include "gridwright/core/mainsettings.h"
@@ -14,8 +15,11 @@
 #include "platform/ui/messagebox.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QThread>
@@ -23,6 +27,11 @@
 namespace {
 
 enum AnagTab { AnagramsTab = 0, PartialWordsTab = 1 };
+
+// How often the search shows its progress and hands what it found to the
+// window: often enough to look live, seldom enough that the window has time
+// for the user.
+constexpr qint64 UpdateMs = 50;
 
 QString askSaveResults(QWidget *parent)
 {
@@ -38,7 +47,7 @@ QString askSaveResults(QWidget *parent)
 TAnagDi::TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings, QWidget *parent)
     : QDialog(parent), askSaveFileName(&askSaveResults),
       insertIntoClue([](const QString &) { return false; }), ui(std::make_unique<Ui::TAnagDi>()),
-      m_lists(lists), m_settings(settings)
+      m_results(new AnagramResultModel(this)), m_lists(lists), m_settings(settings)
 {
     ui->setupUi(this);
     ui->AnagTabs->addTab(QStringLiteral("Anagrams"));
@@ -46,13 +55,25 @@ TAnagDi::TAnagDi(const TWordListRegistry &lists, const TMainSettings &settings, 
     ui->AnagTabs->setExpanding(false);
     ui->Progress->hide();
 
+    // A table of one column rather than a list view: a list view lays out
+    // every row again whenever rows are added, which takes most of a second
+    // once millions are listed, while rows of one fixed height cost a table
+    // little more than a count.
+    ui->TheFinds->setModel(m_results);
+    QHeaderView *rows = ui->TheFinds->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(ui->TheFinds->fontMetrics().height() + 4);
+    ui->TheFinds->installEventFilter(this);
+
     connect(ui->AnagWord, &QComboBox::editTextChanged, this, [this] { ChangeEdit(); });
     connect(ui->FindBut, &QPushButton::clicked, this, [this] { FindAnags(); });
     connect(ui->CancelBut, &QPushButton::clicked, this, [this] { stopSearch(); });
     connect(ui->Button1, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->InsertButton, &QPushButton::clicked, this, [this] { InsertWord(); });
-    connect(ui->TheFinds, &QListWidget::itemDoubleClicked, this, [this] { InsertWord(); });
-    connect(ui->TheFinds, &QListWidget::currentRowChanged, this, [this] { DoChangeSel(); });
+    connect(ui->TheFinds, &QAbstractItemView::doubleClicked, this, [this] { InsertWord(); });
+    connect(ui->TheFinds->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { DoChangeSel(); });
     connect(ui->AnagTabs, &QTabBar::currentChanged, this, [this](int tab) { TabChanged(tab); });
     connect(ui->TheFinds, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { POpupSavePopup(pos); });
@@ -100,12 +121,11 @@ void TAnagDi::FindAnags()
                              QStringLiteral("Anagram"), QMessageBox::Critical);
         return;
     }
-    m_list = list;
     {
         const QSignalBlocker block(ui->AnagTabs);
         ui->AnagTabs->setCurrentIndex(AnagramsTab);
     }
-    ui->TheFinds->clear();
+    m_results->reset(list->codePage());
     ui->InsertButton->setEnabled(false);
     ui->StatusText->clear();
 
@@ -116,13 +136,13 @@ void TAnagDi::FindAnags()
         ui->FindBut->setEnabled(false);
         LastWord = word;
         ui->AnagTabs->setEnabled(true);
-        startSearch(word);
+        startSearch(*list, word);
     }
     if (!LastWord.isEmpty() && ui->AnagWord->findText(LastWord, Qt::MatchFixedString) < 0)
         ui->AnagWord->addItem(LastWord);
 }
 
-void TAnagDi::startSearch(const QString &word)
+void TAnagDi::startSearch(const TWordList &list, const QString &word)
 {
     m_outcome = TAnagFinder::Outcome::Complete;
     m_error.clear();
@@ -134,24 +154,35 @@ void TAnagDi::startSearch(const QString &word)
     ui->CancelBut->setEnabled(true);
 
     TAnagFinder *finder = m_finder.get();
-    finder->OnProgress = [this](const AnagramProgress &p) {
-        m_combined = p.Combined;
-        m_toCombine = p.ToCombine;
-        m_found = p.Found;
-        if (!m_progressQueued.exchange(true)) {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_progressQueued = false;
-                    showProgress();
-                },
-                Qt::QueuedConnection);
-        }
-    };
+    QElapsedTimer clock;
+    clock.start();
+    // On the searching thread.
+    finder->OnProgress
+        = [this, finder, clock, updateAt = qint64(0)](const AnagramProgress &p) mutable {
+              m_combined = p.Combined;
+              m_toCombine = p.ToCombine;
+              m_found = p.Found;
+              if (clock.elapsed() < updateAt)
+                  return;
+              updateAt = clock.elapsed() + UpdateMs;
+              AnagramLines found = finder->takeFullOutputBlocks();
+              handOver(found.empty() ? finder->takeOutput() : std::move(found));
+              if (!m_updateQueued.exchange(true)) {
+                  QMetaObject::invokeMethod(
+                      this,
+                      [this] {
+                          m_updateQueued = false;
+                          listHandedOver();
+                          showProgress();
+                      },
+                      Qt::QueuedConnection);
+              }
+          };
     // Letters the list's character set lacks become characters no word
     // holds, so they find nothing.
-    const std::string text = m_list->codePage().fromQString(word);
-    m_thread.reset(QThread::create([this, finder, text] {
+    const std::string text = list.codePage().fromQString(word);
+    const int search = ++m_search;
+    m_thread.reset(QThread::create([this, finder, text, search] {
         try {
             m_outcome = finder->FindAnagrams(text);
         } catch (const platform::Error &e) {
@@ -160,9 +191,33 @@ void TAnagDi::startSearch(const QString &word)
             // Out of memory ends the search with what it found.
             m_outcome = TAnagFinder::Outcome::Aborted;
         }
+        // Not the thread's own finished signal: queued, it can arrive after
+        // the window has stopped this search and started the next.
+        QMetaObject::invokeMethod(
+            this,
+            [this, search] {
+                if (search == m_search)
+                    finishSearch();
+            },
+            Qt::QueuedConnection);
     }));
-    connect(m_thread.get(), &QThread::finished, this, &TAnagDi::finishSearch);
     m_thread->start();
+}
+
+void TAnagDi::handOver(AnagramLines found)
+{
+    const QMutexLocker lock(&m_handOverLock);
+    m_handedOver.append(std::move(found));
+}
+
+void TAnagDi::listHandedOver()
+{
+    AnagramLines found;
+    {
+        const QMutexLocker lock(&m_handOverLock);
+        std::swap(found, m_handedOver);
+    }
+    m_results->append(std::move(found));
 }
 
 void TAnagDi::showProgress()
@@ -198,10 +253,13 @@ void TAnagDi::finishSearch()
         return;
     m_thread->wait();
     m_thread.reset();
+    // What the search found after it last handed some over; nothing is
+    // listed after this.
+    handOver(m_finder->takeOutput());
+    listHandedOver();
     ui->Progress->hide();
     ui->CancelBut->setEnabled(false);
     ChangeEdit();
-    listResults();
     if (!m_error.isEmpty()) {
         ui->StatusText->clear();
         platform::errorMessage(this, m_error);
@@ -218,19 +276,14 @@ void TAnagDi::finishSearch()
     emit searchEnded();
 }
 
-void TAnagDi::listResults()
+void TAnagDi::listPartialWords()
 {
-    ui->TheFinds->clear();
-    if (!m_finder || !m_list)
-        return;
-    const auto &lines = ui->AnagTabs->currentIndex() == PartialWordsTab ? m_finder->Partial()
-                                                                        : m_finder->Output();
-    const platform::CodePage &cp = m_list->codePage();
-    QStringList texts;
-    texts.reserve(qsizetype(lines.size()));
-    for (const std::string &line : lines)
-        texts << cp.toQString(line);
-    ui->TheFinds->addItems(texts);
+    AnagramLines partial;
+    for (const std::string &word : m_finder->Partial())
+        partial.append(word);
+    m_results->clear();
+    m_results->append(std::move(partial));
+    DoChangeSel();
 }
 
 void TAnagDi::TabChanged(int tab)
@@ -241,23 +294,24 @@ void TAnagDi::TabChanged(int tab)
         FindAnags();
     } else if (m_finder) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        listResults();
+        listPartialWords();
         QGuiApplication::restoreOverrideCursor();
     }
 }
 
 void TAnagDi::DoChangeSel()
 {
-    ui->InsertButton->setEnabled(ui->TheFinds->currentRow() >= 0);
+    ui->InsertButton->setEnabled(ui->TheFinds->currentIndex().isValid());
 }
 
 void TAnagDi::InsertWord()
 {
-    const QListWidgetItem *item = ui->TheFinds->currentItem();
-    if (!item)
+    const QModelIndex current = ui->TheFinds->currentIndex();
+    if (!current.isValid())
         return;
-    if (!insertIntoClue(QLocale().toLower(item->text())))
-        QGuiApplication::clipboard()->setText(item->text());
+    const QString text = current.data().toString();
+    if (!insertIntoClue(QLocale().toLower(text)))
+        QGuiApplication::clipboard()->setText(text);
 }
 
 void TAnagDi::POpupSavePopup(const QPoint &pos)
@@ -265,7 +319,7 @@ void TAnagDi::POpupSavePopup(const QPoint &pos)
     QMenu menu(this);
     QAction *save = menu.addAction(QStringLiteral("&Save to file..."));
     save->setObjectName(QStringLiteral("SaveWordMen"));
-    save->setEnabled(ui->TheFinds->count() > 0);
+    save->setEnabled(m_results->rowCount() > 0);
     connect(save, &QAction::triggered, this, [this] { SaveWordMenClick(); });
     menu.exec(ui->TheFinds->viewport()->mapToGlobal(pos));
 }
@@ -275,12 +329,31 @@ void TAnagDi::SaveWordMenClick()
     const QString fileName = askSaveFileName(this);
     if (fileName.isEmpty())
         return;
-    const platform::CodePage &cp = m_list ? m_list->codePage() : platform::defaultCodePage();
-    std::vector<std::string> lines;
-    for (int i = 0; i < ui->TheFinds->count(); ++i)
-        lines.push_back(cp.fromQString(ui->TheFinds->item(i)->text()));
+    const AnagramLines &lines = m_results->lines();
     platform::runCommand(
-        this, [&] { saveWordsAsText(fileName, lines, cp); }, QStringLiteral("Save to text file"));
+        this,
+        [&] {
+            saveWordsAsText(
+                fileName, lines.size(), [&](std::size_t i) { return lines[i]; },
+                m_results->codePage());
+        },
+        QStringLiteral("Save to text file"));
+}
+
+bool TAnagDi::eventFilter(QObject *watched, QEvent *event)
+{
+    // Home and End go to the first and last result, as in a list; a table
+    // keeps them for the columns of the row and wants Ctrl with them.
+    if (watched == ui->TheFinds && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            && key->modifiers() == Qt::NoModifier) {
+            QKeyEvent rows(QEvent::KeyPress, key->key(), Qt::ControlModifier);
+            QCoreApplication::sendEvent(ui->TheFinds, &rows);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAnagDi::showEvent(QShowEvent *event)
@@ -298,7 +371,8 @@ void TAnagDi::hideEvent(QHideEvent *event)
 void TAnagDi::DoHide()
 {
     stopSearch();
-    ui->TheFinds->clear();
+    m_results->clear();
+    DoChangeSel();
     ui->AnagWord->setEditText(QString());
     m_finder.reset();
     ui->AnagTabs->setEnabled(false);

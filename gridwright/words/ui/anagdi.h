@@ -3,6 +3,7 @@
 #include "gridwright/words/anagfinder.h"
 
 #include <QDialog>
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -13,6 +14,7 @@ namespace Ui {
 class TAnagDi;
 }
 
+class AnagramResultModel;
 class QThread;
 class TWordList;
 class TWordListRegistry;
@@ -20,9 +22,10 @@ struct TMainSettings;
 
 // "Find Anagrams": single-word, partial-word and multi-word anagrams of a
 // typed text from the anagram list. The search runs on a worker thread
-// with a progress bar and Cancel; a new search, a tab change or closing the
-// window stops the running one first. Lives for the whole run, created at
-// start-up after the main window.
+// with a progress bar and Cancel, and its results are listed as it finds
+// them; a new search, a tab change or closing the window stops the running
+// one first. Lives for the whole run, created at start-up after the main
+// window.
 class TAnagDi : public QDialog
 {
     Q_OBJECT
@@ -43,7 +46,7 @@ public:
     void findAnagramsOf(const QString &text);
     bool searching() const { return m_thread != nullptr; }
     // Asks the running search to stop and waits for it; what it found so
-    // far stays listed.
+    // far stays listed, and nothing more is added.
     void stopSearch();
     // Waits for the running search to end by itself and lists its results.
     void waitForSearch();
@@ -61,6 +64,7 @@ signals:
     void searchEnded();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -71,25 +75,33 @@ private:
     void DoChangeSel();
     void POpupSavePopup(const QPoint &pos);
     void DoHide();
-    void startSearch(const QString &word);
+    void startSearch(const TWordList &list, const QString &word);
     void finishSearch();
+    void handOver(AnagramLines found);
+    void listHandedOver();
     void showProgress();
-    void listResults();
+    void listPartialWords();
 
     std::unique_ptr<Ui::TAnagDi> ui;
+    AnagramResultModel *m_results;
     const TWordListRegistry &m_lists;
     const TMainSettings &m_settings;
     std::unique_ptr<TAnagFinder> m_finder;
     std::unique_ptr<QThread> m_thread;
-    TWordList *m_list = nullptr;
+    // Counts the searches, so that the end of a stopped one is not taken
+    // for the end of the one that followed it.
+    int m_search = 0;
     QString LastWord;
     // Written by the worker before it ends, read once it has.
     TAnagFinder::Outcome m_outcome = TAnagFinder::Outcome::Complete;
     QString m_error;
-    // The latest progress, handed from the worker; one update at a time
-    // is queued to the window.
+    // The latest progress and the anagrams found since the window last
+    // listed some, handed from the worker; one update at a time is queued
+    // to the window.
     std::atomic<int> m_combined { 0 };
     std::atomic<int> m_toCombine { 0 };
     std::atomic<int> m_found { 0 };
-    std::atomic<bool> m_progressQueued { false };
+    std::atomic<bool> m_updateQueued { false };
+    QMutex m_handOverLock;
+    AnagramLines m_handedOver;
 };

@@ -14,6 +14,27 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+Words lines(const AnagramLines &list)
+{
+    Words out;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        out.emplace_back(list[i]);
+    return out;
+}
+
+// The words of one and two letters from A to H: a few letters make very
+// many sets of them.
+Words shortWords()
+{
+    Words words;
+    for (char a = 'A'; a <= 'H'; ++a) {
+        words.push_back(std::string(1, a));
+        for (char b = 'A'; b <= 'H'; ++b)
+            words.push_back(std::string { a, b });
+    }
+    return words;
+}
+
 ScoredWords scored(const Words &words, int score = 50)
 {
     ScoredWords out;
@@ -187,7 +208,7 @@ TEST_F(AnagFinderTest, FindsSingleAndMultiWordAnagrams)
     for (const auto &c : cases) {
         TAnagFinder finder(list, c.maxAnags, 0);
         EXPECT_EQ(finder.FindAnagrams(c.text), TAnagFinder::Outcome::Complete) << c.name;
-        EXPECT_EQ(finder.Output(), c.output) << c.name;
+        EXPECT_EQ(lines(finder.Output()), c.output) << c.name;
         EXPECT_EQ(finder.Partial(), c.partial) << c.name;
     }
 }
@@ -209,7 +230,7 @@ TEST_F(AnagFinderTest, WordsBelowTheMinimumScoreAreLeftOut)
     TWordList &list = makeList({ { "SILENT", 4 }, { "ENLIST", 5 }, { "LIST", 4 }, { "EN", 5 } });
     TAnagFinder finder(list, 2, 5);
     finder.FindAnagrams("LISTEN");
-    EXPECT_EQ(finder.Output(), (Words { "ENLIST" }));
+    EXPECT_EQ(lines(finder.Output()), (Words { "ENLIST" }));
     EXPECT_EQ(finder.Partial(), (Words { "EN" }));
 }
 
@@ -223,11 +244,11 @@ TEST_F(AnagFinderTest, LongInputsAndLongLines)
     TAnagFinder sixty(list, 2, 0);
     sixty.FindAnagrams(std::string(60, 'A'));
     EXPECT_EQ(sixty.Partial(), (Words { a50, a30, a10 }));
-    EXPECT_EQ(sixty.Output(), (Words { a50 + " " + a10 }));
+    EXPECT_EQ(lines(sixty.Output()), (Words { a50 + " " + a10 }));
     // Sets are listed whole, however long their first words.
     TAnagFinder whole(list, 3, 0);
     whole.FindAnagrams(a30 + b31 + c5);
-    EXPECT_EQ(whole.Output(), (Words { b31 + " " + a30 + " " + c5 }));
+    EXPECT_EQ(lines(whole.Output()), (Words { b31 + " " + a30 + " " + c5 }));
 }
 
 TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
@@ -253,7 +274,7 @@ TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
         Words partial;
         const Words expected = referenceAnagrams(words, text, maxWords, partial);
         EXPECT_EQ(finder.Partial(), partial) << "round " << round;
-        EXPECT_EQ(finder.Output(), expected) << "round " << round << " " << text;
+        EXPECT_EQ(lines(finder.Output()), expected) << "round " << round << " " << text;
     }
 }
 
@@ -279,7 +300,7 @@ TEST_F(AnagFinderTest, TooManyPartialWordsStopsBeforeCombining)
     TAnagFinder finder(list, 2, 0);
     EXPECT_EQ(finder.FindAnagrams("ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
               TAnagFinder::Outcome::TooManyPartialWords);
-    EXPECT_EQ(finder.Output(), (Words { "ZYXWVUTSRQPONMLKJIHGFEDCBA" }));
+    EXPECT_EQ(lines(finder.Output()), (Words { "ZYXWVUTSRQPONMLKJIHGFEDCBA" }));
     EXPECT_EQ(finder.Partial().size(), size_t(MaxPartialWords));
     EXPECT_EQ(finder.Steps(), 0);
 }
@@ -288,13 +309,7 @@ TEST_F(AnagFinderTest, AStopRequestEndsALongSearchAtItsNextStep)
 {
     // Sixteen letters from one- and two-letter words, up to ten words a set:
     // far too many sets to finish here.
-    Words short_;
-    for (char a = 'A'; a <= 'H'; ++a) {
-        short_.push_back(std::string(1, a));
-        for (char b = 'A'; b <= 'H'; ++b)
-            short_.push_back(std::string { a, b });
-    }
-    TWordList &list = makeList(scored(short_));
+    TWordList &list = makeList(scored(shortWords()));
     const struct
     {
         const char *name;
@@ -354,4 +369,76 @@ TEST_F(AnagFinderTest, AnUnreadableListIsReported)
     } catch (const platform::Error &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Could not open word files"));
     }
+}
+
+// The list of lines against a plain vector under random appends, moves and
+// hand-overs, with lines longer than a block and empty ones among them.
+TEST(AnagramLinesTest, KeepsEveryLineInOrder)
+{
+    std::mt19937 rng(4471);
+    auto randomLine = [&] {
+        const int kind = int(rng() % 20000);
+        const size_t length = kind == 0 ? 300000 + rng() % 1000 : kind < 500 ? 0 : rng() % 80;
+        std::string line(length, 'A');
+        for (char &ch : line)
+            ch = char('A' + rng() % 26);
+        return line;
+    };
+    AnagramLines list;
+    Words expected;
+    for (int round = 0; round < 100; ++round) {
+        switch (rng() % 3) {
+        case 0: {
+            for (int k = int(rng() % 5000); k > 0; --k) {
+                expected.push_back(randomLine());
+                list.append(expected.back());
+            }
+            break;
+        }
+        case 1: {
+            // Lines gathered apart, as a search hands them over.
+            AnagramLines more;
+            for (int k = int(rng() % (rng() % 2 ? 20 : 20000)); k > 0; --k) {
+                expected.push_back(randomLine());
+                more.append(expected.back());
+            }
+            list.append(std::move(more));
+            EXPECT_TRUE(more.empty());
+            break;
+        }
+        case 2: {
+            AnagramLines full = list.takeFullBlocks();
+            AnagramLines rest = std::exchange(list, {});
+            list.append(std::move(full));
+            list.append(std::move(rest));
+            break;
+        }
+        }
+        ASSERT_EQ(list.size(), expected.size()) << "round " << round;
+    }
+    EXPECT_EQ(lines(list), expected);
+    list.clear();
+    EXPECT_TRUE(list.empty());
+}
+
+// What a search hands over as it goes, taken in whole blocks or all at
+// once, adds up to what it finds when nobody takes anything.
+TEST_F(AnagFinderTest, OutputTakenDuringTheSearchAddsUpToTheWhole)
+{
+    TWordList &list = makeList(scored(shortWords()));
+    const std::string text = "AABBCCDDEEFG";
+    TAnagFinder whole(list, 6, 0);
+    ASSERT_EQ(whole.FindAnagrams(text), TAnagFinder::Outcome::Complete);
+
+    TAnagFinder finder(list, 6, 0);
+    AnagramLines taken;
+    int calls = 0;
+    finder.OnProgress = [&](const AnagramProgress &) {
+        taken.append(++calls % 3 == 0 ? finder.takeOutput() : finder.takeFullOutputBlocks());
+    };
+    ASSERT_EQ(finder.FindAnagrams(text), TAnagFinder::Outcome::Complete);
+    taken.append(finder.takeOutput());
+    EXPECT_TRUE(finder.Output().empty());
+    ASSERT_GT(whole.Output().size(), 10000u); // more than a block of lines
+    EXPECT_EQ(lines(taken), lines(whole.Output()));
 }

@@ -7,13 +7,14 @@
 
 #include "platform/ui/messagebox.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +27,22 @@ template<class T> T *child(const QWidget &w, const char *name)
     return c;
 }
 
+QAbstractItemModel &resultModel(const TAnagDi &dialog)
+{
+    return *child<QAbstractItemView>(dialog, "TheFinds")->model();
+}
+
+int rowsListed(const TAnagDi &dialog)
+{
+    return resultModel(dialog).rowCount();
+}
+
 QStringList results(const TAnagDi &dialog)
 {
     QStringList out;
-    const auto *list = child<QListWidget>(dialog, "TheFinds");
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
+    const QAbstractItemModel &model = resultModel(dialog);
+    for (int i = 0; i < model.rowCount(); ++i)
+        out << model.index(i, 0).data().toString();
     return out;
 }
 
@@ -134,8 +145,8 @@ TEST_F(AnagDiTest, CopyGoesIntoTheClueEditorInLowerCaseOrToTheClipboard)
 {
     search(QStringLiteral("LISTEN"));
     dialog.waitForSearch();
-    auto *finds = child<QListWidget>(dialog, "TheFinds");
-    finds->setCurrentRow(2);
+    auto *finds = child<QAbstractItemView>(dialog, "TheFinds");
+    finds->setCurrentIndex(finds->model()->index(2, 0));
     auto *copy = child<QPushButton>(dialog, "InsertButton");
     ASSERT_TRUE(copy->isEnabled());
 
@@ -162,4 +173,108 @@ TEST_F(AnagDiTest, SavesTheResultsAsText)
     dialog.askSaveFileName = [&](QWidget *) { return path; };
     dialog.SaveWordMenClick();
     EXPECT_EQ(readWholeFile(path), QByteArray("ENLIST\nSILENT\nLIST EN\nSILT EN\nNIL SET\n"));
+}
+
+// A long search lists what it finds as it goes while the window answers the
+// user; Cancel ends the listing with the search.
+TEST_F(AnagDiTest, ResultsAreListedAsTheyAreFound)
+{
+    settings.ListUsage.MaxAnags = 10;
+    search(Long);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsListed(dialog) > 0; }, 5000));
+    EXPECT_TRUE(dialog.searching());
+    // Sets of words in the order of the partial words: the longest first,
+    // then as the list holds them.
+    EXPECT_EQ(results(dialog).first(), "AA BB CC DD EE FF GG HH");
+    const int early = rowsListed(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsListed(dialog) > early; }, 5000));
+    EXPECT_TRUE(dialog.searching());
+
+    child<QPushButton>(dialog, "CancelBut")->click();
+    EXPECT_FALSE(dialog.searching());
+    const QStringList listed = results(dialog);
+    QTest::qWait(200);
+    EXPECT_EQ(results(dialog), listed);
+    EXPECT_TRUE(child<QLabel>(dialog, "StatusText")->text().contains("partial"));
+}
+
+// What a search had found but not yet listed when it was stopped never
+// reaches the list that follows.
+TEST_F(AnagDiTest, FindATabChangeAndClosingStopTheListing)
+{
+    const QStringList listen { "ENLIST", "SILENT", "LIST EN", "SILT EN", "NIL SET" };
+    QStringList partialOfLong;
+    for (char a = 'A'; a <= 'H'; ++a) {
+        for (char b = 'A'; b <= 'H'; ++b)
+            partialOfLong << QString(QChar(a)) + QChar(b);
+    }
+    for (char a = 'A'; a <= 'H'; ++a)
+        partialOfLong << QString(QChar(a));
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        QStringList listed;
+        bool searching;
+    } cases[] = {
+        { "Find with another text",
+          [&] {
+              settings.ListUsage.MaxAnags = 2;
+              search(QStringLiteral("LISTEN"));
+              dialog.waitForSearch();
+          },
+          listen, false },
+        { "the Partial Words tab", [&] { child<QTabBar>(dialog, "AnagTabs")->setCurrentIndex(1); },
+          partialOfLong, false },
+        { "Close", [&] { child<QPushButton>(dialog, "Button1")->click(); }, {}, false },
+        // The stopped search's end must not be taken for the new one's.
+        { "Find with the same text", [&] { search(Long); }, {}, true },
+    };
+    for (const auto &c : cases) {
+        settings.ListUsage.MaxAnags = 10;
+        dialog.show();
+        search(Long);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowsListed(dialog) > 0; }, 5000)) << c.name;
+        c.act();
+        QTest::qWait(200);
+        EXPECT_EQ(dialog.searching(), c.searching) << c.name;
+        EXPECT_EQ(results(dialog).isEmpty(), c.listed.isEmpty() && !c.searching) << c.name;
+        if (!c.searching) {
+            EXPECT_EQ(results(dialog), c.listed) << c.name;
+        }
+        dialog.stopSearch();
+    }
+}
+
+// The keys of a list: Home and End go to the first and last result.
+TEST_F(AnagDiTest, HomeAndEndGoToTheFirstAndLastResult)
+{
+    search(QStringLiteral("LISTEN"));
+    dialog.waitForSearch();
+    auto *finds = child<QAbstractItemView>(dialog, "TheFinds");
+    finds->setCurrentIndex(finds->model()->index(2, 0));
+    QTest::keyClick(finds, Qt::Key_End);
+    EXPECT_EQ(finds->currentIndex().row(), 4);
+    QTest::keyClick(finds, Qt::Key_Home);
+    EXPECT_EQ(finds->currentIndex().row(), 0);
+    QTest::keyClick(finds, Qt::Key_Down);
+    EXPECT_EQ(finds->currentIndex().row(), 1);
+}
+
+TEST_F(AnagDiTest, DoubleClickOnAResultInsertsIt)
+{
+    search(QStringLiteral("LISTEN"));
+    dialog.waitForSearch();
+    QString inserted;
+    dialog.insertIntoClue = [&](const QString &text) {
+        inserted = text;
+        return true;
+    };
+    auto *finds = child<QAbstractItemView>(dialog, "TheFinds");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect row = finds->visualRect(finds->model()->index(1, 0));
+    QTest::mouseClick(finds->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(finds->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(inserted, "silent");
+    EXPECT_TRUE(child<QPushButton>(dialog, "InsertButton")->isEnabled());
 }
