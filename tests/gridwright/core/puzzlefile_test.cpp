@@ -267,7 +267,20 @@ TEST(PuzzleFileFormat, Header)
         { "16 rows of records for 15",
           magic + le32(4) + le32(4) + le32(15) + le32(16) + body.mid(8), Corrupt },
     };
-    for (const Case &c : cases) {
+    // Sizes beyond what a puzzle may have, each in a file long enough to
+    // hold all its squares.
+    const qsizetype squaresAt = body.size() - 15 * 15 * 7 - 4;
+    const auto sized = [&](int cols, int rows) {
+        return magic + le32(4) + le32(4) + le32(cols) + le32(rows) + body.mid(8, squaresAt - 8)
+            + QByteArray("\x00\x00\x07\x00\x00\x00\x00", 7).repeated(qsizetype(cols) * rows)
+            + le32(0);
+    };
+    const QList<Case> sizes = {
+        { "100 x 100", sized(100, 100), Read },          { "1 x 1", sized(1, 1), Read },
+        { "101 x 1", sized(101, 1), Corrupt },           { "1 x 101", sized(1, 101), Corrupt },
+        { "1 x 3,000,000", sized(1, 3000000), Corrupt },
+    };
+    for (const Case &c : cases + sizes) {
         SCOPED_TRACE(c.name);
         Outcome outcome = Read;
         try {
