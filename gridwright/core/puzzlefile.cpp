@@ -587,8 +587,9 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
             if (square->SquareType == sqClue)
                 square = ConvertToSquare(square);
             square->ReadFromStream(in);
+            // The bars just read are the pattern's: the clue square keeps them.
             if (square->SquareType == sqClue)
-                ConvertToClueSquare(square)->ReadFromStream(in);
+                static_cast<TClueSquare *>(ConvertKeepingBars(*square, true))->ReadFromStream(in);
         }
         for (const auto &image : Images)
             ArrowCount -= image->ArrowType != atNone ? 1 : 0;

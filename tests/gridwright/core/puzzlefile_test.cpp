@@ -485,6 +485,43 @@ TEST(PuzzleFileFormat, WriteReadWriteKeepsEveryByte)
     EXPECT_EQ(back->CursorPos, QPoint(1, 1));
 }
 
+// Bars belong to the pattern, not to the kind of square: every kind keeps
+// both of its own bars through a save and an open.
+TEST(PuzzleFileFormat, EveryKindOfSquareKeepsItsBars)
+{
+    for (const TSquareType kind : { sqLetter, sqBlock, sqVoid, sqClue, sqCovered }) {
+        SCOPED_TRACE(int(kind));
+        TGrid grid(3, 3, QString());
+        TSquare *square = grid.SquareAt(2, 2);
+        if (kind == sqClue) {
+            TClueSquare *clueSquare = grid.ConvertToClueSquare(square);
+            clueSquare->ArrowSet = 1 << atDown;
+            square = clueSquare;
+        } else if (kind == sqCovered) {
+            auto image = std::make_unique<TPasteImage>();
+            image->Kind = pkBitmap;
+            image->Data = bitmapBytes();
+            image->LeftCol = image->TopRow = image->ArrowCol = image->ArrowRow = 2;
+            image->ColSpan = image->RowSpan = 1;
+            grid.Images.push_back(std::move(image));
+            square->SquareType = sqCovered;
+            square->Letter = 1; // pictures over it
+        } else {
+            square->SquareType = kind;
+            square->Letter = kind == sqLetter ? 'Q' : EmptyLetter;
+        }
+        square->LeftBar = true;
+        square->TopBar = true;
+        const QByteArray bytes = writePuzzle(grid);
+        const auto back = readPuzzle(bytes);
+        const TSquare &read = *back->SquareAt(2, 2);
+        EXPECT_EQ(read.SquareType, kind);
+        EXPECT_TRUE(read.LeftBar);
+        EXPECT_TRUE(read.TopBar);
+        EXPECT_TRUE(writePuzzle(*back) == bytes);
+    }
+}
+
 TEST(PuzzleFileFormat, PictureKindsAndTheirLengths)
 {
     struct Case
