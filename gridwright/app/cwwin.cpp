@@ -217,7 +217,15 @@ void TCWWin::FitMainWindow()
         Main->move(fitted.topLeft());
     }
 
-    if (windows.size() < 2 || (other && other->subWindow()->isMaximized()))
+    // The other window that counts is the one worked in, the topmost of the
+    // others, not the last one opened. When it is maximised this one must be
+    // too: the area maximises it as it comes to the front, too late for its
+    // size.
+    const QList<QMdiSubWindow *> stack = Main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    const auto front = std::find_if(stack.rbegin(), stack.rend(), [this](QMdiSubWindow *sub) {
+        return sub != subWindow() && qobject_cast<TCWWin *>(sub->widget());
+    });
+    if (windows.size() < 2 || (front != stack.rend() && (*front)->isMaximized()))
         subWindow()->setWindowState(subWindow()->windowState() | Qt::WindowMaximized);
 }
 

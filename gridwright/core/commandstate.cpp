@@ -78,12 +78,6 @@ TWindowState GridWindowState(const TGrid &grid)
     s.ContinuesAcross = cursor.HasContinuation(true);
     s.ContinuesDown = cursor.HasContinuation(false);
     s.HistoryEmpty = grid.History->Count() == 0;
-    for (const auto &square : grid.Squares) {
-        if (square->SquareType == sqLetter && square->Letter != EmptyLetter) {
-            s.GridHasLetters = true;
-            break;
-        }
-    }
     s.SquareGrid = grid.Cols == grid.Rows;
     s.Barred = grid.NoBlocks;
     s.Numbering = grid.Numbering;
@@ -123,17 +117,15 @@ TCommandStates CommandStates(const TWindowState &s)
 
     // Grid menu: off while filling; its grid-changing commands say why they
     // refuse outside the edit view.
-    for (TCommand c :
-         { TCommand::GridProperties, TCommand::SymmetryMenu, TCommand::SymmetryNone,
-           TCommand::SymmetryNormal, TCommand::SymmetryLeftRight, TCommand::SymmetryTopBottom,
-           TCommand::GridFont, TCommand::ViewMenu, TCommand::ViewEdit, TCommand::ViewPuzzle,
-           TCommand::ViewSolution, TCommand::FlipPattern, TCommand::RemoveBlanks,
-           TCommand::RemoveAllBlocks, TCommand::FillBlocks, TCommand::NewCode })
+    for (TCommand c : { TCommand::GridProperties, TCommand::SymmetryMenu, TCommand::SymmetryNone,
+                        TCommand::SymmetryNormal, TCommand::SymmetryLeftRight,
+                        TCommand::SymmetryTopBottom, TCommand::GridFont, TCommand::ViewMenu,
+                        TCommand::ViewEdit, TCommand::ViewPuzzle, TCommand::ViewSolution,
+                        TCommand::FlipPattern, TCommand::RemoveBlanks, TCommand::ClearLetters,
+                        TCommand::RemoveAllBlocks, TCommand::FillBlocks, TCommand::NewCode })
         set(c, idle);
     // A quarter turn only ever fits a square grid.
     set(TCommand::SymmetryDual, idle && s.SquareGrid);
-    // Outside the edit view it is offered, to say why it refuses.
-    set(TCommand::ClearLetters, idle && (s.View != vmEdit || s.GridHasLetters));
     show(TCommand::NewCode, s.Numbering == nmByLetter);
     out.RemoveAllBlocksCaption
         = s.Barred ? QStringLiteral("Re&move all bars") : QStringLiteral("Re&move all blocks");

@@ -82,7 +82,6 @@ struct TWindowState
     bool HistoryEmpty = true;
     bool ClipboardHasText = false;
     bool ClipboardHasPicture = false;
-    bool GridHasLetters = false;
     bool SquareGrid = true; // as many columns as rows
     bool Barred = false; // the puzzle allows no blocks
     TNumbering Numbering = nmNormal;

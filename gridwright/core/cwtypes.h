@@ -12,6 +12,10 @@ constexpr char EmptyLetter = 7;
 // The longest word in lists, slots, patterns, fills and anagrams.
 constexpr int MaxWordLength = 50;
 
+// The most columns or rows a puzzle has: the New dialog offers no more and
+// the puzzle reader takes no more.
+constexpr int MaxPuzzleSize = 100;
+
 // Directions, in arguments and in stored bytes.
 constexpr int DirDown = 0;
 constexpr int DirAcross = 1;

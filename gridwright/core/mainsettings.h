@@ -62,9 +62,8 @@ struct TMainSettings
 };
 
 constexpr int MaxRecentFiles = 5;
-// The sizes the New dialog accepts for a puzzle.
+// The smallest size the New dialog accepts for a puzzle.
 constexpr int MinPuzzleSize = 3;
-constexpr int MaxPuzzleSize = 100;
 
 extern const QString SettingsKeyPath;
 

@@ -125,10 +125,14 @@ QSize ReadPuzzleHeader(TStreamReader &in)
         throw EPuzzleFormatError(QStringLiteral("File needs a higher version of Gridwright"));
     const std::int32_t cols = in.readInt32();
     const std::int32_t rows = in.readInt32();
+    // No puzzle is made larger, and a grid of millions of squares would
+    // hold the program for minutes.
+    if (cols < 1 || rows < 1 || cols > MaxPuzzleSize || rows > MaxPuzzleSize)
+        throw EReadError("grid size out of range");
     // Every square has its record in the file, so no size can ask for more
     // squares than the file could hold.
     const qint64 records = (in.remaining() - GridPropertiesSize) / MinSquareRecordSize;
-    if (cols < 1 || rows < 1 || cols > records / rows)
+    if (cols > records / rows)
         throw EReadError("grid size does not fit the file");
     return QSize(cols, rows);
 }
@@ -583,8 +587,9 @@ void TGrid::ReadFromStream(TStreamReader &in, bool readContents, bool skipProper
             if (square->SquareType == sqClue)
                 square = ConvertToSquare(square);
             square->ReadFromStream(in);
+            // The bars just read are the pattern's: the clue square keeps them.
             if (square->SquareType == sqClue)
-                ConvertToClueSquare(square)->ReadFromStream(in);
+                static_cast<TClueSquare *>(ConvertKeepingBars(*square, true))->ReadFromStream(in);
         }
         for (const auto &image : Images)
             ArrowCount -= image->ArrowType != atNone ? 1 : 0;

@@ -60,8 +60,9 @@ public:
 };
 
 // Checks the header and reads Cols and Rows. A wrong magic or too high a
-// version throws EPuzzleFormatError; a header or size that does not fit the
-// file throws EReadError, before any window is made.
+// version throws EPuzzleFormatError; a header that does not fit the file, or
+// a size outside 1 to MaxPuzzleSize or larger than the file could hold,
+// throws EReadError, before any window is made.
 QSize ReadPuzzleHeader(TStreamReader &in);
 
 // FontRecord: name (at most 50 bytes), style, colour, character set, size.

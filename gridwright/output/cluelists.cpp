@@ -100,7 +100,9 @@ private:
     int m_indent = 0;
     int m_numWidth = 0;
     int m_spacing = 0;
-    int m_sampleWidth = 0;
+    // Where the widest ordinary label ends: a long label leaves the gap
+    // that it leaves before its clue.
+    int m_widestLabelWidth = 0;
     QString m_period;
     QPoint m_lastPrinted;
     // Whether anything went into the current column of this page yet.
@@ -173,11 +175,16 @@ void TClueListPrinter::run()
     const bool roman = g.ColLabelStyle == lsRoman || g.RowLabelStyle == lsRoman;
     const QString sample
         = g.ClueNumbering == cnPosition && roman ? QStringLiteral("XVII.") : QStringLiteral("99.");
-    m_sampleWidth = TextWidthTwips(sample, clueFont(layout.BoldNumbers));
-    m_indent = m_fillIn ? 0 : TwipsFromHimetric(layout.NumberSpacing) + m_sampleWidth;
-    m_numWidth = layout.RightAligned ? m_sampleWidth : 0;
+    const QFont labelFont = clueFont(layout.BoldNumbers);
+    const int sampleWidth = TextWidthTwips(sample, labelFont);
+    m_indent = m_fillIn ? 0 : TwipsFromHimetric(layout.NumberSpacing) + sampleWidth;
+    m_numWidth = layout.RightAligned ? sampleWidth : 0;
     m_spacing = TwipsFromHimetric(layout.ClueSpacing);
     m_period = layout.WithPeriod ? QStringLiteral(".") : QString();
+    // Right-aligned labels all end where the sample does.
+    m_widestLabelWidth = layout.RightAligned
+        ? sampleWidth
+        : TextWidthTwips(sample.chopped(1) + m_period, labelFont);
     setupClueCanvas();
     canvas().save();
     startColumn(m_savedLeft);
@@ -434,8 +441,9 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     const int textLeft = m_run.LeftTwips + m_indent;
     const int textWidth = std::max(m_colWidth - m_indent, m_lineHeight);
     if (longLabel && !continued) {
-        // The long label takes the start of the first line.
-        const int push = TextWidthTwips(labelText, labelFont) - m_sampleWidth;
+        // The long label takes the start of the first line, and the gap
+        // after it is the one the other labels leave.
+        const int push = TextWidthTwips(labelText, labelFont) - m_widestLabelWidth;
         QTextCursor all(&document);
         all.select(QTextCursor::Document);
         SetParagraphIndents(all, std::max(push, 0), 0);

@@ -10,7 +10,6 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QFontDialog>
 #include <QLocale>
@@ -71,11 +70,7 @@ TCluePropDi::TCluePropDi(QWidget *parent)
         ui->AlphabetTxt->setText(upper);
         ui->AlphabetTxt->setCursorPosition(cursor);
     });
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::ClueProperties); });
-    addAction(help);
+    setHelpContext(this, HelpContext::ClueProperties);
 }
 
 TCluePropDi::~TCluePropDi() = default;

@@ -14,7 +14,6 @@
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
-#include <QAction>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTextBlock>
@@ -73,11 +72,7 @@ TClueSqDi::TClueSqDi(const TMainSettings &settings, QWidget *parent)
     connect(ui->UseButton, &QPushButton::clicked, this, &TClueSqDi::UseButtonClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TClueSqDi::DoOK);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::ClueSquareEditor); });
-    addAction(help);
+    setHelpContext(this, HelpContext::ClueSquareEditor);
 }
 
 TClueSqDi::~TClueSqDi() = default;

@@ -42,7 +42,7 @@ TDataBrowser::TDataBrowser(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TDataBrowser::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &TDataBrowser::reject);
     ui->Clues->installEventFilter(this);
-    addHelpKey(this, HelpContext::DatabaseManager);
+    setHelpContext(this, HelpContext::DatabaseManager);
 }
 
 TDataBrowser::~TDataBrowser() = default;
@@ -281,7 +281,7 @@ TDataEditor::TDataEditor(TDataBrowser *browser)
     connect(ui->OKBtn, &QPushButton::clicked, this, &TDataEditor::OKBtnClick);
     connect(ui->NewBut, &QPushButton::clicked, this, &TDataEditor::NewButClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    addHelpKey(this, HelpContext::DatabaseManager);
+    setHelpContext(this, HelpContext::DatabaseManager);
 }
 
 TDataEditor::~TDataEditor() = default;

@@ -158,10 +158,7 @@ TEditDi::TEditDi(const TMainSettings &settings, QWidget *parent)
     setDictionary(nullptr);
     command(ui->LxdrBut, &QToolButton::clicked, &TEditDi::LxdrButClick);
     command(ui->LexidorMenu, &QAction::triggered, &TEditDi::LxdrButClick);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::ClueEditor); });
+    setHelpContext(this, HelpContext::ClueEditor);
     m_indicatorMenu = new QMenu(this);
     connect(ui->IndBut, &QToolButton::clicked, this, &TEditDi::IndButClick);
     for (QAction *item : findChildren<QAction *>())

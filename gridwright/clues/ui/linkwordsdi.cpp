@@ -63,6 +63,7 @@ TLinkWordsDi::TLinkWordsDi(QWidget *parent)
     });
     connect(ui->Button1, &QPushButton::clicked, this, [this] { SetLinks(true); });
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    setHelpContext(this, HelpContext::LinkClues);
     connect(ui->HelpBtn, &QPushButton::clicked, this, &TLinkWordsDi::HelpBtnClick);
 }
 
@@ -289,7 +290,7 @@ bool TLinkWordsDi::SetLinks(bool selectNewSet)
 
 void TLinkWordsDi::HelpBtnClick()
 {
-    showHelpContext(this, HelpContext::LinkClues);
+    showHelp(this);
 }
 
 bool LinkClues(TGrid &grid, QWidget *parent)

@@ -78,8 +78,8 @@ TPrefDi::TPrefDi(TEditDi *editor, QWidget *parent)
     connect(ui->DelDict, &QPushButton::clicked, this, &TPrefDi::DelDictClick);
     connect(ui->OKBtn, &QPushButton::clicked, this, &TPrefDi::OKBtnClick);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->HelpBtn, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, HelpContext::Preferences); });
+    setHelpContext(this, HelpContext::Preferences);
+    connect(ui->HelpBtn, &QPushButton::clicked, this, [this] { showHelp(this); });
 }
 
 TPrefDi::~TPrefDi() = default;

@@ -3,7 +3,6 @@
 #include "help.h"
 #include "ui_gridpropdialog.h"
 
-#include <QAction>
 #include <QRadioButton>
 
 namespace {
@@ -36,11 +35,7 @@ TGridPropDialog::TGridPropDialog(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TGridPropDialog>())
 {
     ui->setupUi(this);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::GridProperties); });
-    addAction(help);
+    setHelpContext(this, HelpContext::GridProperties);
     ui->ClueSqCombo->SetShowNone(true);
     // Wide enough for the swatch and the colour's name.
     for (TColorComboBox *box : { ui->BlockColCombo, ui->ClueSqCombo, ui->ColCombo })

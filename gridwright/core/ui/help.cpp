@@ -14,21 +14,45 @@ namespace {
 
 const char HelpContextProperty[] = "helpContext";
 
-// F1 on a highlighted menu item opens the item's page beside the window
-// the menu belongs to, as F1 does in a dialog.
-class MenuHelpKey : public QObject
+// F1 anywhere in a window with a page opens it, and F1 on a highlighted
+// menu item with a page of its own opens that one beside the window the
+// menu belongs to. One filter for the whole program, so that a window only
+// has to name its page.
+class HelpKey : public QObject
 {
 public:
     using QObject::QObject;
+
+    static void install()
+    {
+        static QPointer<HelpKey> filter;
+        if (!filter && qApp) {
+            filter = new HelpKey(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress
-            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1)
+            || !static_cast<QKeyEvent *>(event)->matches(QKeySequence::HelpContents))
             return false;
-        auto *menu = qobject_cast<QMenu *>(watched);
-        const QAction *item = menu ? menu->activeAction() : nullptr;
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            return menuHelp(menu);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        QWidget *window = widget ? widget->window() : nullptr;
+        const std::optional<HelpContext> context = window ? helpContextOf(window) : std::nullopt;
+        if (!context)
+            return false;
+        showHelpContext(window, *context);
+        return true;
+    }
+
+private:
+    static bool menuHelp(QMenu *menu)
+    {
+        const QAction *item = menu->activeAction();
         const std::optional<HelpContext> context = item ? helpContextOf(item) : std::nullopt;
         if (!context)
             return false;
@@ -68,6 +92,8 @@ QString helpPage(HelpContext context)
         return QStringLiteral("cluedatabase.html");
     case HelpContext::Pictures:
         return QStringLiteral("pictures.html");
+    case HelpContext::GridFilling:
+        return QStringLiteral("filling.html");
     case HelpContext::Lookups:
         return QStringLiteral("lookups.html");
     case HelpContext::ClueEditor:
@@ -121,29 +147,28 @@ void showHelpContext(QWidget *parent, HelpContext context)
     help->showPage(page);
 }
 
-void addHelpKey(QWidget *widget, HelpContext context)
+void setHelpContext(QWidget *window, HelpContext context)
 {
-    auto *help = new QAction(widget);
-    help->setShortcut(QKeySequence::HelpContents);
-    QObject::connect(help, &QAction::triggered, widget,
-                     [widget, context] { showHelpContext(widget, context); });
-    widget->addAction(help);
+    HelpKey::install();
+    window->setProperty(HelpContextProperty, int(context));
 }
 
 void setHelpContext(QAction *item, HelpContext context)
 {
-    static QPointer<MenuHelpKey> filter;
-    if (!filter && qApp) {
-        filter = new MenuHelpKey(qApp);
-        qApp->installEventFilter(filter);
-    }
+    HelpKey::install();
     item->setProperty(HelpContextProperty, int(context));
 }
 
-std::optional<HelpContext> helpContextOf(const QAction *item)
+std::optional<HelpContext> helpContextOf(const QObject *target)
 {
-    const QVariant context = item->property(HelpContextProperty);
+    const QVariant context = target->property(HelpContextProperty);
     if (!context.isValid())
         return std::nullopt;
     return HelpContext(context.toInt());
+}
+
+void showHelp(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    showHelpContext(window, helpContextOf(window).value_or(HelpContext::Contents));
 }

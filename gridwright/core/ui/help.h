@@ -3,6 +3,7 @@
 #include <optional>
 
 class QAction;
+class QObject;
 class QString;
 class QWidget;
 
@@ -32,6 +33,8 @@ enum class HelpContext {
     Pictures = 121,
     Lookups = 127,
     PuzzleWordScores = 128,
+    // Pages that no context number leads to.
+    GridFilling = 1000,
 };
 
 // The manual: HTML pages shipped in the shared data folder.
@@ -42,9 +45,14 @@ QString helpPage(HelpContext context);
 // window when there is none yet; it lives as long as that window, so help
 // asked for from a modal dialog can be read and used beside it.
 void showHelpContext(QWidget *parent, HelpContext context);
-// F1 opens context's page for widget, a dialog that has no Help button.
-void addHelpKey(QWidget *widget, HelpContext context);
+// Gives window (a dialog or another top-level window) its page: F1 anywhere
+// in it opens the page, and so does its Help button through showHelp. A
+// window's page is given here and nowhere else, so that no window with a
+// page can miss its F1.
+void setHelpContext(QWidget *window, HelpContext context);
 // F1 opens context's page while the menu item is highlighted.
 void setHelpContext(QAction *item, HelpContext context);
-// The page of a menu item, when it has one.
-std::optional<HelpContext> helpContextOf(const QAction *item);
+// The page of a window or a menu item, when it has one.
+std::optional<HelpContext> helpContextOf(const QObject *target);
+// What a Help button does: opens the page of widget's window.
+void showHelp(QWidget *widget);

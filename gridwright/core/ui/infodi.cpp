@@ -7,17 +7,12 @@
 
 #include "platform/codepage.h"
 
-#include <QAction>
 #include <QFocusEvent>
 
 TInfoDi::TInfoDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TInfoDi>())
 {
     ui->setupUi(this);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::Information); });
-    addAction(help);
+    setHelpContext(this, HelpContext::Information);
     connect(ui->StatBut, &QPushButton::clicked, this, &TInfoDi::statisticsRequested);
     ui->Description->installEventFilter(this);
 }

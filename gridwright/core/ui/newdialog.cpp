@@ -20,9 +20,8 @@ TNewDialog::TNewDialog(TTemplateList &templates, const TMainSettings &settings, 
     connect(ui->TemplateList, &QListWidget::itemDoubleClicked, this, &TNewDialog::DoOK);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->ButtonBox, &QDialogButtonBox::helpRequested, this,
-            [this] { showHelpContext(this, HelpContext::NewPuzzle); });
-    addHelpKey(this, HelpContext::NewPuzzle);
+    setHelpContext(this, HelpContext::NewPuzzle);
+    connect(ui->ButtonBox, &QDialogButtonBox::helpRequested, this, [this] { showHelp(this); });
     ui->TemplateList->installEventFilter(this);
     DoCreate();
 }

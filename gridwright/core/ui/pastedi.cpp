@@ -17,7 +17,7 @@ TPasteDi::TPasteDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     connect(ui->Button1, &QPushButton::clicked, this, &TPasteDi::Button1Click);
     connect(ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->DeleteButton, &QPushButton::clicked, this, [this] { done(DeleteResult); });
-    addHelpKey(this, HelpContext::Pictures);
+    setHelpContext(this, HelpContext::Pictures);
 }
 
 TPasteDi::~TPasteDi() = default;

@@ -6,7 +6,6 @@
 #include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,11 +63,7 @@ TPropertyBox::TPropertyBox(TGrid &grid, QWidget *parent)
     });
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::SquareProperties); });
-    addAction(help);
+    setHelpContext(this, HelpContext::SquareProperties);
 
     ui->BackgroundColor->SetShowNone(true);
     ui->EditSq->installEventFilter(this);

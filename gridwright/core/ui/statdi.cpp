@@ -8,16 +8,10 @@
 
 #include "platform/codepage.h"
 
-#include <QAction>
-
 TStatDi::TStatDi(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TStatDi>())
 {
     ui->setupUi(this);
-    auto *help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    connect(help, &QAction::triggered, this,
-            [this] { showHelpContext(this, HelpContext::Statistics); });
-    addAction(help);
+    setHelpContext(this, HelpContext::Statistics);
 }
 
 TStatDi::~TStatDi() = default;

@@ -10,8 +10,8 @@ TTemplateDi::TTemplateDi(QWidget *parent) : QDialog(parent), ui(std::make_unique
             [this](const QString &text) { ui->OKBtn->setEnabled(!text.isEmpty()); });
     connect(ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->HelpBtn, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, HelpContext::SaveTemplate); });
+    setHelpContext(this, HelpContext::SaveTemplate);
+    connect(ui->HelpBtn, &QPushButton::clicked, this, [this] { showHelp(this); });
 }
 
 TTemplateDi::~TTemplateDi() = default;

@@ -1,6 +1,7 @@
 #include "autofilldi.h"
 
 #include "gridwright/core/grid.h"
+#include "gridwright/core/ui/help.h"
 #include "platform/codepage.h"
 #include "platform/ui/messagebox.h"
 
@@ -37,6 +38,7 @@ TAutoFillDi::TAutoFillDi(QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TAutoFillDi>()), m_opt(new QButtonGroup(this))
 {
     ui->setupUi(this);
+    setHelpContext(this, HelpContext::GridFilling);
     m_opt->addButton(ui->OptWeak, foWeak);
     m_opt->addButton(ui->OptStrong, foStrong);
     m_opt->addButton(ui->OptTheme, foThemeWords);

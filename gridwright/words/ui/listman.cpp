@@ -104,8 +104,8 @@ TWordListDi::TWordListDi(QWidget *Parent) : QDialog(Parent), ui(std::make_unique
     connect(ui->ChangeInfoButton, &QPushButton::clicked, this,
             [this] { command([this] { DoChangeInfo(); }); });
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->Button2, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, HelpContext::WordListManager); });
+    setHelpContext(this, HelpContext::WordListManager);
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { showHelp(this); });
 
     const auto bind = [this](QAction *action, void (TWordListDi::*handler)()) {
         connect(action, &QAction::triggered, this,

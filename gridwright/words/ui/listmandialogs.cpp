@@ -189,8 +189,8 @@ TChangeScoreDi::TChangeScoreDi(QWidget *Parent)
 {
     ui->setupUi(this);
     connectButtons(this, ui->OKBtn, ui->CancelBtn);
-    connect(ui->HelpBtn, &QPushButton::clicked, this,
-            [this] { showHelpContext(this, HelpContext::ListScores); });
+    setHelpContext(this, HelpContext::ListScores);
+    connect(ui->HelpBtn, &QPushButton::clicked, this, [this] { showHelp(this); });
     connect(ui->Button1, &QRadioButton::toggled, this, &TChangeScoreDi::DoClick);
     DoClick();
 }

@@ -51,6 +51,7 @@ TListUsageDi::TListUsageDi(QWidget *Parent, const TWordListEntries &All,
     connect(ui->ExcludeBtn, &QPushButton::clicked, this, &TListUsageDi::ExcludeBtnClick);
     connect(ui->IncAllBtn, &QPushButton::clicked, this, &TListUsageDi::IncAllBtnClick);
     connect(ui->UseAll, &QCheckBox::clicked, this, &TListUsageDi::DoUseAll);
+    setHelpContext(this, HelpContext::ListUsage);
     connect(ui->Buttons, &QDialogButtonBox::helpRequested, this, &TListUsageDi::HelpBtnClick);
 }
 
@@ -159,7 +160,7 @@ void TListUsageDi::DoUseAll(bool checked)
 
 void TListUsageDi::HelpBtnClick()
 {
-    showHelpContext(this, HelpContext::ListUsage);
+    showHelp(this);
 }
 
 void TListUsageDi::showLists()

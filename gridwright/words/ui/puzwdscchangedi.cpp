@@ -25,6 +25,7 @@ TPuzWdScChangeDi::TPuzWdScChangeDi(QWidget *Parent, const TWordListEntries &List
     }
     connect(ui->ByBut, &QRadioButton::toggled, this, &TPuzWdScChangeDi::ByButClick);
     connect(ui->Lists, &QListWidget::itemSelectionChanged, this, &TPuzWdScChangeDi::ListsClick);
+    setHelpContext(this, HelpContext::PuzzleWordScores);
     connect(ui->Buttons, &QDialogButtonBox::helpRequested, this, &TPuzWdScChangeDi::Button1Click);
     ByButClick();
     ListsClick();
@@ -70,7 +71,7 @@ void TPuzWdScChangeDi::ListsClick()
 
 void TPuzWdScChangeDi::Button1Click()
 {
-    showHelpContext(this, HelpContext::PuzzleWordScores);
+    showHelp(this);
 }
 
 void PuzWdScoreMenClick(TGrid &Grid, QWidget *Parent, const std::function<int(QDialog &)> &Exec)

@@ -372,6 +372,37 @@ TEST_F(MainWindowTest, APuzzleBesideOthersShowsItsWholeGrid)
     }
 }
 
+// A new puzzle opened while the puzzle worked in is maximised comes
+// maximised too, whichever window was opened last.
+TEST_F(MainWindowTest, ANewPuzzleBesideAMaximisedOneIsMaximisedToo)
+{
+    create();
+    start({});
+    main->show();
+    // Changed, so that the start-up puzzle stays.
+    main->PuzzleWindows()[0]->Grid->Modified = true;
+    for (int i = 0; i < 2; ++i)
+        main->newFromTemplate(0, 15, 15, false);
+    QCoreApplication::processEvents();
+    QList<TCWWin *> windows = main->PuzzleWindows();
+    ASSERT_EQ(windows.size(), 3);
+    // Back to the first: it is shown maximised, the last one opened is not.
+    main->mdiArea()->setActiveSubWindow(windows[0]->subWindow());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(windows[0]->subWindow()->isMaximized());
+    ASSERT_FALSE(windows[2]->subWindow()->isMaximized());
+
+    main->newFromTemplate(0, 15, 15, false);
+    QCoreApplication::processEvents();
+    windows = main->PuzzleWindows();
+    ASSERT_EQ(windows.size(), 4);
+    QMdiSubWindow *sub = windows[3]->subWindow();
+    EXPECT_EQ(main->mdiArea()->currentSubWindow(), sub);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->size(), main->mdiArea()->viewport()->size());
+    EXPECT_EQ(main->windowTitle(), "Gridwright - [Untitled4]");
+}
+
 TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
 {
     const QString lists = home.file("lists");

@@ -19,7 +19,6 @@ TWindowState editing()
     s.HistoryEmpty = false;
     s.ClipboardHasText = true;
     s.ClipboardHasPicture = true;
-    s.GridHasLetters = true;
     return s;
 }
 
@@ -36,8 +35,8 @@ TEST(CommandStates, EnabledCommandsFollowTheState)
                           C::Anagram,        C::EditClue,       C::LinkClues,
                           C::OpenDatabase,   C::AddPuzzleClues, C::FillStop,
                           C::FillRefill };
-    const std::set<C> grid
-        = { C::GridProperties, C::SymmetryNormal, C::ViewEdit, C::FlipPattern, C::RemoveAllBlocks };
+    const std::set<C> grid = { C::GridProperties, C::SymmetryNormal, C::ViewEdit,
+                               C::FlipPattern,    C::ClearLetters,   C::RemoveAllBlocks };
     const std::set<C> always = { C::FindWord, C::Anagram, C::OpenDatabase };
     const std::set<C> idleOnly
         = { C::AutoFind, C::AutoFill, C::EditClue, C::LinkClues, C::AddPuzzleClues };
@@ -48,8 +47,8 @@ TEST(CommandStates, EnabledCommandsFollowTheState)
         return all;
     };
     const std::set<C> edit
-        = { C::Undo,       C::CutWord,     C::CopyWord,     C::PasteWord,        C::DeleteWord,
-            C::PasteImage, C::InsertImage, C::ContinueDown, C::SquareProperties, C::ClearLetters };
+        = { C::Undo,       C::CutWord,     C::CopyWord,     C::PasteWord,       C::DeleteWord,
+            C::PasteImage, C::InsertImage, C::ContinueDown, C::SquareProperties };
 
     const struct
     {
@@ -58,11 +57,11 @@ TEST(CommandStates, EnabledCommandsFollowTheState)
         std::set<C> enabled;
     } cases[] = {
         { "editing", [](TWindowState &) {}, join({ edit, grid, always, idleOnly }) },
-        // Clear Letters says why it refuses outside the edit view.
+        // The grid's commands say why they refuse outside the edit view.
         { "puzzle view", [](TWindowState &s) { s.View = vmPuzzle; },
-          join({ grid, always, idleOnly, { C::ClearLetters } }) },
+          join({ grid, always, idleOnly }) },
         { "solution view", [](TWindowState &s) { s.View = vmSolution; },
-          join({ grid, always, idleOnly, { C::ClearLetters } }) },
+          join({ grid, always, idleOnly }) },
         { "filling", [](TWindowState &s) { s.Fill = flFilling; },
           join({ always, { C::FillStop } }) },
         { "fill waiting for a decision", [](TWindowState &s) { s.Fill = flFinished; },
@@ -74,16 +73,15 @@ TEST(CommandStates, EnabledCommandsFollowTheState)
           },
           join({ always, { C::FillStop } }) },
         { "cursor on a block: no word to copy", [](TWindowState &s) { s.CursorType = sqBlock; },
-          join({ { C::Undo, C::PasteImage, C::InsertImage, C::SquareProperties, C::ClearLetters },
+          join({ { C::Undo, C::PasteImage, C::InsertImage, C::SquareProperties },
                  grid,
                  always,
                  idleOnly }) },
-        { "nothing to undo, nothing on the clipboard, no letters",
+        { "nothing to undo, nothing on the clipboard",
           [](TWindowState &s) {
               s.HistoryEmpty = true;
               s.ClipboardHasText = false;
               s.ClipboardHasPicture = false;
-              s.GridHasLetters = false;
           },
           join({ { C::CutWord, C::CopyWord, C::DeleteWord, C::InsertImage, C::ContinueDown,
                    C::SquareProperties },
@@ -182,7 +180,6 @@ TEST(CommandStates, StateOfAGrid)
     EXPECT_EQ(s.CursorType, sqBlock);
     EXPECT_FALSE(s.Across);
     EXPECT_TRUE(s.HistoryEmpty);
-    EXPECT_TRUE(s.GridHasLetters);
     EXPECT_TRUE(s.SquareGrid);
     EXPECT_FALSE(s.CursorInLastColumn);
     EXPECT_FALSE(s.CursorInLastRow);
@@ -192,7 +189,6 @@ TEST(CommandStates, StateOfAGrid)
     grid->SetView(vmSolution);
     s = GridWindowState(*grid);
     EXPECT_FALSE(s.HistoryEmpty);
-    EXPECT_FALSE(s.GridHasLetters);
     EXPECT_TRUE(s.CursorInLastColumn && s.CursorInLastRow);
     EXPECT_EQ(s.View, vmSolution);
 }

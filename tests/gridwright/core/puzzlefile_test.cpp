@@ -267,7 +267,20 @@ TEST(PuzzleFileFormat, Header)
         { "16 rows of records for 15",
           magic + le32(4) + le32(4) + le32(15) + le32(16) + body.mid(8), Corrupt },
     };
-    for (const Case &c : cases) {
+    // Sizes beyond what a puzzle may have, each in a file long enough to
+    // hold all its squares.
+    const qsizetype squaresAt = body.size() - 15 * 15 * 7 - 4;
+    const auto sized = [&](int cols, int rows) {
+        return magic + le32(4) + le32(4) + le32(cols) + le32(rows) + body.mid(8, squaresAt - 8)
+            + QByteArray("\x00\x00\x07\x00\x00\x00\x00", 7).repeated(qsizetype(cols) * rows)
+            + le32(0);
+    };
+    const QList<Case> sizes = {
+        { "100 x 100", sized(100, 100), Read },          { "1 x 1", sized(1, 1), Read },
+        { "101 x 1", sized(101, 1), Corrupt },           { "1 x 101", sized(1, 101), Corrupt },
+        { "1 x 3,000,000", sized(1, 3000000), Corrupt },
+    };
+    for (const Case &c : cases + sizes) {
         SCOPED_TRACE(c.name);
         Outcome outcome = Read;
         try {
@@ -470,6 +483,43 @@ TEST(PuzzleFileFormat, WriteReadWriteKeepsEveryByte)
     // More than 16 columns would lose Roman labels; 7 keep them.
     EXPECT_EQ(back->ColLabelStyle, lsRoman);
     EXPECT_EQ(back->CursorPos, QPoint(1, 1));
+}
+
+// Bars belong to the pattern, not to the kind of square: every kind keeps
+// both of its own bars through a save and an open.
+TEST(PuzzleFileFormat, EveryKindOfSquareKeepsItsBars)
+{
+    for (const TSquareType kind : { sqLetter, sqBlock, sqVoid, sqClue, sqCovered }) {
+        SCOPED_TRACE(int(kind));
+        TGrid grid(3, 3, QString());
+        TSquare *square = grid.SquareAt(2, 2);
+        if (kind == sqClue) {
+            TClueSquare *clueSquare = grid.ConvertToClueSquare(square);
+            clueSquare->ArrowSet = 1 << atDown;
+            square = clueSquare;
+        } else if (kind == sqCovered) {
+            auto image = std::make_unique<TPasteImage>();
+            image->Kind = pkBitmap;
+            image->Data = bitmapBytes();
+            image->LeftCol = image->TopRow = image->ArrowCol = image->ArrowRow = 2;
+            image->ColSpan = image->RowSpan = 1;
+            grid.Images.push_back(std::move(image));
+            square->SquareType = sqCovered;
+            square->Letter = 1; // pictures over it
+        } else {
+            square->SquareType = kind;
+            square->Letter = kind == sqLetter ? 'Q' : EmptyLetter;
+        }
+        square->LeftBar = true;
+        square->TopBar = true;
+        const QByteArray bytes = writePuzzle(grid);
+        const auto back = readPuzzle(bytes);
+        const TSquare &read = *back->SquareAt(2, 2);
+        EXPECT_EQ(read.SquareType, kind);
+        EXPECT_TRUE(read.LeftBar);
+        EXPECT_TRUE(read.TopBar);
+        EXPECT_TRUE(writePuzzle(*back) == bytes);
+    }
 }
 
 TEST(PuzzleFileFormat, PictureKindsAndTheirLengths)

@@ -5,7 +5,12 @@
 #include "printfake.h"
 
 #include "gridwright/core/clue.h"
+#include "gridwright/output/pdftarget.h"
 #include "gridwright/output/puzzlewords.h"
+#include "testutil.h"
+
+#include <QPageLayout>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +185,32 @@ TEST(ClueLists, LinkedClueLabelsAndReferences)
     const QStringList labels = texts(placedOf(p.placed, TPlacedItem::Label));
     EXPECT_EQ(labels.first(), "1/3");
     EXPECT_TRUE(texts(placedOf(p.placed, TPlacedItem::ClueText)).contains("See 1 Across"));
+}
+
+// A linked clue's long label stands where the label goes and pushes the
+// first line of its clue aside; read back from the PDF by pdftotext, the
+// label and the clue stay two words, with the gap the other labels leave.
+TEST(ClueLists, ALongLinkedLabelKeepsItsGapToTheClue)
+{
+    auto grid = gridFromRows({ "ABCDE", "F#G#H", "IJKLM", "N#O#P", "QRSTU" });
+    clueEverything(*grid);
+    setClue(*grid, 1, 1, true, "Reproducing and leaning unfairly");
+    linkClues(*grid, QPoint(1, 1), true, QPoint(5, 1), false, "1/15D");
+    TempHome home;
+    const QString pdf = home.file("clues.pdf");
+    {
+        TPdfPrintTarget target(
+            pdf, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        FakePrintHost host;
+        TPrintout run(target, host, only(false, false, true), noMargins());
+        run.Execute(*grid);
+    }
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", { pdf, "-" });
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("1/15D Reproducing")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("4 Clue 4a")) << qPrintable(text);
 }
 
 TEST(ClueLists, PositionNumberingJoinsARowAndResumesAtItsFirstClue)

@@ -185,10 +185,10 @@ TEST(GridView, TheCursorStaysInsideItsSquareAndOffTheLetter)
     }
 }
 
-// In the edit view Clear Letters is offered while the grid has a letter; in
-// the puzzle and solution views it says why it refuses, as the other
-// commands that change the grid do.
-TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
+// Clear Letters is refused only outside the edit view, where it says why,
+// as the other commands that change the grid do. It clears the clues as
+// well, so a grid with clues and no letter yet is offered it too.
+TEST(GridView, ClearLettersIsRefusedOnlyOutsideTheEditView)
 {
     ViewWindow window;
     TGrid &grid = *window.Grid;
@@ -198,9 +198,21 @@ TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
         emit gridMenu->aboutToShow();
         return clear->isEnabled();
     };
-    EXPECT_FALSE(offered());
-    grid.SetSquareContent('A', *grid.SquareAt(2, 1));
+    setPlainClue(grid, 1, 1, true, "Written first");
+    setPlainClue(grid, 1, 1, false, "And down");
+    ASSERT_TRUE(offered());
+    {
+        platform::ScopedMessageAnswers answers({ QMessageBox::Yes });
+        clear->trigger();
+        EXPECT_EQ(answers.requests().size(), 1);
+    }
+    EXPECT_EQ(grid.SquareAt(1, 1)->AcrossClue, nullptr);
+    EXPECT_EQ(grid.SquareAt(1, 1)->DownClue, nullptr);
+    EXPECT_TRUE(grid.Modified);
+    // Nothing left to clear: still offered, and harmless.
     EXPECT_TRUE(offered());
+
+    grid.SetSquareContent('A', *grid.SquareAt(2, 1));
     for (const char *view : { "Puzzleview1", "SolutionView1" }) {
         SCOPED_TRACE(view);
         window.item(view)->trigger();
@@ -230,8 +242,6 @@ TEST(GridView, ClearLettersIsOfferedWhileTheEditViewShowsALetter)
     platform::ScopedMessageAnswers answers({ QMessageBox::Yes });
     clear->trigger();
     EXPECT_EQ(grid.SquareAt(2, 1)->Letter, EmptyLetter);
-    EXPECT_TRUE(grid.Modified);
-    EXPECT_FALSE(offered());
     // One undo step brings the letters back: its first Undo goes to the
     // square, the second restores.
     grid.Undo();

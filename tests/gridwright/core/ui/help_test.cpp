@@ -5,6 +5,8 @@
 #include "gridwright/clues/ui/databrowser.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/clues/ui/linkwordsdi.h"
+#include "gridwright/clues/ui/prefdi.h"
+#include "gridwright/core/grid.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/gridpropdialog.h"
@@ -12,8 +14,14 @@
 #include "gridwright/core/ui/infodi.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/pastedi.h"
+#include "gridwright/core/ui/propertybox.h"
 #include "gridwright/core/ui/statdi.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/words/ui/autofilldi.h"
+#include "gridwright/words/ui/listman.h"
+#include "gridwright/words/ui/listmandialogs.h"
+#include "gridwright/words/ui/listusagedi.h"
+#include "gridwright/words/ui/puzwdscchangedi.h"
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "testutil.h"
@@ -24,14 +32,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -78,6 +89,7 @@ const struct
     { HelpContext::OpenDatabase, "Clue databases" },
     { HelpContext::MergeDatabase, "Clue databases" },
     { HelpContext::DatabaseManager, "Clue databases" },
+    { HelpContext::GridFilling, "Filling a grid" },
 };
 
 TEST(Help, EveryContextOpensThePageOfItsTitle)
@@ -170,82 +182,124 @@ TEST(Help, MainWindowHelpItemsOpenTheirPages)
     }
 }
 
-TEST(Help, DialogHelpButtonsOpenTheirPages)
-{
-    TTemplateList templates;
-    const TMainSettings settings;
-    const struct
-    {
-        const char *name;
-        std::function<std::unique_ptr<QDialog>()> make;
-        std::function<QPushButton *(QDialog &)> button;
-        const char *page;
-    } dialogs[] = {
-        { "New Crossword", [&] { return std::make_unique<TNewDialog>(templates, settings); },
-          [](QDialog &d) {
-              return d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help);
-          },
-          "newpuzzle.html" },
-        { "Save as Template", [] { return std::make_unique<TTemplateDi>(); },
-          [](QDialog &d) { return d.findChild<QPushButton *>("HelpBtn"); }, "templates.html" },
-        { "Link Clues", [] { return std::make_unique<TLinkWordsDi>(); },
-          [](QDialog &d) { return d.findChild<QPushButton *>("HelpBtn"); }, "linkclues.html" },
-    };
-    for (const auto &d : dialogs) {
-        SCOPED_TRACE(d.name);
-        const std::unique_ptr<QDialog> dialog = d.make();
-        QPushButton *help = d.button(*dialog);
-        ASSERT_NE(help, nullptr);
-        platform::ScopedMessageAnswers answers;
-        help->click();
-        EXPECT_TRUE(answers.requests().isEmpty());
-        // Beside the dialog, so that it can be read while the dialog is open.
-        EXPECT_EQ(shownPage(dialog.get()), QLatin1String(d.page));
-    }
-}
+// Contexts that belong to menu items or to the main window's Help menu,
+// not to a window of their own.
+const HelpContext MenuContexts[] = {
+    HelpContext::Contents,      HelpContext::Keyboard, HelpContext::Mouse,
+    HelpContext::RecentFiles,   HelpContext::Lookups,  HelpContext::OpenDatabase,
+    HelpContext::MergeDatabase,
+};
 
-// Dialogs without a Help button open their page on F1.
-TEST(Help, DialogF1OpensTheirPages)
+// Every dialog with a page: F1 anywhere in it opens the page beside it, so
+// that it can be read while the dialog is open, and so does its Help button
+// where it has one.
+TEST(Help, EveryDialogWithAPageOpensItOnF1AndItsHelpButton)
 {
     const TMainSettings settings;
     TTemplateList templates;
     TDataBrowser browser;
+    TGrid grid(3, 3, QString());
+    const auto boxHelp = [](QDialog &d) -> QAbstractButton * {
+        return d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Help);
+    };
+    const auto named = [](const char *name) {
+        return [name](QDialog &d) -> QAbstractButton * { return d.findChild<QPushButton *>(name); };
+    };
     const struct
     {
         const char *name;
         std::function<std::unique_ptr<QDialog>()> make;
-        const char *page;
+        HelpContext context;
+        // Null for a dialog without a Help button.
+        std::function<QAbstractButton *(QDialog &)> button;
     } dialogs[] = {
-        { "Clue Square editor", [&] { return std::make_unique<TClueSqDi>(settings); },
-          "cluesquares.html" },
-        { "Clue properties", [] { return std::make_unique<TCluePropDi>(); },
-          "clueproperties.html" },
-        { "Grid Properties", [] { return std::make_unique<TGridPropDialog>(); },
-          "puzzleproperties.html" },
-        { "Statistics", [] { return std::make_unique<TStatDi>(); }, "puzzleproperties.html" },
-        { "Information", [] { return std::make_unique<TInfoDi>(); }, "puzzleproperties.html" },
         { "New Crossword", [&] { return std::make_unique<TNewDialog>(templates, settings); },
-          "newpuzzle.html" },
-        { "Picture", [] { return std::make_unique<TPasteDi>(); }, "pictures.html" },
+          HelpContext::NewPuzzle, boxHelp },
+        { "Save as Template", [] { return std::make_unique<TTemplateDi>(); },
+          HelpContext::SaveTemplate, named("HelpBtn") },
+        { "Square properties", [&] { return std::make_unique<TPropertyBox>(grid); },
+          HelpContext::SquareProperties, nullptr },
+        { "Picture", [] { return std::make_unique<TPasteDi>(); }, HelpContext::Pictures, nullptr },
+        { "Grid Properties", [] { return std::make_unique<TGridPropDialog>(); },
+          HelpContext::GridProperties, nullptr },
+        { "Statistics", [] { return std::make_unique<TStatDi>(); }, HelpContext::Statistics,
+          nullptr },
+        { "Information", [] { return std::make_unique<TInfoDi>(); }, HelpContext::Information,
+          nullptr },
+        { "Preferences", [] { return std::make_unique<TPrefDi>(nullptr); },
+          HelpContext::Preferences, named("HelpBtn") },
+        { "Word List Manager", [] { return std::make_unique<TWordListDi>(nullptr); },
+          HelpContext::WordListManager, named("Button2") },
+        { "Change Scores", [] { return std::make_unique<TChangeScoreDi>(nullptr); },
+          HelpContext::ListScores, named("HelpBtn") },
+        { "Word List Usage",
+          [] {
+              return std::make_unique<TListUsageDi>(nullptr, TWordListEntries(), TWordListEntries(),
+                                                    false, QString());
+          },
+          HelpContext::ListUsage, boxHelp },
+        { "Change scores of words in puzzle",
+          [] { return std::make_unique<TPuzWdScChangeDi>(nullptr, TWordListEntries(), QString()); },
+          HelpContext::PuzzleWordScores, boxHelp },
+        { "Grid filling", [] { return std::make_unique<TAutoFillDi>(); }, HelpContext::GridFilling,
+          nullptr },
+        { "Link Clues", [] { return std::make_unique<TLinkWordsDi>(); }, HelpContext::LinkClues,
+          named("HelpBtn") },
+        { "Edit Clue", [&] { return std::make_unique<TEditDi>(settings); }, HelpContext::ClueEditor,
+          nullptr },
+        { "Clue Square editor", [&] { return std::make_unique<TClueSqDi>(settings); },
+          HelpContext::ClueSquareEditor, nullptr },
+        { "Clue properties", [] { return std::make_unique<TCluePropDi>(); },
+          HelpContext::ClueProperties, nullptr },
         { "Clue database manager", [] { return std::make_unique<TDataBrowser>(); },
-          "cluedatabase.html" },
+          HelpContext::DatabaseManager, nullptr },
         { "Edit Database Clue", [&] { return std::make_unique<TDataEditor>(&browser); },
-          "cluedatabase.html" },
+          HelpContext::DatabaseManager, nullptr },
     };
+    std::set<HelpContext> covered(std::begin(MenuContexts), std::end(MenuContexts));
     for (const auto &d : dialogs) {
         SCOPED_TRACE(d.name);
-        const std::unique_ptr<QDialog> dialog = d.make();
-        QAction *help = nullptr;
-        for (QAction *action : dialog->actions()) {
-            if (action->shortcut() == QKeySequence(QKeySequence::HelpContents))
-                help = action;
+        covered.insert(d.context);
+        const QString page = helpPage(d.context);
+        {
+            const std::unique_ptr<QDialog> dialog = d.make();
+            EXPECT_EQ(helpContextOf(dialog.get()), d.context);
+            dialog->show();
+            // The key goes to whatever has the focus, deep inside the dialog.
+            QWidget *inside = dialog.get();
+            for (QWidget *child : dialog->findChildren<QWidget *>()) {
+                if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+                    inside = child;
+                    break;
+                }
+            }
+            platform::ScopedMessageAnswers answers;
+            QTest::keyClick(inside, Qt::Key_F1);
+            EXPECT_TRUE(answers.requests().isEmpty());
+            EXPECT_EQ(shownPage(dialog.get()), page);
         }
-        ASSERT_NE(help, nullptr);
-        platform::ScopedMessageAnswers answers;
-        help->trigger();
-        EXPECT_TRUE(answers.requests().isEmpty());
-        EXPECT_EQ(shownPage(dialog.get()), QLatin1String(d.page));
+        if (d.button) {
+            const std::unique_ptr<QDialog> dialog = d.make();
+            QAbstractButton *help = d.button(*dialog);
+            ASSERT_NE(help, nullptr);
+            help->click();
+            EXPECT_EQ(shownPage(dialog.get()), page);
+        }
     }
+    // A context given to a new window is walked here too.
+    for (const auto &c : ContextTitles)
+        EXPECT_TRUE(covered.count(c.context)) << int(c.context);
+}
+
+// F1 in a window without a page of its own opens nothing.
+TEST(Help, F1InAWindowWithoutAPageDoesNothing)
+{
+    QDialog plain;
+    setHelpContext(new QAction(&plain), HelpContext::RecentFiles); // the key is watched
+    auto *field = new QLineEdit(&plain);
+    plain.show();
+    QTest::keyClick(field, Qt::Key_F1);
+    EXPECT_EQ(helpOf(&plain), nullptr);
 }
 
 // Menu items with a page of their own open it on F1 while they are
