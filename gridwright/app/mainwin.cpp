@@ -367,20 +367,21 @@ void TMain::WMAfterCreate()
         return;
     }
 
+    QString failure;
     const ArgumentOpenResult opened
-        = openArgumentsInOrder(CommandLine, [this](const QString &name) {
+        = openArgumentsInOrder(CommandLine, [this, &failure](const QString &name) {
               try {
                   TCWWin *window = nullptr;
                   OpenFile(name, false, false, window);
                   RemoveRecentFile(name);
                   return true;
-              } catch (const std::exception &) {
+              } catch (const std::exception &e) {
+                  failure = couldNotOpenMessage(name, e);
                   return false;
               }
           });
     if (!opened.failed.isEmpty())
-        platform::messageBox(this, QStringLiteral("Couldn't open ") + opened.failed,
-                             QStringLiteral("Error"), QMessageBox::Critical);
+        platform::messageBox(this, failure, QStringLiteral("Error"), QMessageBox::Critical);
 
     if (opened.opened == 0) {
         try {

@@ -37,6 +37,7 @@ class QPrinter;
 class TAbortPrintDi;
 class TAnagDi;
 class TCWWin;
+struct TControlCommand;
 class TDictionaryLibrary;
 class TEditDi;
 class TFindWordDi;
@@ -241,6 +242,9 @@ protected:
 
 private:
     void DoCreate();
+    // OPEN of a control request: empty when the file was opened, else what
+    // to tell.
+    QString controlOpen(const TControlCommand &command);
     void connectFileCommands();
     void connectRecentFiles();
     // Closes a window that was made for a read that failed.

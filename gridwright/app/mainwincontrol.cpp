@@ -32,6 +32,20 @@ bool TMain::StartControl(const QString &service)
     return m_control->listen(service);
 }
 
+QString TMain::controlOpen(const TControlCommand &command)
+{
+    if (!command.Error.isEmpty())
+        return QStringLiteral("Couldn't open ") + command.Error;
+    try {
+        TCWWin *window = nullptr;
+        OpenFile(command.File, false, false, window);
+        RemoveRecentFile(command.File);
+        return {};
+    } catch (const std::exception &failure) {
+        return couldNotOpenMessage(command.File, failure);
+    }
+}
+
 platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
 {
     using platform::ControlAnswer;
@@ -39,14 +53,7 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
         TCWWin *active = ActivePuzzle();
         switch (command.Command) {
         case TControlCommand::Open:
-            try {
-                TCWWin *window = nullptr;
-                OpenFile(command.File, false, false, window);
-                RemoveRecentFile(command.File);
-            } catch (const std::exception &) {
-                // The opening has told what was wrong with the file, if
-                // anything; this tells which file it was.
-                const QString message = QStringLiteral("Couldn't open ") + command.File;
+            if (const QString message = controlOpen(command); !message.isEmpty()) {
                 platform::messageBox(this, message, QStringLiteral("Error"), QMessageBox::Critical);
                 return ControlAnswer::failure(message);
             }

@@ -60,6 +60,36 @@ bool isNeverSavedName(const QString &fileName)
     return untitled.match(fileName).hasMatch();
 }
 
+QString puzzleFileName(const QString &fileName)
+{
+    return fileExtension(fileName).isEmpty() ? fileName + QStringLiteral(".GW4") : fileName;
+}
+
+ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
+    : platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(fileName), reason)),
+      m_fileName(fileName), m_reason(reason)
+{
+}
+
+QString couldNotOpenMessage(const QString &name, const std::exception &failure)
+{
+    QString reason;
+    if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
+        // Told already, in the opening's own box.
+    } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
+               unread && unread->fileName() == puzzleFileName(name)) {
+        reason = unread->reason();
+    } else if (const auto *error = dynamic_cast<const platform::Error *>(&failure)) {
+        // Another file, say the template standing for an empty puzzle.
+        reason = error->message();
+    } else {
+        reason = QString::fromUtf8(failure.what());
+    }
+    const QString message = QStringLiteral("Couldn't open ") + name;
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
 void TMain::connectFileCommands()
 {
     connect(ui->New1, &QAction::triggered, this, &TMain::New1Click);
@@ -92,13 +122,8 @@ void TMain::discardWindow(TCWWin *&window)
 void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
                      TCWWin *&window)
 {
-    QString name = fileName;
-    QString ext = fileExtension(name).toUpper();
-    if (ext.isEmpty()) {
-        name += QStringLiteral(".GW4");
-        ext = QStringLiteral(".GW4");
-    }
-    if (!PuzzleExtensions.contains(ext)) {
+    const QString name = puzzleFileName(fileName);
+    if (!PuzzleExtensions.contains(fileExtension(name).toUpper())) {
         platform::messageBox(this, QStringLiteral("File not a crossword file"),
                              QStringLiteral("Open Error"), QMessageBox::Critical);
         platform::Abort();
@@ -110,8 +135,7 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     if (opened)
         bytes = file.readAll();
     if (!opened || file.error() != QFileDevice::NoError)
-        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(name), file.errorString()));
+        throw ECannotOpenFile(name, file.errorString());
 
     if (!bytes.isEmpty()) {
         ReadPuzzle(bytes, fromTemplate, skipProperties, window);

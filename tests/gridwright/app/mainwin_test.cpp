@@ -398,7 +398,9 @@ TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
     create();
     ScopedMessageAnswers answers;
     start({ "first.GW4", "second.GW4" });
-    EXPECT_EQ(answers.texts(), QStringList { "Couldn't open first.GW4" });
+    // With the reason the file system gave.
+    EXPECT_EQ(answers.texts(),
+              QStringList { "Couldn't open first.GW4: No such file or directory" });
     EXPECT_EQ(answers.requests().value(0).caption, "Error");
     // Nothing was opened, so the start-up puzzle is made.
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
