@@ -485,14 +485,19 @@ void TMain::ShowPuzzleControls(bool show)
         action->setVisible(show);
 }
 
-void TMain::FileMenuClick()
+bool TMain::puzzleFileItemsEnabled() const
 {
     // Export and the copies too: they would clear the fill's selection,
     // and with it the letters waiting for Accept.
-    TCWWin *active = ActivePuzzle();
-    const bool idle = !active || active->FillState == flIdle;
+    const TCWWin *active = ActivePuzzle();
+    return !active || active->FillState == flIdle;
+}
+
+void TMain::FileMenuClick()
+{
+    const bool enabled = puzzleFileItemsEnabled();
     for (QAction *action : puzzleFileItems())
-        action->setEnabled(idle);
+        action->setEnabled(enabled);
 }
 
 QMdiArea *TMain::mdiArea() const

@@ -257,6 +257,9 @@ private:
     void showWindowFill(QMdiSubWindow *active);
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.
     QList<QAction *> puzzleFileItems() const;
+    // Whether they may act on the active puzzle: not while it fills. The
+    // control requests that reach them keep the same rule.
+    bool puzzleFileItemsEnabled() const;
     void deleteStartupForms();
 
     // Guarded: a puzzle window deleted outright takes its menus with it.

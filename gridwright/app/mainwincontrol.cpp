@@ -51,6 +51,13 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
     using platform::ControlAnswer;
     for (const TControlCommand &command : ParseControlRequest(request)) {
         TCWWin *active = ActivePuzzle();
+        const bool fileItem = command.Command == TControlCommand::Print
+            || command.Command == TControlCommand::Export
+            || command.Command == TControlCommand::CopyToClipboard;
+        if (active && fileItem && !puzzleFileItemsEnabled())
+            return ControlAnswer::failure(
+                QStringLiteral("The puzzle is being filled: stop the fill, or accept or cancel it, "
+                               "first"));
         switch (command.Command) {
         case TControlCommand::Open:
             if (const QString message = controlOpen(command); !message.isEmpty()) {
