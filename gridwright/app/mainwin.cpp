@@ -800,7 +800,11 @@ void TMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    for (TCWWin *window : windows)
+    // Only now, when all of them go: a puzzle that agreed before another
+    // refused stays open, and is no recently closed file.
+    for (TCWWin *window : windows) {
         window->m_closeAgreed = true;
+        window->addToRecentFiles();
+    }
     event->accept();
 }

@@ -147,8 +147,13 @@ public:
 
     // Opens a puzzle or template file into window, or into a new window
     // when window is null. Throws when the file cannot be opened; a window
-    // that could not be read is closed and window is null.
-    void OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // that could not be read is closed and window is null. A puzzle file
+    // that a window shows already is not read again: that window comes
+    // forward as window, and the result is false.
+    bool OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // The puzzle window that shows the file, by whatever name; null when
+    // none does.
+    TCWWin *puzzleWindowOf(const QString &fileName) const;
     // The same for the whole file in memory.
     void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
                     TCWWin *&window);

@@ -21,6 +21,7 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +91,29 @@ QString couldNotOpenMessage(const QString &name, const std::exception &failure)
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }
 
+void SeenFileContents::note(const QByteArray &bytes)
+{
+    m_size = bytes.size();
+    m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool SeenFileContents::changedOnDisk(const QString &fileName) const
+{
+    const QFileInfo info(fileName);
+    if (m_size < 0 || !info.isFile())
+        return false;
+    // The times alone would not do: they may stay the same through a quick
+    // change, or change with the same bytes copied over.
+    if (info.size() != m_size)
+        return true;
+    platform::RegularFile file(fileName, platform::MaxWholeFileBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    return file.error() != QFileDevice::NoError
+        || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != m_digest;
+}
+
 void TMain::connectFileCommands()
 {
     connect(ui->New1, &QAction::triggered, this, &TMain::New1Click);
@@ -119,7 +143,7 @@ void TMain::discardWindow(TCWWin *&window)
     mergeMenus(ui->MdiArea->activeSubWindow());
 }
 
-void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
+bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
                      TCWWin *&window)
 {
     const QString name = puzzleFileName(fileName);
@@ -127,6 +151,15 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         platform::messageBox(this, QStringLiteral("File not a crossword file"),
                              QStringLiteral("Open Error"), QMessageBox::Critical);
         platform::Abort();
+    }
+    // A second window on the file would hold a second copy of the puzzle,
+    // and whichever saved last would silently undo the other.
+    if (!fromTemplate && !window) {
+        if (TCWWin *open = puzzleWindowOf(name)) {
+            open->BringForward();
+            window = open;
+            return false;
+        }
     }
 
     platform::RegularFile file(name, platform::MaxWholeFileBytes);
@@ -148,7 +181,7 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         NewFromDefaultTemplate(window);
     }
     if (!window)
-        return;
+        return true;
 
     TGrid &grid = *window->Grid;
     if (fromTemplate) {
@@ -157,7 +190,19 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     } else {
         grid.FileName = name;
         window->setWindowTitle(captionFor(name));
+        window->m_seenFile.note(bytes);
     }
+    return true;
+}
+
+TCWWin *TMain::puzzleWindowOf(const QString &fileName) const
+{
+    for (TCWWin *window : PuzzleWindows()) {
+        if (!isNeverSavedName(window->Grid->FileName)
+            && platform::sameFile(window->Grid->FileName, fileName))
+            return window;
+    }
+    return nullptr;
 }
 
 void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
@@ -293,12 +338,12 @@ void TMain::openPuzzle(const QString &fileName)
 {
     TCWWin *window = nullptr;
     const TTemplate *settings = OpenTemplate.isEmpty() ? nullptr : Templates.find(OpenTemplate);
-    if (!settings) {
-        OpenFile(fileName, false, false, window);
-    } else {
-        // The puzzle's contents first, unshown; then the template's settings
-        // over them (no template is 0 by 0, so its squares stay out).
-        OpenFile(fileName, false, true, window);
+    // With a template, the puzzle's contents come first, unshown. A puzzle
+    // open already just comes forward: no settings change under it.
+    const bool read = OpenFile(fileName, false, settings != nullptr, window);
+    if (read && settings) {
+        // Then the template's settings over them (no template is 0 by 0, so
+        // its squares stay out).
         NewWidth = 0;
         NewHeight = 0;
         const TNumbering numbering = window->Grid->Numbering;
@@ -312,7 +357,7 @@ void TMain::openPuzzle(const QString &fileName)
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
     }
-    if (InfoOnOpen && window)
+    if (read && InfoOnOpen && window)
         window->ShowInformation();
     RemoveRecentFile(fileName);
 }
@@ -340,20 +385,36 @@ void TMain::Saveastemplate1Click()
         platform::runCommand(active, [active] { active->Saveastemplate1Click(); });
 }
 
-void TCWWin::writePuzzleFile(const QString &path)
+QByteArray TCWWin::writePuzzleFile(const QString &path)
 {
     QByteArray image;
     WriteToStream(image);
     if (Main->MakeBackups)
         makeBackup(path);
     Main->writeFileImage(path, image);
+    return image;
+}
+
+bool TCWWin::mayOverwrite(const QString &path)
+{
+    return !m_seenFile.changedOnDisk(path)
+        || platform::messageBox(
+               this,
+               QStringLiteral("%1 has changed on disk since this puzzle was read from it or saved "
+                              "to it.\r\nOverwrite it with this puzzle?")
+                   .arg(QDir::toNativeSeparators(path)),
+               QStringLiteral("Save"), QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Yes;
 }
 
 bool TCWWin::FileSaveClick()
 {
     if (isNeverSavedName(Grid->FileName))
         return Saveas1Click();
-    writePuzzleFile(Grid->FileName);
+    if (!mayOverwrite(Grid->FileName))
+        return false;
+    m_seenFile.note(writePuzzleFile(Grid->FileName));
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -365,8 +426,22 @@ bool TCWWin::Saveas1Click()
     const QString chosen = Main->askSaveFileName(this, proposed);
     if (chosen.isEmpty())
         return false;
+    // The dialog asked before replacing another file, but it cannot tell
+    // that this window's own file has changed meanwhile, nor keep two
+    // windows off one file.
+    if (!isNeverSavedName(Grid->FileName) && platform::sameFile(chosen, Grid->FileName)) {
+        if (!mayOverwrite(chosen))
+            return false;
+    } else if (Main->puzzleWindowOf(chosen)) {
+        platform::messageBox(this,
+                             QStringLiteral("%1 is open in another window.\r\nSave under another "
+                                            "name, or close that window first.")
+                                 .arg(QDir::toNativeSeparators(chosen)),
+                             QStringLiteral("Save As"), QMessageBox::Critical);
+        return false;
+    }
     // A failed write leaves the old name in place.
-    writePuzzleFile(chosen);
+    m_seenFile.note(writePuzzleFile(chosen));
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));

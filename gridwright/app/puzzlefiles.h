@@ -42,6 +42,23 @@ private:
 // opening has shown its own message already.
 QString couldNotOpenMessage(const QString &name, const std::exception &failure);
 
+// What a puzzle window last read from its file or wrote to it, so that a
+// save can tell whether someone else has written the file since.
+class SeenFileContents
+{
+public:
+    void note(const QByteArray &bytes);
+    // Whether the file holds other bytes now. Nothing seen yet, a file that
+    // is gone and a name that is no regular file count as unchanged: there
+    // is nothing to keep, and the save says what is wrong with the name. A
+    // file that cannot be read counts as changed.
+    bool changedOnDisk(const QString &fileName) const;
+
+private:
+    qint64 m_size = -1;
+    QByteArray m_digest;
+};
+
 // The Open dialog with its "Open with settings from:" choice of "Itself" or
 // a template of the main window. False when cancelled.
 bool showOpenDialog(QWidget *parent, QString &fileName, QString &templateName);

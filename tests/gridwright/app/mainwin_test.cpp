@@ -565,12 +565,14 @@ TEST_F(MainWindowTest, ClosingTheFrameAsksEveryPuzzleAndStopsAtARefusal)
         EXPECT_EQ(answers.requests().size(), 1);
     }
     EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
+    // The first agreed to close, but is open still: no recently closed file.
+    EXPECT_TRUE(main->RecentFiles.isEmpty());
     {
         ScopedMessageAnswers answers({ QMessageBox::No });
         EXPECT_TRUE(main->close());
         EXPECT_EQ(answers.requests().size(), 1);
     }
-    EXPECT_TRUE(main->RecentFiles.contains("/p/2.GW4"));
+    EXPECT_EQ(main->RecentFiles, (QStringList { "/p/2.GW4", "/p/1.GW4" }));
 }
 
 TEST_F(MainWindowTest, PuzzleControlsFollowTheLastWindow)
