@@ -54,7 +54,7 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
         const bool fileItem = command.Command == TControlCommand::Print
             || command.Command == TControlCommand::Export
             || command.Command == TControlCommand::CopyToClipboard;
-        if (active && fileItem && !puzzleFileItemsEnabled())
+        if (fileItem && !puzzleFileItemsEnabled())
             return ControlAnswer::failure(
                 QStringLiteral("The puzzle is being filled: stop the fill, or accept or cancel it, "
                                "first"));
