@@ -1,5 +1,8 @@
 #include "regularfile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <cstring>
 
@@ -79,6 +82,21 @@ bool RegularFile::open(OpenMode mode)
         return false;
     }
     return true;
+}
+
+bool sameFile(const QString &first, const QString &second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    if (::stat(QFile::encodeName(first).constData(), &a) == 0
+        && ::stat(QFile::encodeName(second).constData(), &b) == 0)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return QDir::cleanPath(QFileInfo(first).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(second).absoluteFilePath());
 }
 
 } // namespace platform

@@ -38,4 +38,9 @@ private:
     qint64 m_maxSize;
 };
 
+// Whether two names lead to one file as the system sees it, whatever links,
+// ".." or other names of its folders they go through. Names of no file are
+// compared as absolute paths.
+bool sameFile(const QString &first, const QString &second);
+
 } // namespace platform

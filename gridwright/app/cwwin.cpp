@@ -291,9 +291,22 @@ bool TCWWin::CLoseQuery()
                 return false;
         }
     }
+    return true;
+}
+
+void TCWWin::addToRecentFiles() const
+{
     if (!isNeverSavedName(Grid->FileName))
         Main->AddRecentFile(Grid->FileName);
-    return true;
+}
+
+void TCWWin::BringForward()
+{
+    QMdiSubWindow *sub = subWindow();
+    if (sub->isMinimized())
+        sub->showNormal();
+    Main->mdiArea()->setActiveSubWindow(sub);
+    GridControl->setFocus();
 }
 
 void TCWWin::closeEvent(QCloseEvent *event)
@@ -308,6 +321,7 @@ void TCWWin::closeEvent(QCloseEvent *event)
 
 void TCWWin::DoClose()
 {
+    addToRecentFiles();
     Main->ShowPuzzleControls(false);
 }
 

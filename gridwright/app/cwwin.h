@@ -3,6 +3,7 @@
 #include "gridwright/core/commandstate.h"
 #include "gridwright/core/cwtypes.h"
 #include "gridwright/words/fillthread.h"
+#include "puzzlefiles.h"
 
 #include <QMainWindow>
 
@@ -73,8 +74,10 @@ public:
     QSize fittedSubWindowSize() const;
 
     // Whether the window may close: refused while filling; a modified
-    // puzzle offers to save. Adds a saved puzzle to the recent files.
+    // puzzle offers to save.
     bool CLoseQuery();
+    // Makes this the active puzzle window, restored when it was minimised.
+    void BringForward();
 
     // Save of this puzzle; true when it was written. False when the user
     // cancelled or the save failed (and was reported).
@@ -204,9 +207,15 @@ protected:
 
 private:
     void DoClose();
+    // A puzzle with a file of its own joins the recent files once its
+    // window is closing for good.
+    void addToRecentFiles() const;
     // Writes the whole puzzle to path, keeping a backup when
-    // asked; throws on failure.
-    void writePuzzleFile(const QString &path);
+    // asked; throws on failure. Returns the bytes written.
+    QByteArray writePuzzleFile(const QString &path);
+    // False when path has been changed by someone else since this window
+    // read or wrote it and the user would rather keep that.
+    bool mayOverwrite(const QString &path);
     void connectGridEditing();
     void connectFill();
     void connectClueDatabase();
@@ -252,6 +261,7 @@ private:
     bool m_commandUpdatePending = false;
 
     bool m_closeAgreed = false;
+    SeenFileContents m_seenFile;
     QString m_imageFolder; // where Insert image file opens
     // The minimum score typed in the "Grid filling" dialog, kept for the
     // dialog that comes back to try again.

@@ -367,20 +367,21 @@ void TMain::WMAfterCreate()
         return;
     }
 
+    QString failure;
     const ArgumentOpenResult opened
-        = openArgumentsInOrder(CommandLine, [this](const QString &name) {
+        = openArgumentsInOrder(CommandLine, [this, &failure](const QString &name) {
               try {
                   TCWWin *window = nullptr;
                   OpenFile(name, false, false, window);
                   RemoveRecentFile(name);
                   return true;
-              } catch (const std::exception &) {
+              } catch (const std::exception &e) {
+                  failure = couldNotOpenMessage(name, e);
                   return false;
               }
           });
     if (!opened.failed.isEmpty())
-        platform::messageBox(this, QStringLiteral("Couldn't open ") + opened.failed,
-                             QStringLiteral("Error"), QMessageBox::Critical);
+        platform::messageBox(this, failure, QStringLiteral("Error"), QMessageBox::Critical);
 
     if (opened.opened == 0) {
         try {
@@ -484,14 +485,19 @@ void TMain::ShowPuzzleControls(bool show)
         action->setVisible(show);
 }
 
-void TMain::FileMenuClick()
+bool TMain::puzzleFileItemsEnabled() const
 {
     // Export and the copies too: they would clear the fill's selection,
     // and with it the letters waiting for Accept.
-    TCWWin *active = ActivePuzzle();
-    const bool idle = !active || active->FillState == flIdle;
+    const TCWWin *active = ActivePuzzle();
+    return !active || active->FillState == flIdle;
+}
+
+void TMain::FileMenuClick()
+{
+    const bool enabled = puzzleFileItemsEnabled();
     for (QAction *action : puzzleFileItems())
-        action->setEnabled(idle);
+        action->setEnabled(enabled);
 }
 
 QMdiArea *TMain::mdiArea() const
@@ -794,7 +800,11 @@ void TMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
-    for (TCWWin *window : windows)
+    // Only now, when all of them go: a puzzle that agreed before another
+    // refused stays open, and is no recently closed file.
+    for (TCWWin *window : windows) {
         window->m_closeAgreed = true;
+        window->addToRecentFiles();
+    }
     event->accept();
 }

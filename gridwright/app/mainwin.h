@@ -37,6 +37,7 @@ class QPrinter;
 class TAbortPrintDi;
 class TAnagDi;
 class TCWWin;
+struct TControlCommand;
 class TDictionaryLibrary;
 class TEditDi;
 class TFindWordDi;
@@ -146,8 +147,13 @@ public:
 
     // Opens a puzzle or template file into window, or into a new window
     // when window is null. Throws when the file cannot be opened; a window
-    // that could not be read is closed and window is null.
-    void OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // that could not be read is closed and window is null. A puzzle file
+    // that a window shows already is not read again: that window comes
+    // forward as window, and the result is false.
+    bool OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
+    // The puzzle window that shows the file, by whatever name; null when
+    // none does.
+    TCWWin *puzzleWindowOf(const QString &fileName) const;
     // The same for the whole file in memory.
     void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
                     TCWWin *&window);
@@ -241,6 +247,9 @@ protected:
 
 private:
     void DoCreate();
+    // OPEN of a control request: empty when the file was opened, else what
+    // to tell.
+    QString controlOpen(const TControlCommand &command);
     void connectFileCommands();
     void connectRecentFiles();
     // Closes a window that was made for a read that failed.
@@ -253,6 +262,9 @@ private:
     void showWindowFill(QMdiSubWindow *active);
     // Items 2 to 16 of the File menu: Save to Statistics, separators included.
     QList<QAction *> puzzleFileItems() const;
+    // Whether they may act on the active puzzle: not while it fills. The
+    // control requests that reach them keep the same rule.
+    bool puzzleFileItemsEnabled() const;
     void deleteStartupForms();
 
     // Guarded: a puzzle window deleted outright takes its menus with it.

@@ -32,21 +32,35 @@ bool TMain::StartControl(const QString &service)
     return m_control->listen(service);
 }
 
+QString TMain::controlOpen(const TControlCommand &command)
+{
+    if (!command.Error.isEmpty())
+        return QStringLiteral("Couldn't open ") + command.Error;
+    try {
+        TCWWin *window = nullptr;
+        OpenFile(command.File, false, false, window);
+        RemoveRecentFile(command.File);
+        return {};
+    } catch (const std::exception &failure) {
+        return couldNotOpenMessage(command.File, failure);
+    }
+}
+
 platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
 {
     using platform::ControlAnswer;
     for (const TControlCommand &command : ParseControlRequest(request)) {
         TCWWin *active = ActivePuzzle();
+        const bool fileItem = command.Command == TControlCommand::Print
+            || command.Command == TControlCommand::Export
+            || command.Command == TControlCommand::CopyToClipboard;
+        if (fileItem && !puzzleFileItemsEnabled())
+            return ControlAnswer::failure(
+                QStringLiteral("The puzzle is being filled: stop the fill, or accept or cancel it, "
+                               "first"));
         switch (command.Command) {
         case TControlCommand::Open:
-            try {
-                TCWWin *window = nullptr;
-                OpenFile(command.File, false, false, window);
-                RemoveRecentFile(command.File);
-            } catch (const std::exception &) {
-                // The opening has told what was wrong with the file, if
-                // anything; this tells which file it was.
-                const QString message = QStringLiteral("Couldn't open ") + command.File;
+            if (const QString message = controlOpen(command); !message.isEmpty()) {
                 platform::messageBox(this, message, QStringLiteral("Error"), QMessageBox::Critical);
                 return ControlAnswer::failure(message);
             }

@@ -72,12 +72,13 @@ void TMain::ReopenFile(int tag)
     // box runs the event loop), so the position could name another file.
     const QString fileName = RecentFiles.at(tag);
     TCWWin *window = nullptr;
+    bool read = false;
     const bool opened
-        = platform::runCommand(this, [&] { OpenFile(fileName, false, false, window); });
+        = platform::runCommand(this, [&] { read = OpenFile(fileName, false, false, window); });
     // A file that failed to open stays listed.
     if (!opened)
         return;
-    if (InfoOnOpen && window)
+    if (read && InfoOnOpen && window)
         window->ShowInformation();
     RemoveRecentFile(fileName);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +61,59 @@ bool isNeverSavedName(const QString &fileName)
     return untitled.match(fileName).hasMatch();
 }
 
+QString puzzleFileName(const QString &fileName)
+{
+    return fileExtension(fileName).isEmpty() ? fileName + QStringLiteral(".GW4") : fileName;
+}
+
+ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
+    : platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(fileName), reason)),
+      m_fileName(fileName), m_reason(reason)
+{
+}
+
+QString couldNotOpenMessage(const QString &name, const std::exception &failure)
+{
+    QString reason;
+    if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
+        // Told already, in the opening's own box.
+    } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
+               unread && unread->fileName() == puzzleFileName(name)) {
+        reason = unread->reason();
+    } else if (const auto *error = dynamic_cast<const platform::Error *>(&failure)) {
+        // Another file, say the template standing for an empty puzzle.
+        reason = error->message();
+    } else {
+        reason = QString::fromUtf8(failure.what());
+    }
+    const QString message = QStringLiteral("Couldn't open ") + name;
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
+void SeenFileContents::note(const QByteArray &bytes)
+{
+    m_size = bytes.size();
+    m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool SeenFileContents::changedOnDisk(const QString &fileName) const
+{
+    const QFileInfo info(fileName);
+    if (m_size < 0 || !info.isFile())
+        return false;
+    // The times alone would not do: they may stay the same through a quick
+    // change, or change with the same bytes copied over.
+    if (info.size() != m_size)
+        return true;
+    platform::RegularFile file(fileName, platform::MaxWholeFileBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    return file.error() != QFileDevice::NoError
+        || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != m_digest;
+}
+
 void TMain::connectFileCommands()
 {
     connect(ui->New1, &QAction::triggered, this, &TMain::New1Click);
@@ -89,19 +143,23 @@ void TMain::discardWindow(TCWWin *&window)
     mergeMenus(ui->MdiArea->activeSubWindow());
 }
 
-void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
+bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties,
                      TCWWin *&window)
 {
-    QString name = fileName;
-    QString ext = fileExtension(name).toUpper();
-    if (ext.isEmpty()) {
-        name += QStringLiteral(".GW4");
-        ext = QStringLiteral(".GW4");
-    }
-    if (!PuzzleExtensions.contains(ext)) {
+    const QString name = puzzleFileName(fileName);
+    if (!PuzzleExtensions.contains(fileExtension(name).toUpper())) {
         platform::messageBox(this, QStringLiteral("File not a crossword file"),
                              QStringLiteral("Open Error"), QMessageBox::Critical);
         platform::Abort();
+    }
+    // A second window on the file would hold a second copy of the puzzle,
+    // and whichever saved last would silently undo the other.
+    if (!fromTemplate && !window) {
+        if (TCWWin *open = puzzleWindowOf(name)) {
+            open->BringForward();
+            window = open;
+            return false;
+        }
     }
 
     platform::RegularFile file(name, platform::MaxWholeFileBytes);
@@ -110,8 +168,7 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     if (opened)
         bytes = file.readAll();
     if (!opened || file.error() != QFileDevice::NoError)
-        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(name), file.errorString()));
+        throw ECannotOpenFile(name, file.errorString());
 
     if (!bytes.isEmpty()) {
         ReadPuzzle(bytes, fromTemplate, skipProperties, window);
@@ -124,7 +181,7 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         NewFromDefaultTemplate(window);
     }
     if (!window)
-        return;
+        return true;
 
     TGrid &grid = *window->Grid;
     if (fromTemplate) {
@@ -133,7 +190,19 @@ void TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     } else {
         grid.FileName = name;
         window->setWindowTitle(captionFor(name));
+        window->m_seenFile.note(bytes);
     }
+    return true;
+}
+
+TCWWin *TMain::puzzleWindowOf(const QString &fileName) const
+{
+    for (TCWWin *window : PuzzleWindows()) {
+        if (!isNeverSavedName(window->Grid->FileName)
+            && platform::sameFile(window->Grid->FileName, fileName))
+            return window;
+    }
+    return nullptr;
 }
 
 void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
@@ -269,12 +338,12 @@ void TMain::openPuzzle(const QString &fileName)
 {
     TCWWin *window = nullptr;
     const TTemplate *settings = OpenTemplate.isEmpty() ? nullptr : Templates.find(OpenTemplate);
-    if (!settings) {
-        OpenFile(fileName, false, false, window);
-    } else {
-        // The puzzle's contents first, unshown; then the template's settings
-        // over them (no template is 0 by 0, so its squares stay out).
-        OpenFile(fileName, false, true, window);
+    // With a template, the puzzle's contents come first, unshown. A puzzle
+    // open already just comes forward: no settings change under it.
+    const bool read = OpenFile(fileName, false, settings != nullptr, window);
+    if (read && settings) {
+        // Then the template's settings over them (no template is 0 by 0, so
+        // its squares stay out).
         NewWidth = 0;
         NewHeight = 0;
         const TNumbering numbering = window->Grid->Numbering;
@@ -288,7 +357,7 @@ void TMain::openPuzzle(const QString &fileName)
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
     }
-    if (InfoOnOpen && window)
+    if (read && InfoOnOpen && window)
         window->ShowInformation();
     RemoveRecentFile(fileName);
 }
@@ -316,20 +385,36 @@ void TMain::Saveastemplate1Click()
         platform::runCommand(active, [active] { active->Saveastemplate1Click(); });
 }
 
-void TCWWin::writePuzzleFile(const QString &path)
+QByteArray TCWWin::writePuzzleFile(const QString &path)
 {
     QByteArray image;
     WriteToStream(image);
     if (Main->MakeBackups)
         makeBackup(path);
     Main->writeFileImage(path, image);
+    return image;
+}
+
+bool TCWWin::mayOverwrite(const QString &path)
+{
+    return !m_seenFile.changedOnDisk(path)
+        || platform::messageBox(
+               this,
+               QStringLiteral("%1 has changed on disk since this puzzle was read from it or saved "
+                              "to it.\r\nOverwrite it with this puzzle?")
+                   .arg(QDir::toNativeSeparators(path)),
+               QStringLiteral("Save"), QMessageBox::Question,
+               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Yes;
 }
 
 bool TCWWin::FileSaveClick()
 {
     if (isNeverSavedName(Grid->FileName))
         return Saveas1Click();
-    writePuzzleFile(Grid->FileName);
+    if (!mayOverwrite(Grid->FileName))
+        return false;
+    m_seenFile.note(writePuzzleFile(Grid->FileName));
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -341,8 +426,22 @@ bool TCWWin::Saveas1Click()
     const QString chosen = Main->askSaveFileName(this, proposed);
     if (chosen.isEmpty())
         return false;
+    // The dialog asked before replacing another file, but it cannot tell
+    // that this window's own file has changed meanwhile, nor keep two
+    // windows off one file.
+    if (!isNeverSavedName(Grid->FileName) && platform::sameFile(chosen, Grid->FileName)) {
+        if (!mayOverwrite(chosen))
+            return false;
+    } else if (Main->puzzleWindowOf(chosen)) {
+        platform::messageBox(this,
+                             QStringLiteral("%1 is open in another window.\r\nSave under another "
+                                            "name, or close that window first.")
+                                 .arg(QDir::toNativeSeparators(chosen)),
+                             QStringLiteral("Save As"), QMessageBox::Critical);
+        return false;
+    }
     // A failed write leaves the old name in place.
-    writePuzzleFile(chosen);
+    m_seenFile.note(writePuzzleFile(chosen));
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));

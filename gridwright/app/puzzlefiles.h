@@ -8,6 +8,10 @@
 
 #include "gridwright/core/savefile.h"
 
+#include "platform/error.h"
+
+#include <exception>
+
 class QComboBox;
 class QFileDialog;
 class QWidget;
@@ -15,6 +19,45 @@ class QWidget;
 // Whether a puzzle's file name is still the one it was given when made, so
 // that it has never been saved.
 bool isNeverSavedName(const QString &fileName);
+
+// The name a puzzle file is opened under: ".GW4" is added to a name without
+// an extension.
+QString puzzleFileName(const QString &fileName);
+
+// A puzzle or template file that could not be read, and what the file system
+// said about it.
+class ECannotOpenFile : public platform::Error
+{
+public:
+    ECannotOpenFile(const QString &fileName, const QString &reason);
+    const QString &fileName() const { return m_fileName; }
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_fileName;
+    QString m_reason;
+};
+
+// "Couldn't open " and the name as it was asked for, then why, unless the
+// opening has shown its own message already.
+QString couldNotOpenMessage(const QString &name, const std::exception &failure);
+
+// What a puzzle window last read from its file or wrote to it, so that a
+// save can tell whether someone else has written the file since.
+class SeenFileContents
+{
+public:
+    void note(const QByteArray &bytes);
+    // Whether the file holds other bytes now. Nothing seen yet, a file that
+    // is gone and a name that is no regular file count as unchanged: there
+    // is nothing to keep, and the save says what is wrong with the name. A
+    // file that cannot be read counts as changed.
+    bool changedOnDisk(const QString &fileName) const;
+
+private:
+    qint64 m_size = -1;
+    QByteArray m_digest;
+};
 
 // The Open dialog with its "Open with settings from:" choice of "Itself" or
 // a template of the main window. False when cancelled.

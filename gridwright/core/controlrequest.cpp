@@ -28,6 +28,13 @@ TControlCommand parseCommand(const QString &cmd)
         const qsizetype quote = rest.indexOf(QLatin1Char('"'));
         TControlCommand c = command(TControlCommand::Open);
         c.File = quote < 0 ? QString() : rest.left(quote);
+        // Most often a name that held "]" and was cut short there.
+        if (quote < 0)
+            c.Error = QStringLiteral("[%1]: the file name has no closing quote (a \"]\" ends the "
+                                     "command, so a name cannot hold one)")
+                          .arg(cmd);
+        else if (c.File.isEmpty())
+            c.Error = QStringLiteral("[%1]: no file name was given").arg(cmd);
         return c;
     }
     if (upper.startsWith(QLatin1String("CLOSE()")))

@@ -21,6 +21,8 @@ struct TControlCommand
     Kind Command = Invalid;
     QString File;
     int Item = -1;
+    // Invalid: why. Open: why there is no name to open, naming the command
+    // as it was read; empty when there is one.
     QString Error;
 
     bool operator==(const TControlCommand &) const = default;

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 using platform::RegularFile;
@@ -81,6 +83,43 @@ TEST_F(RegularFileTest, ReadsAndWritesARegularFileUpToTheBound)
     EXPECT_EQ(file.write("n"), 1);
     file.close();
     EXPECT_EQ(readWholeFile(path("new")), "n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RegularFileTest, SameFileHoweverItIsNamed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(writeWholeFile(path("a"), "a"));
+    ASSERT_TRUE(writeWholeFile(path("b"), "a"));
+    ASSERT_TRUE(QFile::link(path("a"), path("link")));
+    ASSERT_TRUE(QFile::link(dir.path(), path("sub/up")));
+    ASSERT_EQ(::link(QFile::encodeName(path("a")).constData(),
+                     QFile::encodeName(path("hard")).constData()),
+              0);
+    const struct
+    {
+        QString first, second;
+        bool same;
+    } cases[] = {
+        { path("a"), path("a"), true },
+        { path("a"), path("link"), true },
+        { path("a"), path("hard"), true },
+        { path("a"), path("sub/../a"), true },
+        { path("a"), path("sub/up/a"), true },
+        { path("a"), path("b"), false },
+        // Names of no file, as paths.
+        { path("gone"), path("sub/../gone"), true },
+        { path("gone"), path("a"), false },
+        { path("gone"), path("other"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.first + " " + c.second).toStdString());
+        EXPECT_EQ(platform::sameFile(c.first, c.second), c.same);
+        EXPECT_EQ(platform::sameFile(c.second, c.first), c.same);
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
@@ -165,13 +166,13 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           QStringLiteral("[OPEN(\"%1\")][OPEN(\"%2\")]").arg(missing, puzzle),
           { QMessageBox::Ok },
           1,
-          "Couldn't open " + missing + "\n",
+          "Couldn't open " + missing + ": No such file or directory\n",
           {} },
         { "a FIFO is refused at once",
           QStringLiteral("[OPEN(\"%1\")][OPEN(\"%2\")]").arg(fifo, puzzle),
           { QMessageBox::Ok },
           1,
-          "Couldn't open " + fifo + "\n",
+          "Couldn't open " + fifo + ": Not a regular file\n",
           {} },
         { "code grids are for codeword puzzles",
           QStringLiteral("[OPEN(\"%1\")][EXPORT(3)][CLOSE()]").arg(puzzle),
@@ -210,6 +211,57 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
         for (TCWWin *window : main->PuzzleWindows())
             window->subWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A file that cannot be read is named with the reason, in the box and in
+// the answer alike; so is a name the request could not carry whole.
+TEST_F(ControlTest, FailedOpensSayWhy)
+{
+    const QString folder = home.file("folder.GW4");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString zero = home.file("zero.GW4");
+    ASSERT_TRUE(makeZeroLink(zero));
+    const QString loop = home.file("loop.GW4");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    // Sparse: it takes no room on the disk.
+    const QString huge = home.file("huge.GW4");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(300) << 20));
+    }
+    const QString bracketed = writePuzzleFile("a]b.GW4");
+    const QString tooLarge
+        = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
+    const struct
+    {
+        QString request;
+        QString error;
+    } cases[] = {
+        { QStringLiteral("[OPEN(\"%1\")]").arg(folder),
+          "Couldn't open " + folder + ": Is a directory" },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(zero),
+          "Couldn't open " + zero + ": Not a regular file" },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(loop),
+          "Couldn't open " + loop + ": Too many levels of symbolic links" },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(huge), "Couldn't open " + huge + ": " + tooLarge },
+        // "]" ends the command, so the name is cut short there.
+        { QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(bracketed),
+          QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
+                         "ends the command, so a name cannot hold one)")
+              .arg(home.file("a")) },
+        { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        ScopedMessageAnswers answers({ QMessageBox::Ok });
+        const ClientRun run = send(c.request);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.error + "\n");
+        EXPECT_EQ(answers.texts(), QStringList { c.error });
+        EXPECT_EQ(answers.requests().value(0).caption, "Error");
+        EXPECT_TRUE(openTitles().isEmpty());
     }
 }
 
@@ -305,7 +357,9 @@ TEST_F(ControlTest, RequestsWaitForTheStartUpToEnd)
     main->CommandLine = { home.file("missing.GW4") };
     main->WMAfterCreate();
     platform::setMessageHandler(previous);
-    EXPECT_EQ(messages, QStringList { "Couldn't open " + home.file("missing.GW4") });
+    EXPECT_EQ(messages,
+              QStringList { "Couldn't open " + home.file("missing.GW4")
+                            + ": No such file or directory" });
     EXPECT_EQ(asked, 1);
 
     // Run once the start-up has ended.

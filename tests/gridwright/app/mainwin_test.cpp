@@ -429,7 +429,9 @@ TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
     create();
     ScopedMessageAnswers answers;
     start({ "first.GW4", "second.GW4" });
-    EXPECT_EQ(answers.texts(), QStringList { "Couldn't open first.GW4" });
+    // With the reason the file system gave.
+    EXPECT_EQ(answers.texts(),
+              QStringList { "Couldn't open first.GW4: No such file or directory" });
     EXPECT_EQ(answers.requests().value(0).caption, "Error");
     // Nothing was opened, so the start-up puzzle is made.
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
@@ -594,12 +596,14 @@ TEST_F(MainWindowTest, ClosingTheFrameAsksEveryPuzzleAndStopsAtARefusal)
         EXPECT_EQ(answers.requests().size(), 1);
     }
     EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
+    // The first agreed to close, but is open still: no recently closed file.
+    EXPECT_TRUE(main->RecentFiles.isEmpty());
     {
         ScopedMessageAnswers answers({ QMessageBox::No });
         EXPECT_TRUE(main->close());
         EXPECT_EQ(answers.requests().size(), 1);
     }
-    EXPECT_TRUE(main->RecentFiles.contains("/p/2.GW4"));
+    EXPECT_EQ(main->RecentFiles, (QStringList { "/p/2.GW4", "/p/1.GW4" }));
 }
 
 TEST_F(MainWindowTest, PuzzleControlsFollowTheLastWindow)

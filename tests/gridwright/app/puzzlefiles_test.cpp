@@ -16,6 +16,7 @@
 #include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
+#include "platform/controlchannel.h"
 #include "platform/error.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
@@ -28,6 +29,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -396,6 +398,7 @@ TEST_F(PuzzleFilesTest, OpeningClosesOnlyAnUntouchedUntitledPuzzle)
 {
     writeTemplate("Default");
     const QString path = writePuzzleFile("other.GW4");
+    const QString extra = writePuzzleFile("extra.GW4");
     const struct
     {
         const char *label;
@@ -415,7 +418,7 @@ TEST_F(PuzzleFilesTest, OpeningClosesOnlyAnUntouchedUntitledPuzzle)
         SCOPED_TRACE(c.label);
         create();
         for (int i = 0; i < c.extraWindows; ++i)
-            open(path);
+            open(extra);
         TCWWin *untitled = nullptr;
         main->NewFromDefaultTemplate(untitled);
         untitled->setWindowTitle(c.caption);
@@ -573,9 +576,232 @@ TEST_F(PuzzleFilesTest, UntitledPuzzlesSaveThroughSaveAs)
     EXPECT_EQ(proposals.last(), QDir(puzzles).filePath("named.GW4"));
     // Saved, so closing asks nothing.
     ScopedMessageAnswers answers({ QMessageBox::No });
-    EXPECT_TRUE(window->CLoseQuery());
+    EXPECT_TRUE(window->subWindow()->close());
     EXPECT_TRUE(answers.texts().isEmpty());
     EXPECT_EQ(main->RecentFiles.value(0), saved);
+}
+
+// One file, one window: opening a file that a window shows already, by any
+// road and under any of its names, brings that window forward as it is.
+TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
+{
+    const QString p1 = writePuzzleFile("p1.GW4");
+    const QString p2 = writePuzzleFile("p2.GW4");
+    const QString link = QDir(puzzles).filePath("link.GW4");
+    ASSERT_TRUE(QFile::link(p1, link));
+    writeTemplate("Styled", 15, 15, [](TGrid &g) { g.LetterSize = 77; });
+    create();
+    TCWWin *first = open(p1);
+    TCWWin *second = open(p2);
+    ASSERT_TRUE(first && second);
+    // Edits that reading the file again would lose.
+    first->Grid->SquareAt(1, 1)->Letter = 'E';
+    first->Grid->Modified = true;
+    const int letterSize = first->Grid->LetterSize;
+    main->InfoOnOpen = true;
+    int informations = 0;
+    TCWWin::execPuzzleDialog = [&](QDialog &) {
+        ++informations;
+        return int(QDialog::Rejected);
+    };
+
+    const struct
+    {
+        const char *road;
+        std::function<void(const QString &)> open;
+    } roads[] = {
+        { "File > Open",
+          [&](const QString &name) {
+              main->OpenTemplate.clear();
+              main->openPuzzle(name);
+          } },
+        { "File > Open with settings",
+          [&](const QString &name) {
+              main->OpenTemplate = "Styled";
+              main->openPuzzle(name);
+          } },
+        { "recent file",
+          [&](const QString &name) {
+              main->AddRecentFile(name);
+              main->ReopenFile(0);
+          } },
+        { "dropped", [&](const QString &name) { main->WMDropFiles(name); } },
+        { "control channel",
+          [&](const QString &name) {
+              EXPECT_TRUE(main->controlExecuteMacro("[OPEN(\"" + name + "\")]").ok);
+          } },
+    };
+    const QString names[]
+        = { p1, link, puzzles + "/../puzzles/p1.GW4", QDir(puzzles).filePath("p1") };
+    for (const auto &road : roads) {
+        for (const QString &name : names) {
+            SCOPED_TRACE(road.road + (" " + name).toStdString());
+            main->mdiArea()->setActiveSubWindow(second->subWindow());
+            ScopedMessageAnswers answers;
+            road.open(name);
+            EXPECT_TRUE(answers.requests().isEmpty());
+            EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
+            EXPECT_EQ(main->ActivePuzzle(), first);
+            EXPECT_EQ(first->Grid->SquareAt(1, 1)->Letter, 'E');
+            EXPECT_TRUE(first->Grid->Modified);
+            EXPECT_EQ(first->Grid->LetterSize, letterSize);
+            EXPECT_EQ(first->Grid->FileName, p1);
+            EXPECT_EQ(informations, 0);
+            // It is open, so it is no recently closed file.
+            EXPECT_TRUE(main->RecentFiles.isEmpty());
+        }
+    }
+    TCWWin::execPuzzleDialog = nullptr;
+    first->Grid->Modified = false;
+
+    // The command line naming one file twice opens it once.
+    main.reset();
+    main = std::make_unique<TMain>();
+    main->CommandLine = { p1, link };
+    ScopedMessageAnswers answers;
+    main->WMAfterCreate();
+    EXPECT_TRUE(answers.requests().isEmpty());
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    EXPECT_EQ(main->PuzzleWindows()[0]->Grid->FileName, p1);
+}
+
+// Another program (a second Gridwright, say) saved the file since this
+// window read it: Save asks before it overwrites that.
+TEST_F(PuzzleFilesTest, SaveOverAFileChangedOnDiskAsksFirst)
+{
+    const QString path = writePuzzleFile("shared.GW4");
+    const QString backup = QDir(puzzles).filePath("shared.BAK");
+    create();
+    main->MakeBackups = true;
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    const auto other = readPuzzle(readWholeFile(path));
+    other->SquareAt(1, 1)->Letter = 'X';
+    const QByteArray theirs = writePuzzle(*other);
+    ASSERT_TRUE(writeWholeFile(path, theirs));
+    window->Grid->SquareAt(1, 1)->Letter = 'A';
+    window->Grid->Modified = true;
+    const QString question = path
+        + " has changed on disk since this puzzle was read from it or saved to it.\r\n"
+          "Overwrite it with this puzzle?";
+
+    // Cancel keeps their file, and this puzzle unsaved.
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(window->FileSaveClick());
+        EXPECT_EQ(answers.texts(), QStringList { question });
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests()[0].caption, "Save");
+        EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
+        EXPECT_EQ(answers.requests()[0].defaultButton, QMessageBox::Cancel);
+        EXPECT_EQ(readWholeFile(path), theirs);
+        EXPECT_FALSE(QFile::exists(backup));
+        EXPECT_TRUE(window->Grid->Modified);
+    }
+    // Closing with Yes to saving, then Cancel, keeps the window.
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes, QMessageBox::Cancel });
+        EXPECT_FALSE(window->subWindow()->close());
+        EXPECT_EQ(answers.texts().value(1), question);
+        EXPECT_EQ(readWholeFile(path), theirs);
+    }
+    // Overwriting keeps theirs as the backup.
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_TRUE(window->FileSaveClick());
+        EXPECT_EQ(answers.texts(), QStringList { question });
+        EXPECT_EQ(readPuzzle(readWholeFile(path))->SquareAt(1, 1)->Letter, 'A');
+        EXPECT_EQ(readWholeFile(backup), theirs);
+        EXPECT_FALSE(window->Grid->Modified);
+    }
+
+    const auto asks = [&](const std::function<void()> &meanwhile) {
+        meanwhile();
+        window->Grid->Modified = true;
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        window->FileSaveClick();
+        window->Grid->Modified = false;
+        return answers.texts() == QStringList { question };
+    };
+    // What this window wrote last is no change.
+    EXPECT_FALSE(asks([] {}));
+    // Nor are the same bytes written again, by a copy say.
+    EXPECT_FALSE(asks([&] { ASSERT_TRUE(writeWholeFile(path, readWholeFile(path))); }));
+    // A file that has gone holds nothing to keep.
+    EXPECT_FALSE(asks([&] { ASSERT_TRUE(QFile::remove(path)); }));
+    EXPECT_TRUE(QFile::exists(path));
+    // Other bytes of the same length are a change.
+    EXPECT_TRUE(asks([&] {
+        QByteArray bytes = readWholeFile(path);
+        bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 1);
+        ASSERT_TRUE(writeWholeFile(path, bytes));
+    }));
+}
+
+// Save As onto the window's own file asks as Save does; onto the file of
+// another window it is refused, or two windows would show one file; to
+// another file the question follows the file now written.
+TEST_F(PuzzleFilesTest, SaveAsOntoItsOwnFileOrAnotherWindowsFile)
+{
+    const QString p1 = writePuzzleFile("p1.GW4");
+    const QString p2 = writePuzzleFile("p2.GW4");
+    const QString fresh = QDir(puzzles).filePath("fresh.GW4");
+    const QByteArray theirs = writePuzzle(TGrid(3, 3, QString()));
+    create();
+    TCWWin *first = open(p1);
+    TCWWin *second = open(p2);
+    ASSERT_TRUE(first && second);
+    QString chosen;
+    main->askSaveFileName = [&](QWidget *, const QString &) { return chosen; };
+    first->Grid->Modified = true;
+
+    chosen = QDir(puzzles).filePath("../puzzles/p2.GW4");
+    {
+        const QByteArray before = readWholeFile(p2);
+        ScopedMessageAnswers answers;
+        EXPECT_FALSE(first->Saveas1Click());
+        EXPECT_EQ(answers.texts(),
+                  QStringList { chosen
+                                + " is open in another window.\r\nSave under another name, or "
+                                  "close that window first." });
+        EXPECT_EQ(answers.requests().value(0).caption, "Save As");
+        EXPECT_EQ(readWholeFile(p2), before);
+        EXPECT_EQ(first->Grid->FileName, p1);
+        EXPECT_TRUE(first->Grid->Modified);
+    }
+
+    ASSERT_TRUE(writeWholeFile(p1, theirs));
+    chosen = p1;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(first->Saveas1Click());
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(p1 + " has changed on disk"));
+        EXPECT_EQ(readWholeFile(p1), theirs);
+    }
+
+    chosen = fresh;
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(first->Saveas1Click());
+        EXPECT_TRUE(answers.requests().isEmpty());
+        EXPECT_EQ(first->Grid->FileName, fresh);
+    }
+    // The old file is none of this window's business now; the new one is.
+    first->Grid->Modified = true;
+    {
+        ScopedMessageAnswers answers;
+        EXPECT_TRUE(first->FileSaveClick());
+        EXPECT_TRUE(answers.requests().isEmpty());
+    }
+    ASSERT_TRUE(writeWholeFile(fresh, theirs));
+    first->Grid->Modified = true;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(first->FileSaveClick());
+        EXPECT_EQ(answers.requests().size(), 1);
+    }
+    first->Grid->Modified = false;
 }
 
 TEST(NeverSavedName, OnlyTheNamesNewPuzzlesAreGiven)
@@ -919,6 +1145,8 @@ TEST_F(PuzzleFilesTest, InformationOnOpen)
         main->openPuzzle(path);
         TCWWin::execPuzzleDialog = nullptr;
         EXPECT_EQ(titles, infoOnOpen ? QStringList { "Shown" } : QStringList());
+        main->ActivePuzzle()->subWindow()->close();
+        flush();
     }
 }
 

@@ -121,6 +121,13 @@ TEST(ControlRequest, CommandsCarryTheirArguments)
     ASSERT_EQ(bad.size(), 1);
     EXPECT_EQ(bad[0].Error, "[EXPORT(12)]: the item to copy must be a number from 0 to 8");
     EXPECT_EQ(ParseControlRequest("[PRINT]").value(0).Error, "[PRINT] is not a command");
+    // An open without a name says why, naming the command as it was read.
+    EXPECT_EQ(ParseControlRequest(R"([OPEN("/p/a]b.GW4")])").value(0).Error,
+              R"([OPEN("/p/a]: the file name has no closing quote (a "]" ends the command, so a )"
+              R"(name cannot hold one))");
+    EXPECT_EQ(ParseControlRequest(R"([OPEN("")])").value(0).Error,
+              R"([OPEN("")]: no file name was given)");
+    EXPECT_TRUE(ParseControlRequest(R"([OPEN("a")])").value(0).Error.isEmpty());
 }
 
 } // namespace

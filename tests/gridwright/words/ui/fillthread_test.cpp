@@ -13,10 +13,12 @@
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordstringlist.h"
 
+#include "platform/controlchannel.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -571,6 +574,57 @@ TEST_F(FillThreadTest, FileCommandsSeenDuringAFillComeBackWhenItEnds)
     ASSERT_TRUE(ended());
     // Ctrl+S works again without the menu being opened first.
     EXPECT_EQ(enabled(held), all);
+}
+
+// Requests from other programs for the File menu's commands are held back
+// by the menu's own rule while the active puzzle fills: Export and the
+// copies would clear the letters waiting for Accept. Each says why and
+// changes nothing.
+TEST_F(FillThreadTest, ControlRequestsForFileCommandsWaitForTheFill)
+{
+    // A dialog a request opened by mistake goes again, so that the mistake
+    // fails here instead of waiting for a click.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    closer.start(50);
+    const char *const requests[] = { "[EXPORT()]", "[EXPORT(0)]", "[EXPORT(5)]", "[PRINT()]" };
+    const auto requestsAreRefused = [&] {
+        const QString shown = previews();
+        for (const char *request : requests) {
+            SCOPED_TRACE(request);
+            QGuiApplication::clipboard()->clear();
+            ScopedMessageAnswers answers;
+            const platform::ControlAnswer answer = main->controlExecuteMacro(request);
+            EXPECT_FALSE(answer.ok);
+            EXPECT_EQ(answer.error.toStdString(),
+                      "The puzzle is being filled: stop the fill, or accept or cancel it, first");
+            EXPECT_TRUE(answers.requests().isEmpty());
+            EXPECT_EQ(previews(), shown);
+            const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+            EXPECT_TRUE(!copied || copied->formats().isEmpty());
+        }
+    };
+    ASSERT_TRUE(start(true));
+    {
+        SCOPED_TRACE("filling");
+        requestsAreRefused();
+    }
+    ASSERT_TRUE(finished());
+    {
+        SCOPED_TRACE("waiting for Accept");
+        requestsAreRefused();
+    }
+    EXPECT_EQ(window->FillState, flFinished);
+    window->FillCommand(FillCmdStop);
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(Fills.contains(letters())) << letters().toStdString();
+    // The fill over, they run again.
+    EXPECT_TRUE(main->controlExecuteMacro("[EXPORT(5)]").ok);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(copied && !copied->formats().isEmpty());
 }
 
 // A copy to the clipboard clears the selection, as the control channel may
