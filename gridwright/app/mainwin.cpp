@@ -546,7 +546,10 @@ QList<TCWWin *> TMain::PuzzleWindows() const
 
 TCWWin *TMain::ActivePuzzle() const
 {
-    QMdiSubWindow *sub = ui->MdiArea->activeSubWindow();
+    // The puzzle in front, also while another program or one of our dialogs
+    // has the focus: the area then has no active window, yet a request from
+    // the control channel or a dialog's Apply still means this puzzle.
+    QMdiSubWindow *sub = ui->MdiArea->currentSubWindow();
     return sub ? qobject_cast<TCWWin *>(sub->widget()) : nullptr;
 }
 

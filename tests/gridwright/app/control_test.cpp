@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
@@ -143,6 +144,35 @@ TEST_F(ControlTest, OpenExportAndQuit)
     EXPECT_EQ(quit.status, 0) << quit.err.toStdString();
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->RecentFiles, QStringList { puzzle });
+}
+
+// The program that sends the requests is usually the one the user is
+// working in, so Gridwright's frame is not the active window: the requests
+// still reach the puzzle the frame shows in front.
+TEST_F(ControlTest, RequestsReachThePuzzleWhileAnotherWindowIsActive)
+{
+    const QString puzzle = writePuzzleFile("sunday.GW4");
+    ASSERT_EQ(send(QStringLiteral("[OPEN(\"%1\")]").arg(puzzle)).status, 0);
+    main->show();
+    QApplication::setActiveWindow(main.get());
+    // Another program takes the focus: none of our windows is active, and
+    // the puzzles' area deactivates its window, as it does on X11.
+    QApplication::setActiveWindow(nullptr);
+    main->findChild<QMdiArea *>()->setActiveSubWindow(nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(main->isActiveWindow());
+
+    QGuiApplication::clipboard()->clear();
+    const ClientRun copied = send("[EXPORT(0)]");
+    EXPECT_EQ(copied.status, 0) << copied.err.toStdString();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(main->ActivePuzzle(), main->PuzzleWindows().value(0));
+
+    ScopedMessageAnswers answers({ QMessageBox::No });
+    main->PuzzleWindows()[0]->Grid->Modified = true;
+    EXPECT_EQ(send("[CLOSE()]").status, 0);
+    EXPECT_EQ(answers.texts(), QStringList { "Do you wish to save sunday?" });
+    EXPECT_TRUE(runUntil([&] { return main->PuzzleWindows().isEmpty(); }));
 }
 
 TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
