@@ -370,15 +370,8 @@ void TMain::WMAfterCreate()
     QString failure;
     const ArgumentOpenResult opened
         = openArgumentsInOrder(CommandLine, [this, &failure](const QString &name) {
-              try {
-                  TCWWin *window = nullptr;
-                  OpenFile(name, false, false, window);
-                  RemoveRecentFile(name);
-                  return true;
-              } catch (const std::exception &e) {
-                  failure = couldNotOpenMessage(name, e);
-                  return false;
-              }
+              failure = openNamedPuzzle(name);
+              return failure.isEmpty();
           });
     if (!opened.failed.isEmpty())
         platform::messageBox(this, failure, QStringLiteral("Error"), QMessageBox::Critical);

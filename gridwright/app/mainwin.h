@@ -37,7 +37,6 @@ class QPrinter;
 class TAbortPrintDi;
 class TAnagDi;
 class TCWWin;
-struct TControlCommand;
 class TDictionaryLibrary;
 class TEditDi;
 class TFindWordDi;
@@ -247,9 +246,9 @@ protected:
 
 private:
     void DoCreate();
-    // OPEN of a control request: empty when the file was opened, else what
-    // to tell.
-    QString controlOpen(const TControlCommand &command);
+    // Opens a puzzle named on the command line or by a control request:
+    // empty when it was opened, else what to tell.
+    QString openNamedPuzzle(const QString &fileName);
     void connectFileCommands();
     void connectRecentFiles();
     // Closes a window that was made for a read that failed.

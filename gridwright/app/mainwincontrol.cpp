@@ -32,20 +32,6 @@ bool TMain::StartControl(const QString &service)
     return m_control->listen(service);
 }
 
-QString TMain::controlOpen(const TControlCommand &command)
-{
-    if (!command.Error.isEmpty())
-        return QStringLiteral("Couldn't open ") + command.Error;
-    try {
-        TCWWin *window = nullptr;
-        OpenFile(command.File, false, false, window);
-        RemoveRecentFile(command.File);
-        return {};
-    } catch (const std::exception &failure) {
-        return couldNotOpenMessage(command.File, failure);
-    }
-}
-
 platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
 {
     using platform::ControlAnswer;
@@ -60,7 +46,10 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
                                "first"));
         switch (command.Command) {
         case TControlCommand::Open:
-            if (const QString message = controlOpen(command); !message.isEmpty()) {
+            if (const QString message = command.Error.isEmpty()
+                    ? openNamedPuzzle(command.File)
+                    : QStringLiteral("Couldn't open ") + command.Error;
+                !message.isEmpty()) {
                 platform::messageBox(this, message, QStringLiteral("Error"), QMessageBox::Critical);
                 return ControlAnswer::failure(message);
             }

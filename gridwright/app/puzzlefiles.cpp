@@ -334,6 +334,18 @@ void TMain::Open1Click()
     platform::runCommand(this, [&] { openPuzzle(fileName); });
 }
 
+QString TMain::openNamedPuzzle(const QString &fileName)
+{
+    try {
+        TCWWin *window = nullptr;
+        OpenFile(fileName, false, false, window);
+        RemoveRecentFile(fileName);
+        return {};
+    } catch (const std::exception &failure) {
+        return couldNotOpenMessage(fileName, failure);
+    }
+}
+
 void TMain::openPuzzle(const QString &fileName)
 {
     TCWWin *window = nullptr;
