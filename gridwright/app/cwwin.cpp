@@ -185,11 +185,14 @@ void TCWWin::SetCellSize(int cellSize)
 void TCWWin::FitMainWindow()
 {
     const QList<TCWWin *> windows = Main->PuzzleWindows();
-    TCWWin *other = nullptr;
-    for (TCWWin *w : windows) {
-        if (w != this)
-            other = w;
-    }
+    // The other window that counts is the one worked in, the topmost of the
+    // others, not the last one opened.
+    const QList<QMdiSubWindow *> stack = Main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+    const auto front = std::find_if(stack.rbegin(), stack.rend(), [this](QMdiSubWindow *sub) {
+        return sub != subWindow() && qobject_cast<TCWWin *>(sub->widget());
+    });
+    const TCWWin *other
+        = front == stack.rend() ? nullptr : qobject_cast<TCWWin *>((*front)->widget());
     // An untouched start-up puzzle does not count: it is about to go.
     const bool alone = windows.size() < 2
         || (windows.size() == 2 && other && other->windowTitle() == QStringLiteral("Untitled")
@@ -217,15 +220,9 @@ void TCWWin::FitMainWindow()
         Main->move(fitted.topLeft());
     }
 
-    // The other window that counts is the one worked in, the topmost of the
-    // others, not the last one opened. When it is maximised this one must be
-    // too: the area maximises it as it comes to the front, too late for its
-    // size.
-    const QList<QMdiSubWindow *> stack = Main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
-    const auto front = std::find_if(stack.rbegin(), stack.rend(), [this](QMdiSubWindow *sub) {
-        return sub != subWindow() && qobject_cast<TCWWin *>(sub->widget());
-    });
-    if (windows.size() < 2 || (front != stack.rend() && (*front)->isMaximized()))
+    // When the other window is maximised this one must be too: the area
+    // maximises it as it comes to the front, too late for its size.
+    if (windows.size() < 2 || (other && other->subWindow()->isMaximized()))
         subWindow()->setWindowState(subWindow()->windowState() | Qt::WindowMaximized);
 }
 
