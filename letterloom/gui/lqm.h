@@ -123,6 +123,7 @@ private:
     void listLoaded();
     void listClosed();
     void withdrawSheets(bool listShows);
+    void withdrawPreview();
     void setRunControlsEnabled(bool enabled, bool background);
     void endProgram();
 

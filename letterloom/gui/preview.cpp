@@ -95,8 +95,8 @@ PageGeometry Preview::pageGeometry() const
 Preview::Inputs Preview::currentInputs() const
 {
     Inputs in;
-    in.type = m_main.selectedType();
-    in.key = m_main.list().ShowKey;
+    in.type = m_shown ? m_shown->type : PuzzleType::Crossword;
+    in.key = m_shown && m_shown->key;
     in.title = m_main.options().title;
     in.results = m_main.list().resultsSerial();
     in.picture = in.type == PuzzleType::Crossword ? m_main.BMP.cacheKey() : 0;
@@ -104,8 +104,26 @@ Preview::Inputs Preview::currentInputs() const
     return in;
 }
 
+void Preview::showSheet(PuzzleType type, bool key)
+{
+    m_shown = Shown { type, key, m_main.list().resultsSerial() };
+}
+
+void Preview::withdrawSheet()
+{
+    m_shown.reset();
+    hide();
+}
+
 void Preview::Form_Activate()
 {
+    // Built from the main window's type and results of the moment, the
+    // sheet could be one that no Create made: an empty match, or a word
+    // search read from a crossword's grid.
+    if (!m_shown || m_shown->results != m_main.list().resultsSerial()) {
+        withdrawSheet();
+        return;
+    }
     if (!m_built || *m_built != currentInputs()) {
         setCursor(Qt::WaitCursor);
         ui->NextPageCommand->setEnabled(false);
@@ -118,6 +136,8 @@ void Preview::Form_Activate()
 
 void Preview::RefreshPuzzle()
 {
+    if (!m_shown)
+        return;
     const Inputs in = currentInputs();
     SheetRequest request;
     request.type = in.type;
@@ -211,6 +231,8 @@ PrintOptions *Preview::printOptions()
 
 void Preview::PrintCommand_Click()
 {
+    if (!m_shown)
+        return;
     PrintOptions &dialog = *printOptions();
     // Without a printer, a PDF file is what can be printed.
     dialog.prepare(m_doc.pageCount(), QPrinterInfo::availablePrinters().isEmpty());

@@ -1,4 +1,5 @@
 #include "letterloom/core/letterloom1.h"
+#include "letterloom/core/listedits.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
 #include "letterloom/gui/lqmwordpuzzles.h"
@@ -214,6 +215,83 @@ TEST_F(PreviewTest, TheSheetIsBuiltAgainOnlyWhenWhatItShowsChanged)
     ASSERT_GE(lines.size(), 13);
     EXPECT_EQ(lines.at(12).size(), 24);
     EXPECT_EQ(lines.size(), 13);
+}
+
+// Whatever withdraws the sheet an open preview shows also closes the
+// preview; activated or asked to print afterwards, it builds and prints
+// nothing, where it built the selected type from whatever the arrays held:
+// an empty match, a word search read from the crossword's grid.
+TEST_F(PreviewTest, AnOpenPreviewGoesWithItsSheetAndBuildsNoOther)
+{
+    const QString other = home.file(QStringLiteral("OTHER.DAT"));
+    ASSERT_TRUE(writeWholeFile(
+        other,
+        datBytes({ rec("LION", "a big cat"), rec("TIGER", "striped"),
+                   rec("ZEBRA", "a striped horse"), rec("HIPPO", "lives in rivers") })));
+    const struct
+    {
+        const char *name;
+        std::function<void()> withdraw;
+        int messages; // the message boxes the step shows
+    } cases[] = {
+        { "Word Definition Match chosen", [&] { window->MatchType_Click(); }, 0 },
+        { "Word Search chosen", [&] { window->WSType_Click(); }, 0 },
+        { "Vocabulary List chosen", [&] { window->ListType_Click(); }, 0 },
+        { "Crossword chosen again", [&] { window->CWType_Click(); }, 0 },
+        { "another list opened",
+          [&] {
+              window->chooseListFile = [&](QWidget *) { return other; };
+              window->OpenMenu_Click();
+          },
+          0 },
+        { "the list edited",
+          [&] {
+              ListEdits edits(list);
+              edits.addEntry(QStringLiteral("YAK"), QStringLiteral("hairy"));
+              ASSERT_TRUE(edits.leaveEditor());
+          },
+          0 },
+        { "a run refused",
+          [&] {
+              window->ui->ArrayDim->setText(QStringLiteral("3"));
+              window->CreateCommand_Click();
+          },
+          1 },
+        { "a run that makes nothing",
+          [&] {
+              GeneratorSpec nothing;
+              nothing.work = [](Letterloom1 &, RunContext &) {};
+              window->setGenerator(PuzzleType::Crossword, nothing);
+              window->CreateCommand_Click();
+          },
+          1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(Castle);
+        create(PuzzleType::Crossword);
+        window->ShowPuzzleCommand_Click();
+        ASSERT_TRUE(preview()->isVisible());
+        const QString shown = text();
+        {
+            platform::ScopedMessageAnswers answers;
+            c.withdraw();
+            EXPECT_EQ(answers.texts().size(), c.messages)
+                << answers.texts().join('|').toStdString();
+        }
+        EXPECT_FALSE(preview()->isVisible());
+
+        int printRuns = 0;
+        preview()->runPrintOptions = [&](PrintOptions &) {
+            ++printRuns;
+            return false;
+        };
+        preview()->Form_Activate();
+        preview()->PrintCommand_Click();
+        EXPECT_FALSE(preview()->isVisible());
+        EXPECT_EQ(printRuns, 0);
+        EXPECT_EQ(text(), shown);
+    }
 }
 
 TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
