@@ -42,7 +42,9 @@ QString runPdfDialog(QWidget *parent)
 Preview::Preview(LQM &main)
     : QWidget(&main, Qt::Window),
       runPrintOptions([](PrintOptions &dialog) { return dialog.exec() == QDialog::Accepted; }),
-      choosePdfFile(runPdfDialog), ui(new Ui::Preview), m_main(main),
+      choosePdfFile(runPdfDialog),
+      printerInstalled([] { return !QPrinterInfo::availablePrinters().isEmpty(); }),
+      ui(new Ui::Preview), m_main(main),
       m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     ui->setupUi(this);
@@ -235,7 +237,7 @@ void Preview::PrintCommand_Click()
         return;
     PrintOptions &dialog = *printOptions();
     // Without a printer, a PDF file is what can be printed.
-    dialog.prepare(m_doc.pageCount(), QPrinterInfo::availablePrinters().isEmpty());
+    dialog.prepare(m_doc.pageCount(), !printerInstalled());
     if (runPrintOptions && runPrintOptions(dialog))
         print(dialog.range(), dialog.printToFile());
     Form_Activate();
@@ -245,6 +247,14 @@ void Preview::print(const PrintRange &range, bool toFile)
 {
     try {
         if (!toFile) {
+            if (!printerInstalled()) {
+                platform::messageBox(
+                    this,
+                    QStringLiteral("No printer is installed.\r\nTick \"Print to "
+                                   "PDF file\" to print the sheet into a PDF file."),
+                    AppTitle, QMessageBox::Information);
+                return;
+            }
             QPrinter &printer = *m_main.printer();
             // The sheet draws its margins itself, from the paper's corner.
             printer.setFullPage(true);

@@ -68,6 +68,8 @@ public:
     // (empty when cancelled).
     std::function<bool(PrintOptions &)> runPrintOptions;
     std::function<QString(QWidget *)> choosePdfFile;
+    // Whether a printer is installed to print on.
+    std::function<bool()> printerInstalled;
 
     std::unique_ptr<Ui::Preview> ui;
 

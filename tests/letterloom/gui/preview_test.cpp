@@ -426,6 +426,40 @@ TEST_F(PreviewTest, APrintThatFailsIsReportedAndACancelPrintsNothing)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// Without a printer the dialog starts on "Print to PDF file"; unticked, the
+// print says that there is no printer and what to do, where it said that
+// "the printer could not be started".
+TEST_F(PreviewTest, PrintWithoutAPrinterSaysSoAndPointsToThePdfFile)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    preview()->printerInstalled = [] { return false; };
+    int pdfAsked = 0;
+    preview()->choosePdfFile = [&](QWidget *) {
+        ++pdfAsked;
+        return QString();
+    };
+    bool startedOnFile = false;
+    preview()->runPrintOptions = [&](PrintOptions &dialog) {
+        startedOnFile = dialog.ui->PrintToFileCheck->isChecked();
+        dialog.ui->PrintToFileCheck->setChecked(false);
+        dialog.OKCommand_Click();
+        return true;
+    };
+    platform::ScopedMessageAnswers answers;
+    preview()->PrintCommand_Click();
+    EXPECT_TRUE(startedOnFile);
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.texts().at(0),
+              QStringLiteral("No printer is installed.\r\nTick \"Print to PDF "
+                             "file\" to print the sheet into a PDF file."));
+    EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+    EXPECT_EQ(answers.requests().at(0).icon, QMessageBox::Information);
+    EXPECT_EQ(pdfAsked, 0);
+    EXPECT_TRUE(preview()->isVisible());
+}
+
 // A disk that fills up while the PDF is written, wherever that happens: the
 // old file stays and the message gives the system's reason.
 TEST_F(PreviewTest, PrintToPdfOnAFullDiskKeepsTheOldFileAndSaysWhy)
