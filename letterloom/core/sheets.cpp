@@ -299,16 +299,20 @@ void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key)
     const int W2 = whole(8 * doc.textWidth(QStringLiteral("_")));
     const QString format = widthEntry(W2) + QLatin1Char('|') + widthEntry(W1) + QLatin1Char('|')
         + widthEntry(restOfPage(doc, W1 + W2)) + QLatin1Char(';');
-    QList<QStringList> rows;
+    const QString header = QStringLiteral(" |Words|Definitions;");
+    doc.table(format, header, QList<QStringList>());
     for (int k = 0; k < list.PuzzleWordCount; ++k) {
         const QString label = QString::number(k + 1) + QLatin1Char('.');
-        const QString third = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '))
-            + blankedDefinition(list, list.DefinitionOrder.value(k, -1));
+        const QString lead = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '));
         const QString answer
             = Key ? QString::number(list.AnswerNumber.value(k)) : QStringLiteral("______");
-        rows << QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)), third };
+        // A definition that takes more than a line goes on under its own
+        // text, clear of the numbers, as the crossword's clues do.
+        doc.table(format, header,
+                  QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)),
+                                lead + blankedDefinition(list, list.DefinitionOrder.value(k, -1)) },
+                  { 0, 0, whole(doc.textWidth(lead)) });
     }
-    tableRows(doc, format, QStringLiteral(" |Words|Definitions;"), rows);
 }
 
 void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key)

@@ -602,6 +602,44 @@ TEST(SheetsTest, AWrappedClueContinuesUnderItsText)
     EXPECT_EQ(items.at(4).rect.left(), 1440);
 }
 
+// The definitions' column of the match holds 54 characters of 120 twips to
+// a line; the definition starts after the 6 characters of "1.    ", 720
+// twips in, and goes on there on the puzzle and on the key.
+TEST(SheetsTest, AWrappedMatchDefinitionContinuesUnderItsText)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    const QString first = QString(40, QLatin1Char('a'));
+    const QString second = QString(40, QLatin1Char('b'));
+    const QString third = QString(30, QLatin1Char('c'));
+    list.Definitions[0] = first + QLatin1Char(' ') + second + QLatin1Char(' ') + third;
+    list.PuzzleWordCount = 2;
+    list.DefinitionOrder = { 0, 1 };
+    list.WordOrder = { 1, 0 };
+    list.AnswerNumber = { 2, 1 };
+    const int column = 1440 + 960 + 1800 + 40;
+    for (const bool key : { false, true }) {
+        SCOPED_TRACE(key ? "key" : "puzzle");
+        SeededRandom random(1);
+        PageComposer doc = sheetDoc();
+        RefreshPuzzle(doc, request(PuzzleType::Match, key), list, random);
+        const QList<PageItem> &items = doc.pages().at(0).items;
+        const qsizetype at = items.size() - 8; // the two rows: 3 + 2 + 3 lines
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(items.at(at + 1).text, QStringLiteral("STONE"));
+        const QStringList lines = { QStringLiteral("1.    ") + first, second, third };
+        for (int i = 0; i < 3; ++i) {
+            const PageItem &line = items.at(at + 2 + i);
+            EXPECT_EQ(line.text, lines.at(i));
+            EXPECT_EQ(line.rect.left(), column + (i == 0 ? 0 : 720)) << i;
+            EXPECT_EQ(line.rect.right(), 12240 - 1440 - 40) << i;
+            EXPECT_EQ(line.rect.top(), items.at(at).rect.top() + i * 408) << i;
+        }
+        EXPECT_EQ(items.at(at + 7).text, QStringLiteral("2.    about _____, the _____"));
+        EXPECT_EQ(items.at(at + 7).rect.left(), column);
+    }
+}
+
 TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
 {
     // Courier New 16 on the reference device: 160 twips a character, so a
