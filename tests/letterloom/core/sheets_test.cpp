@@ -7,7 +7,9 @@
 #include "sheetfixture.h"
 #include "testutil.h"
 
+#include <QFontInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -637,6 +639,61 @@ TEST(SheetsTest, AWrappedMatchDefinitionContinuesUnderItsText)
         }
         EXPECT_EQ(items.at(at + 7).text, QStringLiteral("2.    about _____, the _____"));
         EXPECT_EQ(items.at(at + 7).rect.left(), column);
+    }
+}
+
+// Measured with the installed fonts on US Letter: whatever the word-search
+// font, every listed word prints whole on one line between the margins,
+// and the grid in a fixed-pitch font, where the fourth column went past
+// the paper's edge and a font that is not installed left the grid to a
+// proportional stand-in.
+TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
+{
+    const QStringList animals
+        = { "ANT",      "OWL",      "APE",       "LION",      "ZEBRA",       "TIGER",
+            "OTTER",    "MONKEY",   "ZIGZAG",    "DONKEY",    "GIRAFFE",     "PENGUIN",
+            "ELEPHANT", "KANGAROO", "ORANGUTAN", "CROCODILE", "GRASSHOPPER", "CATERPILLAR" };
+    const FontMeasure measure;
+    const struct
+    {
+        SheetFont font;
+        bool installed;
+    } cases[] = {
+        { { QStringLiteral("DejaVu Sans Mono"), 20 }, true },
+        { { QStringLiteral("Comic Sans MS"), 20 }, false },
+        { { QStringLiteral("Courier New"), 16 }, false },
+        { { QStringLiteral("DejaVu Sans Mono"), 72, true }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font.name.toStdString() << " " << c.font.size);
+        Letterloom1 list;
+        fillList(list, animals);
+        list.PuzzleArray = emptyGrid(15);
+        for (int k = 0; k < animals.size(); ++k)
+            list.WordPlaced[k] = -1;
+        SheetRequest r = request(PuzzleType::WordSearch, false);
+        r.fonts.WSFont = c.font;
+        SeededRandom random(1);
+        PageComposer doc;
+        RefreshPuzzle(doc, r, list, random);
+        QList<PageItem> items;
+        for (const ComposedPage &page : doc.pages())
+            items << page.items;
+        ASSERT_GT(items.size(), 15);
+        EXPECT_TRUE(QFontInfo(twipsFont(items.at(0).font)).fixedPitch());
+        if (c.installed) {
+            EXPECT_EQ(items.at(0).font.name, c.font.name);
+        }
+        QSet<QString> listed;
+        for (const PageItem &item : items.mid(15)) {
+            if (item.text.trimmed().isEmpty())
+                continue;
+            listed << item.text;
+            EXPECT_GE(item.rect.left(), 1440) << item.text.toStdString();
+            EXPECT_LE(item.rect.left() + measure.width(item.font, item.text), 12240 - 1440)
+                << item.text.toStdString();
+        }
+        EXPECT_EQ(listed, QSet<QString>(animals.begin(), animals.end()));
     }
 }
 
