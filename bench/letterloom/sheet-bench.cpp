@@ -111,9 +111,11 @@ int main(int argc, char **argv)
     request.key = bench.parser.isSet(QStringLiteral("key"));
     request.title = bench.parser.value(QStringLiteral("title"));
     request.fonts = GetDefaultFonts();
-    if (request.type == PuzzleType::Crossword)
+    if (request.type == PuzzleType::Crossword) {
         request.picture = crosswordImage(list.PuzzleArray, crossword->Extent, request.key,
                                          PuzzleOptions(), PictureDotsPerInch);
+        request.pictureBoxes = crosswordBoxes(list.PuzzleArray, crossword->Extent);
+    }
     PageComposer doc;
     RefreshPuzzle(doc, request, list, *bench.random);
     const double composed = timer.nsecsElapsed() / 1e9;

@@ -268,7 +268,7 @@ void PageComposer::table(const QString &format, const QString &, const QStringLi
         tableRow(columns, row, false, hangingIndents);
 }
 
-void PageComposer::picture(const QImage &image, const QRect &rect)
+void PageComposer::picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines)
 {
     if (image.isNull() || rect.isEmpty())
         return;
@@ -276,6 +276,8 @@ void PageComposer::picture(const QImage &image, const QRect &rect)
     item.kind = PageItem::Kind::Picture;
     item.rect = rect;
     item.picture = image;
+    for (const QRect &outline : outlines)
+        item.outlines.append(QRectF(outline.translated(rect.topLeft())));
     m_pages.last().items.append(item);
 }
 
@@ -331,6 +333,18 @@ void PageComposer::paintPage(QPainter &painter, int index) const
     for (const PageItem &item : m_pages.at(index).items) {
         if (item.kind == PageItem::Kind::Picture) {
             painter.drawImage(item.rect, item.picture);
+            if (!item.outlines.isEmpty()) {
+                painter.save();
+                // A whole device pixel at any scale: a thinner line would
+                // fade to grey on a small page.
+                QPen pen(Qt::black, 1);
+                pen.setCosmetic(true);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRects(item.outlines);
+                painter.restore();
+            }
             continue;
         }
         painter.setFont(twipsFont(item.font));

@@ -79,6 +79,8 @@ struct PageItem
     SheetFont font;
     Qt::Alignment align = Qt::AlignLeft;
     QImage picture;
+    // Rectangles outlined over the picture, in page twips.
+    QList<QRectF> outlines;
 };
 
 struct ComposedPage
@@ -157,7 +159,12 @@ public:
     void table(const QString &format, const QString &header, const QStringList &row,
                const QList<int> &hangingIndents);
     // A picture in a rectangle of the current page; the position stays.
-    void picture(const QImage &image, const QRect &rect);
+    // outlines, in twips from the rectangle's top left corner, are lines of
+    // the picture drawn over it again, one device pixel wide: shown smaller
+    // than its pixels, as a preview shows a page, the picture alone loses
+    // thin lines between the pixels of the screen. Where the page is shown
+    // larger, or printed, the picture's own lines give their width.
+    void picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines = {});
     // The vertical print position; past the bottom margin, a new page.
     void setCurrentY(int y);
     int currentY() const { return m_y; }

@@ -227,7 +227,7 @@ void RefreshPuzzle(PageComposer &doc, const SheetRequest &request, const Letterl
                                                          : request.title);
     switch (request.type) {
     case PuzzleType::Crossword:
-        PrintCPPic(doc, request.picture);
+        PrintCPPic(doc, request.picture, request.pictureBoxes);
         if (!request.key)
             BuildCPClueList(doc, list);
         break;
@@ -282,7 +282,7 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
     listWordsToFind(doc, words);
 }
 
-void PrintCPPic(PageComposer &doc, const QImage &picture)
+void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &boxes)
 {
     if (picture.isNull())
         return;
@@ -291,7 +291,7 @@ void PrintCPPic(PageComposer &doc, const QImage &picture)
     const int height = whole(size.height());
     const int left = whole((doc.pageWidth() - width) / 2.0);
     const int top = doc.marginTop() + TwipsPerInch;
-    doc.picture(picture, QRect(left, top, width, height));
+    doc.picture(picture, QRect(left, top, width, height), boxes);
     // The clue lists start one inch below the picture.
     doc.setCurrentY(top + height + TwipsPerInch);
 }

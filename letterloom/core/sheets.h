@@ -34,8 +34,10 @@ struct SheetRequest
     PuzzleType type = PuzzleType::Crossword;
     bool key = false;
     QString title;
-    // The crossword picture, drawn beforehand for the puzzle or the key.
+    // The crossword picture, drawn beforehand for the puzzle or the key,
+    // and its boxes (crosswordBoxes), outlined again over it.
     QImage picture;
+    QList<QRect> pictureBoxes;
     SheetFonts fonts;
 };
 
@@ -55,7 +57,7 @@ void SetFonts(PageComposer &doc, PuzzleType type, const SheetFonts &fonts);
 SheetFont fixedPitchWhenMissing(const SheetFont &font);
 
 void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSource &random);
-void PrintCPPic(PageComposer &doc, const QImage &picture);
+void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &boxes = {});
 void BuildCPClueList(PageComposer &doc, const Letterloom1 &list);
 void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key);
 void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key);

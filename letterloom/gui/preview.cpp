@@ -145,7 +145,10 @@ void Preview::RefreshPuzzle()
     request.type = in.type;
     request.key = in.key;
     request.title = in.title;
-    request.picture = in.type == PuzzleType::Crossword ? m_main.BMP : QImage();
+    if (in.type == PuzzleType::Crossword) {
+        request.picture = m_main.BMP;
+        request.pictureBoxes = m_main.BMPBoxes;
+    }
     request.fonts = fonts;
     m_doc.setPage(in.page);
     if (m_fillerResults != in.results) {

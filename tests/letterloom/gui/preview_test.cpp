@@ -11,6 +11,7 @@
 #include "tests/letterloom/core/sheetfixture.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPrintPreviewWidget>
@@ -291,6 +292,74 @@ TEST_F(PreviewTest, AnOpenPreviewGoesWithItsSheetAndBuildsNoOther)
         EXPECT_FALSE(preview()->isVisible());
         EXPECT_EQ(printRuns, 0);
         EXPECT_EQ(text(), shown);
+    }
+}
+
+// On a white background only the black outlines mark the crossword's boxes.
+// The preview shows the page at a fraction of the picture's pixels, where a
+// thin line of the picture could fall between the screen's pixels: at 50 %
+// and 100 % every box edge in sight must still be dark on the screen.
+TEST_F(PreviewTest, TheCrosswordsBoxesHaveTheirBordersAtEveryZoom)
+{
+    open(Castle);
+    window->chooseColor = [](const QColor &, QWidget *) { return QColor(Qt::white); };
+    window->SelectColorCommand_Click();
+    create(PuzzleType::Crossword);
+    window->ShowPuzzleCommand_Click();
+    preview()->resize(900, 1000);
+    const QList<QRect> boxes = window->BMPBoxes;
+    ASSERT_FALSE(boxes.isEmpty());
+    const PageItem picture = preview()->document().pages().at(0).items.at(0);
+    ASSERT_EQ(picture.kind, PageItem::Kind::Picture);
+    auto *view = preview()->vsPrinter()->findChild<QGraphicsView *>();
+    for (const int zoom : { 50, 100 }) {
+        SCOPED_TRACE(zoom);
+        if (preview()->ZoomPercent < zoom)
+            preview()->ZoomInCommand_Click();
+        ASSERT_EQ(preview()->ZoomPercent, zoom);
+        QApplication::processEvents();
+        const QImage screen = view->viewport()->grab().toImage();
+        // The first page's top left corner on the screen, and the screen's
+        // pixels to a twip of the page.
+        QGraphicsItem *page = nullptr;
+        for (QGraphicsItem *item : view->scene()->items())
+            if (!page || item->scenePos().y() < page->scenePos().y())
+                page = item;
+        ASSERT_NE(page, nullptr);
+        const QPointF corner = view->mapFromScene(page->scenePos());
+        const double scale = zoom / 100.0 * view->logicalDpiX() / 1440;
+        const auto onScreen = [&](double x, double y) { return corner + QPointF(x, y) * scale; };
+        const auto darkNear = [&](QPointF at, bool across) {
+            for (int d = -2; d <= 2; ++d) {
+                const QPoint p = (at + (across ? QPointF(0, d) : QPointF(d, 0))).toPoint();
+                if (screen.rect().contains(p) && qGray(screen.pixel(p)) < 128)
+                    return true;
+            }
+            return false;
+        };
+        int edges = 0;
+        for (QRectF box : boxes) {
+            box.translate(picture.rect.topLeft());
+            const struct
+            {
+                QPointF middle;
+                bool across;
+            } sides[] = {
+                { onScreen(box.center().x(), box.top()), true },
+                { onScreen(box.center().x(), box.bottom()), true },
+                { onScreen(box.left(), box.center().y()), false },
+                { onScreen(box.right(), box.center().y()), false },
+            };
+            for (const auto &side : sides) {
+                if (!screen.rect().adjusted(2, 2, -2, -2).contains(side.middle.toPoint()))
+                    continue;
+                ++edges;
+                EXPECT_TRUE(darkNear(side.middle, side.across))
+                    << "box at " << box.x() << "," << box.y() << " side at " << side.middle.x()
+                    << "," << side.middle.y();
+            }
+        }
+        EXPECT_GE(edges, 8);
     }
 }
 
