@@ -131,10 +131,10 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
 
 // The list of words to find, in order, as many to a row as there are
 // columns: four of 13 "W" as a rule. Where four of them would reach past
-// the right margin they get narrower, down to the widest word, and then
-// fewer, so every word prints whole on one line between the margins; only
-// where not even one column holds the widest word do the letters get
-// smaller.
+// the right margin they get narrower, down to the widest word and a blank,
+// and then fewer, so every word prints whole on one line between the
+// margins, apart from the next; only where not even one column holds the
+// widest word do the letters get smaller.
 void listWordsToFind(PageComposer &doc, const QStringList &words)
 {
     const SheetFont sheetFont = doc.font();
@@ -146,7 +146,7 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
         const int nominal = whole(13 * doc.textWidth(QStringLiteral("W")));
         int widest = 0;
         for (const QString &word : words)
-            widest = std::max(widest, int(std::ceil(doc.textWidth(word))));
+            widest = std::max(widest, int(std::ceil(doc.textWidth(word + QLatin1Char(' ')))));
         const int needed = widest + 2 * PageComposer::CellPadding;
         for (columns = 4; columns > 0; --columns) {
             width = std::min(std::max(nominal, needed), room / columns);
