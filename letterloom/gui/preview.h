@@ -39,7 +39,6 @@ public:
     // edited, a new run): the window goes, and builds nothing until the
     // next showSheet.
     void withdrawSheet();
-    bool showsSheet() const { return m_shown.has_value(); }
 
     // Builds the sheet again when what it is made from has changed since it
     // was last built, and shows the page buttons and the caption. When the
