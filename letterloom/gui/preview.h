@@ -44,7 +44,7 @@ public:
     // was last built, and shows the page buttons and the caption. When the
     // results it was asked on are gone, withdraws the sheet instead.
     void Form_Activate();
-    // Builds the sheet again now.
+    // Builds the sheet shown again now; nothing while none is shown.
     void RefreshPuzzle();
     void NextPageCommand_Click();
     void PreviousPageCommand_Click();
