@@ -8,7 +8,8 @@
 // --key prints the answer key instead of the puzzle. S seeds the word draws
 // and the word search's filler letters (1 by default), so runs can be
 // repeated. N is the grid size (25 for a crossword, 15 for a word search),
-// K the most words (all by default). The sheets use the default fonts.
+// K the most words (all by default). The sheets print in the fonts of
+// Letterloom's settings file, as the preview does.
 
 #include "benchrun.h"
 #include "letterloom/core/crossword.h"
@@ -109,9 +110,12 @@ int main(int argc, char **argv)
     request.type = type->second;
     request.key = bench.parser.isSet(QStringLiteral("key"));
     request.title = bench.parser.value(QStringLiteral("title"));
-    if (request.type == PuzzleType::Crossword)
+    request.fonts = GetDefaultFonts();
+    if (request.type == PuzzleType::Crossword) {
         request.picture = crosswordImage(list.PuzzleArray, crossword->Extent, request.key,
                                          PuzzleOptions(), PictureDotsPerInch);
+        request.pictureBoxes = crosswordBoxes(list.PuzzleArray, crossword->Extent);
+    }
     PageComposer doc;
     RefreshPuzzle(doc, request, list, *bench.random);
     const double composed = timer.nsecsElapsed() / 1e9;

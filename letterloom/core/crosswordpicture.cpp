@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using letterloom::roundHalfEven;
 
@@ -82,30 +83,19 @@ void drawBackground(QPainter &painter, const PuzzleOptions &options)
     }
 }
 
-} // namespace
-
-QSizeF twipsSize(const QImage &image)
+// Calls draw(cell, box) for every grid cell that holds a letter, with its box
+// in the picture; returns the size of a box, 0 when there are none.
+int forEachLetterBox(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent,
+                     const std::function<void(const PuzzleCell &, const QRect &)> &draw)
 {
-    return QSizeF(
-        roundHalfEven(image.width() * TwipsPerInch / dotsPerInch(image.dotsPerMeterX())),
-        roundHalfEven(image.height() * TwipsPerInch / dotsPerInch(image.dotsPerMeterY())));
-}
-
-void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
-                   const GridExtent &extent, bool Key, const PuzzleOptions &options)
-{
-    painter.save();
-    drawBackground(painter, options);
-    // A grid without letters, or one the extent does not belong to, leaves
-    // the background alone.
+    // A grid without letters, or one the extent does not belong to, has no
+    // boxes.
     const auto holds = [&](int x, int y) {
         return x >= 0 && x < PuzzleArray.size() && y >= 0 && y < PuzzleArray.at(x).size();
     };
     if (extent.isEmpty() || extent.MinColumn > extent.MaxColumn || extent.MinRow > extent.MaxRow
-        || !holds(extent.MinColumn, extent.MinRow) || !holds(extent.MaxColumn, extent.MaxRow)) {
-        painter.restore();
-        return;
-    }
+        || !holds(extent.MinColumn, extent.MinRow) || !holds(extent.MaxColumn, extent.MaxRow))
+        return 0;
 
     const int width = extent.MaxColumn - extent.MinColumn;
     const int height = extent.MaxRow - extent.MinRow;
@@ -122,32 +112,63 @@ void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArra
         Cols = Rows;
     }
     const int Cell = int(roundHalfEven(double(GridTwips) / Cols));
-    painter.setFont(Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
-                        : clueNumberFont(Cell));
-    // Black outlines and texts: in the background's colour the squares
-    // would vanish into a white or pale background.
-    painter.setPen(QPen(Qt::black, OutlineTwips));
-    painter.setBrush(Qt::white);
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Cols; ++c) {
             if (c < ColPad || r < RowPad || c > ColPad + width || r > RowPad + height)
                 continue;
             const PuzzleCell &cell
                 = PuzzleArray.at(c + extent.MinColumn - ColPad).at(r + extent.MinRow - RowPad);
-            if (cell.Letter == QLatin1Char(' '))
-                continue;
-            const QRect box(c * Cell, r * Cell, Cell, Cell);
-            painter.drawRect(box);
-            if (Key) {
-                // In capitals of the list's code page, as the grid compares.
-                painter.drawText(box, Qt::AlignCenter, QString(capitalLetter(cell.Letter)));
-            } else if (cell.AcrossWord >= 0 || cell.DownWord >= 0) {
-                painter.drawText(box.adjusted(30, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                                 cell.ClueNumber);
-            }
+            if (cell.Letter != QLatin1Char(' '))
+                draw(cell, QRect(c * Cell, r * Cell, Cell, Cell));
+        }
+    }
+    return Cell;
+}
+
+} // namespace
+
+QSizeF twipsSize(const QImage &image)
+{
+    return QSizeF(
+        roundHalfEven(image.width() * TwipsPerInch / dotsPerInch(image.dotsPerMeterX())),
+        roundHalfEven(image.height() * TwipsPerInch / dotsPerInch(image.dotsPerMeterY())));
+}
+
+void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
+                   const GridExtent &extent, bool Key, const PuzzleOptions &options)
+{
+    painter.save();
+    drawBackground(painter, options);
+    QList<std::pair<const PuzzleCell *, QRect>> boxes;
+    const int Cell
+        = forEachLetterBox(PuzzleArray, extent, [&](const PuzzleCell &cell, const QRect &box) {
+              boxes.append({ &cell, box });
+          });
+    painter.setFont(Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
+                        : clueNumberFont(Cell));
+    // Black outlines and texts: in the background's colour the squares
+    // would vanish into a white or pale background.
+    painter.setPen(QPen(Qt::black, OutlineTwips));
+    painter.setBrush(Qt::white);
+    for (const auto &[cell, box] : boxes) {
+        painter.drawRect(box);
+        if (Key) {
+            // In capitals of the list's code page, as the grid compares.
+            painter.drawText(box, Qt::AlignCenter, QString(capitalLetter(cell->Letter)));
+        } else if (cell->AcrossWord >= 0 || cell->DownWord >= 0) {
+            painter.drawText(box.adjusted(30, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                             cell->ClueNumber);
         }
     }
     painter.restore();
+}
+
+QList<QRect> crosswordBoxes(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent)
+{
+    QList<QRect> boxes;
+    forEachLetterBox(PuzzleArray, extent,
+                     [&](const PuzzleCell &, const QRect &box) { boxes.append(box); });
+    return boxes;
 }
 
 QImage crosswordImage(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent,

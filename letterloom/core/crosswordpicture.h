@@ -25,6 +25,11 @@ constexpr int ClueNumberPointSize = 10;
 void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
                    const GridExtent &extent, bool Key, const PuzzleOptions &options);
 
+// The boxes that MakeCPPicture outlines, in twips of the picture. A sheet
+// outlines them again over the picture, as lines: shown smaller than its
+// pixels, as a preview shows a page, the picture alone can lose them.
+QList<QRect> crosswordBoxes(const QList<QList<PuzzleCell>> &PuzzleArray, const GridExtent &extent);
+
 // The size of a picture in twips, from its own resolution (96 dpi when it
 // names none).
 QSizeF twipsSize(const QImage &image);

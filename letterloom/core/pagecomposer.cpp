@@ -181,7 +181,8 @@ QList<QStringList> tableRows(const QString &text)
 
 } // namespace
 
-void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cells, bool header)
+void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cells, bool header,
+                            const QList<int> &hangingIndents)
 {
     SheetFont font = m_font;
     if (header)
@@ -189,10 +190,13 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     const int height = int(std::lround(m_measure->lineHeight(font) * m_lineSpacing / 100.0));
     const int textHeight = int(std::lround(m_measure->lineHeight(font)));
     QList<QStringList> lines;
+    QList<int> indents;
     int lineCount = 1;
     for (int c = 0; c < columns.size(); ++c) {
         const QString cell = c < cells.size() ? cells.at(c) : QString();
-        lines << wrap(cell, columns.at(c).width - 2 * CellPadding, font);
+        const int textWidth = std::max(0, columns.at(c).width - 2 * CellPadding);
+        indents << std::clamp(hangingIndents.value(c), 0, textWidth);
+        lines << wrap(cell, textWidth, font, textWidth - indents.last());
         lineCount = std::max(lineCount, int(lines.last().size()));
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
@@ -203,8 +207,10 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         const Column &column = columns.at(c);
         const int textWidth = std::max(0, column.width - 2 * CellPadding);
         int y = m_y + m_spaceBefore;
-        for (const QString &line : lines.at(c)) {
-            addText(QRectF(x + CellPadding, y, textWidth, textHeight), line, font, column.align);
+        for (int i = 0; i < lines.at(c).size(); ++i) {
+            const int in = i == 0 ? 0 : indents.at(c);
+            addText(QRectF(x + CellPadding + in, y, textWidth - in, textHeight), lines.at(c).at(i),
+                    font, column.align);
             y += height;
         }
         x += column.width;
@@ -217,8 +223,7 @@ void PageComposer::table(const QString &format, const QString &header, const QSt
     table(format, header, tableRows(body));
 }
 
-void PageComposer::table(const QString &format, const QString &header,
-                         const QList<QStringList> &rows)
+QList<PageComposer::Column> PageComposer::tableColumns(const QString &format)
 {
     QList<Column> columns;
     const QList<QStringList> formats = tableRows(format);
@@ -235,6 +240,13 @@ void PageComposer::table(const QString &format, const QString &header,
         column.width = std::max(0, width.toInt());
         columns << column;
     }
+    return columns;
+}
+
+void PageComposer::table(const QString &format, const QString &header,
+                         const QList<QStringList> &rows)
+{
+    const QList<Column> columns = tableColumns(format);
     if (columns.isEmpty())
         return;
 
@@ -248,7 +260,15 @@ void PageComposer::table(const QString &format, const QString &header,
         tableRow(columns, row, false);
 }
 
-void PageComposer::picture(const QImage &image, const QRect &rect)
+void PageComposer::table(const QString &format, const QString &, const QStringList &row,
+                         const QList<int> &hangingIndents)
+{
+    const QList<Column> columns = tableColumns(format);
+    if (!columns.isEmpty())
+        tableRow(columns, row, false, hangingIndents);
+}
+
+void PageComposer::picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines)
 {
     if (image.isNull() || rect.isEmpty())
         return;
@@ -256,6 +276,8 @@ void PageComposer::picture(const QImage &image, const QRect &rect)
     item.kind = PageItem::Kind::Picture;
     item.rect = rect;
     item.picture = image;
+    for (const QRect &outline : outlines)
+        item.outlines.append(QRectF(outline.translated(rect.topLeft())));
     m_pages.last().items.append(item);
 }
 
@@ -311,6 +333,18 @@ void PageComposer::paintPage(QPainter &painter, int index) const
     for (const PageItem &item : m_pages.at(index).items) {
         if (item.kind == PageItem::Kind::Picture) {
             painter.drawImage(item.rect, item.picture);
+            if (!item.outlines.isEmpty()) {
+                painter.save();
+                // A whole device pixel at any scale: a thinner line would
+                // fade to grey on a small page.
+                QPen pen(Qt::black, 1);
+                pen.setCosmetic(true);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRects(item.outlines);
+                painter.restore();
+            }
             continue;
         }
         painter.setFont(twipsFont(item.font));

@@ -79,6 +79,8 @@ struct PageItem
     SheetFont font;
     Qt::Alignment align = Qt::AlignLeft;
     QImage picture;
+    // Rectangles outlined over the picture, in page twips.
+    QList<QRectF> outlines;
 };
 
 struct ComposedPage
@@ -151,8 +153,18 @@ public:
     // The same with the body's rows given as cells, so that text holding
     // "|" or ";" stays whole in its cell.
     void table(const QString &format, const QString &header, const QList<QStringList> &rows);
+    // One body row whose cell c goes on, past its first line,
+    // hangingIndents[c] further in: a cell that starts with a label wraps
+    // under its text.
+    void table(const QString &format, const QString &header, const QStringList &row,
+               const QList<int> &hangingIndents);
     // A picture in a rectangle of the current page; the position stays.
-    void picture(const QImage &image, const QRect &rect);
+    // outlines, in twips from the rectangle's top left corner, are lines of
+    // the picture drawn over it again, one device pixel wide: shown smaller
+    // than its pixels, as a preview shows a page, the picture alone loses
+    // thin lines between the pixels of the screen. Where the page is shown
+    // larger, or printed, the picture's own lines give their width.
+    void picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines = {});
     // The vertical print position; past the bottom margin, a new page.
     void setCurrentY(int y);
     int currentY() const { return m_y; }
@@ -183,7 +195,9 @@ private:
                      int restWidth = -1) const;
     void addText(const QRectF &rect, const QString &text, const SheetFont &font,
                  Qt::Alignment align);
-    void tableRow(const QList<Column> &columns, const QStringList &cells, bool header);
+    static QList<Column> tableColumns(const QString &format);
+    void tableRow(const QList<Column> &columns, const QStringList &cells, bool header,
+                  const QList<int> &hangingIndents = {});
 
     std::shared_ptr<const TextMeasure> m_measure;
     PageGeometry m_page;

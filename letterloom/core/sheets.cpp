@@ -5,6 +5,8 @@
 #include "llround.h"
 #include "wordsearch.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -127,7 +129,55 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
     return font;
 }
 
+// The list of words to find, in order, as many to a row as there are
+// columns: four of 13 "W" as a rule. Where four of them would reach past
+// the right margin they get narrower, down to the widest word and a blank,
+// and then fewer, so every word prints whole on one line between the
+// margins, apart from the next; only where not even one column holds the
+// widest word do the letters get smaller.
+void listWordsToFind(PageComposer &doc, const QStringList &words)
+{
+    const SheetFont sheetFont = doc.font();
+    const int room = restOfPage(doc, 0);
+    SheetFont font = sheetFont;
+    int columns = 0;
+    int width = 0;
+    while (true) {
+        const int nominal = whole(13 * doc.textWidth(QStringLiteral("W")));
+        int widest = 0;
+        for (const QString &word : words)
+            widest = std::max(widest, int(std::ceil(doc.textWidth(word + QLatin1Char(' ')))));
+        const int needed = widest + 2 * PageComposer::CellPadding;
+        for (columns = 4; columns > 0; --columns) {
+            width = std::min(std::max(nominal, needed), room / columns);
+            if (width >= needed)
+                break;
+        }
+        if (columns > 0 || font.size <= 1)
+            break;
+        --font.size;
+        doc.setFont(font);
+    }
+    columns = std::max(columns, 1);
+    const QString format
+        = QStringList(columns, widthEntry(width)).join(QLatin1Char('|')) + QLatin1Char(';');
+    const QString header = QStringLiteral(";");
+    doc.table(format, header, QList<QStringList> { { QString() } });
+    for (qsizetype i = 0; i < words.size(); i += columns)
+        doc.table(format, header, QList<QStringList> { words.mid(i, columns) });
+    doc.setFont(sheetFont);
+}
+
 } // namespace
+
+SheetFont fixedPitchWhenMissing(const SheetFont &font)
+{
+    if (QFontDatabase::hasFamily(font.name) || QFontInfo(twipsFont(font)).fixedPitch())
+        return font;
+    SheetFont fixed = font;
+    fixed.name = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    return fixed;
+}
 
 SheetFonts GetDefaultFonts()
 {
@@ -156,7 +206,7 @@ QString blankWord(const QString &word, const QString &definition)
 void SetFonts(PageComposer &doc, PuzzleType type, const SheetFonts &fonts)
 {
     if (type == PuzzleType::WordSearch) {
-        doc.setFont(fonts.WSFont);
+        doc.setFont(fixedPitchWhenMissing(fonts.WSFont));
         doc.setSpacing(0, 0);
     } else {
         doc.setFont(fonts.NormalFont);
@@ -177,7 +227,7 @@ void RefreshPuzzle(PageComposer &doc, const SheetRequest &request, const Letterl
                                                          : request.title);
     switch (request.type) {
     case PuzzleType::Crossword:
-        PrintCPPic(doc, request.picture);
+        PrintCPPic(doc, request.picture, request.pictureBoxes);
         if (!request.key)
             BuildCPClueList(doc, list);
         break;
@@ -221,30 +271,18 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
 
     doc.paragraph(QStringLiteral("     "));
     doc.setSpacing(50, 50);
-    const QString W = widthEntry(whole(13 * doc.textWidth(QStringLiteral("W"))));
-    const QString format
-        = W + QLatin1Char('|') + W + QLatin1Char('|') + W + QLatin1Char('|') + W + QLatin1Char(';');
-    const QString header = QStringLiteral(";");
-    doc.table(format, header, QList<QStringList> { { QString() } });
-
-    // From the shortest word to the longest, four to a row.
-    QStringList row;
+    // From the shortest word to the longest.
+    QStringList words;
     const QList<SortedBox::Entry> &entries = list.WordList.entries();
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
         const int k = it->data;
-        if (k < 0 || k >= list.WordCount || !list.WordPlaced.value(k))
-            continue;
-        row << wordAt(list, k).trimmed();
-        if (row.size() == 4) {
-            doc.table(format, header, QList<QStringList> { row });
-            row.clear();
-        }
+        if (k >= 0 && k < list.WordCount && list.WordPlaced.value(k))
+            words << wordAt(list, k).trimmed();
     }
-    if (!row.isEmpty())
-        doc.table(format, header, QList<QStringList> { row });
+    listWordsToFind(doc, words);
 }
 
-void PrintCPPic(PageComposer &doc, const QImage &picture)
+void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &boxes)
 {
     if (picture.isNull())
         return;
@@ -253,7 +291,7 @@ void PrintCPPic(PageComposer &doc, const QImage &picture)
     const int height = whole(size.height());
     const int left = whole((doc.pageWidth() - width) / 2.0);
     const int top = doc.marginTop() + TwipsPerInch;
-    doc.picture(picture, QRect(left, top, width, height));
+    doc.picture(picture, QRect(left, top, width, height), boxes);
     // The clue lists start one inch below the picture.
     doc.setCurrentY(top + height + TwipsPerInch);
 }
@@ -299,16 +337,20 @@ void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key)
     const int W2 = whole(8 * doc.textWidth(QStringLiteral("_")));
     const QString format = widthEntry(W2) + QLatin1Char('|') + widthEntry(W1) + QLatin1Char('|')
         + widthEntry(restOfPage(doc, W1 + W2)) + QLatin1Char(';');
-    QList<QStringList> rows;
+    const QString header = QStringLiteral(" |Words|Definitions;");
+    doc.table(format, header, QList<QStringList>());
     for (int k = 0; k < list.PuzzleWordCount; ++k) {
         const QString label = QString::number(k + 1) + QLatin1Char('.');
-        const QString third = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '))
-            + blankedDefinition(list, list.DefinitionOrder.value(k, -1));
+        const QString lead = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '));
         const QString answer
             = Key ? QString::number(list.AnswerNumber.value(k)) : QStringLiteral("______");
-        rows << QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)), third };
+        // A definition that takes more than a line goes on under its own
+        // text, clear of the numbers, as the crossword's clues do.
+        doc.table(format, header,
+                  QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)),
+                                lead + blankedDefinition(list, list.DefinitionOrder.value(k, -1)) },
+                  { 0, 0, whole(doc.textWidth(lead)) });
     }
-    tableRows(doc, format, QStringLiteral(" |Words|Definitions;"), rows);
 }
 
 void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key)

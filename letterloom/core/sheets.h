@@ -34,8 +34,10 @@ struct SheetRequest
     PuzzleType type = PuzzleType::Crossword;
     bool key = false;
     QString title;
-    // The crossword picture, drawn beforehand for the puzzle or the key.
+    // The crossword picture, drawn beforehand for the puzzle or the key,
+    // and its boxes (crosswordBoxes), outlined again over it.
     QImage picture;
+    QList<QRect> pictureBoxes;
     SheetFonts fonts;
 };
 
@@ -49,9 +51,13 @@ QString blankWord(const QString &word, const QString &definition);
 void RefreshPuzzle(PageComposer &doc, const SheetRequest &request, const Letterloom1 &list,
                    RandomSource &random);
 void SetFonts(PageComposer &doc, PuzzleType type, const SheetFonts &fonts);
+// The word-search font as it prints: one that is not installed, and whose
+// stand-in is not of fixed pitch either, gives way to the fixed-pitch font
+// of the system, or the letters of the grid would not line up.
+SheetFont fixedPitchWhenMissing(const SheetFont &font);
 
 void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSource &random);
-void PrintCPPic(PageComposer &doc, const QImage &picture);
+void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &boxes = {});
 void BuildCPClueList(PageComposer &doc, const Letterloom1 &list);
 void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key);
 void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key);

@@ -154,6 +154,7 @@ void LQM::applyType(PuzzleType type)
     ui->ShowPuzzleCommand->setEnabled(t.showPuzzleEnabled);
     ui->ShowPuzzleCommand->setText(t.showPuzzleCaption);
     ui->ShowKeyCommand->setEnabled(t.showKeyEnabled);
+    withdrawPreview();
     QRadioButton *button = type == PuzzleType::WordSearch ? ui->WSType
         : type == PuzzleType::Crossword                   ? ui->CWType
         : type == PuzzleType::Match                       ? ui->MatchType
@@ -178,10 +179,15 @@ void LQM::withdrawSheets(bool listShows)
 {
     ui->ShowPuzzleCommand->setEnabled(listShows && selectedType() == PuzzleType::List);
     ui->ShowKeyCommand->setEnabled(false);
-    // An open preview builds its sheet again each time it is activated: with
-    // the results gone it would show, and print, an empty one.
-    if (m_preview && !ui->ShowPuzzleCommand->isEnabled())
-        m_preview->hide();
+    withdrawPreview();
+}
+
+void LQM::withdrawPreview()
+{
+    // The sheet the preview shows is no longer the one to print: it was
+    // made for another type, or from results or words that have gone.
+    if (m_preview)
+        m_preview->withdrawSheet();
 }
 
 void LQM::listClosed()
@@ -249,8 +255,7 @@ LQM::RunOutcome LQM::RunGeneration(const GeneratorSpec &spec)
     m_running = true;
     // Nothing from an earlier run may be shown as if this run had made it.
     m_list.ClearResults();
-    ui->ShowPuzzleCommand->setEnabled(false);
-    ui->ShowKeyCommand->setEnabled(false);
+    withdrawSheets(false);
     Tag.clear();
 
     setRunControlsEnabled(false, spec.disablesBackground);
@@ -342,6 +347,7 @@ void LQM::showPreview()
 {
     if (!m_preview)
         m_preview = new Preview(*this);
+    m_preview->showSheet(selectedType(), m_list.ShowKey);
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();

@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -60,8 +62,10 @@ public:
     // Draws the crossword picture into BMP before the preview shows it;
     // true for the answer key.
     std::function<void(bool)> MakeCPPicture;
-    // The crossword picture, read by the preview.
+    // The crossword picture, read by the preview, and its boxes in twips,
+    // which the preview outlines again over it.
     QImage BMP;
+    QList<QRect> BMPBoxes;
     // The background picture chosen with "Select Picture"; null for none.
     QImage TileBox;
     // The Stop request of a running generation: "Stop" while asked.
@@ -123,6 +127,7 @@ private:
     void listLoaded();
     void listClosed();
     void withdrawSheets(bool listShows);
+    void withdrawPreview();
     void setRunControlsEnabled(bool enabled, bool background);
     void endProgram();
 

@@ -17,6 +17,7 @@ void attachCrossword(LQM &window)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         window.BMP = crosswordImage(window.list().PuzzleArray, gen->Extent, Key, window.options(),
                                     CrosswordPictureDotsPerInch);
+        window.BMPBoxes = crosswordBoxes(window.list().PuzzleArray, gen->Extent);
         QGuiApplication::restoreOverrideCursor();
     };
 }

@@ -42,7 +42,9 @@ QString runPdfDialog(QWidget *parent)
 Preview::Preview(LQM &main)
     : QWidget(&main, Qt::Window),
       runPrintOptions([](PrintOptions &dialog) { return dialog.exec() == QDialog::Accepted; }),
-      choosePdfFile(runPdfDialog), ui(new Ui::Preview), m_main(main),
+      choosePdfFile(runPdfDialog),
+      printerInstalled([] { return !QPrinterInfo::availablePrinters().isEmpty(); }),
+      ui(new Ui::Preview), m_main(main),
       m_previewPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     ui->setupUi(this);
@@ -95,8 +97,8 @@ PageGeometry Preview::pageGeometry() const
 Preview::Inputs Preview::currentInputs() const
 {
     Inputs in;
-    in.type = m_main.selectedType();
-    in.key = m_main.list().ShowKey;
+    in.type = m_shown ? m_shown->type : PuzzleType::Crossword;
+    in.key = m_shown && m_shown->key;
     in.title = m_main.options().title;
     in.results = m_main.list().resultsSerial();
     in.picture = in.type == PuzzleType::Crossword ? m_main.BMP.cacheKey() : 0;
@@ -104,8 +106,26 @@ Preview::Inputs Preview::currentInputs() const
     return in;
 }
 
+void Preview::showSheet(PuzzleType type, bool key)
+{
+    m_shown = Shown { type, key, m_main.list().resultsSerial() };
+}
+
+void Preview::withdrawSheet()
+{
+    m_shown.reset();
+    hide();
+}
+
 void Preview::Form_Activate()
 {
+    // Built from the main window's type and results of the moment, the
+    // sheet could be one that no Create made: an empty match, or a word
+    // search read from a crossword's grid.
+    if (!m_shown || m_shown->results != m_main.list().resultsSerial()) {
+        withdrawSheet();
+        return;
+    }
     if (!m_built || *m_built != currentInputs()) {
         setCursor(Qt::WaitCursor);
         ui->NextPageCommand->setEnabled(false);
@@ -118,12 +138,17 @@ void Preview::Form_Activate()
 
 void Preview::RefreshPuzzle()
 {
+    if (!m_shown)
+        return;
     const Inputs in = currentInputs();
     SheetRequest request;
     request.type = in.type;
     request.key = in.key;
     request.title = in.title;
-    request.picture = in.type == PuzzleType::Crossword ? m_main.BMP : QImage();
+    if (in.type == PuzzleType::Crossword) {
+        request.picture = m_main.BMP;
+        request.pictureBoxes = m_main.BMPBoxes;
+    }
     request.fonts = fonts;
     m_doc.setPage(in.page);
     if (m_fillerResults != in.results) {
@@ -211,9 +236,11 @@ PrintOptions *Preview::printOptions()
 
 void Preview::PrintCommand_Click()
 {
+    if (!m_shown)
+        return;
     PrintOptions &dialog = *printOptions();
     // Without a printer, a PDF file is what can be printed.
-    dialog.prepare(m_doc.pageCount(), QPrinterInfo::availablePrinters().isEmpty());
+    dialog.prepare(m_doc.pageCount(), !printerInstalled());
     if (runPrintOptions && runPrintOptions(dialog))
         print(dialog.range(), dialog.printToFile());
     Form_Activate();
@@ -223,6 +250,14 @@ void Preview::print(const PrintRange &range, bool toFile)
 {
     try {
         if (!toFile) {
+            if (!printerInstalled()) {
+                platform::messageBox(
+                    this,
+                    QStringLiteral("No printer is installed.\r\nTick \"Print to "
+                                   "PDF file\" to print the sheet into a PDF file."),
+                    AppTitle, QMessageBox::Information);
+                return;
+            }
             QPrinter &printer = *m_main.printer();
             // The sheet draws its margins itself, from the paper's corner.
             printer.setFullPage(true);

@@ -32,10 +32,19 @@ public:
     explicit Preview(LQM &main);
     ~Preview() override;
 
+    // Shows the puzzle (key false) or the answer key of the type, from the
+    // results the list holds now.
+    void showSheet(PuzzleType type, bool key);
+    // The sheet shown was withdrawn (another type, another list, a list
+    // edited, a new run): the window goes, and builds nothing until the
+    // next showSheet.
+    void withdrawSheet();
+
     // Builds the sheet again when what it is made from has changed since it
-    // was last built, and shows the page buttons and the caption.
+    // was last built, and shows the page buttons and the caption. When the
+    // results it was asked on are gone, withdraws the sheet instead.
     void Form_Activate();
-    // Builds the sheet again now.
+    // Builds the sheet shown again now; nothing while none is shown.
     void RefreshPuzzle();
     void NextPageCommand_Click();
     void PreviousPageCommand_Click();
@@ -58,6 +67,8 @@ public:
     // (empty when cancelled).
     std::function<bool(PrintOptions &)> runPrintOptions;
     std::function<QString(QWidget *)> choosePdfFile;
+    // Whether a printer is installed to print on.
+    std::function<bool()> printerInstalled;
 
     std::unique_ptr<Ui::Preview> ui;
 
@@ -66,6 +77,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What showSheet asked for: the results serial is that of the results
+    // the sheet is made from.
+    struct Shown
+    {
+        PuzzleType type = PuzzleType::Crossword;
+        bool key = false;
+        quint64 results = 0;
+    };
+
     // Everything a sheet is made from; the sheet is built again only when
     // one of them changes, so the word search keeps its filler letters.
     struct Inputs
@@ -95,6 +115,7 @@ private:
     std::unique_ptr<QPrinter> m_previewPrinter;
     QPrintPreviewWidget *m_view;
     PrintOptions *m_printOptions = nullptr;
+    std::optional<Shown> m_shown;
     std::optional<Inputs> m_built;
     int m_page = 1;
     bool m_shownOnce = false;

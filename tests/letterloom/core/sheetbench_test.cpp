@@ -4,7 +4,9 @@
 #include "listfixture.h"
 #include "sheetfixture.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,67 @@ TEST(SheetBench, AListDamagedBeforeItsEndIsRefused)
     EXPECT_TRUE(result.errors.contains(QStringLiteral("Record 2 is not a word record")))
         << result.errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(home.file("sheet.pdf")));
+}
+
+// sheet-bench prints in the fonts of Letterloom's settings file, as the
+// preview does. With a large word-search font, or one that is not installed,
+// pdftotext finds every listed word whole between the one-inch margins of
+// the Letter page (72 to 540 points), where the fourth column ran off the
+// paper; the grid is never in the proportional stand-in of a missing font.
+TEST(SheetBench, PrintsInTheSettingsFontsWithTheWordsToFindBetweenTheMargins)
+{
+    const QStringList animals
+        = { "LION",      "ZEBRA",     "TIGER",    "OTTER",    "MONKEY",   "ZIGZAG",
+            "DONKEY",    "GIRAFFE",   "PENGUIN",  "ELEPHANT", "KANGAROO", "ORANGUTAN",
+            "CROCODILE", "PORCUPINE", "FLAMINGO", "SQUIRREL", "TORTOISE", "HEDGEHOG",
+            "BUFFALO",   "CHEETAH",   "GORILLA",  "PELICAN",  "LEOPARD",  "PANTHER" };
+    QList<WordRecord> records;
+    for (const QString &word : animals)
+        records << rec(word, QStringLiteral("an animal"));
+    const struct
+    {
+        const char *font;
+        const char *printedIn; // part of the font's name in the PDF
+        const char *notIn;
+    } cases[] = {
+        { "DejaVu Sans Mono", "DejaVuSansMono", "NimbusMono" },
+        { "Comic Sans MS", "", "Z003" },
+    };
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"[0-9.]+\">([^<]+)</word>"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.font);
+        TempHome home;
+        ASSERT_TRUE(QDir().mkpath(home.file("config")));
+        ASSERT_TRUE(writeWholeFile(home.file("config/Letterloom.ini"),
+                                   QByteArray("[WS Font]\nName=") + c.font + "\nSize=20\n"));
+        const QString list = home.file("ANIMALS.DAT");
+        ASSERT_TRUE(writeWholeFile(list, datBytes(records)));
+        const QString pdf = home.file("sheet.pdf");
+        const BenchResult result
+            = runSheetBench({ "--list", list, "--type", "wordsearch", "--out", pdf });
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+
+        const QString fonts = QString::fromUtf8(runTool(QStringLiteral("pdffonts"), { pdf }));
+        EXPECT_TRUE(fonts.contains(QLatin1String(c.printedIn))) << fonts.toStdString();
+        EXPECT_FALSE(fonts.contains(QLatin1String(c.notIn))) << fonts.toStdString();
+
+        const QString boxes = QString::fromUtf8(runTool(
+            QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }));
+        int listed = 0;
+        for (auto it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString text = m.captured(3);
+            if (text.size() < 2)
+                continue; // a letter of the grid
+            ++listed;
+            EXPECT_TRUE(animals.contains(text)) << text.toStdString();
+            EXPECT_GE(m.captured(1).toDouble(), 72.0) << text.toStdString();
+            EXPECT_LE(m.captured(2).toDouble(), 540.0) << text.toStdString();
+        }
+        EXPECT_GE(listed, 4);
+    }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "sheetfixture.h"
 #include "testutil.h"
 
+#include <QFontInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -600,6 +602,99 @@ TEST(SheetsTest, AWrappedClueContinuesUnderItsText)
     EXPECT_EQ(items.at(3).rect.right(), 12240 - 1440);
     EXPECT_EQ(items.at(2).rect.top(), items.at(1).rect.top() + 240);
     EXPECT_EQ(items.at(4).rect.left(), 1440);
+}
+
+// The definitions' column of the match holds 54 characters of 120 twips to
+// a line; the definition starts after the 6 characters of "1.    ", 720
+// twips in, and goes on there on the puzzle and on the key.
+TEST(SheetsTest, AWrappedMatchDefinitionContinuesUnderItsText)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    const QString first = QString(40, QLatin1Char('a'));
+    const QString second = QString(40, QLatin1Char('b'));
+    const QString third = QString(30, QLatin1Char('c'));
+    list.Definitions[0] = first + QLatin1Char(' ') + second + QLatin1Char(' ') + third;
+    list.PuzzleWordCount = 2;
+    list.DefinitionOrder = { 0, 1 };
+    list.WordOrder = { 1, 0 };
+    list.AnswerNumber = { 2, 1 };
+    const int column = 1440 + 960 + 1800 + 40;
+    for (const bool key : { false, true }) {
+        SCOPED_TRACE(key ? "key" : "puzzle");
+        SeededRandom random(1);
+        PageComposer doc = sheetDoc();
+        RefreshPuzzle(doc, request(PuzzleType::Match, key), list, random);
+        const QList<PageItem> &items = doc.pages().at(0).items;
+        const qsizetype at = items.size() - 8; // the two rows: 3 + 2 + 3 lines
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(items.at(at + 1).text, QStringLiteral("STONE"));
+        const QStringList lines = { QStringLiteral("1.    ") + first, second, third };
+        for (int i = 0; i < 3; ++i) {
+            const PageItem &line = items.at(at + 2 + i);
+            EXPECT_EQ(line.text, lines.at(i));
+            EXPECT_EQ(line.rect.left(), column + (i == 0 ? 0 : 720)) << i;
+            EXPECT_EQ(line.rect.right(), 12240 - 1440 - 40) << i;
+            EXPECT_EQ(line.rect.top(), items.at(at).rect.top() + i * 408) << i;
+        }
+        EXPECT_EQ(items.at(at + 7).text, QStringLiteral("2.    about _____, the _____"));
+        EXPECT_EQ(items.at(at + 7).rect.left(), column);
+    }
+}
+
+// Measured with the installed fonts on US Letter: whatever the word-search
+// font, every listed word prints whole on one line between the margins,
+// and the grid in a fixed-pitch font, where the fourth column went past
+// the paper's edge and a font that is not installed left the grid to a
+// proportional stand-in.
+TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
+{
+    const QStringList animals
+        = { "ANT",      "OWL",      "APE",       "LION",      "ZEBRA",       "TIGER",
+            "OTTER",    "MONKEY",   "ZIGZAG",    "DONKEY",    "GIRAFFE",     "PENGUIN",
+            "ELEPHANT", "KANGAROO", "ORANGUTAN", "CROCODILE", "GRASSHOPPER", "CATERPILLAR" };
+    const FontMeasure measure;
+    const struct
+    {
+        SheetFont font;
+        bool installed;
+    } cases[] = {
+        { { QStringLiteral("DejaVu Sans Mono"), 20 }, true },
+        { { QStringLiteral("Comic Sans MS"), 20 }, false },
+        { { QStringLiteral("Courier New"), 16 }, false },
+        { { QStringLiteral("DejaVu Sans Mono"), 72, true }, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.font.name.toStdString() << " " << c.font.size);
+        Letterloom1 list;
+        fillList(list, animals);
+        list.PuzzleArray = emptyGrid(15);
+        for (int k = 0; k < animals.size(); ++k)
+            list.WordPlaced[k] = -1;
+        SheetRequest r = request(PuzzleType::WordSearch, false);
+        r.fonts.WSFont = c.font;
+        SeededRandom random(1);
+        PageComposer doc;
+        RefreshPuzzle(doc, r, list, random);
+        QList<PageItem> items;
+        for (const ComposedPage &page : doc.pages())
+            items << page.items;
+        ASSERT_GT(items.size(), 15);
+        EXPECT_TRUE(QFontInfo(twipsFont(items.at(0).font)).fixedPitch());
+        if (c.installed) {
+            EXPECT_EQ(items.at(0).font.name, c.font.name);
+        }
+        QSet<QString> listed;
+        for (const PageItem &item : items.mid(15)) {
+            if (item.text.trimmed().isEmpty())
+                continue;
+            listed << item.text;
+            EXPECT_GE(item.rect.left(), 1440) << item.text.toStdString();
+            EXPECT_LE(item.rect.left() + measure.width(item.font, item.text), 12240 - 1440)
+                << item.text.toStdString();
+        }
+        EXPECT_EQ(listed, QSet<QString>(animals.begin(), animals.end()));
+    }
 }
 
 TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)

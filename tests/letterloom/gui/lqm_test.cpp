@@ -395,8 +395,9 @@ TEST_F(MainWindowTest, TheListTypeShowsAListOpenedFromTheWelcomeDialog)
 
 // Loading the list again withdraws the generated puzzle, which indexed the
 // words as they were: "Show Puzzle" and "Show Key" wait for the next
-// Create, as after a refused run, and an open preview of the puzzle goes,
-// as it would build an empty sheet. The list type shows the list at once.
+// Create, as after a refused run, and an open preview goes, as it would
+// build an empty sheet; a preview of the list too, which showed the words
+// as they were. The list type shows the list again at once.
 TEST_F(MainWindowTest, ShowCommandsWaitForTheNextCreateWhenTheListIsLoadedAgain)
 {
     int destinations = 0;
@@ -447,7 +448,7 @@ TEST_F(MainWindowTest, ShowCommandsWaitForTheNextCreateWhenTheListIsLoadedAgain)
             ASSERT_TRUE(window->preview()->isVisible());
             c.load();
             EXPECT_EQ(list.PuzzleWordCount, 0);
-            EXPECT_EQ(window->preview()->isVisible(), listType);
+            EXPECT_FALSE(window->preview()->isVisible());
             EXPECT_EQ(window->ui->ShowPuzzleCommand->isEnabled(), listType);
             EXPECT_FALSE(window->ui->ShowKeyCommand->isEnabled());
             EXPECT_TRUE(window->ui->CreateCommand->isEnabled());

@@ -1,4 +1,5 @@
 #include "letterloom/core/letterloom1.h"
+#include "letterloom/core/listedits.h"
 #include "letterloom/gui/lqm.h"
 #include "letterloom/gui/lqmcrossword.h"
 #include "letterloom/gui/lqmwordpuzzles.h"
@@ -10,6 +11,7 @@
 #include "tests/letterloom/core/sheetfixture.h"
 
 #include <QApplication>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QPrintPreviewWidget>
@@ -216,6 +218,151 @@ TEST_F(PreviewTest, TheSheetIsBuiltAgainOnlyWhenWhatItShowsChanged)
     EXPECT_EQ(lines.size(), 13);
 }
 
+// Whatever withdraws the sheet an open preview shows also closes the
+// preview; activated or asked to print afterwards, it builds and prints
+// nothing, where it built the selected type from whatever the arrays held:
+// an empty match, a word search read from the crossword's grid.
+TEST_F(PreviewTest, AnOpenPreviewGoesWithItsSheetAndBuildsNoOther)
+{
+    const QString other = home.file(QStringLiteral("OTHER.DAT"));
+    ASSERT_TRUE(writeWholeFile(
+        other,
+        datBytes({ rec("LION", "a big cat"), rec("TIGER", "striped"),
+                   rec("ZEBRA", "a striped horse"), rec("HIPPO", "lives in rivers") })));
+    const struct
+    {
+        const char *name;
+        std::function<void()> withdraw;
+        int messages; // the message boxes the step shows
+    } cases[] = {
+        { "Word Definition Match chosen", [&] { window->MatchType_Click(); }, 0 },
+        { "Word Search chosen", [&] { window->WSType_Click(); }, 0 },
+        { "Vocabulary List chosen", [&] { window->ListType_Click(); }, 0 },
+        { "Crossword chosen again", [&] { window->CWType_Click(); }, 0 },
+        { "another list opened",
+          [&] {
+              window->chooseListFile = [&](QWidget *) { return other; };
+              window->OpenMenu_Click();
+          },
+          0 },
+        { "the list edited",
+          [&] {
+              ListEdits edits(list);
+              edits.addEntry(QStringLiteral("YAK"), QStringLiteral("hairy"));
+              ASSERT_TRUE(edits.leaveEditor());
+          },
+          0 },
+        { "a run refused",
+          [&] {
+              window->ui->ArrayDim->setText(QStringLiteral("3"));
+              window->CreateCommand_Click();
+          },
+          1 },
+        { "a run that makes nothing",
+          [&] {
+              GeneratorSpec nothing;
+              nothing.work = [](Letterloom1 &, RunContext &) {};
+              window->setGenerator(PuzzleType::Crossword, nothing);
+              window->CreateCommand_Click();
+          },
+          1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(Castle);
+        create(PuzzleType::Crossword);
+        window->ShowPuzzleCommand_Click();
+        ASSERT_TRUE(preview()->isVisible());
+        const QString shown = text();
+        {
+            platform::ScopedMessageAnswers answers;
+            c.withdraw();
+            EXPECT_EQ(answers.texts().size(), c.messages)
+                << answers.texts().join('|').toStdString();
+        }
+        EXPECT_FALSE(preview()->isVisible());
+
+        int printRuns = 0;
+        preview()->runPrintOptions = [&](PrintOptions &) {
+            ++printRuns;
+            return false;
+        };
+        preview()->Form_Activate();
+        preview()->PrintCommand_Click();
+        EXPECT_FALSE(preview()->isVisible());
+        EXPECT_EQ(printRuns, 0);
+        EXPECT_EQ(text(), shown);
+    }
+}
+
+// On a white background only the black outlines mark the crossword's boxes.
+// The preview shows the page at a fraction of the picture's pixels, where a
+// thin line of the picture could fall between the screen's pixels: at 50 %
+// and 100 % every box edge in sight must still be dark on the screen.
+TEST_F(PreviewTest, TheCrosswordsBoxesHaveTheirBordersAtEveryZoom)
+{
+    open(Castle);
+    window->chooseColor = [](const QColor &, QWidget *) { return QColor(Qt::white); };
+    window->SelectColorCommand_Click();
+    create(PuzzleType::Crossword);
+    window->ShowPuzzleCommand_Click();
+    preview()->resize(900, 1000);
+    const QList<QRect> boxes = window->BMPBoxes;
+    ASSERT_FALSE(boxes.isEmpty());
+    const PageItem picture = preview()->document().pages().at(0).items.at(0);
+    ASSERT_EQ(picture.kind, PageItem::Kind::Picture);
+    auto *view = preview()->vsPrinter()->findChild<QGraphicsView *>();
+    for (const int zoom : { 50, 100 }) {
+        SCOPED_TRACE(zoom);
+        if (preview()->ZoomPercent < zoom)
+            preview()->ZoomInCommand_Click();
+        ASSERT_EQ(preview()->ZoomPercent, zoom);
+        QApplication::processEvents();
+        const QImage screen = view->viewport()->grab().toImage();
+        // The first page's top left corner on the screen, and the screen's
+        // pixels to a twip of the page.
+        QGraphicsItem *page = nullptr;
+        for (QGraphicsItem *item : view->scene()->items())
+            if (!page || item->scenePos().y() < page->scenePos().y())
+                page = item;
+        ASSERT_NE(page, nullptr);
+        const QPointF corner = view->mapFromScene(page->scenePos());
+        const double scale = zoom / 100.0 * view->logicalDpiX() / 1440;
+        const auto onScreen = [&](double x, double y) { return corner + QPointF(x, y) * scale; };
+        const auto darkNear = [&](QPointF at, bool across) {
+            for (int d = -2; d <= 2; ++d) {
+                const QPoint p = (at + (across ? QPointF(0, d) : QPointF(d, 0))).toPoint();
+                if (screen.rect().contains(p) && qGray(screen.pixel(p)) < 128)
+                    return true;
+            }
+            return false;
+        };
+        int edges = 0;
+        for (QRectF box : boxes) {
+            box.translate(picture.rect.topLeft());
+            const struct
+            {
+                QPointF middle;
+                bool across;
+            } sides[] = {
+                { onScreen(box.center().x(), box.top()), true },
+                { onScreen(box.center().x(), box.bottom()), true },
+                { onScreen(box.left(), box.center().y()), false },
+                { onScreen(box.right(), box.center().y()), false },
+            };
+            for (const auto &side : sides) {
+                if (!screen.rect().adjusted(2, 2, -2, -2).contains(side.middle.toPoint()))
+                    continue;
+                ++edges;
+                EXPECT_TRUE(darkNear(side.middle, side.across))
+                    << "box at " << box.x() << "," << box.y() << " side at " << side.middle.x()
+                    << "," << side.middle.y();
+            }
+        }
+        EXPECT_GE(edges, 8);
+    }
+}
+
 TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
 {
     QStringList words;
@@ -346,6 +493,40 @@ TEST_F(PreviewTest, APrintThatFailsIsReportedAndACancelPrintsNothing)
     preview()->runPrintOptions = [](PrintOptions &) { return false; };
     preview()->PrintCommand_Click();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Without a printer the dialog starts on "Print to PDF file"; unticked, the
+// print says that there is no printer and what to do, where it said that
+// "the printer could not be started".
+TEST_F(PreviewTest, PrintWithoutAPrinterSaysSoAndPointsToThePdfFile)
+{
+    open(Castle);
+    create(PuzzleType::Quiz);
+    window->ShowPuzzleCommand_Click();
+    preview()->printerInstalled = [] { return false; };
+    int pdfAsked = 0;
+    preview()->choosePdfFile = [&](QWidget *) {
+        ++pdfAsked;
+        return QString();
+    };
+    bool startedOnFile = false;
+    preview()->runPrintOptions = [&](PrintOptions &dialog) {
+        startedOnFile = dialog.ui->PrintToFileCheck->isChecked();
+        dialog.ui->PrintToFileCheck->setChecked(false);
+        dialog.OKCommand_Click();
+        return true;
+    };
+    platform::ScopedMessageAnswers answers;
+    preview()->PrintCommand_Click();
+    EXPECT_TRUE(startedOnFile);
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.texts().at(0),
+              QStringLiteral("No printer is installed.\r\nTick \"Print to PDF "
+                             "file\" to print the sheet into a PDF file."));
+    EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+    EXPECT_EQ(answers.requests().at(0).icon, QMessageBox::Information);
+    EXPECT_EQ(pdfAsked, 0);
+    EXPECT_TRUE(preview()->isVisible());
 }
 
 // A disk that fills up while the PDF is written, wherever that happens: the
