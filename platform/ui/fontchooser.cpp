@@ -103,6 +103,7 @@ void FontChooser::setCurrentFont(const QFont &font)
 {
     m_font = font;
     m_face->setCurrentFont(font);
+    m_shownFamily = m_face->currentFont().family();
     m_bold->setChecked(font.bold());
     m_italic->setChecked(font.italic());
     m_underline->setChecked(font.underline());
@@ -114,7 +115,10 @@ void FontChooser::setCurrentFont(const QFont &font)
 QFont FontChooser::currentFont() const
 {
     QFont font = m_font;
-    font.setFamily(m_face->currentFont().family());
+    // A font this system lacks keeps its name until another face is chosen:
+    // puzzles go between systems.
+    if (m_face->currentFont().family() != m_shownFamily)
+        font.setFamily(m_face->currentFont().family());
     font.setBold(m_bold->isChecked());
     font.setItalic(m_italic->isChecked());
     font.setUnderline(m_underline->isChecked());

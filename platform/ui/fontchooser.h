@@ -62,6 +62,9 @@ private:
     QFormLayout *m_form;
     bool m_withSize = false;
     QFont m_font;
+    // What the face box showed for m_font: the face this system has in
+    // place of one it lacks, which is no choice of the user's.
+    QString m_shownFamily;
 };
 
 // font with the size of sizeSource, whether that is given in points or pixels.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -82,6 +83,24 @@ TEST(FontChooser, OffersTheCharacterSetsOfWordLists)
     }
     box->setCurrentIndex(box->findText(QStringLiteral("Cyrillic")));
     EXPECT_EQ(chooser.charSet(), 204);
+}
+
+// A face this system lacks is shown as the one standing in for it, but the
+// font keeps its own name until the user picks another face.
+TEST(FontChooser, AMissingFaceKeepsItsName)
+{
+    FontChooser chooser;
+    QFont missing(QStringLiteral("Gridwright No Such Face"), 10);
+    chooser.setCurrentFont(missing);
+    chooser.setCharSet(161);
+    EXPECT_EQ(chooser.currentFont().family(), missing.family());
+
+    auto *face = chooser.findChild<QFontComboBox *>();
+    ASSERT_NE(face, nullptr);
+    ASSERT_GT(face->count(), 1);
+    const int other = face->currentIndex() == 0 ? 1 : 0;
+    face->setCurrentIndex(other);
+    EXPECT_EQ(chooser.currentFont().family(), face->currentFont().family());
 }
 
 // The clue font's dialog offers the size within its limits, and no Apply.
