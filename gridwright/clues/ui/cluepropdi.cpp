@@ -172,8 +172,9 @@ void TCluePropDi::ChangeFont()
 {
     if (!ChooseFont)
         return;
-    const std::optional<TClueFontChoice> chosen = ChooseFont(
-        this, { Grid->ClueFont, toQColor(Grid->ClueFontColor), Grid->ClueFontCharSet });
+    const QColor color = toQColor(Grid->ClueFontColor);
+    const std::optional<TClueFontChoice> chosen
+        = ChooseFont(this, { Grid->ClueFont, color, Grid->ClueFontCharSet });
     if (!chosen)
         return;
     if (chosen->CharSet != Grid->ClueFontCharSet) {
@@ -199,7 +200,8 @@ void TCluePropDi::ChangeFont()
         }
         SetClueFontCharSet(*Grid, chosen->CharSet);
     }
-    if (chosen->Color.isValid())
+    // An unchanged colour keeps its value, a system colour among them.
+    if (chosen->Color.isValid() && chosen->Color != color)
         Grid->ClueFontColor = toTColor(chosen->Color);
     SetClueFont(*Grid, chosen->Font);
 }

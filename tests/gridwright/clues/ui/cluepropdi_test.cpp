@@ -203,12 +203,14 @@ TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesAtOnceAndModifiesIt)
         TClueFontChoice chosen = current;
         chosen.Font.setFamily(QStringLiteral("Serif"));
         chosen.Font.setPointSize(11);
+        chosen.Color = QColor(Qt::red);
         return std::optional<TClueFontChoice>(chosen);
     };
     dialog.ChangeFont();
     EXPECT_TRUE(grid.Modified);
     EXPECT_EQ(grid.ClueFont.family(), QStringLiteral("Serif"));
     EXPECT_EQ(grid.ClueFont.pointSize(), 11);
+    EXPECT_EQ(grid.ClueFontColor, 0x0000FFu);
 }
 
 // A puzzle written in Greek: its clue font's character set is chosen in the
