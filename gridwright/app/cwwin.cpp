@@ -328,11 +328,15 @@ void TCWWin::Font1Click()
     const QFont original = GridControl->GetGridFont();
     dialog.setCurrentFont(original);
     dialog.setColor(toQColor(Grid->GridFontColor));
+    dialog.setCharSet(Grid->GridFontCharSet);
     connect(&dialog, &FontChooser::applied, Main, &TMain::ApplyFont);
     if (dialog.exec() != QDialog::Accepted)
         return;
     Grid->Modified = true;
     Grid->GridFontColor = toTColor(dialog.color());
+    // The letters stay the bytes they are, as the word lists that filled
+    // them hold them: the set says how they read.
+    Grid->GridFontCharSet = dialog.charSet();
     // The letter size follows the grid's ratios, never the dialog.
     GridControl->SetGridFont(withSizeOf(dialog.currentFont(), original));
 }

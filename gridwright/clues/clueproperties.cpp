@@ -1,5 +1,11 @@
 #include "clueproperties.h"
 
+#include "cluetext.h"
+
+#include "gridwright/core/clue.h"
+#include "gridwright/core/square.h"
+
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/settingsstore.h"
 
@@ -8,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 TCluePropRec GetClueProperties(const TGrid &grid)
 {
@@ -128,6 +135,69 @@ void SetClueFont(TGrid &grid, const QFont &font)
     grid.ClueFont = chosen;
     grid.Modified = true;
     // The clue text's font table names the clue font.
+    grid.FontNamesChange();
+}
+
+namespace {
+
+// Calls visit on every text the puzzle keeps in its clue font's character
+// set, the direction letters each as a text of one letter.
+template<class Grid, class Visit> void forEachClueSetText(Grid &grid, Visit &&visit)
+{
+    for (auto *text :
+         { &grid.AcrossHeading, &grid.DownHeading, &grid.LinkedClueText, &grid.FillInText,
+           &grid.Title, &grid.Author, &grid.Copyright, &grid.Description })
+        visit(*text);
+    for (auto *letter : { &grid.AcrossLetter, &grid.DownLetter }) {
+        QByteArray text(1, *letter);
+        visit(text);
+        if constexpr (!std::is_const_v<Grid>)
+            *letter = text.isEmpty() ? '\0' : text[0];
+    }
+    for (const auto &square : grid.Squares) {
+        for (TClue *clue : { square->AcrossClue.get(), square->DownClue.get() }) {
+            if (!clue)
+                continue;
+            if (clue->PlainText)
+                visit(clue->Text);
+            visit(clue->Format);
+            visit(clue->Explanation);
+            if (clue->Link)
+                visit(clue->Link->NumberText);
+        }
+    }
+}
+
+} // namespace
+
+QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts)
+{
+    const platform::CodePage from = clueCodePage(grid);
+    const platform::CodePage to(platform::CodePage::fromCharSet(charSet));
+    QString lost;
+    const auto check = [&](const QString &text) {
+        unsigned char byte = 0;
+        for (const QChar c : text) {
+            if (!to.fromUnicode(c.unicode(), byte) && !lost.contains(c))
+                lost += c;
+        }
+    };
+    forEachClueSetText(grid, [&](const QByteArray &bytes) { check(from.toQString(bytes)); });
+    for (const QString &text : texts)
+        check(text);
+    return lost;
+}
+
+void SetClueFontCharSet(TGrid &grid, std::int32_t charSet)
+{
+    const platform::CodePage from = clueCodePage(grid);
+    const platform::CodePage to(platform::CodePage::fromCharSet(charSet));
+    forEachClueSetText(grid, [&](QByteArray &bytes) {
+        bytes = QByteArray::fromStdString(to.fromQString(from.toQString(bytes)));
+    });
+    grid.ClueFontCharSet = charSet;
+    grid.Modified = true;
+    // The clue font's entry in the font table is the one of its set.
     grid.FontNamesChange();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -87,6 +88,20 @@ QString CluePropProblemCaption(TCluePropProblem problem);
 // The puzzle's clue font becomes font, its size kept between 4 and 36
 // points; the puzzle is modified.
 void SetClueFont(TGrid &grid, const QFont &font);
+
+// The letters of the puzzle's texts that the character set charSet has no
+// place for, each once, in the order met; texts holds further text the
+// puzzle is about to take. The texts are those kept in the clue font's
+// character set: plain clue texts with their formats, explanations and
+// linked numbers, the headings, the direction letters, the linked-clue and
+// fill-in texts and the information texts. Formatted clue text names the
+// character sets of its fonts itself and is left out.
+QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts = {});
+
+// The clue font's character set becomes charSet and those texts are written
+// in it, each letter kept as the same letter; the puzzle is modified. A
+// letter the set has no place for becomes '?'.
+void SetClueFontCharSet(TGrid &grid, std::int32_t charSet);
 
 // Saves the percentages as the defaults for later runs; throws
 // platform::Error when the settings cannot be written.

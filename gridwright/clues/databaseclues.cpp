@@ -76,6 +76,10 @@ std::vector<std::string> puzzleDatabaseLines(TGrid &grid)
                 const TClue *clue = square->Clue(across);
                 if (!clue || !(across ? square->StartsAcross() : square->StartsDown()))
                     continue;
+                // A later part of a linked clue keeps whatever text it had
+                // before linking; the chain's clue is its first part's.
+                if (clue->Link && clue->Link->PrevCol != 0)
+                    continue;
                 const QByteArray word = grid.GetWord(QPoint(col, row), across, true);
                 std::string line = FormatClueForDatabase(grid, word.toStdString(), *clue);
                 if (!line.empty())

@@ -18,7 +18,8 @@ class TGrid;
 std::string FormatClueForDatabase(TGrid &grid, std::string_view Answer, const TClue &Clue);
 
 // The entry lines of every clue of the puzzle, square by square in rows,
-// the across clue of a square before its down clue.
+// the across clue of a square before its down clue. A linked clue gives one
+// line, from its first part, under the answer of the whole chain.
 std::vector<std::string> puzzleDatabaseLines(TGrid &grid);
 
 // The entry line the entry dialog makes: the answer without blanks and

@@ -3,6 +3,7 @@
 #include "cluelistrtf.h"
 #include "gridrender.h"
 #include "outputkind.h"
+#include "puzzlewords.h"
 
 #include "gridwright/clues/cluetext.h"
 #include "gridwright/core/clue.h"
@@ -226,7 +227,9 @@ QByteArray AppletText(const TGrid &grid)
             if (!(across ? s.StartsAcross() : s.StartsDown()) || s.NoNumber)
                 continue;
             QByteArray clueText;
-            if (const TClue *clue = s.Clue(across)) {
+            // A later part of a linked clue still holds the text it had before
+            // linking: its line stays, as the numbering needs it, but empty.
+            if (const TClue *clue = s.Clue(across); clue && !isSecondaryLight(clue)) {
                 if (!clue->PlainText && !clue->Text.isEmpty())
                     throw platform::Error(
                         QStringLiteral("Cannot export puzzle as clues contain formatted text not "

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -25,6 +27,12 @@ const struct
     { "Navy", 0x000080 },   { "Purple", 0x800080 },  { "Teal", 0x008080 },  { "Gray", 0x808080 },
     { "Silver", 0xC0C0C0 }, { "Red", 0xFF0000 },     { "Lime", 0x00FF00 },  { "Yellow", 0xFFFF00 },
     { "Blue", 0x0000FF },   { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF },  { "White", 0xFFFFFF },
+};
+
+// The character sets of word lists; the captions those of their dialog.
+const std::vector<FontChooser::CharSetName> OfferedCharSets = {
+    { 0, "ANSI" },       { 161, "Greek" },  { 162, "Turkish" }, { 238, "East European" },
+    { 204, "Cyrillic" }, { 186, "Baltic" },
 };
 
 void addColor(QComboBox *box, const QString &name, const QColor &color)
@@ -47,8 +55,19 @@ FontChooser::FontChooser(QWidget *parent) : QDialog(parent)
     m_underline = new QCheckBox(QStringLiteral("&Underline"), this);
     m_strikeOut = new QCheckBox(QStringLiteral("Stri&keout"), this);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Font:"), m_face);
+    m_size = new QSpinBox(this);
+    m_size->setObjectName(QStringLiteral("SizeBox"));
+    m_size->setSuffix(QStringLiteral(" pt"));
+    m_charSet = new QComboBox(this);
+    m_charSet->setObjectName(QStringLiteral("CharSetBox"));
+    for (const CharSetName &set : OfferedCharSets)
+        m_charSet->addItem(QString::fromLatin1(set.caption), set.charSet);
+
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("&Font:"), m_face);
+    m_form->addRow(QStringLiteral("&Size:"), m_size);
+    m_form->setRowVisible(m_size, false);
+    m_form->addRow(QStringLiteral("Sc&ript:"), m_charSet);
     auto *style = new QGroupBox(QStringLiteral("Style"), this);
     auto *styleLayout = new QVBoxLayout(style);
     styleLayout->addWidget(m_bold);
@@ -70,11 +89,11 @@ FontChooser::FontChooser(QWidget *parent) : QDialog(parent)
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
-            [this] { emit applied(currentFont(), color()); });
+    m_apply = buttons->button(QDialogButtonBox::Apply);
+    connect(m_apply, &QPushButton::clicked, this, [this] { emit applied(currentFont(), color()); });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(m_form);
     layout->addWidget(style);
     layout->addWidget(effects);
     layout->addWidget(buttons);
@@ -84,21 +103,65 @@ void FontChooser::setCurrentFont(const QFont &font)
 {
     m_font = font;
     m_face->setCurrentFont(font);
+    m_shownFamily = m_face->currentFont().family();
     m_bold->setChecked(font.bold());
     m_italic->setChecked(font.italic());
     m_underline->setChecked(font.underline());
     m_strikeOut->setChecked(font.strikeOut());
+    if (font.pointSize() > 0)
+        m_size->setValue(std::clamp(font.pointSize(), m_size->minimum(), m_size->maximum()));
 }
 
 QFont FontChooser::currentFont() const
 {
     QFont font = m_font;
-    font.setFamily(m_face->currentFont().family());
+    // A font this system lacks keeps its name until another face is chosen:
+    // puzzles go between systems.
+    if (m_face->currentFont().family() != m_shownFamily)
+        font.setFamily(m_face->currentFont().family());
     font.setBold(m_bold->isChecked());
     font.setItalic(m_italic->isChecked());
     font.setUnderline(m_underline->isChecked());
     font.setStrikeOut(m_strikeOut->isChecked());
+    if (m_withSize)
+        font.setPointSize(m_size->value());
     return font;
+}
+
+void FontChooser::setCharSet(int charSet)
+{
+    int index = m_charSet->findData(charSet);
+    if (index < 0) {
+        // A set of the font's own: only one at a time.
+        if (m_charSet->count() > int(OfferedCharSets.size()))
+            m_charSet->removeItem(m_charSet->count() - 1);
+        m_charSet->addItem(QStringLiteral("Character set %1").arg(charSet), charSet);
+        index = m_charSet->count() - 1;
+    }
+    m_charSet->setCurrentIndex(index);
+}
+
+int FontChooser::charSet() const
+{
+    return m_charSet->currentData().toInt();
+}
+
+void FontChooser::setSizeRange(int minimum, int maximum)
+{
+    m_size->setRange(minimum, maximum);
+    m_size->setValue(std::clamp(m_font.pointSize(), minimum, maximum));
+    m_withSize = true;
+    m_form->setRowVisible(m_size, true);
+}
+
+void FontChooser::setApplyVisible(bool visible)
+{
+    m_apply->setVisible(visible);
+}
+
+const std::vector<FontChooser::CharSetName> &FontChooser::charSets()
+{
+    return OfferedCharSets;
 }
 
 void FontChooser::setColor(const QColor &color)

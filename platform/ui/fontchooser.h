@@ -3,13 +3,20 @@
 #include <QDialog>
 #include <QFont>
 
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
+class QFormLayout;
+class QPushButton;
+class QSpinBox;
 
-// A font chooser for the letters of a grid: face, style and effects (the
-// colour among them), but no size (the grid's ratios decide that), and an
-// Apply button that tries the choice out while the dialog stays open.
+// A font chooser for the fonts of a puzzle: face, style, effects (the
+// colour among them) and the script, that is the Windows character set the
+// font's text is kept in. By default it offers no size (the grid's ratios
+// size the letters) and has an Apply button that tries the choice out while
+// the dialog stays open.
 class FontChooser : public QDialog
 {
     Q_OBJECT
@@ -23,6 +30,21 @@ public:
     // given when it is none of them.
     void setColor(const QColor &color);
     QColor color() const;
+    // One of the character sets offered (charSets()), or a set of the
+    // font's own, kept until another is chosen.
+    void setCharSet(int charSet);
+    int charSet() const;
+    // Offers the size in points, from minimum to maximum.
+    void setSizeRange(int minimum, int maximum);
+    void setApplyVisible(bool visible);
+
+    struct CharSetName
+    {
+        int charSet;
+        const char *caption;
+    };
+    // The character sets offered, in order: those a word list may have.
+    static const std::vector<CharSetName> &charSets();
 
 signals:
     void applied(const QFont &font, const QColor &color);
@@ -34,7 +56,15 @@ private:
     QCheckBox *m_underline;
     QCheckBox *m_strikeOut;
     QComboBox *m_color;
+    QComboBox *m_charSet;
+    QSpinBox *m_size;
+    QPushButton *m_apply;
+    QFormLayout *m_form;
+    bool m_withSize = false;
     QFont m_font;
+    // What the face box showed for m_font: the face this system has in
+    // place of one it lacks, which is no choice of the user's.
+    QString m_shownFamily;
 };
 
 // font with the size of sizeSource, whether that is given in points or pixels.

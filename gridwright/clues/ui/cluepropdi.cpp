@@ -2,16 +2,17 @@
 
 #include "ui_cluepropdi.h"
 
+#include "gridwright/core/colors.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/ui/help.h"
 
 #include "platform/codepage.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
+#include "platform/ui/fontchooser.h"
 #include "platform/ui/messagebox.h"
 
 #include <QButtonGroup>
-#include <QFontDialog>
 #include <QLocale>
 
 namespace {
@@ -30,13 +31,26 @@ QString spacingText(std::int32_t hundredths)
     return QLocale().toString(hundredths * 0.001, 'g', 6);
 }
 
-std::optional<QFont> askForFont(QWidget *parent, const QFont &current)
+std::optional<TClueFontChoice> askForFont(QWidget *parent, const TClueFontChoice &current)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, current, parent);
-    if (!ok)
+    FontChooser dialog(parent);
+    dialog.setApplyVisible(false);
+    dialog.setCurrentFont(current.Font);
+    dialog.setSizeRange(MinClueFontSize, MaxClueFontSize);
+    dialog.setColor(current.Color);
+    dialog.setCharSet(current.CharSet);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return chosen;
+    return TClueFontChoice { dialog.currentFont(), dialog.color(), dialog.charSet() };
+}
+
+QString charSetName(std::int32_t charSet)
+{
+    for (const FontChooser::CharSetName &set : FontChooser::charSets()) {
+        if (set.charSet == charSet)
+            return QString::fromLatin1(set.caption);
+    }
+    return QString::number(charSet);
 }
 
 } // namespace
@@ -158,9 +172,38 @@ void TCluePropDi::ChangeFont()
 {
     if (!ChooseFont)
         return;
-    const std::optional<QFont> chosen = ChooseFont(this, Grid->ClueFont);
-    if (chosen)
-        SetClueFont(*Grid, *chosen);
+    const QColor color = toQColor(Grid->ClueFontColor);
+    const std::optional<TClueFontChoice> chosen
+        = ChooseFont(this, { Grid->ClueFont, color, Grid->ClueFontCharSet });
+    if (!chosen)
+        return;
+    if (chosen->CharSet != Grid->ClueFontCharSet) {
+        // What is typed in this dialog is stored in the new set on OK, so
+        // its letters must fit as well.
+        const QStringList typed
+            = { ui->AcText->text(),    ui->DnText->text(), ui->LinkTxt->text(),
+                ui->ATxt->text(),      ui->DTxt->text(),   ui->AlphabetTxt->text(),
+                ui->FillInText->text() };
+        const QString lost = ClueLettersLostIn(*Grid, chosen->CharSet, typed);
+        if (!lost.isEmpty()) {
+            QStringList letters;
+            for (const QChar c : lost)
+                letters << QString(c);
+            platform::messageBox(
+                this,
+                QStringLiteral("The %1 character set has no place for these letters of the "
+                               "puzzle's texts:\n%2\nChange them first. The clue font is "
+                               "left as it was.")
+                    .arg(charSetName(chosen->CharSet), letters.join(QLatin1Char(' '))),
+                QStringLiteral("Clue properties"), QMessageBox::Critical);
+            return;
+        }
+        SetClueFontCharSet(*Grid, chosen->CharSet);
+    }
+    // An unchanged colour keeps its value, a system colour among them.
+    if (chosen->Color.isValid() && chosen->Color != color)
+        Grid->ClueFontColor = toTColor(chosen->Color);
+    SetClueFont(*Grid, chosen->Font);
 }
 
 TCluePropRec TCluePropDi::Values() const

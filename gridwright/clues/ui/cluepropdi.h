@@ -3,6 +3,7 @@
 #include "gridwright/clues/clueproperties.h"
 #include "gridwright/core/mainsettings.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QFont>
 
@@ -12,6 +13,15 @@
 
 class QButtonGroup;
 class TGrid;
+
+// A font as the clue font's dialog offers it: with its colour and the
+// character set of the text written in it.
+struct TClueFontChoice
+{
+    QFont Font;
+    QColor Color;
+    std::int32_t CharSet = 0;
+};
 
 namespace Ui {
 class TCluePropDi;
@@ -33,6 +43,8 @@ public:
     // what is wrong (once) and shows the field.
     void CheckValues();
     // The font dialog; a confirmed font is the puzzle's clue font at once.
+    // A new character set takes the puzzle's texts along, and is refused,
+    // naming them, when it has no place for some of their letters.
     void ChangeFont();
 
     // After OK: the puzzle values as the user left them, with the spacings
@@ -43,7 +55,8 @@ public:
 
     // Asks for a font, starting from the given one; nothing on Cancel.
     // Replaceable so that tests need no font dialog.
-    std::function<std::optional<QFont>(QWidget *parent, const QFont &current)> ChooseFont;
+    std::function<std::optional<TClueFontChoice>(QWidget *parent, const TClueFontChoice &current)>
+        ChooseFont;
 
 private:
     QByteArray encode(const QString &text) const;

@@ -203,8 +203,9 @@ void TReviewDi::AddClueEntry(const TReviewEntry &entry)
         made.number->setFont(numberFont);
         const int width = QFontMetrics(numberFont).horizontalAdvance(entry.Label);
         made.number->resize(width, h);
-        // A number too wide for its column gets a line of its own.
-        made.numberOnOwnLine = width > NumColWidth;
+        // A number that leaves no gap before its clue, such as a linked
+        // clue's "16/49", gets a line of its own.
+        made.numberOnOwnLine = width + NumberGap > NumColWidth;
         if (!made.numberOnOwnLine && Grid->ClueFormat.RightAligned)
             made.number->move(NumColWidth - width - NumberGap, 0);
         made.number->show();

@@ -62,4 +62,34 @@ TEST_F(GridFontTest, TheColourOfTheLettersIsChosenWithTheFont)
     EXPECT_TRUE(grid.Modified);
 }
 
+// The script of the letter font is chosen with it and kept with the puzzle.
+TEST_F(GridFontTest, TheCharacterSetIsChosenWithTheFont)
+{
+    const QString path = writePuzzleFile({ "CAT", "A#.", "T.." }, QStringLiteral("cat.GW4"));
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    TGrid &grid = *window->Grid;
+    ASSERT_EQ(grid.GridFontCharSet, 0);
+    grid.Modified = false;
+
+    int shown = -1;
+    QTimer::singleShot(0, qApp, [&shown] {
+        auto *dialog = qobject_cast<FontChooser *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->charSet();
+        auto *script = dialog->findChild<QComboBox *>(QStringLiteral("CharSetBox"));
+        if (!script) {
+            ADD_FAILURE() << "the font dialog offers no script";
+            dialog->reject();
+            return;
+        }
+        script->setCurrentIndex(script->findText(QStringLiteral("Cyrillic")));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    window->findChild<QAction *>(QStringLiteral("Font1"))->trigger();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(grid.GridFontCharSet, 204);
+    EXPECT_TRUE(grid.Modified);
+}
+
 } // namespace

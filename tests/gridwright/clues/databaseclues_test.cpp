@@ -66,6 +66,21 @@ TEST(FormatClueForDatabase, PuzzleLinesGoSquareBySquareAcrossBeforeDown)
     EXPECT_EQ(puzzleDatabaseLines(*grid), (Lines { "CAT Pet", "CAB Taxi", "BET Wager" }));
 }
 
+TEST(FormatClueForDatabase, LinkedClueGivesOneLineFromItsFirstPart)
+{
+    // 1 across CAT linked with 2 down TOT. The second part keeps the text it
+    // had before linking, which is no longer anyone's clue.
+    auto grid = gridFromRows({ "CAT", "A#O", "BET" });
+    TClue &first = setPlainClue(*grid, 1, 1, true, "Pet and small child");
+    first.Format = "3,3";
+    setPlainClue(*grid, 1, 1, false, "Taxi");
+    setPlainClue(*grid, 3, 1, false, "Old clue for 2 Down").Format = "3";
+    setPlainClue(*grid, 1, 3, true, "Wager");
+    linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2");
+    EXPECT_EQ(puzzleDatabaseLines(*grid),
+              (Lines { "CATTOT Pet and small child (3,3)", "CAB Taxi", "BET Wager" }));
+}
+
 // The manager's pending changes over a small database.
 class ClueDatabaseEditsTest : public ::testing::Test
 {

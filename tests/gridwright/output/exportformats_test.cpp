@@ -219,6 +219,22 @@ TEST(ExportFormats, AppletTextGolden)
               "1\r\n1|\r\n");
 }
 
+TEST(ExportFormats, AppletTextLeavesLaterPartsOfLinkedCluesEmpty)
+{
+    // 1 across runs on into 2 down, which keeps its formatted text of before
+    // the link: the applet gets neither that text nor a refusal over it.
+    auto grid = fixturePuzzle();
+    TClue &old = *grid->SquareAt(3, 1)->DownClue;
+    old.PlainText = false;
+    old.Text = "{\\f0 Old \\b clue\\b0\\par}";
+    linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2");
+    EXPECT_EQ(AppletText(*grid).toStdString(),
+              "3\r\n3\r\n"
+              "1|0|2\r\n0|-1|0\r\n3|0|0\r\n"
+              "2\r\n1|Pet\r\n3|Insect\r\n"
+              "2\r\n1|Taxi\r\n2|\r\n");
+}
+
 TEST(ExportFormats, AppletTextOfACodewordPuzzle)
 {
     auto grid = codewordGrid();

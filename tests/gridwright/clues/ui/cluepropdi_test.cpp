@@ -1,13 +1,21 @@
+#include "gridwright/clues/ui/clueedit.h"
 #include "gridwright/clues/ui/cluepropdi.h"
+#include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/gridfixture.h"
 #include "gridwright/core/mainsettings.h"
+#include "gridwright/core/puzzlefixture.h"
 #include "testutil.h"
 
+#include "platform/codepage.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/myrichedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,20 +194,140 @@ TEST_F(CluePropDiTest, ALetterTheCharacterSetCannotHoldIsRefused)
 
 TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesAtOnceAndModifiesIt)
 {
-    dialog.ChooseFont = [](QWidget *, const QFont &) { return std::optional<QFont>(); };
+    dialog.ChooseFont
+        = [](QWidget *, const TClueFontChoice &) { return std::optional<TClueFontChoice>(); };
     dialog.ChangeFont();
     EXPECT_FALSE(grid.Modified);
 
-    dialog.ChooseFont = [](QWidget *, const QFont &current) {
-        QFont font = current;
-        font.setFamily(QStringLiteral("Serif"));
-        font.setPointSize(11);
-        return std::optional<QFont>(font);
+    dialog.ChooseFont = [](QWidget *, const TClueFontChoice &current) {
+        TClueFontChoice chosen = current;
+        chosen.Font.setFamily(QStringLiteral("Serif"));
+        chosen.Font.setPointSize(11);
+        chosen.Color = QColor(Qt::red);
+        return std::optional<TClueFontChoice>(chosen);
     };
     dialog.ChangeFont();
     EXPECT_TRUE(grid.Modified);
     EXPECT_EQ(grid.ClueFont.family(), QStringLiteral("Serif"));
     EXPECT_EQ(grid.ClueFont.pointSize(), 11);
+    EXPECT_EQ(grid.ClueFontColor, 0x0000FFu);
+}
+
+// A puzzle written in Greek: its clue font's character set is chosen in the
+// font dialog, its clues are then kept as Greek text, and they read back
+// the same from the saved file.
+TEST_F(CluePropDiTest, GreekClueTextSurvivesSaveAndReopen)
+{
+    grid.ClueFont = QFont(QStringLiteral("Arial"), 10);
+    grid.FontNamesChange();
+    ASSERT_EQ(grid.ClueFontCharSet, 0);
+    QTimer::singleShot(0, qApp, [] {
+        QWidget *fonts = QApplication::activeModalWidget();
+        ASSERT_TRUE(fonts);
+        auto *script = fonts->findChild<QComboBox *>(QStringLiteral("CharSetBox"));
+        if (!script) {
+            ADD_FAILURE() << "the font dialog offers no script";
+            qobject_cast<QDialog *>(fonts)->reject();
+            return;
+        }
+        script->setCurrentIndex(script->findText(QStringLiteral("Greek")));
+        fonts->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    child<QPushButton>(dialog, "Button1")->click();
+    EXPECT_EQ(grid.ClueFontCharSet, 161);
+
+    const QString greek = QString::fromUtf8("Πόλη της Αττικής");
+    TMyRichEdit edit;
+    TClue empty;
+    LoadClueText(empty, edit, grid);
+    edit.insertPlainText(greek);
+    TClue &clue = setPlainClue(grid, 1, 1, true, "");
+    StoreClueText(clue, edit, grid);
+    EXPECT_TRUE(clue.PlainText);
+    EXPECT_EQ(clue.Text, QByteArray("\xd0\xfc\xeb\xe7 \xf4\xe7\xf2 \xc1\xf4\xf4\xe9\xea\xde\xf2"));
+
+    auto reopened = readPuzzle(writePuzzle(grid));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->ClueFontCharSet, 161);
+    TMyRichEdit shown;
+    LoadClueText(*reopened->SquareAt(1, 1)->AcrossClue, shown, *reopened);
+    EXPECT_EQ(shown.toPlainText(), greek);
+}
+
+// A new character set takes the puzzle's texts along letter for letter; one
+// that has no place for some of them is refused, naming them, and changes
+// nothing.
+TEST_F(CluePropDiTest, ANewCharacterSetKeepsTheLettersOrIsRefused)
+{
+    const struct
+    {
+        const char *name;
+        std::int32_t charSet;
+        bool taken;
+        QString message; // the letters named
+    } cases[] = {
+        { "East European holds them", 238, true, {} },
+        { "Greek lacks them", 161, false, QString::fromUtf8("Ü é ü ç") },
+        { "the same set", 0, true, {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGrid puzzle(3, 3, QString());
+        puzzle.AcrossHeading = "Across";
+        puzzle.DownHeading = "\xdc"
+                             "ber";
+        puzzle.AcrossLetter = 'A';
+        puzzle.DownLetter = 'D';
+        setPlainClue(puzzle, 1, 1, true, "Caf\xe9 M\xfcller").Explanation = "Fran\xe7"
+                                                                            "ais";
+        TClue &rich = setPlainClue(puzzle, 1, 1, false, "{\\f0 Caf\\'e9\\par}");
+        rich.PlainText = false;
+        const QByteArray richBefore = rich.Text;
+        puzzle.Modified = false;
+        TCluePropDi properties;
+        properties.SetGrid(puzzle, widths);
+        properties.ChooseFont = [&c](QWidget *, const TClueFontChoice &current) {
+            TClueFontChoice chosen = current;
+            chosen.Font.setPointSize(12);
+            chosen.CharSet = c.charSet;
+            return std::optional<TClueFontChoice>(chosen);
+        };
+        platform::ScopedMessageAnswers answers;
+        properties.ChangeFont();
+        const platform::CodePage page(platform::CodePage::fromCharSet(puzzle.ClueFontCharSet));
+        const TClue &plain = *puzzle.SquareAt(1, 1)->AcrossClue;
+        EXPECT_EQ(page.toQString(plain.Text), QString::fromUtf8("Café Müller"));
+        EXPECT_EQ(page.toQString(plain.Explanation), QString::fromUtf8("Français"));
+        EXPECT_EQ(page.toQString(puzzle.DownHeading), QString::fromUtf8("Über"));
+        // Formatted text names its own character set.
+        EXPECT_EQ(puzzle.SquareAt(1, 1)->DownClue->Text, richBefore);
+        if (c.taken) {
+            EXPECT_TRUE(answers.texts().isEmpty());
+            EXPECT_EQ(puzzle.ClueFontCharSet, c.charSet);
+            EXPECT_EQ(puzzle.ClueFont.pointSize(), 12);
+            EXPECT_TRUE(puzzle.Modified);
+        } else {
+            ASSERT_EQ(answers.texts().size(), 1);
+            EXPECT_TRUE(answers.texts().first().contains(c.message))
+                << answers.texts().first().toStdString();
+            EXPECT_EQ(puzzle.ClueFontCharSet, 0);
+            EXPECT_NE(puzzle.ClueFont.pointSize(), 12);
+            EXPECT_FALSE(puzzle.Modified);
+        }
+    }
+
+    // What is typed in the dialog counts too: it is stored in the new set.
+    setText("AcText", QString::fromUtf8("Ζ"));
+    dialog.ChooseFont = [](QWidget *, const TClueFontChoice &current) {
+        TClueFontChoice chosen = current;
+        chosen.CharSet = 238;
+        return std::optional<TClueFontChoice>(chosen);
+    };
+    platform::ScopedMessageAnswers answers;
+    dialog.ChangeFont();
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().contains(QString::fromUtf8("Ζ")));
+    EXPECT_EQ(grid.ClueFontCharSet, 0);
 }
 
 // Answers the dialog the command opens once the event loop runs.

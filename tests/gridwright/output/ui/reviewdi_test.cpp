@@ -8,6 +8,7 @@
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/mainsettings.h"
+#include "gridwright/output/reviewentries.h"
 #include "gridwright/output/ui/reviewdi.h"
 
 #include "platform/ui/messagebox.h"
@@ -343,6 +344,48 @@ TEST_F(ReviewDiTest, LongAnswersWrapAndLongNumbersTakeALineOfTheirOwn)
     EXPECT_EQ(answer.height(), (width / window->AnswerWidth + 1) * line);
     EXPECT_TRUE(answer.wordWrap());
     EXPECT_GE(child<QLabel>(*window, "DownLab")->y(), answer.y() + answer.height());
+}
+
+TEST_F(ReviewDiTest, LinkedNumbersKeepTheirGapToTheClue)
+{
+    // 1 across runs on into 3 across under the linked numbers below: each
+    // stands before its clue with the gap a plain number has, or on a line
+    // of its own.
+    setClue(*grid, 1, 3, true, "");
+    linkClues(*grid, QPoint(1, 1), true, QPoint(1, 3), true, "");
+    const QFont font = grid->ClueFont;
+    const struct
+    {
+        const char *numberText;
+        bool rightAligned;
+        bool period;
+    } cases[] = {
+        { "16/49", false, false }, { "35/30", false, false }, { "16/49", true, false },
+        { "35/30", true, false },  { "1/3", false, true },    { "1/3", true, true },
+        { "12/5A", false, false }, { "12/5A", true, true },   { "100", true, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.numberText) + (c.rightAligned ? " right" : " left")
+                     + (c.period ? " with period" : ""));
+        grid->SquareAt(1, 1)->AcrossClue->Link->NumberText = c.numberText;
+        grid->ClueFormat.RightAligned = c.rightAligned;
+        grid->ClueFormat.WithPeriod = c.period;
+        auto window = openWindow();
+        // What a plain number keeps: the sample number fills the column but
+        // for the gap.
+        const int plainGap
+            = window->NumColWidth - QFontMetrics(font).horizontalAdvance(ReviewNumberSample(*grid));
+        const TNumLabel *number = window->findChildren<TNumLabel *>().first();
+        ASSERT_EQ(number->text(), QString::fromLatin1(c.numberText) + (c.period ? "." : ""));
+        const TReviewEdit *edit = entry(*window, { 1, 1 }, true);
+        ASSERT_TRUE(edit);
+        if (edit->y() == number->y()) {
+            EXPECT_GE(number->x(), 0);
+            EXPECT_GE(edit->x() - (number->x() + number->width()), plainGap);
+        } else {
+            EXPECT_EQ(edit->y(), number->y() + window->LineHeight);
+        }
+    }
 }
 
 TEST_F(ReviewDiTest, PageKeysScrollAndThePopUpFollowsTheToolPanel)
