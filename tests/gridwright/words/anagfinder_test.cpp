@@ -278,6 +278,46 @@ TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
     }
 }
 
+// A search stops at its most results with the first of them, in the order
+// a whole search lists them; one that finds exactly as many is complete.
+TEST_F(AnagFinderTest, StopsAtTheMostResults)
+{
+    std::mt19937 rng(3407);
+    const std::string alphabet = "AEIRST";
+    int stopped = 0;
+    for (int round = 0; round < 40; ++round) {
+        ScoredWords words;
+        for (int k = 0; k < 60; ++k) {
+            std::string w(1 + rng() % 5, 'A');
+            for (char &ch : w)
+                ch = alphabet[rng() % alphabet.size()];
+            words.emplace_back(w, 50);
+        }
+        std::string text(6 + rng() % 6, 'A');
+        for (char &ch : text)
+            ch = alphabet[rng() % alphabet.size()];
+        Words partial;
+        const Words all = referenceAnagrams(words, text, 4, partial);
+        if (all.empty())
+            continue;
+        TWordList &list = makeList(words);
+        for (const int bound : { 1, int(all.size()) / 2, int(all.size()) - 1, int(all.size()) }) {
+            if (bound < 1)
+                continue;
+            TAnagFinder finder(list, 4, 0, bound);
+            const bool stops = bound < int(all.size());
+            EXPECT_EQ(finder.FindAnagrams(text),
+                      stops ? TAnagFinder::Outcome::TooManyAnagrams
+                            : TAnagFinder::Outcome::Complete)
+                << text << " at most " << bound;
+            EXPECT_EQ(lines(finder.Output()), Words(all.begin(), all.begin() + bound))
+                << text << " at most " << bound;
+            stopped += stops;
+        }
+    }
+    EXPECT_GT(stopped, 20);
+}
+
 TEST_F(AnagFinderTest, TooManyPartialWordsStopsBeforeCombining)
 {
     // Every word of five letters in alphabetical order fits the alphabet;
