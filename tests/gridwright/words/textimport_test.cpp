@@ -138,6 +138,84 @@ TEST(TextImportTest, LinesBecomeStoredWords)
     }
 }
 
+// The rule for the encoding (UTF-8 when the whole file is, or with a
+// byte-order mark; else the list's code page) and what the import tells the
+// user of it: the encoding, and the line of the first byte that is not UTF-8.
+TEST(TextImportTest, SaysWhichEncodingItReadTheFileIn)
+{
+    const QString utf8 = QStringLiteral("Read as UTF-8: the file is valid UTF-8.");
+    const QString bom
+        = QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark.");
+    const auto notUtf8 = [](int codePage, int line) {
+        return QStringLiteral("Read as code page %1: the file is not valid UTF-8 (line %2 is the "
+                              "first that is not).")
+            .arg(codePage)
+            .arg(line);
+    };
+    // 65,536 bytes, a read's worth, in lines of "a": a sequence put at the
+    // end of it is cut in two by the reads.
+    const QByteArray block = QByteArray("a\n").repeated(32767) + "a";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        qint32 charSet;
+        QString readAs;
+        std::vector<std::string> words; // some of the words stored
+    } cases[] = {
+        { "UTF-8 but for one byte",
+          "caf\xC3\xA9\nowl\nna\xEFve\n",
+          0,
+          notUtf8(1252, 3),
+          { "CAF\xC3\xA9", "NA\xCFVE" } },
+        { "valid UTF-8", "caf\xC3\xA9\nowl\n", 0, utf8, { "CAF\xC9" } },
+        { "ASCII is UTF-8", "owl\n", 0, utf8, { "OWL" } },
+        { "an empty file", "", 0, utf8, {} },
+        { "a byte-order mark",
+          "\xEF\xBB\xBF"
+          "caf\xC3\xA9\n",
+          0,
+          bom,
+          { "CAF\xC9" } },
+        { "a byte-order mark and a bad byte",
+          "\xEF\xBB\xBFowl\nna\xEFve\n",
+          0,
+          QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark, though line "
+                         "2 is not valid UTF-8."),
+          { "OWL" } },
+        { "CRLF ends a line once", "a\r\nb\r\n\r\nc\xE9\r\n", 0, notUtf8(1252, 4), {} },
+        { "CR alone ends a line", "a\rb\rc\xE9", 0, notUtf8(1252, 3), {} },
+        { "a line end inside a sequence", "a\nb\xC3\nc\n", 0, notUtf8(1252, 2), {} },
+        { "a sequence cut off by the end of the file", "ant\nbe\xC3", 0, notUtf8(1252, 2), {} },
+        { "an overlong form", "\xC0\xAF\n", 0, notUtf8(1252, 1), {} },
+        { "an overlong form of three bytes", "ok\n\xE0\x80\xAF\n", 0, notUtf8(1252, 2), {} },
+        { "a surrogate", "\xED\xA0\x80\n", 0, notUtf8(1252, 1), {} },
+        { "past U+10FFFF", "\xF4\x90\x80\x80\n", 0, notUtf8(1252, 1), {} },
+        { "the last code point", "\xF4\x8F\xBF\xBF\n", 0, utf8, {} },
+        { "the list's code page is named",
+          "\xEA\xEE\xF2\n",
+          204,
+          notUtf8(1251, 1),
+          { "\xCA\xCE\xD2" } },
+        { "a sequence cut by the reads", block + "\xC3\xA9\n", 0, utf8, { "A\xC9" } },
+        { "a bad byte after the first read", block + "\n\xFF\n", 0, notUtf8(1252, 32769), {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString listPath = home.file(QStringLiteral("L.LST"));
+        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", c.charSet)));
+        const QString textPath = home.file(QStringLiteral("words.txt"));
+        ASSERT_TRUE(writeWholeFile(textPath, c.text));
+        TWordList list(listPath);
+        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        EXPECT_EQ(counts.ReadAs.toStdString(), c.readAs.toStdString());
+        const WordScores stored = listContents(list);
+        for (const std::string &w : c.words)
+            EXPECT_TRUE(stored.count(w)) << w;
+    }
+}
+
 // LF, CRLF and CR alone (old Mac text) each end a line, mixed in one file
 // too, and a CRLF that falls across two reads of a long file is one end.
 TEST(TextImportTest, LfCrlfAndCrAloneEachEndALine)
