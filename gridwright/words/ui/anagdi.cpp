@@ -272,7 +272,7 @@ void TAnagDi::finishSearch()
         ui->StatusText->setText(
             QStringLiteral("The list stops at %1 results; the letters make more. Fewer words "
                            "in an anagram or a higher minimum word score narrow the search "
-                           "(Change list usage... on the Words menu, Anagrams page).")
+                           "(Change list usage... on the Words menu, Anagrams tab).")
                 .arg(QLocale().toString(m_finder->MaxResults)));
     } else if (m_outcome == TAnagFinder::Outcome::Aborted) {
         ui->StatusText->setText(QStringLiteral("Search stopped: the results are partial."));
