@@ -9,12 +9,14 @@
 #include "platform/abort.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <sys/resource.h>
 
 namespace {
@@ -214,6 +216,77 @@ TEST(TextImportTest, SaysWhichEncodingItReadTheFileIn)
         for (const std::string &w : c.words)
             EXPECT_TRUE(stored.count(w)) << w;
     }
+}
+
+// The encoding check against Qt's own UTF-8 decoder on random bytes shaped
+// like UTF-8: the same verdict, and the bad line is the first whose bytes,
+// with its line end, do not decode.
+TEST(TextImportTest, EncodingAgreesWithTheDecoderOnRandomBytes)
+{
+    const auto decodes = [](const QByteArray &bytes, bool whole) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        (void)QString(decoder.decode(bytes));
+        // A sequence cut off by the end of a prefix may go on after it.
+        if (whole)
+            (void)QString(decoder.decode(QByteArrayView("\n")));
+        return !decoder.hasError();
+    };
+    const char pieces[][5] = { "a",
+                               "\n",
+                               "\r",
+                               "\r\n",
+                               "\xC3\xA9",
+                               "\xE2\x82\xAC",
+                               "\xF0\x9F\x98\x80",
+                               "\xEF\xBB\xBF",
+                               "\xC3",
+                               "\xA9",
+                               "\xE2\x82",
+                               "\xC0\x80",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "\xFF",
+                               "\xEF\xBF\xBE" };
+    std::mt19937 rng(1729);
+    const platform::CodePage cp1252(1252);
+    TempHome home;
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    int bad = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Mostly good pieces, so that a bad one comes at any line.
+        QByteArray text;
+        const int count = int(rng() % 40);
+        for (int k = 0; k < count; ++k)
+            text += pieces[rng() % 8 == 0 ? rng() % std::size(pieces) : rng() % 8];
+        ASSERT_TRUE(writeWholeFile(textPath, text));
+        TextWordFile file(textPath, cp1252);
+        file.ReadWords([](std::string_view) {});
+        const bool bom = text.startsWith("\xEF\xBB\xBF");
+        int expectedBadLine = 0;
+        if (!decodes(text, true)) {
+            ++bad;
+            // Lines as the reader ends them, each with its line end.
+            int line = 1;
+            for (qsizetype at = 0; at < text.size(); ++line) {
+                qsizetype end = at;
+                while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                if (end < text.size())
+                    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2
+                                                                                               : 1;
+                if (!decodes(text.left(end), end == text.size())) {
+                    expectedBadLine = line;
+                    break;
+                }
+                at = end;
+            }
+            ASSERT_NE(expectedBadLine, 0) << text.toHex().constData();
+        }
+        EXPECT_EQ(file.encoding().FirstBadLine, expectedBadLine) << text.toHex().constData();
+        EXPECT_EQ(file.encoding().Utf8, bom || expectedBadLine == 0) << text.toHex().constData();
+    }
+    EXPECT_GT(bad, 50);
+    EXPECT_LT(bad, 250);
 }
 
 // LF, CRLF and CR alone (old Mac text) each end a line, mixed in one file
