@@ -35,6 +35,16 @@ Words shortWords()
     return words;
 }
 
+// Letters drawn from a few, so that random words and texts share many.
+std::string randomLetters(std::mt19937 &rng, std::size_t length)
+{
+    const std::string alphabet = "AEIRST";
+    std::string letters(length, 'A');
+    for (char &ch : letters)
+        ch = alphabet[rng() % alphabet.size()];
+    return letters;
+}
+
 ScoredWords scored(const Words &words, int score = 50)
 {
     ScoredWords out;
@@ -254,19 +264,12 @@ TEST_F(AnagFinderTest, LongInputsAndLongLines)
 TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
 {
     std::mt19937 rng(2801);
-    const std::string alphabet = "AEIRST";
     for (int round = 0; round < 40; ++round) {
         ScoredWords words;
         const int count = 20 + int(rng() % 60);
-        for (int k = 0; k < count; ++k) {
-            std::string w(1 + rng() % 6, 'A');
-            for (char &ch : w)
-                ch = alphabet[rng() % alphabet.size()];
-            words.emplace_back(w, 50);
-        }
-        std::string text(4 + rng() % 8, 'A');
-        for (char &ch : text)
-            ch = alphabet[rng() % alphabet.size()];
+        for (int k = 0; k < count; ++k)
+            words.emplace_back(randomLetters(rng, 1 + rng() % 6), 50);
+        const std::string text = randomLetters(rng, 4 + rng() % 8);
         const int maxWords = 1 + int(rng() % 4);
         TWordList &list = makeList(words);
         TAnagFinder finder(list, maxWords, 0);
@@ -283,19 +286,12 @@ TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
 TEST_F(AnagFinderTest, StopsAtTheMostResults)
 {
     std::mt19937 rng(3407);
-    const std::string alphabet = "AEIRST";
     int stopped = 0;
     for (int round = 0; round < 40; ++round) {
         ScoredWords words;
-        for (int k = 0; k < 60; ++k) {
-            std::string w(1 + rng() % 5, 'A');
-            for (char &ch : w)
-                ch = alphabet[rng() % alphabet.size()];
-            words.emplace_back(w, 50);
-        }
-        std::string text(6 + rng() % 6, 'A');
-        for (char &ch : text)
-            ch = alphabet[rng() % alphabet.size()];
+        for (int k = 0; k < 60; ++k)
+            words.emplace_back(randomLetters(rng, 1 + rng() % 5), 50);
+        const std::string text = randomLetters(rng, 6 + rng() % 6);
         Words partial;
         const Words all = referenceAnagrams(words, text, 4, partial);
         if (all.empty())

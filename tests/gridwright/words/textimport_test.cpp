@@ -33,6 +33,27 @@ private:
     int m_n;
 };
 
+struct Imported
+{
+    RewriteCounts Counts;
+    WordScores Words; // the list's words after the import
+};
+
+// Imports Text with the score 40 into a new, empty list of CharSet.
+Imported importIntoNewList(const QByteArray &Text, qint32 CharSet)
+{
+    TempHome home;
+    const QString listPath = home.file(QStringLiteral("L.LST"));
+    EXPECT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", CharSet)));
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    EXPECT_TRUE(writeWholeFile(textPath, Text));
+    TWordList list(listPath);
+    Imported imported;
+    imported.Counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+    imported.Words = listContents(list);
+    return imported;
+}
+
 QStringList leftovers(const QString &dir)
 {
     return QDir(dir).entryList({ QStringLiteral("*.$$M"), QStringLiteral("*.part") }, QDir::Files);
@@ -124,19 +145,13 @@ TEST(TextImportTest, LinesBecomeStoredWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TempHome home;
-        const QString listPath = home.file(QStringLiteral("L.LST"));
-        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", c.charSet)));
-        const QString textPath = home.file(QStringLiteral("words.txt"));
-        ASSERT_TRUE(writeWholeFile(textPath, c.text));
-        TWordList list(listPath);
-        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        const Imported imported = importIntoNewList(c.text, c.charSet);
         WordScores expected;
         for (const std::string &w : c.words)
             expected[w] = 40;
-        EXPECT_EQ(listContents(list), expected);
-        EXPECT_EQ(counts.AddedCount, int(expected.size()));
-        EXPECT_EQ(counts.SkippedCount, c.skipped);
+        EXPECT_EQ(imported.Words, expected);
+        EXPECT_EQ(imported.Counts.AddedCount, int(expected.size()));
+        EXPECT_EQ(imported.Counts.SkippedCount, c.skipped);
     }
 }
 
@@ -204,17 +219,10 @@ TEST(TextImportTest, SaysWhichEncodingItReadTheFileIn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TempHome home;
-        const QString listPath = home.file(QStringLiteral("L.LST"));
-        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", c.charSet)));
-        const QString textPath = home.file(QStringLiteral("words.txt"));
-        ASSERT_TRUE(writeWholeFile(textPath, c.text));
-        TWordList list(listPath);
-        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
-        EXPECT_EQ(counts.ReadAs.toStdString(), c.readAs.toStdString());
-        const WordScores stored = listContents(list);
+        const Imported imported = importIntoNewList(c.text, c.charSet);
+        EXPECT_EQ(imported.Counts.ReadAs.toStdString(), c.readAs.toStdString());
         for (const std::string &w : c.words)
-            EXPECT_TRUE(stored.count(w)) << w;
+            EXPECT_TRUE(imported.Words.count(w)) << w;
     }
 }
 
