@@ -60,12 +60,14 @@ int main(int argc, char **argv)
             long long single = 0;
             for (std::size_t i = 0; i < output.size(); ++i)
                 single += output[i].find(' ') == std::string_view::npos;
+            const char *note = outcome == TAnagFinder::Outcome::TooManyPartialWords
+                ? "\t(too many partial words: no multi-word anagrams)"
+                : outcome == TAnagFinder::Outcome::TooManyAnagrams
+                ? "\t(stopped at the most anagrams a search lists)"
+                : "";
             std::printf("%s\t%lld\t%lld\t%zu\t%.3f%s\n", qPrintable(text), single,
                         static_cast<long long>(output.size()) - static_cast<long long>(single),
-                        finder.Partial().size(), seconds,
-                        outcome == TAnagFinder::Outcome::TooManyPartialWords
-                            ? "\t(too many partial words: no multi-word anagrams)"
-                            : "");
+                        finder.Partial().size(), seconds, note);
             if (!parser.isSet(quiet)) {
                 for (std::size_t i = 0; i < output.size(); ++i)
                     std::puts(cp.toQString(output[i]).toUtf8().constData());

@@ -6,7 +6,7 @@
 // when EXISTING.LST is LIST.LST, the list itself takes them. A failed import
 // leaves LIST.LST as it was.
 // Prints the words read, the words stored (new, and already in the list),
-// the lines skipped and the time taken.
+// the lines skipped, the encoding the text was read in and the time taken.
 
 #include "textlistimport.h"
 
@@ -57,6 +57,7 @@ int main(int argc, char **argv)
         std::printf("words stored:    %d new, %d already in the list\n", counts.AddedCount,
                     counts.DuplicateCount);
         std::printf("lines skipped:   %d\n", counts.SkippedCount);
+        std::printf("read as:         %s\n", qPrintable(counts.ReadAs));
         std::printf("time:            %lld ms\n", ms);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -18,6 +18,9 @@ struct AbortRequested
 struct PartialLimitReached
 {
 };
+struct ResultLimitReached
+{
+};
 
 // Deep searches report now and then, even while the first word stays.
 constexpr long long ReportEverySteps = 4096;
@@ -97,9 +100,9 @@ void AnagramLines::clear()
     m_size = 0;
 }
 
-TAnagFinder::TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore)
+TAnagFinder::TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore, int MaxResults)
     : WordList(WordList), MaxWords(std::clamp(MaxAnags, MinAnagWords, MaxAnagWords)),
-      MinScore(MinAnagScore)
+      MinScore(MinAnagScore), MaxResults(MaxResults)
 {
 }
 
@@ -161,10 +164,8 @@ TAnagFinder::Outcome TAnagFinder::FindAnagrams(std::string_view Text)
                     if (!fit)
                         return true;
                     if (int(w.size()) == int(Word.size())) {
-                        if (w != Word) {
-                            m_output.append(w);
-                            ++m_found;
-                        }
+                        if (w != Word)
+                            addResult(w);
                     } else {
                         if (int(m_partial.size()) >= MaxPartialWords)
                             throw PartialLimitReached();
@@ -191,6 +192,8 @@ TAnagFinder::Outcome TAnagFinder::FindAnagrams(std::string_view Text)
         return Outcome::Aborted;
     } catch (const PartialLimitReached &) {
         return Outcome::TooManyPartialWords;
+    } catch (const ResultLimitReached &) {
+        return Outcome::TooManyAnagrams;
     }
     return Outcome::Complete;
 }
@@ -307,7 +310,16 @@ void TAnagFinder::addSet(const std::vector<int> &chosen, int last)
         m_line += ' ';
     }
     m_line += m_partial[size_t(last)];
-    m_output.append(m_line);
+    addResult(m_line);
+}
+
+void TAnagFinder::addResult(std::string_view line)
+{
+    // Only a result past the bound stops the search, so a text with exactly
+    // MaxResults anagrams ends complete.
+    if (m_found >= MaxResults)
+        throw ResultLimitReached();
+    m_output.append(line);
     ++m_found;
 }
 

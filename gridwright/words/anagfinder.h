@@ -24,6 +24,10 @@ class TWordList;
 // Most partial words a search keeps; past it the search stops before making
 // multi-word anagrams.
 constexpr int MaxPartialWords = 32762;
+// Most single- and multi-word anagrams a search lists: a long text makes
+// more than anyone reads (tens of millions in a few minutes), and each costs
+// memory. At this many the program stays at a few hundred MB.
+constexpr int MaxAnagramResults = 5'000'000;
 // The range of the largest number of words in a multi-word anagram.
 constexpr int MinAnagWords = 1;
 constexpr int MaxAnagWords = 10;
@@ -73,12 +77,17 @@ public:
         // More partial words than MaxPartialWords: the words read so far are
         // listed and no multi-word anagram was made.
         TooManyPartialWords,
+        // MaxResults anagrams were found and the search stopped there: the
+        // text makes more.
+        TooManyAnagrams,
         Aborted,
     };
 
     // MaxAnags is kept within MinAnagWords .. MaxAnagWords; words scoring
-    // below MinAnagScore are left out.
-    TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore);
+    // below MinAnagScore are left out; a search stops once it has found
+    // MaxResults anagrams.
+    TAnagFinder(TWordList &WordList, int MaxAnags, int MinAnagScore,
+                int MaxResults = MaxAnagramResults);
 
     // One search for the letters of Text (blanks, apostrophes and underscores
     // dropped, upper case). Results go to Output and Partial, which keep what
@@ -112,6 +121,7 @@ public:
     std::string Word; // the letters searched
     const int MaxWords;
     const int MinScore;
+    const int MaxResults;
 
 private:
     // A multiset of letters: a count per byte value, their total and a mask
@@ -139,6 +149,7 @@ private:
     void combine(std::vector<int> &chosen, const Pool &pool, int depth,
                  const std::vector<int> &list);
     void addSet(const std::vector<int> &chosen, int last);
+    void addResult(std::string_view line);
     void step();
     void report();
 

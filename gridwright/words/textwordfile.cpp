@@ -8,7 +8,6 @@
 #include "platform/regularfile.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -32,6 +31,77 @@ bool isAscii(std::string_view line)
                             .toStdString());
 }
 
+// Checks bytes as UTF-8 block after block, as strictly as the decoder that
+// reads the lines (no overlong forms, no surrogates, nothing past U+10FFFF),
+// and notes the line of the first byte that is not UTF-8. Lines end as the
+// reader ends them: LF, CRLF or CR alone.
+class Utf8Check
+{
+public:
+    // False from the first bad byte on.
+    bool feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (m_badLine)
+                return false;
+            const auto b = static_cast<unsigned char>(c);
+            if (m_need > 0) {
+                if (b < m_low || b > m_high) {
+                    m_badLine = m_line;
+                    return false;
+                }
+                --m_need;
+                m_low = 0x80;
+                m_high = 0xBF;
+            } else if (b >= 0x80 && !lead(b)) {
+                m_badLine = m_line;
+                return false;
+            }
+            if (b == '\r' || (b == '\n' && !m_afterCr))
+                ++m_line;
+            m_afterCr = b == '\r';
+        }
+        return true;
+    }
+    // The end of the file: a sequence cut off there is no UTF-8 either.
+    void finish()
+    {
+        if (m_need > 0 && !m_badLine)
+            m_badLine = m_line;
+    }
+    int badLine() const { return m_badLine; }
+
+private:
+    bool lead(unsigned char b)
+    {
+        if (b >= 0xC2 && b <= 0xDF) {
+            m_need = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            m_need = 2;
+            if (b == 0xE0)
+                m_low = 0xA0; // shorter forms are overlong
+            else if (b == 0xED)
+                m_high = 0x9F; // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            m_need = 3;
+            if (b == 0xF0)
+                m_low = 0x90;
+            else if (b == 0xF4)
+                m_high = 0x8F; // past U+10FFFF
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    int m_need = 0; // continuation bytes still to come
+    unsigned char m_low = 0x80; // the range of the next one
+    unsigned char m_high = 0xBF;
+    int m_line = 1;
+    bool m_afterCr = false;
+    int m_badLine = 0;
+};
+
 } // namespace
 
 TextWordFile::TextWordFile(const QString &FileName, const platform::CodePage &CodePage)
@@ -42,7 +112,7 @@ TextWordFile::TextWordFile(const QString &FileName, const platform::CodePage &Co
 bool TextWordFile::lineToBytes(std::string_view line, std::string &bytes, Counts &counts) const
 {
     bytes.clear();
-    if (m_utf8 && !isAscii(line)) {
+    if (m_encoding.Utf8 && !isAscii(line)) {
         const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
         for (QChar ch : text) {
             unsigned char byte;
@@ -99,7 +169,7 @@ void TextWordFile::detectEncoding(const std::function<void()> &Poll)
     platform::RegularFile file(m_fileName, platform::MaxOffsetFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         fileError(QStringLiteral("Cannot open file"), file);
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    Utf8Check check;
     std::string block(size_t(ReadBlockSize), '\0');
     bool first = true;
     bool bom = false;
@@ -109,22 +179,37 @@ void TextWordFile::detectEncoding(const std::function<void()> &Poll)
             fileError(QStringLiteral("Cannot read file"), file);
         if (n == 0)
             break;
+        const std::string_view bytes(block.data(), size_t(n));
         if (first)
-            bom = std::string_view(block.data(), size_t(n)).starts_with("\xEF\xBB\xBF");
+            bom = bytes.starts_with("\xEF\xBB\xBF");
         first = false;
-        // The decoder keeps a sequence cut by the block's end for the next
-        // block; the text itself is not kept.
-        (void)QString(decoder.decode(QByteArrayView(block.data(), n)));
-        if (decoder.hasError())
+        if (!check.feed(bytes))
             break;
         if (Poll)
             Poll();
     }
-    // A sequence cut off by the end of the file is no UTF-8 either.
-    if (!decoder.hasError())
-        (void)QString(decoder.decode(QByteArrayView("\n")));
-    m_utf8 = bom || !decoder.hasError();
+    check.finish();
+    m_encoding.Bom = bom;
+    m_encoding.FirstBadLine = check.badLine();
+    m_encoding.Utf8 = bom || m_encoding.FirstBadLine == 0;
     m_detected = true;
+}
+
+QString TextWordFile::EncodingSummary() const
+{
+    if (!m_encoding.Utf8) {
+        return QStringLiteral("Read as code page %1: the file is not valid UTF-8 (line %2 is the "
+                              "first that is not).")
+            .arg(m_codePage.number())
+            .arg(m_encoding.FirstBadLine);
+    }
+    if (!m_encoding.Bom)
+        return QStringLiteral("Read as UTF-8: the file is valid UTF-8.");
+    if (m_encoding.FirstBadLine == 0)
+        return QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark.");
+    return QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark, though "
+                          "line %1 is not valid UTF-8.")
+        .arg(m_encoding.FirstBadLine);
 }
 
 TextWordFile::Counts TextWordFile::ReadWords(const std::function<void(std::string_view)> &OnWord,

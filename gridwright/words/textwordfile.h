@@ -45,6 +45,17 @@ public:
     // The word a line stores, or empty with the reason counted in Counts.
     std::string StoredWord(std::string_view Line, Counts &Counts) const;
 
+    // How the file was read, decided by its first ReadWords.
+    struct Encoding
+    {
+        bool Utf8 = true;
+        bool Bom = false; // starts with a UTF-8 byte order mark
+        int FirstBadLine = 0; // of the first byte that is not UTF-8; 0 for none
+    };
+    const Encoding &encoding() const { return m_encoding; }
+    // For the user: the encoding the file was read in, and why.
+    QString EncodingSummary() const;
+
     const QString &FileName() const { return m_fileName; }
 
 private:
@@ -55,6 +66,6 @@ private:
     const platform::CodePage &m_codePage;
     // Decided once, by the whole file: a file that is not valid UTF-8 is
     // read in the code page throughout.
-    bool m_utf8 = true;
+    Encoding m_encoding;
     bool m_detected = false;
 };

@@ -575,6 +575,7 @@ RewriteCounts AddTextFile(TWordList &List, const QString &FileName, bool SetEqua
             poll);
         rewrite.Counts().SkippedCount = counts.Skipped();
         rewrite.Counts().ReadCount = counts.Words;
+        rewrite.Counts().ReadAs = text.EncodingSummary();
         rewrite.ShowCounts();
     };
     return rewrite.Run(firstPass, [&](int L) -> std::optional<LengthChange> {

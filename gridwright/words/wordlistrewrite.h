@@ -31,6 +31,7 @@ struct RewriteCounts
     int RemovedCount = 0;
     int SkippedCount = 0; // text lines that hold no word the list can store
     int ReadCount = 0; // words read from a text file, repeats included
+    QString ReadAs; // the encoding a text file was read in, and why
 };
 
 // The counters an operation uses; the progress window greys the others.

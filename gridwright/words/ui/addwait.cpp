@@ -67,6 +67,8 @@ void TAddWaitDi::CountsChanged(const RewriteCounts &Counts)
     SetNumDup(Counts.DuplicateCount);
     SetRemovedNumber(Counts.RemovedCount);
     showNumber(m_ui->SkippedNumber, Counts.SkippedCount);
+    m_ui->ReadAs->setText(Counts.ReadAs);
+    m_ui->ReadAs->setVisible(!Counts.ReadAs.isEmpty());
 }
 
 bool TAddWaitDi::StopRequested()

@@ -132,7 +132,7 @@ void TAnagDi::FindAnags()
     const QString word = ui->AnagWord->currentText();
     if (!word.isEmpty()) {
         m_finder = std::make_unique<TAnagFinder>(*list, m_settings.ListUsage.MaxAnags,
-                                                 m_settings.ListUsage.MinAnagScore);
+                                                 m_settings.ListUsage.MinAnagScore, maxResults);
         ui->FindBut->setEnabled(false);
         LastWord = word;
         ui->AnagTabs->setEnabled(true);
@@ -268,6 +268,12 @@ void TAnagDi::finishSearch()
             QStringLiteral("The letters make more than %1 partial words: the results are partial, "
                            "and no anagram of several words was looked for.")
                 .arg(MaxPartialWords));
+    } else if (m_outcome == TAnagFinder::Outcome::TooManyAnagrams) {
+        ui->StatusText->setText(
+            QStringLiteral("The list stops at %1 results; the letters make more. Fewer words "
+                           "in an anagram or a higher minimum word score narrow the search "
+                           "(Change list usage... on the Words menu, Anagrams tab).")
+                .arg(QLocale().toString(m_finder->MaxResults)));
     } else if (m_outcome == TAnagFinder::Outcome::Aborted) {
         ui->StatusText->setText(QStringLiteral("Search stopped: the results are partial."));
     } else {

@@ -58,6 +58,8 @@ public:
     // Puts text in place of the selection of the open clue editor; false
     // when no clue editor is open, and the result goes to the clipboard.
     std::function<bool(const QString &)> insertIntoClue;
+    // The most anagrams a search lists.
+    int maxResults = MaxAnagramResults;
 
 signals:
     // A search ended, finished or stopped, and its results are listed.

@@ -35,6 +35,16 @@ Words shortWords()
     return words;
 }
 
+// Letters drawn from a few, so that random words and texts share many.
+std::string randomLetters(std::mt19937 &rng, std::size_t length)
+{
+    const std::string alphabet = "AEIRST";
+    std::string letters(length, 'A');
+    for (char &ch : letters)
+        ch = alphabet[rng() % alphabet.size()];
+    return letters;
+}
+
 ScoredWords scored(const Words &words, int score = 50)
 {
     ScoredWords out;
@@ -254,19 +264,12 @@ TEST_F(AnagFinderTest, LongInputsAndLongLines)
 TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
 {
     std::mt19937 rng(2801);
-    const std::string alphabet = "AEIRST";
     for (int round = 0; round < 40; ++round) {
         ScoredWords words;
         const int count = 20 + int(rng() % 60);
-        for (int k = 0; k < count; ++k) {
-            std::string w(1 + rng() % 6, 'A');
-            for (char &ch : w)
-                ch = alphabet[rng() % alphabet.size()];
-            words.emplace_back(w, 50);
-        }
-        std::string text(4 + rng() % 8, 'A');
-        for (char &ch : text)
-            ch = alphabet[rng() % alphabet.size()];
+        for (int k = 0; k < count; ++k)
+            words.emplace_back(randomLetters(rng, 1 + rng() % 6), 50);
+        const std::string text = randomLetters(rng, 4 + rng() % 8);
         const int maxWords = 1 + int(rng() % 4);
         TWordList &list = makeList(words);
         TAnagFinder finder(list, maxWords, 0);
@@ -276,6 +279,39 @@ TEST_F(AnagFinderTest, AgreesWithThePlainDefinitionOnRandomLists)
         EXPECT_EQ(finder.Partial(), partial) << "round " << round;
         EXPECT_EQ(lines(finder.Output()), expected) << "round " << round << " " << text;
     }
+}
+
+// A search stops at its most results with the first of them, in the order
+// a whole search lists them; one that finds exactly as many is complete.
+TEST_F(AnagFinderTest, StopsAtTheMostResults)
+{
+    std::mt19937 rng(3407);
+    int stopped = 0;
+    for (int round = 0; round < 40; ++round) {
+        ScoredWords words;
+        for (int k = 0; k < 60; ++k)
+            words.emplace_back(randomLetters(rng, 1 + rng() % 5), 50);
+        const std::string text = randomLetters(rng, 6 + rng() % 6);
+        Words partial;
+        const Words all = referenceAnagrams(words, text, 4, partial);
+        if (all.empty())
+            continue;
+        TWordList &list = makeList(words);
+        for (const int bound : { 1, int(all.size()) / 2, int(all.size()) - 1, int(all.size()) }) {
+            if (bound < 1)
+                continue;
+            TAnagFinder finder(list, 4, 0, bound);
+            const bool stops = bound < int(all.size());
+            EXPECT_EQ(finder.FindAnagrams(text),
+                      stops ? TAnagFinder::Outcome::TooManyAnagrams
+                            : TAnagFinder::Outcome::Complete)
+                << text << " at most " << bound;
+            EXPECT_EQ(lines(finder.Output()), Words(all.begin(), all.begin() + bound))
+                << text << " at most " << bound;
+            stopped += stops;
+        }
+    }
+    EXPECT_GT(stopped, 20);
 }
 
 TEST_F(AnagFinderTest, TooManyPartialWordsStopsBeforeCombining)

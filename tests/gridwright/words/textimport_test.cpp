@@ -9,12 +9,14 @@
 #include "platform/abort.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <sys/resource.h>
 
 namespace {
@@ -30,6 +32,27 @@ public:
 private:
     int m_n;
 };
+
+struct Imported
+{
+    RewriteCounts Counts;
+    WordScores Words; // the list's words after the import
+};
+
+// Imports Text with the score 40 into a new, empty list of CharSet.
+Imported importIntoNewList(const QByteArray &Text, qint32 CharSet)
+{
+    TempHome home;
+    const QString listPath = home.file(QStringLiteral("L.LST"));
+    EXPECT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", CharSet)));
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    EXPECT_TRUE(writeWholeFile(textPath, Text));
+    TWordList list(listPath);
+    Imported imported;
+    imported.Counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+    imported.Words = listContents(list);
+    return imported;
+}
 
 QStringList leftovers(const QString &dir)
 {
@@ -122,20 +145,156 @@ TEST(TextImportTest, LinesBecomeStoredWords)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TempHome home;
-        const QString listPath = home.file(QStringLiteral("L.LST"));
-        ASSERT_TRUE(writeWholeFile(listPath, buildWordListFile({}, "", c.charSet)));
-        const QString textPath = home.file(QStringLiteral("words.txt"));
-        ASSERT_TRUE(writeWholeFile(textPath, c.text));
-        TWordList list(listPath);
-        const RewriteCounts counts = AddTextFile(list, textPath, false, 40, 0, 0, false);
+        const Imported imported = importIntoNewList(c.text, c.charSet);
         WordScores expected;
         for (const std::string &w : c.words)
             expected[w] = 40;
-        EXPECT_EQ(listContents(list), expected);
-        EXPECT_EQ(counts.AddedCount, int(expected.size()));
-        EXPECT_EQ(counts.SkippedCount, c.skipped);
+        EXPECT_EQ(imported.Words, expected);
+        EXPECT_EQ(imported.Counts.AddedCount, int(expected.size()));
+        EXPECT_EQ(imported.Counts.SkippedCount, c.skipped);
     }
+}
+
+// The rule for the encoding (UTF-8 when the whole file is, or with a
+// byte-order mark; else the list's code page) and what the import tells the
+// user of it: the encoding, and the line of the first byte that is not UTF-8.
+TEST(TextImportTest, SaysWhichEncodingItReadTheFileIn)
+{
+    const QString utf8 = QStringLiteral("Read as UTF-8: the file is valid UTF-8.");
+    const QString bom
+        = QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark.");
+    const auto notUtf8 = [](int codePage, int line) {
+        return QStringLiteral("Read as code page %1: the file is not valid UTF-8 (line %2 is the "
+                              "first that is not).")
+            .arg(codePage)
+            .arg(line);
+    };
+    // 65,536 bytes, a read's worth, in lines of "a": a sequence put at the
+    // end of it is cut in two by the reads.
+    const QByteArray block = QByteArray("a\n").repeated(32767) + "a";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        qint32 charSet;
+        QString readAs;
+        std::vector<std::string> words; // some of the words stored
+    } cases[] = {
+        { "UTF-8 but for one byte",
+          "caf\xC3\xA9\nowl\nna\xEFve\n",
+          0,
+          notUtf8(1252, 3),
+          { "CAF\xC3\xA9", "NA\xCFVE" } },
+        { "valid UTF-8", "caf\xC3\xA9\nowl\n", 0, utf8, { "CAF\xC9" } },
+        { "ASCII is UTF-8", "owl\n", 0, utf8, { "OWL" } },
+        { "an empty file", "", 0, utf8, {} },
+        { "a byte-order mark",
+          "\xEF\xBB\xBF"
+          "caf\xC3\xA9\n",
+          0,
+          bom,
+          { "CAF\xC9" } },
+        { "a byte-order mark and a bad byte",
+          "\xEF\xBB\xBFowl\nna\xEFve\n",
+          0,
+          QStringLiteral("Read as UTF-8: the file starts with a UTF-8 byte order mark, though line "
+                         "2 is not valid UTF-8."),
+          { "OWL" } },
+        { "CRLF ends a line once", "a\r\nb\r\n\r\nc\xE9\r\n", 0, notUtf8(1252, 4), {} },
+        { "CR alone ends a line", "a\rb\rc\xE9", 0, notUtf8(1252, 3), {} },
+        { "a line end inside a sequence", "a\nb\xC3\nc\n", 0, notUtf8(1252, 2), {} },
+        { "a sequence cut off by the end of the file", "ant\nbe\xC3", 0, notUtf8(1252, 2), {} },
+        { "an overlong form", "\xC0\xAF\n", 0, notUtf8(1252, 1), {} },
+        { "an overlong form of three bytes", "ok\n\xE0\x80\xAF\n", 0, notUtf8(1252, 2), {} },
+        { "a surrogate", "\xED\xA0\x80\n", 0, notUtf8(1252, 1), {} },
+        { "past U+10FFFF", "\xF4\x90\x80\x80\n", 0, notUtf8(1252, 1), {} },
+        { "the last code point", "\xF4\x8F\xBF\xBF\n", 0, utf8, {} },
+        { "the list's code page is named",
+          "\xEA\xEE\xF2\n",
+          204,
+          notUtf8(1251, 1),
+          { "\xCA\xCE\xD2" } },
+        { "a sequence cut by the reads", block + "\xC3\xA9\n", 0, utf8, { "A\xC9" } },
+        { "a bad byte after the first read", block + "\n\xFF\n", 0, notUtf8(1252, 32769), {} },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Imported imported = importIntoNewList(c.text, c.charSet);
+        EXPECT_EQ(imported.Counts.ReadAs.toStdString(), c.readAs.toStdString());
+        for (const std::string &w : c.words)
+            EXPECT_TRUE(imported.Words.count(w)) << w;
+    }
+}
+
+// The encoding check against Qt's own UTF-8 decoder on random bytes shaped
+// like UTF-8: the same verdict, and the bad line is the first whose bytes,
+// with its line end, do not decode.
+TEST(TextImportTest, EncodingAgreesWithTheDecoderOnRandomBytes)
+{
+    const auto decodes = [](const QByteArray &bytes, bool whole) {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        (void)QString(decoder.decode(bytes));
+        // A sequence cut off by the end of a prefix may go on after it.
+        if (whole)
+            (void)QString(decoder.decode(QByteArrayView("\n")));
+        return !decoder.hasError();
+    };
+    const char pieces[][5] = { "a",
+                               "\n",
+                               "\r",
+                               "\r\n",
+                               "\xC3\xA9",
+                               "\xE2\x82\xAC",
+                               "\xF0\x9F\x98\x80",
+                               "\xEF\xBB\xBF",
+                               "\xC3",
+                               "\xA9",
+                               "\xE2\x82",
+                               "\xC0\x80",
+                               "\xED\xA0\x80",
+                               "\xF4\x90\x80\x80",
+                               "\xFF",
+                               "\xEF\xBF\xBE" };
+    std::mt19937 rng(1729);
+    const platform::CodePage cp1252(1252);
+    TempHome home;
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    int bad = 0;
+    for (int round = 0; round < 300; ++round) {
+        // Mostly good pieces, so that a bad one comes at any line.
+        QByteArray text;
+        const int count = int(rng() % 40);
+        for (int k = 0; k < count; ++k)
+            text += pieces[rng() % 8 == 0 ? rng() % std::size(pieces) : rng() % 8];
+        ASSERT_TRUE(writeWholeFile(textPath, text));
+        TextWordFile file(textPath, cp1252);
+        file.ReadWords([](std::string_view) {});
+        const bool bom = text.startsWith("\xEF\xBB\xBF");
+        int expectedBadLine = 0;
+        if (!decodes(text, true)) {
+            ++bad;
+            // Lines as the reader ends them, each with its line end.
+            int line = 1;
+            for (qsizetype at = 0; at < text.size(); ++line) {
+                qsizetype end = at;
+                while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                if (end < text.size())
+                    end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2
+                                                                                               : 1;
+                if (!decodes(text.left(end), end == text.size())) {
+                    expectedBadLine = line;
+                    break;
+                }
+                at = end;
+            }
+            ASSERT_NE(expectedBadLine, 0) << text.toHex().constData();
+        }
+        EXPECT_EQ(file.encoding().FirstBadLine, expectedBadLine) << text.toHex().constData();
+        EXPECT_EQ(file.encoding().Utf8, bom || expectedBadLine == 0) << text.toHex().constData();
+    }
+    EXPECT_GT(bad, 50);
+    EXPECT_LT(bad, 250);
 }
 
 // LF, CRLF and CR alone (old Mac text) each end a line, mixed in one file

@@ -72,6 +72,33 @@ TEST_F(AddWaitTest, ShowsTheCountsAndWaitsForOkAfterARewrite)
     EXPECT_FALSE(wait) << "the window frees itself when closed";
 }
 
+// After a text import the window says which encoding the text was read in
+// and why; other rewrites read no text and say nothing of it.
+TEST_F(AddWaitTest, SaysWhichEncodingATextImportReadItsFileIn)
+{
+    const QString textPath = home.file(QStringLiteral("words.txt"));
+    writeWholeFile(textPath, "caf\xC3\xA9\nowl\nna\xEFve\n");
+    TWordList list(listPath);
+    QPointer<TAddWaitDi> wait = new TAddWaitDi(nullptr);
+    AddTextFile(list, textPath, false, 50, 0, 0, false, wait);
+    ASSERT_TRUE(wait);
+    auto *readAs = control<QLabel>(wait, "ReadAs");
+    ASSERT_TRUE(readAs);
+    EXPECT_TRUE(readAs->isVisible());
+    EXPECT_EQ(readAs->text().toStdString(),
+              "Read as code page 1252: the file is not valid UTF-8 (line 3 is the first that is "
+              "not).");
+    control<QPushButton>(wait, "OkBtn")->click();
+
+    TWordList other(otherPath);
+    QPointer<TAddWaitDi> merge = new TAddWaitDi(nullptr);
+    MergeLists(list, { &other }, 0, true, false, merge);
+    ASSERT_TRUE(merge);
+    EXPECT_FALSE(control<QLabel>(merge, "ReadAs")->isVisible());
+    control<QPushButton>(merge, "OkBtn")->click();
+    deleteClosed();
+}
+
 // Cancel, Escape and the close box all stop a running rewrite; the list
 // stays as it was and the window goes.
 TEST_F(AddWaitTest, CancelEscapeAndCloseStopTheRewrite)

@@ -278,3 +278,43 @@ TEST_F(AnagDiTest, DoubleClickOnAResultInsertsIt)
     EXPECT_EQ(inserted, "silent");
     EXPECT_TRUE(child<QPushButton>(dialog, "InsertButton")->isEnabled());
 }
+
+// A search stops once it has listed the most results a window takes, and
+// says so; one that finds exactly that many ends complete.
+TEST_F(AnagDiTest, TheListStopsAtTheMostResults)
+{
+    const QStringList listen { "ENLIST", "SILENT", "LIST EN", "SILT EN", "NIL SET" };
+    const struct
+    {
+        QString text;
+        int maxAnags;
+        int bound;
+        int rows;
+        bool stopped;
+    } cases[] = {
+        { QStringLiteral("LISTEN"), 2, 5, 5, false },
+        { QStringLiteral("LISTEN"), 2, 4, 4, true },
+        // Among the single-word anagrams, before any set of words.
+        { QStringLiteral("LISTEN"), 2, 1, 1, true },
+        // Deep in a search that would run far longer than a test waits.
+        { Long, 10, 500, 500, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("%1, at most %2").arg(c.text).arg(c.bound)));
+        settings.ListUsage.MaxAnags = c.maxAnags;
+        dialog.maxResults = c.bound;
+        search(c.text);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.searching(); }, 10000));
+        const QStringList listed = results(dialog);
+        ASSERT_EQ(listed.size(), c.rows);
+        if (c.text == "LISTEN") {
+            EXPECT_EQ(listed, listen.mid(0, c.rows));
+        }
+        const QString status = child<QLabel>(dialog, "StatusText")->text();
+        EXPECT_EQ(status.contains(QStringLiteral("The list stops at %1 results").arg(c.bound)),
+                  c.stopped)
+            << qPrintable(status);
+        EXPECT_EQ(status.contains("higher minimum word score"), c.stopped);
+        EXPECT_TRUE(child<QPushButton>(dialog, "FindBut")->isEnabled());
+    }
+}
