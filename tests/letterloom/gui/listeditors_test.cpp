@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -413,6 +414,86 @@ TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
     EXPECT_EQ(list.ListPath, dest);
     EXPECT_EQ(window->ui->FileLabel->text(), QStringLiteral("File: ") + dest);
     EXPECT_EQ(readBack(source).size(), 6);
+}
+
+// Delete acts only on an entry the user has selected. Whenever the editor
+// comes back into use (a dialog it opened closes, an Add or a Delete is
+// done, a list is opened) nothing is selected, and the row that merely has
+// the focus, as the first row has when the list gains the focus, is not
+// chosen.
+TEST_F(ListEditorsTest, TransferDeletesOnlyAnEntryTheUserSelected)
+{
+    list.closeCurrentList();
+    list.ListPath = writeList(
+        "SRC.DAT",
+        datBytes({ rec("elephant", "large"), rec("garden", "plants"), rec("mountain", "high"),
+                   rec("river", "flows"), rec("zebra", "stripes") }));
+    ASSERT_TRUE(list.LoadWordList());
+    const struct
+    {
+        const char *name;
+        std::function<void(CustomWordListEditor *, const QString &)> act;
+    } cases[] = {
+        { "after Word Not Found",
+          [](CustomWordListEditor *transfer, const QString &) {
+              QTest::keyClicks(transfer->ui->DatabaseListText, QStringLiteral("volcano"));
+              transfer->runAddDialog = [](AddToDatabase &d) {
+                  QTimer::singleShot(0, &d, [&d] {
+                      d.ui->DefinitionBox->setText(QStringLiteral("erupts"));
+                      d.ui->Command1->click();
+                  });
+                  return d.exec() == QDialog::Accepted;
+              };
+              QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+          } },
+        { "after Add",
+          [](CustomWordListEditor *transfer, const QString &) {
+              clickEntry(transfer->ui->DatabaseListBox, QStringLiteral("zebra"));
+              QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+          } },
+        { "after Delete",
+          [](CustomWordListEditor *transfer, const QString &) {
+              clickEntry(transfer->ui->CustomWordListBox, QStringLiteral("river"));
+              ASSERT_TRUE(transfer->ui->DeleteButton->isEnabled());
+              QTest::mouseClick(transfer->ui->DeleteButton, Qt::LeftButton);
+          } },
+        { "after reopening the destination",
+          [](CustomWordListEditor *transfer, const QString &dest) {
+              clickEntry(transfer->ui->CustomWordListBox, QStringLiteral("garden"));
+              transfer->chooseListFile = [dest](QWidget *) { return dest; };
+              transfer->OpenDestinationMenu_Click();
+          } },
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++made));
+        CustomWordListEditor *transfer = openTransfer(dest);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(transfer));
+        for (const char *word : { "elephant", "garden", "mountain", "river" }) {
+            clickEntry(transfer->ui->DatabaseListBox, QString::fromLatin1(word));
+            QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+        }
+        ASSERT_EQ(liveWords(readBack(dest)),
+                  QStringList({ "elephant", "garden", "mountain", "river" }));
+
+        c.act(transfer, dest);
+        // The editor is active again, and its destination list gains the
+        // focus, as when the user tabs to it.
+        transfer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(transfer));
+        transfer->ui->DatabaseListText->setFocus(Qt::TabFocusReason);
+        transfer->ui->CustomWordListBox->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(transfer->ui->CustomWordListBox->selectedItems().isEmpty());
+        EXPECT_FALSE(transfer->ui->AddButton->isEnabled());
+        EXPECT_FALSE(transfer->ui->DeleteButton->isEnabled());
+
+        const QByteArray before = readWholeFile(dest);
+        transfer->DeleteButton_Click();
+        transfer->DeleteButton_Click();
+        EXPECT_EQ(readWholeFile(dest), before);
+    }
 }
 
 // A failure inside the transfer editor is reported as the list module lays
