@@ -3,6 +3,7 @@
 #include "letterloom1.h"
 #include "platform/error.h"
 #include "platform/notice.h"
+#include "platform/regularfile.h"
 #include "platform/savecommit.h"
 
 #include <QFile>
@@ -27,13 +28,6 @@ const QString AppTitle = QStringLiteral("Letterloom");
 [[noreturn]] void failOn(const QFile &file, const QString &what)
 {
     failWith(Letterloom1::errorNumber(file.error()), what.arg(file.fileName(), file.errorString()));
-}
-
-QString comparablePath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
 }
 
 // The raw bytes of record n. A last record that the file holds only in
@@ -77,7 +71,9 @@ bool ListEdits::sameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return comparablePath(a) == comparablePath(b);
+    // By device and inode: a hard link is the same file under a name that
+    // no path resolution leads back to.
+    return platform::sameFile(a, b);
 }
 
 WordRecord ListEdits::readRecord(QFile &file, int n)

@@ -41,9 +41,9 @@ public:
 
     Letterloom1 &list() { return m_list; }
 
-    // Whether two paths name the same file, links and other spellings
-    // resolved; a file that does not exist yet is compared by its absolute
-    // path.
+    // Whether two paths name the same file, whatever links (hard or
+    // symbolic) or other spellings lead to it; a file that does not exist
+    // yet is compared by its absolute path.
     static bool sameFile(const QString &a, const QString &b);
 
     // Reads record n of an open list file.

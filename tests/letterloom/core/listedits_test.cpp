@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 // What a list file holds, read back record by record.
@@ -197,7 +199,11 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });
     ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(source, home.file("LINK.DAT")));
-    const QString names[] = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT") };
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                     QFile::encodeName(home.file("HARD.DAT")).constData()),
+              0);
+    const QString names[]
+        = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT"), home.file("HARD.DAT") };
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
@@ -210,10 +216,16 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     // And the other way: the destination as the source.
     const QString dest = home.file("DEST.DAT");
     edits.openDest(dest);
-    EXPECT_EQ(messageOf([&] { edits.openSource(home.file("sub/../DEST.DAT")); }),
-              QStringLiteral("Source file name must be different than destination file name."));
-    EXPECT_TRUE(list.ListPath.isEmpty());
-    EXPECT_EQ(list.DestPath, dest);
+    ASSERT_EQ(::link(QFile::encodeName(dest).constData(),
+                     QFile::encodeName(home.file("HARDDEST.DAT")).constData()),
+              0);
+    for (const QString &name : { home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(messageOf([&] { edits.openSource(name); }),
+                  QStringLiteral("Source file name must be different than destination file name."));
+        EXPECT_TRUE(list.ListPath.isEmpty());
+        EXPECT_EQ(list.DestPath, dest);
+    }
     EXPECT_EQ(readWholeFile(source), sourceBytes);
 }
 

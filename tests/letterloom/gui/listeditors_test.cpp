@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
 QList<WordRecord> readBack(const QString &path)
@@ -602,20 +604,40 @@ TEST_F(ListEditorsTest, AWordTheSourceCannotTakeStillGoesToTheDestination)
     EXPECT_FALSE(rowsOf(transfer->ui->DatabaseListBox).contains(QStringLiteral("YAK")));
 }
 
+// The current list under any other name, a hard link among them, is
+// refused as the destination: transfers must never write into the source.
 TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
 {
+    ASSERT_TRUE(QFile::link(list.ListPath, home.file("SYMLINK.DAT")));
+    ASSERT_EQ(::link(QFile::encodeName(list.ListPath).constData(),
+                     QFile::encodeName(home.file("HARD.DAT")).constData()),
+              0);
+    const QByteArray source = readWholeFile(list.ListPath);
     window->ui->TransferMenu->trigger();
     CustomWordListEditor *transfer = window->wordTransfer();
-    const QString sameFile = home.file("./L.DAT");
-    transfer->chooseListFile = [&](QWidget *) { return sameFile; };
-    platform::ScopedMessageAnswers answers;
-    transfer->OpenDestinationMenu_Click();
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_EQ(answers.texts().first(),
-              QStringLiteral("Destination file name must be different than source file name."));
-    EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
-    EXPECT_TRUE(list.DestPath.isEmpty());
-    EXPECT_FALSE(list.ListPath.isEmpty());
+    for (const char *name : { "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
+        SCOPED_TRACE(name);
+        const QString other = home.file(name);
+        transfer->chooseListFile = [&](QWidget *) { return other; };
+        platform::ScopedMessageAnswers answers;
+        transfer->OpenDestinationMenu_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().first(),
+                  QStringLiteral("Destination file name must be different than source file name."));
+        EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
+        EXPECT_TRUE(list.DestPath.isEmpty());
+        EXPECT_FALSE(list.ListPath.isEmpty());
+
+        // Transfers find no destination and leave the source as it was.
+        for (const int row : { 0, 2 }) {
+            transfer->ui->DatabaseListBox->setCurrentRow(row);
+            transfer->AddButton_Click();
+        }
+        EXPECT_EQ(answers.texts().size(), 3);
+        EXPECT_EQ(answers.texts().last(),
+                  QStringLiteral("You must select a destination word list."));
+        EXPECT_EQ(readWholeFile(list.ListPath), source);
+    }
 }
 
 TEST_F(ListEditorsTest, EditorsAreBlockedWhileAPuzzleIsGenerated)
