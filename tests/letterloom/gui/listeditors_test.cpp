@@ -88,6 +88,7 @@ protected:
 
 TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
 {
+    const QByteArray opened = readWholeFile(list.ListPath);
     window->ui->EditMenu->trigger();
     DatabaseEditor *editor = window->databaseEditor();
     ASSERT_TRUE(editor->isVisible());
@@ -125,8 +126,111 @@ TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
     editor->ExitMenu_Click();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(readBack(list.ListPath).size(), 5);
-    EXPECT_EQ(readBack(home.file("DATABASE.BAK")).size(), 6);
+    // The backup keeps the list as it was opened, before the edits.
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), opened);
     EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("5 words"));
+}
+
+// Each record as word, definition and flag, to compare lists of them.
+QStringList described(const QList<WordRecord> &records)
+{
+    QStringList texts;
+    for (const WordRecord &r : records)
+        texts << QStringLiteral("%1|%2|%3").arg(r.Word, r.Definition).arg(r.Deleted);
+    return texts;
+}
+
+// n records, WORD1, WORD2, ... as words, each with a definition.
+QList<WordRecord> numbered(int n)
+{
+    QList<WordRecord> records;
+    for (int i = 1; i <= n; ++i)
+        records << rec(QStringLiteral("WORD%1").arg(i), QStringLiteral("definition %1").arg(i));
+    return records;
+}
+
+// A list cut short inside the flag of its last record keeps that record:
+// its word and definition are all there. One cut inside its texts leaves
+// it out, and the window counts only the records in use. Either way a
+// save keeps every record in use.
+TEST_F(ListEditorsTest, AListCutShortKeepsAndCountsEveryRecordItHoldsWhole)
+{
+    const QList<WordRecord> fifteen = numbered(15);
+    const QList<WordRecord> withYouth = fifteen + QList { rec("YOUTH", "the time of life") };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int count;
+        bool youth;
+        bool told; // that a damaged record is left out
+    } cases[] = {
+        { "less its last byte", datBytes(withYouth).chopped(1), 16, true, false },
+        { "less its last two bytes", datBytes(withYouth).chopped(2), 16, true, false },
+        { "less part of the last definition", datBytes(withYouth).chopped(3), 15, false, true },
+        { "half of a last record", datBytes(fifteen) + withYouth.last().encode().left(70), 15,
+          false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeList("CUT.DAT", c.bytes);
+        window->chooseListFile = [&](QWidget *) { return path; };
+        platform::ScopedMessageAnswers answers;
+        window->OpenMenu_Click();
+        ASSERT_EQ(list.ListPath, path);
+        EXPECT_EQ(answers.texts().size(), c.told ? 1 : 0);
+        if (c.told)
+            EXPECT_TRUE(answers.texts().first().contains(QStringLiteral("left out")));
+        EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("%1 words").arg(c.count));
+        EXPECT_EQ(window->ui->MaxWordCount->text(), QString::number(c.count));
+        EXPECT_EQ(list.Words.contains(QStringLiteral("YOUTH")), c.youth);
+
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        EXPECT_EQ(rowsOf(editor->ui->DatabaseBox).contains(QStringLiteral("YOUTH")), c.youth);
+        editor->ExitMenu_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.youth ? withYouth : fifteen));
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), c.bytes);
+        EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("%1 words").arg(c.count));
+    }
+}
+
+// The Word List Editor adds a word after every record in use: a last record
+// whole but for its flag stays, completed; one left out is written over.
+// The backup keeps the file as it was opened.
+TEST_F(ListEditorsTest, AnAddedWordGoesAfterTheRecordsInUseAndTheBackupKeepsTheFileAsOpened)
+{
+    const QList<WordRecord> five = numbered(5);
+    const QByteArray zeta = rec("zeta", "the sixth letter").encode();
+    const struct
+    {
+        const char *name;
+        QByteArray last;
+        QList<WordRecord> saved;
+    } cases[] = {
+        { "132 bytes of zeta", zeta.chopped(1),
+          five + QList { rec("zeta", "the sixth letter"), rec("omega", "the last letter") } },
+        { "70 bytes of zeta", zeta.left(70), five + QList { rec("omega", "the last letter") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray opened = datBytes(five) + c.last;
+        const QString path = writeList("ZETA.DAT", opened);
+        window->chooseListFile = [&](QWidget *) { return path; };
+        platform::ScopedMessageAnswers answers;
+        window->OpenMenu_Click();
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        editor->ui->SearchString->setText(QStringLiteral("omega"));
+        editor->AddButton_Click();
+        editor->ui->DefinitionBox->setPlainText(QStringLiteral("the last letter"));
+        editor->OKButton_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.saved));
+        EXPECT_EQ(readWholeFile(path).size(), c.saved.size() * WordRecord::Size);
+        editor->ExitMenu_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.saved));
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), opened);
+    }
 }
 
 TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
