@@ -61,7 +61,8 @@ bool Letterloom1::LoadWordList(QString *error)
     // Every record must be a record this program could have written;
     // anything else is another kind of file or a damaged list, and loading
     // it would make puzzles out of noise. Only a file cut short in its last
-    // record still holds a list: the records before the cut.
+    // record still holds a list: the records before the cut, and that last
+    // one too when only its flag is cut.
     if (scan.faultyRecord > 0)
         return fail(tr("Record %1 is not a word record: %2. The file is damaged or is not a "
                        "Letterloom word list.")
@@ -72,7 +73,7 @@ bool Letterloom1::LoadWordList(QString *error)
     QStringList definitions(count + 1);
     QList<SortedBox::Entry> lengthEntries;
     QList<SortedBox::Entry> boxEntries;
-    for (int n = 1; n <= scan.wholeRecords; ++n) {
+    for (int n = 1; n <= count; ++n) {
         const WordRecord rec = WordRecord::decode(scan.record(n));
         if (rec.isDeleted())
             continue;
@@ -102,6 +103,8 @@ bool Letterloom1::LoadWordList(QString *error)
     m_missingBytes = scan.missingBytes;
     const bool opened = m_openedPath != ListPath;
     m_openedPath = ListPath;
+    if (m_asOpened.path != ListPath)
+        m_asOpened = { ListPath, data };
     emit listLoaded();
     // Said when the list is opened, not each time it is read again.
     if (opened && m_missingBytes > 0)
@@ -110,17 +113,23 @@ bool Letterloom1::LoadWordList(QString *error)
     return true;
 }
 
-QString Letterloom1::damagedEndMessage(const QString &path, int missingBytes)
+QString Letterloom1::damagedEndMessage(const QString &path, int missingBytes, bool destination)
 {
-    return tr("The word list %1 ends in a damaged record: %2 of its %3 bytes are missing. That "
-              "record is left out; the whole records before it are used. The file stays as it is "
-              "until a word list editor saves the list, which drops the damaged record.")
+    const QString editor = destination ? tr("Word Transfer") : tr("Word List Editor");
+    const QString backup = QString::fromLatin1(destination ? DestBackupName : BackupName);
+    return tr("The word list %1 ends in a damaged record: %2 of its %3 bytes are missing, part of "
+              "its word or definition among them. That record is left out; the records before it "
+              "are used. A word added to the list takes the place of the damaged record. When the "
+              "%4 window is left, the list is saved without the damaged record, and the file as it "
+              "was opened is kept as %5 in the folder Letterloom was started from.")
         .arg(path)
         .arg(missingBytes)
-        .arg(WordRecord::Size);
+        .arg(WordRecord::Size)
+        .arg(editor, backup);
 }
 
-bool Letterloom1::compactList(const QString &path, const QString &backupName, const QString &label)
+bool Letterloom1::compactList(const QString &path, const QString &backupName, const QString &label,
+                              const AsOpened &asOpened)
 {
     CloseAllFiles();
 
@@ -150,7 +159,10 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
     if (!backupInfo.exists() || listInfo.canonicalFilePath() != backupInfo.canonicalFilePath()) {
         platform::CheckedSaveFile backup(backupName, platform::CheckedSaveFile::Links::ReplaceLink,
                                          QFile::permissions(path));
-        if (!backup.open(QIODevice::WriteOnly) || backup.write(data) != data.size()
+        // As it was opened: the editors' single records, written since,
+        // may have taken the place of a damaged last record.
+        const QByteArray &kept = asOpened.path == path ? asOpened.bytes : data;
+        if (!backup.open(QIODevice::WriteOnly) || backup.write(kept) != kept.size()
             || !backup.commit()) {
             reportFileError(label, backup.error(), backup.errorString(),
                             tr("Cannot write the backup %1").arg(backupName));
@@ -158,12 +170,13 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
         }
     }
 
-    // A last record that the file holds only in part is dropped with the
-    // deleted ones: the list never showed it, and the backup keeps it.
+    // A last record left out as it lacks part of its texts is dropped with
+    // the deleted ones: the list never showed it, and the backup keeps it.
+    // One whole but for its flag is written whole.
     const ListScan scan(data);
     QByteArray compacted;
     compacted.reserve(data.size());
-    for (int n = 1; n <= scan.wholeRecords; ++n) {
+    for (int n = 1; n <= scan.count; ++n) {
         if (!WordRecord::isDeletedAt(scan.record(n)))
             compacted += scan.record(n);
     }
@@ -185,7 +198,10 @@ bool Letterloom1::SaveDatabase()
     if (ListPath.isEmpty())
         return false;
     const bool ok = compactList(ListPath, QString::fromLatin1(BackupName),
-                                QStringLiteral("Letterloom1 - SaveDatabase"));
+                                QStringLiteral("Letterloom1 - SaveDatabase"), m_asOpened);
+    // The next backup keeps the list as this save leaves it.
+    if (ok)
+        m_asOpened = {};
     QString error;
     if (!LoadWordList(&error))
         ReportError(QStringLiteral("Letterloom1 - SaveDatabase"), PathFileAccessError, error);
@@ -194,8 +210,11 @@ bool Letterloom1::SaveDatabase()
 
 bool Letterloom1::SaveDestFile()
 {
-    const bool ok = compactList(DestPath, QString::fromLatin1(DestBackupName),
-                                QStringLiteral("CustomWordListEditor - SaveDestFile"));
+    const bool ok
+        = compactList(DestPath, QString::fromLatin1(DestBackupName),
+                      QStringLiteral("CustomWordListEditor - SaveDestFile"), m_destAsOpened);
+    if (ok)
+        m_destAsOpened = {};
     if (!ListPath.isEmpty()) {
         QString error;
         if (!LoadWordList(&error))
@@ -216,6 +235,7 @@ void Letterloom1::closeCurrentList()
     CloseWordList(ListPath, ListFile);
     ListPath.clear();
     m_openedPath.clear();
+    m_asOpened = {};
     m_missingBytes = 0;
     WordCount = 0;
     Words = QStringList(1);

@@ -45,20 +45,32 @@ public:
 
     // Loads the list named by ListPath; a path that does not exist becomes an
     // empty list. On failure returns false with the reason in *error and
-    // leaves the previous list, arrays and boxes as they were. A list that
-    // ends in a record the file holds only in part loads without it, and
-    // the user is told when the list is opened.
+    // leaves the previous list, arrays and boxes as they were. A list whose
+    // last record the file holds only in part keeps that record when only
+    // its flag is cut; one that lacks part of its word or definition is
+    // left out, and the user is told when the list is opened. WordCount
+    // counts the records in use.
     bool LoadWordList(QString *error = nullptr);
     // Whether the list loaded last ends in a damaged record, left out.
     bool endsInDamagedRecord() const { return m_missingBytes > 0; }
-    static QString damagedEndMessage(const QString &path, int missingBytes);
+    // What the user is told of such a list, the current one or the
+    // transfer editor's destination.
+    static QString damagedEndMessage(const QString &path, int missingBytes,
+                                     bool destination = false);
     // Compacts the current list (drops deleted records), keeping the file as
-    // it was in "DATABASE.BAK" in the current directory, then reloads it.
-    // A failing step is reported and leaves the list file unchanged.
+    // it was opened, before the editors wrote into it, in "DATABASE.BAK" in
+    // the current directory, then reloads it. A failing step is reported
+    // and leaves the list file unchanged.
     bool SaveDatabase();
     // The same for the transfer editor's destination list with
     // "DESTFILE.BAK"; afterwards the current list is reloaded.
     bool SaveDestFile();
+    // The destination as it was read when it was opened: what its backup
+    // keeps.
+    void setDestAsOpened(const QString &path, const QByteArray &bytes)
+    {
+        m_destAsOpened = { path, bytes };
+    }
     void CloseWordList(const QString &path, QFile &file);
     // Closes the current list and empties ListPath and everything loaded
     // from the list, so that no window goes on showing a list that is no
@@ -133,11 +145,21 @@ signals:
     void listClosed();
 
 private:
+    // A list as it was read when it was opened, or after its last save.
+    struct AsOpened
+    {
+        QString path;
+        QByteArray bytes;
+    };
+
     quint64 m_resultsSerial = 0;
     // The list loaded last, until it is closed: loading it again is no
     // opening.
     QString m_openedPath;
     int m_missingBytes = 0;
+    AsOpened m_asOpened;
+    AsOpened m_destAsOpened;
 
-    bool compactList(const QString &path, const QString &backupName, const QString &label);
+    bool compactList(const QString &path, const QString &backupName, const QString &label,
+                     const AsOpened &asOpened);
 };

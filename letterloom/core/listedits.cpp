@@ -3,6 +3,7 @@
 #include "letterloom1.h"
 #include "platform/error.h"
 #include "platform/notice.h"
+#include "platform/regularfile.h"
 #include "platform/savecommit.h"
 
 #include <QFile>
@@ -29,37 +30,65 @@ const QString AppTitle = QStringLiteral("Letterloom");
     failWith(Letterloom1::errorNumber(file.error()), what.arg(file.fileName(), file.errorString()));
 }
 
-QString comparablePath(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(info.absoluteFilePath()).absoluteFilePath() : canonical;
-}
-
-// The raw bytes of record n. A last record that the file holds only in
-// part is no entry: the lists leave it out.
+// The raw bytes of record n. A last record whole but for its flag comes
+// completed; one that lacks part of its texts is no entry: the lists leave
+// it out.
 QByteArray rawRecord(QFile &file, int n)
 {
-    if (n < 1 || WordRecord::offsetOf(n + 1) > file.size())
+    const qint64 size = file.size();
+    if (n < 1 || n > WordRecord::usedRecords(size))
         failWith(Letterloom1::BadRecordNumber,
                  ListEdits::tr("%1 has no entry %2.").arg(file.fileName()).arg(n));
+    const qint64 length = qMin<qint64>(WordRecord::Size, size - WordRecord::offsetOf(n));
     if (!file.seek(WordRecord::offsetOf(n)))
         failOn(file, ListEdits::tr("%1 cannot be read: %2"));
-    const QByteArray bytes = file.read(WordRecord::Size);
-    if (file.error() != QFileDevice::NoError || bytes.size() != WordRecord::Size)
+    QByteArray bytes = file.read(length);
+    if (file.error() != QFileDevice::NoError || bytes.size() != length)
         failOn(file, ListEdits::tr("%1 cannot be read: %2"));
-    return bytes;
+    return bytes + WordRecord::flagCompletion(bytes);
 }
 
-void writeRaw(QFile &file, int n, const QByteArray &bytes)
+void checkRecordNumber(QFile &file, int n)
 {
     if (n > Letterloom1::MaxRecords)
         failWith(Letterloom1::BadRecordNumber,
                  ListEdits::tr("%1 is full: a word list holds at most %2 entries.")
                      .arg(file.fileName())
                      .arg(Letterloom1::MaxRecords));
-    if (!file.isOpen() || !file.seek(WordRecord::offsetOf(n)) || !platform::writeWhole(file, bytes))
+}
+
+void writeAt(QFile &file, qint64 offset, const QByteArray &bytes)
+{
+    if (!file.isOpen() || !file.seek(offset) || !platform::writeWhole(file, bytes))
         failOn(file, ListEdits::tr("%1 cannot be written: %2"));
+}
+
+void writeRaw(QFile &file, int n, const QByteArray &bytes)
+{
+    checkRecordNumber(file, n);
+    writeAt(file, WordRecord::offsetOf(n), bytes);
+}
+
+// Writes a record after every record in use and returns its number. A
+// last record whole but for its flag gets its flag first, as it reads, in
+// the same write; a last record left out is written over.
+int appendRaw(QFile &file, const QByteArray &bytes)
+{
+    const qint64 size = file.size();
+    const int n = WordRecord::nextRecordNumber(size);
+    checkRecordNumber(file, n);
+    const qint64 partial = size % WordRecord::Size;
+    if (!WordRecord::isWholeButForFlag(partial)) {
+        writeAt(file, WordRecord::offsetOf(n), bytes);
+        return n;
+    }
+    if (!file.seek(size - partial))
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
+    const QByteArray last = file.read(partial);
+    if (file.error() != QFileDevice::NoError || last.size() != partial)
+        failOn(file, ListEdits::tr("%1 cannot be read: %2"));
+    writeAt(file, size, WordRecord::flagCompletion(last) + bytes);
+    return n;
 }
 
 // What a record holds once stored: the texts cut to their fields and
@@ -77,7 +106,9 @@ bool ListEdits::sameFile(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return comparablePath(a) == comparablePath(b);
+    // By device and inode: a hard link is the same file under a name that
+    // no path resolution leads back to.
+    return platform::sameFile(a, b);
 }
 
 WordRecord ListEdits::readRecord(QFile &file, int n)
@@ -87,9 +118,7 @@ WordRecord ListEdits::readRecord(QFile &file, int n)
 
 int ListEdits::appendRecord(QFile &file, const WordRecord &rec)
 {
-    const int n = WordRecord::nextRecordNumber(file.size());
-    writeRaw(file, n, rec.encode());
-    return n;
+    return appendRaw(file, rec.encode());
 }
 
 int ListEdits::addToFile(QFile &file, SortedBox &box, const WordRecord &rec)
@@ -162,7 +191,7 @@ void ListEdits::refreshBoxes()
         loadDestBox();
 }
 
-int ListEdits::loadDestBox()
+int ListEdits::loadDestBox(QByteArray *read)
 {
     QFile &file = m_list.DestFile;
     if (!file.seek(0))
@@ -183,12 +212,14 @@ int ListEdits::loadDestBox()
                      .arg(scan.faultyRecord)
                      .arg(file.fileName(), scan.fault));
     QList<SortedBox::Entry> entries;
-    for (int n = 1; n <= scan.wholeRecords; ++n) {
+    for (int n = 1; n <= scan.count; ++n) {
         const WordRecord rec = WordRecord::decode(scan.record(n));
         if (!rec.isDeleted())
             entries.append({ Letterloom1::paddedWord(rec.Word), n });
     }
     destBox.assign(std::move(entries));
+    if (read)
+        *read = data;
     return scan.missingBytes;
 }
 
@@ -250,16 +281,18 @@ bool ListEdits::openDest(const QString &path)
     if (!file.open(QIODevice::ReadWrite))
         failOn(file, tr("%1 cannot be opened: %2"));
     int missingBytes = 0;
+    QByteArray asOpened;
     try {
-        missingBytes = loadDestBox();
+        missingBytes = loadDestBox(&asOpened);
     } catch (...) {
         file.close();
         destBox.clear();
         throw;
     }
     m_list.DestPath = path;
+    m_list.setDestAsOpened(path, asOpened);
     if (missingBytes > 0)
-        platform::notify(Letterloom1::damagedEndMessage(path, missingBytes), AppTitle,
+        platform::notify(Letterloom1::damagedEndMessage(path, missingBytes, true), AppTitle,
                          platform::NoticeIcon::Warning);
     return existed;
 }
@@ -273,9 +306,7 @@ int ListEdits::transfer(int sourceIndex)
     if (sourceIndex < 0 || sourceIndex >= sourceBox.count())
         return -1;
     const QByteArray bytes = rawRecord(m_list.ListFile, sourceBox.itemData(sourceIndex));
-    QFile &dest = m_list.DestFile;
-    const int n = WordRecord::nextRecordNumber(dest.size());
-    writeRaw(dest, n, bytes);
+    const int n = appendRaw(m_list.DestFile, bytes);
     const int index = destBox.addItem(Letterloom1::paddedWord(WordRecord::decode(bytes).Word), n);
     destBox.setCurrentIndex(index);
     return index;

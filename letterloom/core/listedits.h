@@ -41,14 +41,15 @@ public:
 
     Letterloom1 &list() { return m_list; }
 
-    // Whether two paths name the same file, links and other spellings
-    // resolved; a file that does not exist yet is compared by its absolute
-    // path.
+    // Whether two paths name the same file, whatever links (hard or
+    // symbolic) or other spellings lead to it; a file that does not exist
+    // yet is compared by its absolute path.
     static bool sameFile(const QString &a, const QString &b);
 
     // Reads record n of an open list file.
     static WordRecord readRecord(QFile &file, int n);
-    // Writes rec as a new record at the end of file; returns its number.
+    // Writes rec as a new record after every record in use in file;
+    // returns its number.
     static int appendRecord(QFile &file, const WordRecord &rec);
 
     // Word-list editor, on the current list and its DatabaseBox. Each
@@ -103,8 +104,9 @@ public:
 private:
     int addToFile(QFile &file, SortedBox &box, const WordRecord &rec);
     int removeAndReselect(SortedBox &box, int index);
-    // Returns how many bytes the destination's last record lacks (0: none).
-    int loadDestBox();
+    // Returns how many bytes a last record left out of the destination
+    // lacks (0: none); *read receives the bytes read.
+    int loadDestBox(QByteArray *read = nullptr);
 
     Letterloom1 &m_list;
 };

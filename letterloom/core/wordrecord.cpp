@@ -1,6 +1,5 @@
 #include "wordrecord.h"
 
-#include "llround.h"
 #include "platform/codepage.h"
 
 namespace {
@@ -19,7 +18,7 @@ QByteArray paddedRecord(QByteArrayView bytes)
     if (record.size() < WordRecord::Size - 2)
         record.append(WordRecord::Size - 2 - record.size(), ' ');
     if (record.size() < WordRecord::Size)
-        record.append(WordRecord::Size - record.size(), '\0');
+        record += WordRecord::flagCompletion(record);
     return record;
 }
 
@@ -51,6 +50,16 @@ WordRecord WordRecord::decode(QByteArrayView bytes)
     return r;
 }
 
+QByteArray WordRecord::flagCompletion(QByteArrayView partial)
+{
+    const qsizetype present = partial.size() - (WordLength + DefinitionLength);
+    if (present <= 0)
+        return QByteArray(2, '\0');
+    if (present >= 2)
+        return {};
+    return QByteArray(1, std::uint8_t(partial.back()) == 0xff ? char(0xff) : '\0');
+}
+
 bool WordRecord::isDeletedAt(QByteArrayView bytes)
 {
     if (bytes.size() < Size)
@@ -80,22 +89,19 @@ QString WordRecord::faultOf(QByteArrayView bytes)
     return {};
 }
 
-int WordRecord::recordCount(qint64 fileSize)
+int WordRecord::usedRecords(qint64 fileSize)
 {
-    return int(letterloom::roundHalfEven(double(fileSize) / Size));
-}
-
-int WordRecord::nextRecordNumber(qint64 fileSize)
-{
-    return int(fileSize / Size + 1);
+    return int(fileSize / Size) + (isWholeButForFlag(fileSize % Size) ? 1 : 0);
 }
 
 ListScan::ListScan(QByteArrayView data) : m_data(data)
 {
-    count = WordRecord::recordCount(data.size());
-    wholeRecords = int(data.size() / WordRecord::Size);
+    count = WordRecord::usedRecords(data.size());
+    m_wholeRecords = int(data.size() / WordRecord::Size);
     const int partial = int(data.size() % WordRecord::Size);
-    if (partial > 0)
+    if (WordRecord::isWholeButForFlag(partial))
+        m_completedLast = paddedRecord(data.sliced(WordRecord::offsetOf(count)));
+    else if (partial > 0)
         missingBytes = WordRecord::Size - partial;
     for (int n = 1; WordRecord::offsetOf(n) < data.size(); ++n) {
         const qint64 offset = WordRecord::offsetOf(n);

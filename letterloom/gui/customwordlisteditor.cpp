@@ -42,6 +42,13 @@ Step runStep(QWidget *parent, const QString &label, const std::function<void()> 
     }
 }
 
+// The row the user has selected in a list, or -1.
+int selectedRow(const QListWidget *widget)
+{
+    const QList<QListWidgetItem *> selected = widget->selectedItems();
+    return selected.isEmpty() ? -1 : widget->row(selected.first());
+}
+
 void fillWidget(QListWidget *widget, const SortedBox &box)
 {
     widget->clear();
@@ -82,21 +89,25 @@ CustomWordListEditor::CustomWordListEditor(Letterloom1 &list, QWidget *parent)
     connect(ui->AddButton, &QPushButton::clicked, this, &CustomWordListEditor::AddButton_Click);
     connect(ui->DeleteButton, &QPushButton::clicked, this,
             &CustomWordListEditor::DeleteButton_Click);
-    connect(ui->DatabaseListBox, &QListWidget::currentRowChanged, this, [this](int row) {
+    // The buttons follow what the user has selected, never the row that
+    // merely has the focus: a list that gains the focus makes its first row
+    // current without selecting it.
+    connect(ui->DatabaseListBox, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRow(ui->DatabaseListBox);
         if (SelectionBusy || row < 0)
             return;
         SelectionBusy = true;
-        ui->CustomWordListBox->setCurrentRow(-1);
+        ui->CustomWordListBox->clearSelection();
         ui->DatabaseListText->setText(ui->DatabaseListBox->item(row)->text());
         ui->AddButton->setEnabled(true);
         ui->DeleteButton->setEnabled(false);
         SelectionBusy = false;
     });
-    connect(ui->CustomWordListBox, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (SelectionBusy || row < 0)
+    connect(ui->CustomWordListBox, &QListWidget::itemSelectionChanged, this, [this] {
+        if (SelectionBusy || selectedRow(ui->CustomWordListBox) < 0)
             return;
         SelectionBusy = true;
-        ui->DatabaseListBox->setCurrentRow(-1);
+        ui->DatabaseListBox->clearSelection();
         ui->AddButton->setEnabled(false);
         ui->DeleteButton->setEnabled(true);
         SelectionBusy = false;
@@ -105,7 +116,7 @@ CustomWordListEditor::CustomWordListEditor(Letterloom1 &list, QWidget *parent)
     // dialog by Add.
     connect(ui->DatabaseListText, &QLineEdit::textEdited, this, [this](const QString &text) {
         SelectionBusy = true;
-        ui->DatabaseListBox->setCurrentRow(-1);
+        ui->DatabaseListBox->clearSelection();
         SelectionBusy = false;
         ui->AddButton->setEnabled(!text.trimmed().isEmpty());
     });
@@ -119,8 +130,10 @@ CustomWordListEditor::~CustomWordListEditor()
 void CustomWordListEditor::clearSelections()
 {
     SelectionBusy = true;
-    ui->DatabaseListBox->setCurrentRow(-1);
-    ui->CustomWordListBox->setCurrentRow(-1);
+    for (QListWidget *widget : { ui->DatabaseListBox, ui->CustomWordListBox }) {
+        widget->clearSelection();
+        widget->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
     SelectionBusy = false;
     ui->AddButton->setEnabled(false);
     ui->DeleteButton->setEnabled(false);
@@ -150,9 +163,18 @@ void CustomWordListEditor::showEvent(QShowEvent *event)
     refresh();
 }
 
+void CustomWordListEditor::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Coming back to the editor, also from a dialog it opened, nothing is
+    // chosen until the user chooses again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        clearSelections();
+}
+
 void CustomWordListEditor::AddButton_Click()
 {
-    const int row = ui->DatabaseListBox->currentRow();
+    const int row = selectedRow(ui->DatabaseListBox);
     bool askForWord = false;
     // Both lists are checked first; a source entry is copied as it is.
     if (runStep(this, AddLabel, [&] { askForWord = m_edits.transfer(row) < 0; }) == Step::Refused)
@@ -179,7 +201,7 @@ void CustomWordListEditor::AddButton_Click()
 
 void CustomWordListEditor::DeleteButton_Click()
 {
-    const int row = ui->CustomWordListBox->currentRow();
+    const int row = selectedRow(ui->CustomWordListBox);
     if (row < 0) {
         QApplication::beep();
         return;

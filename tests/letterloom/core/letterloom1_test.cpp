@@ -211,29 +211,45 @@ TEST_F(LoadTest, WordRecordsOfEveryKindAreTaken)
 }
 
 // A list whose last record the file holds only in part (a file cut short)
-// loads its whole records and leaves that one out; the user is told once
-// when the list is opened, and the file stays as it is.
-TEST_F(LoadTest, AListDamagedAtItsEndLoadsItsWholeRecords)
+// keeps that record when only its flag is cut, as the flag bytes there
+// begin it (none: live). A last record that lacks part of its word or
+// definition is left out and not counted; the user is told once when the
+// list is opened. The file stays as it is.
+TEST_F(LoadTest, AListDamagedAtItsEndLoadsTheRecordsItHoldsWhole)
 {
     const QList<WordRecord> five
         = { rec("CAT", "a pet"), rec("HORSE", "rides"), rec("DOG", "barks"), rec("EMU", "runs"),
             rec("OWL", "hoots", true) };
+    const QList<WordRecord> youth = { rec("CAT", "a pet"), rec("YOUTH", "the time of life") };
     const struct
     {
         const char *name;
         QByteArray bytes;
         QStringList words; // Words, the spare element included
-        int missing; // bytes of the last record that the file lacks
+        int missing; // bytes that the record left out lacks; 0: none left out
     } cases[] = {
-        { "deleted fifth record less its last byte",
+        { "live last record less its last byte",
+          datBytes(youth).chopped(1),
+          { "CAT", "YOUTH", "" },
+          0 },
+        { "live last record less both flag bytes",
+          datBytes(youth).chopped(2),
+          { "CAT", "YOUTH", "" },
+          0 },
+        { "deleted last record less its last byte",
           datBytes(five).chopped(1),
           { "CAT", "HORSE", "DOG", "EMU", "", "" },
-          1 },
+          0 },
+        // No flag left to say it was deleted: it reads as live.
+        { "deleted last record less both flag bytes",
+          datBytes(five).chopped(2),
+          { "CAT", "HORSE", "DOG", "EMU", "OWL", "" },
+          0 },
+        { "last byte of the definition missing", datBytes(youth).chopped(3), { "CAT", "" }, 3 },
         { "most of a live record",
           datBytes(five.first(1)) + rec("ANT", "x").encode().left(70),
-          { "CAT", "", "" },
+          { "CAT", "" },
           63 },
-        // Too little to count as a record: the count rounds it away.
         { "a word and no definition",
           datBytes(five.first(2)) + QByteArray("GNU"),
           { "CAT", "HORSE", "" },
@@ -248,10 +264,15 @@ TEST_F(LoadTest, AListDamagedAtItsEndLoadsItsWholeRecords)
         QString error;
         ASSERT_TRUE(list.LoadWordList(&error)) << error.toStdString();
         EXPECT_EQ(list.Words, c.words);
-        EXPECT_EQ(list.WordCount, WordRecord::recordCount(c.bytes.size()));
+        EXPECT_EQ(list.WordCount, c.words.size() - 1);
         EXPECT_EQ(list.WordList.count(), c.words.count() - c.words.count(QString()));
         EXPECT_EQ(list.DatabaseBox.count(), list.WordList.count());
-        EXPECT_TRUE(list.endsInDamagedRecord());
+        EXPECT_EQ(list.endsInDamagedRecord(), c.missing > 0);
+        if (c.missing == 0) {
+            EXPECT_TRUE(notices.texts().isEmpty()) << notices.texts().join('|').toStdString();
+            EXPECT_EQ(readWholeFile(list.ListPath), c.bytes);
+            continue;
+        }
         ASSERT_EQ(notices.notices().size(), 1);
         EXPECT_EQ(notices.notices().first().text,
                   Letterloom1::damagedEndMessage(list.ListPath, c.missing));
@@ -294,23 +315,30 @@ TEST_F(LoadTest, TruncatedAndDamagedListsNeverCrash)
         QString error;
         const bool loaded = list.LoadWordList(&error);
         if (loaded) {
-            EXPECT_EQ(list.WordCount, WordRecord::recordCount(bytes.size()));
+            const int partial = int(bytes.size() % WordRecord::Size);
+            EXPECT_EQ(list.WordCount, WordRecord::usedRecords(bytes.size()));
             EXPECT_EQ(list.Words.size(), list.WordCount + 1);
-            EXPECT_EQ(list.endsInDamagedRecord(), bytes.size() % WordRecord::Size != 0);
+            EXPECT_EQ(list.endsInDamagedRecord(),
+                      partial != 0 && !WordRecord::isWholeButForFlag(partial));
         } else {
             EXPECT_FALSE(error.isEmpty());
         }
         EXPECT_EQ(readWholeFile(list.ListPath), bytes);
         return loaded ? list.Words : QStringList();
     };
-    // Cut anywhere, the list keeps the records it still holds whole.
+    // Cut anywhere, the list keeps the records it still holds whole, and a
+    // last one whole but for its flag: HORSE, deleted, reads as live once
+    // its flag is gone.
     const QStringList words = { "CAT", "", "DOG" };
     for (int size = 0; size <= good.size(); ++size) {
         SCOPED_TRACE(size);
         const int whole = size / WordRecord::Size;
         QStringList expected = words.first(whole);
-        while (expected.size() <= WordRecord::recordCount(size))
-            expected << QString();
+        if (size == 133 + 131)
+            expected << QStringLiteral("HORSE");
+        else if (WordRecord::isWholeButForFlag(size % WordRecord::Size))
+            expected << words[whole];
+        expected << QString();
         EXPECT_EQ(check(good.left(size)), expected);
     }
     QRandomGenerator random(1913);
@@ -348,6 +376,8 @@ TEST_F(LoadTest, ClosingTheListEmptiesEverythingLoadedFromIt)
 
 using SaveTest = ListTest;
 
+// The backup keeps the list as it was opened, before the records written
+// since; a second save keeps the list as the first left it.
 TEST_F(SaveTest, DeletingTwoOfFiveAndSavingCompactsAndKeepsBackup)
 {
     const QByteArray original = datBytes({ rec("ONE", "1"), rec("TWO", "2"), rec("THREE", "3"),
@@ -365,16 +395,18 @@ TEST_F(SaveTest, DeletingTwoOfFiveAndSavingCompactsAndKeepsBackup)
 
     EXPECT_EQ(readWholeFile(list.ListPath),
               datBytes({ rec("ONE", "1"), rec("THREE", "3"), rec("FIVE", "5") }));
-    const QByteArray backup = readWholeFile(home.file("DATABASE.BAK"));
-    ASSERT_EQ(backup.size(), 5 * 133);
-    EXPECT_TRUE(WordRecord::isDeletedAt(backup.sliced(133)));
-    EXPECT_TRUE(WordRecord::isDeletedAt(backup.sliced(3 * 133)));
-    EXPECT_EQ(backup.first(133), original.first(133));
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), original);
 
     // Reloaded: three records, renumbered without gaps.
     EXPECT_EQ(list.WordCount, 3);
     EXPECT_EQ(list.Words, QStringList({ "ONE", "THREE", "FIVE", "" }));
     EXPECT_EQ(boxData(list.DatabaseBox), QList<int>({ 3, 1, 2 }));
+
+    const QByteArray compacted = readWholeFile(list.ListPath);
+    ASSERT_TRUE(Letterloom1::WriteRecord(list.ListFile, 1, rec("ONE", "1", true)));
+    ASSERT_TRUE(list.SaveDatabase());
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), compacted);
+    EXPECT_EQ(list.Words, QStringList({ "THREE", "FIVE", "" }));
 }
 
 TEST_F(SaveTest, FailingBackupLeavesTheListUnchanged)
@@ -472,24 +504,48 @@ TEST_F(SaveTest, SavingTheBackupFileItselfLosesNoLiveRecord)
     EXPECT_EQ(list.Words, QStringList({ "ONE", "SIX", "" }));
 }
 
-// Saving a list that ends in a damaged record drops that record; the
-// backup keeps the file as it was.
+// Saving a list that ends in a damaged record drops that record, and a
+// last record whole but for its flag is written whole; the backup keeps the
+// file as it was.
 TEST_F(SaveTest, ADamagedLastRecordIsDroppedOnSave)
 {
-    // 100 of the 133 bytes: rounds to a second record.
-    const QByteArray bytes
-        = datBytes({ rec("ONE", "1") }) + rec("EMU", "flight").encode().left(100);
-    Letterloom1 list;
-    list.ListPath = writeList("L.DAT", bytes);
-    platform::ScopedNotices answers;
-    ASSERT_TRUE(list.LoadWordList());
-    EXPECT_EQ(list.WordCount, 2);
-    ASSERT_TRUE(list.SaveDatabase());
-    EXPECT_EQ(readWholeFile(list.ListPath), datBytes({ rec("ONE", "1") }));
-    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), bytes);
-    EXPECT_EQ(list.Words, QStringList({ "ONE", "" }));
-    EXPECT_FALSE(list.endsInDamagedRecord());
-    EXPECT_EQ(answers.notices().size(), 1); // on opening, not on saving
+    const QByteArray one = datBytes({ rec("ONE", "1") });
+    const struct
+    {
+        const char *name;
+        QByteArray last;
+        QByteArray saved;
+        QStringList words;
+        int notices;
+    } cases[] = {
+        // 100 of the 133 bytes: once counted as a second record.
+        { "part of a definition", rec("EMU", "flight").encode().left(100), one, { "ONE", "" }, 1 },
+        { "flag cut after its first byte",
+          rec("EMU", "flight").encode().chopped(1),
+          one + rec("EMU", "flight").encode(),
+          { "ONE", "EMU", "" },
+          0 },
+        { "deleted, flag cut after its first byte",
+          rec("EMU", "flight", true).encode().chopped(1),
+          one,
+          { "ONE", "" },
+          0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = one + c.last;
+        Letterloom1 list;
+        list.ListPath = writeList("L.DAT", bytes);
+        platform::ScopedNotices answers;
+        ASSERT_TRUE(list.LoadWordList());
+        EXPECT_EQ(list.WordCount, WordRecord::usedRecords(bytes.size()));
+        ASSERT_TRUE(list.SaveDatabase());
+        EXPECT_EQ(readWholeFile(list.ListPath), c.saved);
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), bytes);
+        EXPECT_EQ(list.Words, c.words);
+        EXPECT_FALSE(list.endsInDamagedRecord());
+        EXPECT_EQ(answers.notices().size(), c.notices); // on opening, not on saving
+    }
 }
 
 TEST_F(SaveTest, DestinationListIsCompactedAndCurrentListReloaded)

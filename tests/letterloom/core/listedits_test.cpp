@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 // What a list file holds, read back record by record.
@@ -74,6 +76,7 @@ TEST_F(ListEditsTest, AddEditAndDeleteWriteSingleRecordsInPlace)
 {
     const QString path = openList(
         "L.DAT", { rec("CAT", "a pet"), rec("DOG", "barks", true), rec("horse", "rides") });
+    const QByteArray asOpened = readWholeFile(path);
     const int added = edits.addEntry(QStringLiteral("Ox"), QStringLiteral("pulls"));
     EXPECT_EQ(list.DatabaseBox.currentIndex(), added);
     EXPECT_EQ(list.DatabaseBox.itemData(added), 4);
@@ -94,7 +97,9 @@ TEST_F(ListEditsTest, AddEditAndDeleteWriteSingleRecordsInPlace)
 
     ASSERT_TRUE(edits.leaveEditor());
     expectRecords(path, { rec("Kitten", "young cat"), rec("Ox", "pulls") });
-    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), beforeSave);
+    // The backup keeps the list as it was opened, before the edits.
+    EXPECT_NE(beforeSave, asOpened);
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), asOpened);
     EXPECT_EQ(list.WordCount, 2);
     EXPECT_EQ(list.Words.first(), QStringLiteral("Kitten"));
 }
@@ -148,7 +153,10 @@ TEST_F(ListEditsTest, TransferCopiesRecordsUnchangedAndCompactsTheDestination)
 
     ASSERT_TRUE(edits.leaveTransfer());
     expectRecords(dest, { rec("DOG", "barks"), rec("EMU", "runs") });
-    EXPECT_EQ(readWholeFile(home.file("DESTFILE.BAK")), beforeSave);
+    // The backup keeps the destination as it was opened: new, so empty.
+    ASSERT_EQ(beforeSave.size(), 3 * WordRecord::Size);
+    EXPECT_TRUE(QFileInfo::exists(home.file("DESTFILE.BAK")));
+    EXPECT_EQ(readWholeFile(home.file("DESTFILE.BAK")), QByteArray());
     EXPECT_EQ(readWholeFile(source), sourceBytes);
     // Two entries: the destination is now the current list.
     EXPECT_EQ(list.ListPath, dest);
@@ -197,7 +205,11 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });
     ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("sub")));
     ASSERT_TRUE(QFile::link(source, home.file("LINK.DAT")));
-    const QString names[] = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT") };
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                     QFile::encodeName(home.file("HARD.DAT")).constData()),
+              0);
+    const QString names[]
+        = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT"), home.file("HARD.DAT") };
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
@@ -210,10 +222,16 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     // And the other way: the destination as the source.
     const QString dest = home.file("DEST.DAT");
     edits.openDest(dest);
-    EXPECT_EQ(messageOf([&] { edits.openSource(home.file("sub/../DEST.DAT")); }),
-              QStringLiteral("Source file name must be different than destination file name."));
-    EXPECT_TRUE(list.ListPath.isEmpty());
-    EXPECT_EQ(list.DestPath, dest);
+    ASSERT_EQ(::link(QFile::encodeName(dest).constData(),
+                     QFile::encodeName(home.file("HARDDEST.DAT")).constData()),
+              0);
+    for (const QString &name : { home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(messageOf([&] { edits.openSource(name); }),
+                  QStringLiteral("Source file name must be different than destination file name."));
+        EXPECT_TRUE(list.ListPath.isEmpty());
+        EXPECT_EQ(list.DestPath, dest);
+    }
     EXPECT_EQ(readWholeFile(source), sourceBytes);
 }
 
@@ -306,36 +324,65 @@ TEST_F(ListEditsTest, DamagedDestinationIsRefusedAndLeftAlone)
     EXPECT_EQ(readWholeFile(dest), damaged);
 }
 
-// A list whose last record the file holds only in part: a new entry is
-// written over that record, so the list stays readable, and as a
-// destination it opens with its whole records and says so.
-TEST_F(ListEditsTest, AListDamagedAtItsEndTakesNewEntriesInPlaceOfTheDamage)
+// A list whose last record the file holds only in part: a new entry goes
+// after every record in use. A last record whole but for its flag is one,
+// and gets its flag as it reads; one that lacks part of its texts is left
+// out and written over. As a destination the list opens with the records it
+// holds whole and says when one is left out. Either way the backup keeps
+// the file as it was opened.
+TEST_F(ListEditsTest, AListDamagedAtItsEndTakesNewEntriesAfterTheRecordsInUse)
 {
     const QByteArray whole = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks") });
-    for (const int kept : { 1, 70, 132 }) {
-        SCOPED_TRACE(kept);
-        const QByteArray cut = whole + rec("EMU", "runs", true).encode().left(kept);
+    const QByteArray emu = rec("EMU", "runs").encode();
+    const QByteArray deletedEmu = rec("EMU", "runs", true).encode();
+    const struct
+    {
+        const char *name;
+        QByteArray last; // what the file holds of its last record
+        QByteArray kept; // that record as it stays in the list; empty: left out
+        QStringList words; // the live words of the destination box
+    } cases[] = {
+        { "one byte of a record", deletedEmu.left(1), {}, { "CAT", "DOG" } },
+        { "half a definition", deletedEmu.left(70), {}, { "CAT", "DOG" } },
+        { "the last byte of the definition missing", emu.chopped(3), {}, { "CAT", "DOG" } },
+        { "deleted, flag cut after its first byte",
+          deletedEmu.chopped(1),
+          deletedEmu,
+          { "CAT", "DOG" } },
+        { "live, flag cut after its first byte", emu.chopped(1), emu, { "CAT", "DOG", "EMU" } },
+        { "no flag", deletedEmu.chopped(2), emu, { "CAT", "DOG", "EMU" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray cut = whole + c.last;
+        const bool leftOut = c.kept.isEmpty();
         platform::ScopedNotices notices;
 
         list.ListPath = writeList("CUT.DAT", cut);
         ASSERT_TRUE(list.LoadWordList());
         edits.addEntry(QStringLiteral("OX"), QStringLiteral("pulls"));
-        const QByteArray added = whole + rec("OX", "pulls").encode();
-        EXPECT_EQ(readWholeFile(list.ListPath), added);
+        EXPECT_EQ(readWholeFile(list.ListPath), whole + c.kept + rec("OX", "pulls").encode());
+        ASSERT_TRUE(edits.leaveEditor());
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), cut);
         list.closeCurrentList();
 
         openList("SRC.DAT", { rec("ANT", "small") });
         const QString dest = writeList("DEST.DAT", cut);
         EXPECT_TRUE(edits.openDest(dest));
-        EXPECT_EQ(words(edits.destBox), QStringList({ "CAT", "DOG" }));
+        EXPECT_EQ(words(edits.destBox), c.words);
         EXPECT_EQ(readWholeFile(dest), cut);
         edits.refreshBoxes();
         edits.transfer(0);
-        EXPECT_EQ(readWholeFile(dest), whole + rec("ANT", "small").encode());
-        EXPECT_EQ(notices.texts(),
-                  QStringList({ Letterloom1::damagedEndMessage(home.file("CUT.DAT"),
-                                                               WordRecord::Size - kept),
-                                Letterloom1::damagedEndMessage(dest, WordRecord::Size - kept) }));
+        EXPECT_EQ(readWholeFile(dest), whole + c.kept + rec("ANT", "small").encode());
+        ASSERT_TRUE(edits.leaveTransfer());
+        EXPECT_EQ(readWholeFile(home.file("DESTFILE.BAK")), cut);
+        const QStringList expected = leftOut
+            ? QStringList({ Letterloom1::damagedEndMessage(home.file("CUT.DAT"),
+                                                           WordRecord::Size - int(c.last.size())),
+                            Letterloom1::damagedEndMessage(
+                                dest, WordRecord::Size - int(c.last.size()), true) })
+            : QStringList();
+        EXPECT_EQ(notices.texts(), expected);
         list.closeCurrentList();
         list.CloseWordList(list.DestPath, list.DestFile);
         list.DestPath.clear();
@@ -355,7 +402,7 @@ TEST_F(ListEditsTest, DestinationsCutOrDamagedNeverCrash)
         const QString dest = writeList("DEST.DAT", bytes);
         try {
             edits.openDest(dest);
-            EXPECT_LE(edits.destBox.count(), int(bytes.size() / WordRecord::Size));
+            EXPECT_LE(edits.destBox.count(), WordRecord::usedRecords(bytes.size()));
         } catch (const ListFailure &failure) {
             EXPECT_FALSE(failure.message().isEmpty());
             EXPECT_TRUE(list.DestPath.isEmpty());
@@ -365,10 +412,15 @@ TEST_F(ListEditsTest, DestinationsCutOrDamagedNeverCrash)
         list.DestPath.clear();
         return words(edits.destBox);
     };
+    // The live words of the records in use; HORSE, deleted, reads as live
+    // once its flag is gone.
     const QStringList live[] = { {}, { "CAT" }, { "CAT" }, { "CAT", "DOG" } };
     for (int size = 0; size <= good.size(); ++size) {
         SCOPED_TRACE(size);
-        EXPECT_EQ(check(good.left(size)), live[size / WordRecord::Size]);
+        QStringList expected = live[WordRecord::usedRecords(size)];
+        if (size == WordRecord::Size + 131)
+            expected = QStringList({ "CAT", "HORSE" });
+        EXPECT_EQ(check(good.left(size)), expected);
     }
     QRandomGenerator random(2024);
     for (int round = 0; round < 200; ++round) {

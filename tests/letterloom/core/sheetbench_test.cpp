@@ -1,5 +1,7 @@
-// sheet-bench on lists damaged at their end: it says so, and the sheet,
-// read back by poppler's pdftotext, holds the whole records alone.
+// sheet-bench on lists damaged at their end: the sheet, read back by
+// poppler's pdftotext, holds the records in use, a last one whole but for
+// its flag among them; a last record that lacks part of its texts is left
+// out, and sheet-bench says so.
 
 #include "listfixture.h"
 #include "sheetfixture.h"
@@ -35,17 +37,21 @@ const QList<WordRecord> Fort
     = { rec("CASTLE", "a big house"), rec("MOAT", "water around it"), rec("TOWER", "a tall part"),
         rec("KEEP", "the inner tower"), rec("GATE", "the way in", true) };
 
-TEST(SheetBench, AListDamagedAtItsEndMakesItsSheetFromTheWholeRecords)
+TEST(SheetBench, AListDamagedAtItsEndMakesItsSheetFromTheRecordsInUse)
 {
+    const QList<WordRecord> withWall = Fort.first(4) << rec("WALL", "all around");
     const struct
     {
         const char *name;
         QByteArray bytes;
-        int missing;
+        int missing; // bytes of a record left out; 0: none
+        int words;
     } cases[] = {
-        { "a deleted last record less its last byte", datBytes(Fort).chopped(1), 1 },
+        { "a deleted last record less its last byte", datBytes(Fort).chopped(1), 0, 4 },
+        { "a live last record less its last byte", datBytes(withWall).chopped(1), 0, 5 },
+        { "a live last record less both flag bytes", datBytes(withWall).chopped(2), 0, 5 },
         { "a live last record less most of its definition",
-          datBytes(Fort.first(4)) + rec("WALL", "all around").encode().left(70), 63 },
+          datBytes(Fort.first(4)) + rec("WALL", "all around").encode().left(70), 63, 4 },
     };
     for (const char *type : { "vocabulary", "matching" }) {
         for (const auto &c : cases) {
@@ -57,19 +63,21 @@ TEST(SheetBench, AListDamagedAtItsEndMakesItsSheetFromTheWholeRecords)
             const BenchResult result = runSheetBench(
                 { "--list", list, "--type", QString::fromLatin1(type), "--out", pdf });
             ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
-            EXPECT_TRUE(result.errors.contains(
-                QStringLiteral("sheet-bench: The word list %1 ends in a damaged record: %2 of its "
-                               "133 bytes are missing.")
-                    .arg(list)
-                    .arg(c.missing)))
+            EXPECT_EQ(result.errors.contains(
+                          QStringLiteral(
+                              "sheet-bench: The word list %1 ends in a damaged record: %2 of its "
+                              "133 bytes are missing,")
+                              .arg(list)
+                              .arg(c.missing)),
+                      c.missing > 0)
                 << result.errors.toStdString();
-            EXPECT_TRUE(result.output.contains(QStringLiteral(" words=4 ")))
+            EXPECT_TRUE(result.output.contains(QStringLiteral(" words=%1 ").arg(c.words)))
                 << result.output.toStdString();
             const QString text = pdfText(pdf);
             for (const char *word : { "CASTLE", "MOAT", "TOWER", "KEEP" })
                 EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
-            for (const char *word : { "GATE", "WALL" })
-                EXPECT_FALSE(text.contains(QLatin1String(word))) << word;
+            EXPECT_FALSE(text.contains(QLatin1String("GATE")));
+            EXPECT_EQ(text.contains(QLatin1String("WALL")), c.words == 5);
             EXPECT_EQ(readWholeFile(list), c.bytes);
         }
     }

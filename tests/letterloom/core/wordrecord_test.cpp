@@ -79,6 +79,40 @@ TEST(WordRecordCodec, DecodeTrimsSpacesOnlyAndPadsShortRecords)
     EXPECT_FALSE(r.isDeleted());
 }
 
+// A record whole but for its flag reads with the flag its bytes begin; with
+// no flag byte at all it is live, as padding the file with zeros makes it.
+TEST(WordRecordCodec, ARecordCutInsideItsFlagKeepsItsFlag)
+{
+    const QByteArray live = WordRecord { "YOUTH", "the time of life", WordRecord::Live }.encode();
+    const QByteArray deleted
+        = WordRecord { "YOUTH", "the time of life", WordRecord::DeletedFlag }.encode();
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool deleted;
+        QByteArray completion;
+    } cases[] = {
+        { "live less its last byte", live.chopped(1), false, QByteArray(1, '\0') },
+        { "deleted less its last byte", deleted.chopped(1), true, QByteArray(1, char(0xff)) },
+        { "live less both flag bytes", live.chopped(2), false, QByteArray(2, '\0') },
+        { "deleted less both flag bytes", deleted.chopped(2), false, QByteArray(2, '\0') },
+        { "whole", deleted, true, QByteArray() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(WordRecord::isWholeButForFlag(c.bytes.size()) || c.bytes.size() == 133);
+        const WordRecord r = WordRecord::decode(c.bytes);
+        EXPECT_EQ(r.Word, QStringLiteral("YOUTH"));
+        EXPECT_EQ(r.Definition, QStringLiteral("the time of life"));
+        EXPECT_EQ(r.isDeleted(), c.deleted);
+        EXPECT_EQ(WordRecord::flagCompletion(c.bytes), c.completion);
+        EXPECT_EQ(WordRecord::isDeletedAt(c.bytes + c.completion), c.deleted);
+    }
+    // One byte of the definition missing: not whole.
+    EXPECT_FALSE(WordRecord::isWholeButForFlag(live.size() - 3));
+}
+
 // Bytes fewer than a record are judged as the start of one: sound when a
 // record could begin with them.
 TEST(WordRecordCodec, FaultsOfWholeAndShortRecords)
@@ -111,27 +145,31 @@ TEST(WordRecordCodec, FaultsOfWholeAndShortRecords)
         EXPECT_EQ(WordRecord::faultOf(c.bytes).isEmpty(), c.sound) << c.name;
 }
 
-TEST(WordRecordCodec, RecordCountRoundsHalfToEven)
+// The records in use are the whole ones and a last one whole but for its
+// flag; a new record goes after them, over a last record that lacks part of
+// its texts.
+TEST(WordRecordCodec, UsedRecordsAndWhereANewOneGoes)
 {
     const struct
     {
         qint64 size;
-        int count;
+        int used;
         int next;
     } cases[] = {
         { 0, 0, 1 },
         { 133 * 5, 5, 6 },
-        { 133 * 5 + 60, 5, 6 }, // 5.45
-        // 5.53 rounds up, never truncated; a new record is written over
-        // the last one, which the file holds only in part.
-        { 133 * 5 + 70, 6, 6 },
-        { 66, 0, 1 }, // 0.496
-        { 67, 1, 1 }, // 0.504
-        { 199, 1, 2 }, // 1.496
+        { 133 * 5 + 60, 5, 6 },
+        { 133 * 5 + 70, 5, 6 }, // half a definition: left out, written over
+        { 133 * 5 + 130, 5, 6 }, // one byte of the definition missing
+        { 133 * 5 + 131, 6, 7 }, // no flag
+        { 133 * 5 + 132, 6, 7 }, // half a flag
+        { 66, 0, 1 },
+        { 67, 0, 1 },
+        { 199, 1, 2 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
-        EXPECT_EQ(WordRecord::recordCount(c.size), c.count);
+        EXPECT_EQ(WordRecord::usedRecords(c.size), c.used);
         EXPECT_EQ(WordRecord::nextRecordNumber(c.size), c.next);
     }
 }

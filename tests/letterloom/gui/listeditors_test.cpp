@@ -13,6 +13,9 @@
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +88,7 @@ protected:
 
 TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
 {
+    const QByteArray opened = readWholeFile(list.ListPath);
     window->ui->EditMenu->trigger();
     DatabaseEditor *editor = window->databaseEditor();
     ASSERT_TRUE(editor->isVisible());
@@ -122,8 +126,111 @@ TEST_F(ListEditorsTest, EditorAddsEditsAndDeletesAndCompactsWhenLeft)
     editor->ExitMenu_Click();
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(readBack(list.ListPath).size(), 5);
-    EXPECT_EQ(readBack(home.file("DATABASE.BAK")).size(), 6);
+    // The backup keeps the list as it was opened, before the edits.
+    EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), opened);
     EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("5 words"));
+}
+
+// Each record as word, definition and flag, to compare lists of them.
+QStringList described(const QList<WordRecord> &records)
+{
+    QStringList texts;
+    for (const WordRecord &r : records)
+        texts << QStringLiteral("%1|%2|%3").arg(r.Word, r.Definition).arg(r.Deleted);
+    return texts;
+}
+
+// n records, WORD1, WORD2, ... as words, each with a definition.
+QList<WordRecord> numbered(int n)
+{
+    QList<WordRecord> records;
+    for (int i = 1; i <= n; ++i)
+        records << rec(QStringLiteral("WORD%1").arg(i), QStringLiteral("definition %1").arg(i));
+    return records;
+}
+
+// A list cut short inside the flag of its last record keeps that record:
+// its word and definition are all there. One cut inside its texts leaves
+// it out, and the window counts only the records in use. Either way a
+// save keeps every record in use.
+TEST_F(ListEditorsTest, AListCutShortKeepsAndCountsEveryRecordItHoldsWhole)
+{
+    const QList<WordRecord> fifteen = numbered(15);
+    const QList<WordRecord> withYouth = fifteen + QList { rec("YOUTH", "the time of life") };
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int count;
+        bool youth;
+        bool told; // that a damaged record is left out
+    } cases[] = {
+        { "less its last byte", datBytes(withYouth).chopped(1), 16, true, false },
+        { "less its last two bytes", datBytes(withYouth).chopped(2), 16, true, false },
+        { "less part of the last definition", datBytes(withYouth).chopped(3), 15, false, true },
+        { "half of a last record", datBytes(fifteen) + withYouth.last().encode().left(70), 15,
+          false, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeList("CUT.DAT", c.bytes);
+        window->chooseListFile = [&](QWidget *) { return path; };
+        platform::ScopedMessageAnswers answers;
+        window->OpenMenu_Click();
+        ASSERT_EQ(list.ListPath, path);
+        EXPECT_EQ(answers.texts().size(), c.told ? 1 : 0);
+        if (c.told)
+            EXPECT_TRUE(answers.texts().first().contains(QStringLiteral("left out")));
+        EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("%1 words").arg(c.count));
+        EXPECT_EQ(window->ui->MaxWordCount->text(), QString::number(c.count));
+        EXPECT_EQ(list.Words.contains(QStringLiteral("YOUTH")), c.youth);
+
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        EXPECT_EQ(rowsOf(editor->ui->DatabaseBox).contains(QStringLiteral("YOUTH")), c.youth);
+        editor->ExitMenu_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.youth ? withYouth : fifteen));
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), c.bytes);
+        EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("%1 words").arg(c.count));
+    }
+}
+
+// The Word List Editor adds a word after every record in use: a last record
+// whole but for its flag stays, completed; one left out is written over.
+// The backup keeps the file as it was opened.
+TEST_F(ListEditorsTest, AnAddedWordGoesAfterTheRecordsInUseAndTheBackupKeepsTheFileAsOpened)
+{
+    const QList<WordRecord> five = numbered(5);
+    const QByteArray zeta = rec("zeta", "the sixth letter").encode();
+    const struct
+    {
+        const char *name;
+        QByteArray last;
+        QList<WordRecord> saved;
+    } cases[] = {
+        { "132 bytes of zeta", zeta.chopped(1),
+          five + QList { rec("zeta", "the sixth letter"), rec("omega", "the last letter") } },
+        { "70 bytes of zeta", zeta.left(70), five + QList { rec("omega", "the last letter") } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray opened = datBytes(five) + c.last;
+        const QString path = writeList("ZETA.DAT", opened);
+        window->chooseListFile = [&](QWidget *) { return path; };
+        platform::ScopedMessageAnswers answers;
+        window->OpenMenu_Click();
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        editor->ui->SearchString->setText(QStringLiteral("omega"));
+        editor->AddButton_Click();
+        editor->ui->DefinitionBox->setPlainText(QStringLiteral("the last letter"));
+        editor->OKButton_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.saved));
+        EXPECT_EQ(readWholeFile(path).size(), c.saved.size() * WordRecord::Size);
+        editor->ExitMenu_Click();
+        EXPECT_EQ(described(readBack(path)), described(c.saved));
+        EXPECT_EQ(readWholeFile(home.file("DATABASE.BAK")), opened);
+    }
 }
 
 TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
@@ -415,6 +522,86 @@ TEST_F(ListEditorsTest, TransferCopiesWordsAndTheDestinationBecomesTheList)
     EXPECT_EQ(readBack(source).size(), 6);
 }
 
+// Delete acts only on an entry the user has selected. Whenever the editor
+// comes back into use (a dialog it opened closes, an Add or a Delete is
+// done, a list is opened) nothing is selected, and the row that merely has
+// the focus, as the first row has when the list gains the focus, is not
+// chosen.
+TEST_F(ListEditorsTest, TransferDeletesOnlyAnEntryTheUserSelected)
+{
+    list.closeCurrentList();
+    list.ListPath = writeList(
+        "SRC.DAT",
+        datBytes({ rec("elephant", "large"), rec("garden", "plants"), rec("mountain", "high"),
+                   rec("river", "flows"), rec("zebra", "stripes") }));
+    ASSERT_TRUE(list.LoadWordList());
+    const struct
+    {
+        const char *name;
+        std::function<void(CustomWordListEditor *, const QString &)> act;
+    } cases[] = {
+        { "after Word Not Found",
+          [](CustomWordListEditor *transfer, const QString &) {
+              QTest::keyClicks(transfer->ui->DatabaseListText, QStringLiteral("volcano"));
+              transfer->runAddDialog = [](AddToDatabase &d) {
+                  QTimer::singleShot(0, &d, [&d] {
+                      d.ui->DefinitionBox->setText(QStringLiteral("erupts"));
+                      d.ui->Command1->click();
+                  });
+                  return d.exec() == QDialog::Accepted;
+              };
+              QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+          } },
+        { "after Add",
+          [](CustomWordListEditor *transfer, const QString &) {
+              clickEntry(transfer->ui->DatabaseListBox, QStringLiteral("zebra"));
+              QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+          } },
+        { "after Delete",
+          [](CustomWordListEditor *transfer, const QString &) {
+              clickEntry(transfer->ui->CustomWordListBox, QStringLiteral("river"));
+              ASSERT_TRUE(transfer->ui->DeleteButton->isEnabled());
+              QTest::mouseClick(transfer->ui->DeleteButton, Qt::LeftButton);
+          } },
+        { "after reopening the destination",
+          [](CustomWordListEditor *transfer, const QString &dest) {
+              clickEntry(transfer->ui->CustomWordListBox, QStringLiteral("garden"));
+              transfer->chooseListFile = [dest](QWidget *) { return dest; };
+              transfer->OpenDestinationMenu_Click();
+          } },
+    };
+    int made = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dest = home.file(QStringLiteral("DEST%1.DAT").arg(++made));
+        CustomWordListEditor *transfer = openTransfer(dest);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(transfer));
+        for (const char *word : { "elephant", "garden", "mountain", "river" }) {
+            clickEntry(transfer->ui->DatabaseListBox, QString::fromLatin1(word));
+            QTest::mouseClick(transfer->ui->AddButton, Qt::LeftButton);
+        }
+        ASSERT_EQ(liveWords(readBack(dest)),
+                  QStringList({ "elephant", "garden", "mountain", "river" }));
+
+        c.act(transfer, dest);
+        // The editor is active again, and its destination list gains the
+        // focus, as when the user tabs to it.
+        transfer->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(transfer));
+        transfer->ui->DatabaseListText->setFocus(Qt::TabFocusReason);
+        transfer->ui->CustomWordListBox->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(transfer->ui->CustomWordListBox->selectedItems().isEmpty());
+        EXPECT_FALSE(transfer->ui->AddButton->isEnabled());
+        EXPECT_FALSE(transfer->ui->DeleteButton->isEnabled());
+
+        const QByteArray before = readWholeFile(dest);
+        transfer->DeleteButton_Click();
+        transfer->DeleteButton_Click();
+        EXPECT_EQ(readWholeFile(dest), before);
+    }
+}
+
 // A failure inside the transfer editor is reported as the list module lays
 // errors out, naming the procedure, and the procedure goes on: the lists
 // show what the files hold and both buttons wait for a new choice.
@@ -521,20 +708,40 @@ TEST_F(ListEditorsTest, AWordTheSourceCannotTakeStillGoesToTheDestination)
     EXPECT_FALSE(rowsOf(transfer->ui->DatabaseListBox).contains(QStringLiteral("YAK")));
 }
 
+// The current list under any other name, a hard link among them, is
+// refused as the destination: transfers must never write into the source.
 TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
 {
+    ASSERT_TRUE(QFile::link(list.ListPath, home.file("SYMLINK.DAT")));
+    ASSERT_EQ(::link(QFile::encodeName(list.ListPath).constData(),
+                     QFile::encodeName(home.file("HARD.DAT")).constData()),
+              0);
+    const QByteArray source = readWholeFile(list.ListPath);
     window->ui->TransferMenu->trigger();
     CustomWordListEditor *transfer = window->wordTransfer();
-    const QString sameFile = home.file("./L.DAT");
-    transfer->chooseListFile = [&](QWidget *) { return sameFile; };
-    platform::ScopedMessageAnswers answers;
-    transfer->OpenDestinationMenu_Click();
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_EQ(answers.texts().first(),
-              QStringLiteral("Destination file name must be different than source file name."));
-    EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
-    EXPECT_TRUE(list.DestPath.isEmpty());
-    EXPECT_FALSE(list.ListPath.isEmpty());
+    for (const char *name : { "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
+        SCOPED_TRACE(name);
+        const QString other = home.file(name);
+        transfer->chooseListFile = [&](QWidget *) { return other; };
+        platform::ScopedMessageAnswers answers;
+        transfer->OpenDestinationMenu_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().first(),
+                  QStringLiteral("Destination file name must be different than source file name."));
+        EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
+        EXPECT_TRUE(list.DestPath.isEmpty());
+        EXPECT_FALSE(list.ListPath.isEmpty());
+
+        // Transfers find no destination and leave the source as it was.
+        for (const int row : { 0, 2 }) {
+            transfer->ui->DatabaseListBox->setCurrentRow(row);
+            transfer->AddButton_Click();
+        }
+        EXPECT_EQ(answers.texts().size(), 3);
+        EXPECT_EQ(answers.texts().last(),
+                  QStringLiteral("You must select a destination word list."));
+        EXPECT_EQ(readWholeFile(list.ListPath), source);
+    }
 }
 
 TEST_F(ListEditorsTest, EditorsAreBlockedWhileAPuzzleIsGenerated)

@@ -462,10 +462,10 @@ TEST_F(MainWindowTest, OpeningSomethingElseThanAWordListSaysWhy)
     window->chooseListFile = [&](QWidget *) { return chosen; };
     const QByteArray text("cat\ndog\nemu\n");
     const QByteArray deletedOnly = datBytes({ rec("ANT", "small", true) });
-    // Cut short inside its last record, a deleted one.
+    // Cut short inside the definition of its last record, a deleted one.
     const QByteArray cut = datBytes({ rec("CAT", "a pet"), rec("DOG", "barks"), rec("EMU", "runs"),
                                       rec("OWL", "hoots"), rec("GNU", "horned", true) })
-                               .chopped(1);
+                               .chopped(3);
     const struct
     {
         const char *name;
