@@ -179,6 +179,7 @@ TEST_F(ControlTest, RequestsReachThePuzzleWhileAnotherWindowIsActive)
 TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
 {
     const QString puzzle = writePuzzleFile("p.GW4");
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
     const QString missing = home.file("missing.GW4");
     // Opening a FIFO would hold the program until some writer came.
     const QString fifo = home.file("fifo.GW4");
@@ -224,12 +225,35 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           0,
           "",
           {} },
-        { "a missing bracket ends the request silently",
+        // A request that does not parse is refused with what was read, in
+        // the answer only, as the user has nothing to do about it.
+        { "a missing bracket ends the request with an error",
           QStringLiteral("[OPEN(\"%1\")][CLOSE()").arg(puzzle),
           {},
-          0,
-          "",
+          1,
+          "\"[CLOSE()\": the command has no closing \"]\"\n",
           { "p" } },
+        { "an open without its bracket opens nothing",
+          QStringLiteral("[OPEN(\"%1\")").arg(puzzle),
+          {},
+          1,
+          QStringLiteral("\"[OPEN(\"%1\")\": the command has no closing \"]\"\n").arg(puzzle),
+          {} },
+        { "no command at all",
+          "]",
+          {},
+          1,
+          "\"]\" holds no command: a command stands in square brackets at the start of a line, "
+          "as in [CLOSE()]\n",
+          {} },
+        // Not the file before the quote inside the name.
+        { "a name that does not parse",
+          "[OPEN(\"p\"q.GW4\")]",
+          { QMessageBox::Ok },
+          1,
+          "Couldn't open [OPEN(\"p\"q.GW4\")]: the file name ends at its second quote, where "
+          "\")]\" must follow (a name cannot hold a quote)\n",
+          {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -263,6 +287,9 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         ASSERT_TRUE(file.resize(qint64(300) << 20));
     }
     const QString bracketed = writePuzzleFile("a]b.GW4");
+    // A name without an extension is tried with ".GW4" added.
+    const QString plain = home.file("status");
+    ASSERT_TRUE(writeWholeFile(plain, "Name: gridwright\n"));
     const QString tooLarge
         = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
     const struct
@@ -283,6 +310,8 @@ TEST_F(ControlTest, FailedOpensSayWhy)
                          "ends the command, so a name cannot hold one)")
               .arg(home.file("a")) },
         { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given" },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(plain),
+          "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request.toStdString());
