@@ -293,6 +293,11 @@ ControlAnswer sendControlRequest(const QString &service, const QString &request)
         connected
             = ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
     while (connected != 0 && errno == EINTR);
+    if (connected != 0 && errno == EAGAIN)
+        throw Error(QStringLiteral("%1 did not take the connection within %2 seconds; try again "
+                                   "later")
+                        .arg(service)
+                        .arg(ConnectSeconds));
     if (connected != 0)
         throw Error(QStringLiteral("No %1 program is running for this user (%2: %3)")
                         .arg(service, path, systemError(errno)));
