@@ -2,13 +2,18 @@
 
 #include "error.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QVariant>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -24,6 +29,8 @@ const char *const RequestProperty = "controlRequest";
 const char *const RequestReadProperty = "controlRequestRead";
 // How often requests that wait for the program to be ready ask again.
 constexpr int ReadyRetryMilliseconds = 100;
+// How long a client waits for the program to take its connection.
+constexpr int ConnectSeconds = 5;
 
 void answer(QLocalSocket *socket, const ControlAnswer &reply)
 {
@@ -75,7 +82,7 @@ ControlServer::ControlServer(Handler handler, QObject *parent)
 {
     connect(m_server.get(), &QLocalServer::newConnection, this, &ControlServer::accept);
     m_retry.setInterval(ReadyRetryMilliseconds);
-    connect(&m_retry, &QTimer::timeout, this, &ControlServer::runWaiting);
+    connect(&m_retry, &QTimer::timeout, this, &ControlServer::scheduleRun);
 }
 
 ControlServer::~ControlServer() = default;
@@ -107,7 +114,7 @@ QString ControlServer::socketPath() const
 void ControlServer::accept()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { release(socket); });
         const std::optional<uid_t> peer = localPeerUser(socket->socketDescriptor());
         if (!peer || *peer != m_allowedUser) {
             socket->abort();
@@ -173,7 +180,34 @@ void ControlServer::read(QLocalSocket *socket)
         return;
     }
     m_waiting.push_back({ socket, text });
-    runWaiting();
+    scheduleRun();
+}
+
+void ControlServer::release(QLocalSocket *socket)
+{
+    // The request that runs may still use its socket; it goes when the
+    // request has ended.
+    if (socket == m_runningSocket)
+        return;
+    // Nobody waits any more for the answer of a request not yet run.
+    std::erase_if(m_waiting, [socket](const Waiting &waiting) { return waiting.socket == socket; });
+    socket->deleteLater();
+}
+
+void ControlServer::scheduleRun()
+{
+    // Run from the event loop, never inside a signal of a socket or timer
+    // that the handler's dialogs might delete.
+    if (m_runScheduled)
+        return;
+    m_runScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_runScheduled = false;
+            runWaiting();
+        },
+        Qt::QueuedConnection);
 }
 
 void ControlServer::runWaiting()
@@ -193,6 +227,7 @@ void ControlServer::runWaiting()
         if (!next.socket)
             continue;
         m_running = true;
+        m_runningSocket = next.socket;
         ControlAnswer reply;
         try {
             reply = m_handler(next.request);
@@ -202,32 +237,97 @@ void ControlServer::runWaiting()
         if (!alive)
             return;
         m_running = false;
-        if (next.socket)
+        m_runningSocket = nullptr;
+        if (!next.socket)
+            continue;
+        if (next.socket->state() == QLocalSocket::ConnectedState)
             answer(next.socket, reply);
+        else
+            release(next.socket);
     }
     m_retry.stop();
 }
 
+namespace {
+
+// Closes a file descriptor when it goes.
+struct Descriptor
+{
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+// On a plain socket rather than a QLocalSocket: a busy program answers and
+// closes before it reads the request, and a QLocalSocket whose write then
+// fails closes and throws away the answer that had come.
 ControlAnswer sendControlRequest(const QString &service, const QString &request)
 {
     const QString path = controlSocketPath(service);
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(5000))
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(name.size()) >= sizeof address.sun_path)
+        throw Error(QStringLiteral("No %1 program is running for this user (no socket name: %2)")
+                        .arg(service, path));
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const Descriptor socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
+    if (socket.fd < 0)
+        throw Error(QStringLiteral("No socket for the request: ") + systemError(errno));
+    // A busy program's queue of new connections may be full; the wait for a
+    // place in it is bounded.
+    timeval limit { ConnectSeconds, 0 };
+    ::setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    int connected;
+    do
+        connected
+            = ::connect(socket.fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    while (connected != 0 && errno == EINTR);
+    if (connected != 0 && errno == EAGAIN)
+        throw Error(QStringLiteral("%1 did not take the connection within %2 seconds; try again "
+                                   "later")
+                        .arg(service)
+                        .arg(ConnectSeconds));
+    if (connected != 0)
         throw Error(QStringLiteral("No %1 program is running for this user (%2: %3)")
-                        .arg(service, path, socket.errorString()));
-    socket.write(request.toUtf8() + '\0');
-    if (!socket.waitForBytesWritten(-1) && socket.bytesToWrite() > 0)
-        throw Error(QStringLiteral("The request could not be sent: ") + socket.errorString());
-    // The program may show a dialog before it answers, so there is no limit
-    // on the wait.
-    QByteArray reply;
-    while (!reply.contains('\0')) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(-1)) {
-            reply += socket.readAll();
+                        .arg(service, path, systemError(errno)));
+    // The program may show a dialog before it reads or answers, so there is
+    // no limit on the waits from here on.
+    limit = {};
+    ::setsockopt(socket.fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+
+    const QByteArray bytes = request.toUtf8() + '\0';
+    for (qsizetype sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(socket.fd, bytes.constData() + sent, size_t(bytes.size() - sent),
+                                 MSG_NOSIGNAL);
+        if (n >= 0) {
+            sent += n;
+        } else if (errno == EPIPE || errno == ECONNRESET) {
+            // The program closed the connection: its answer may be there.
             break;
+        } else if (errno != EINTR) {
+            throw Error(QStringLiteral("The request could not be sent: ") + systemError(errno));
         }
-        reply += socket.readAll();
+    }
+
+    QByteArray reply;
+    char buffer[4096];
+    while (!reply.contains('\0')) {
+        const ssize_t n = ::recv(socket.fd, buffer, sizeof buffer, 0);
+        if (n > 0)
+            reply.append(buffer, n);
+        else if (n == 0 || errno != EINTR)
+            break;
     }
     const qsizetype end = reply.indexOf('\0');
     if (end < 0)

@@ -52,10 +52,14 @@ std::optional<uid_t> localPeerUser(qintptr socketDescriptor);
 // show a dialog) waits for it, and so do requests while the program says it
 // is not ready (a dialog is open, say): requests arrive through the event
 // loop of any dialog, and running one there could take the dialog's window
-// away under it. Connections from another user are closed unread, as are
-// requests longer than MaxControlRequest (with an answer). At most
-// MaxControlConnections are kept; the rest are answered at once, and a
-// connection that has not sent its whole request in time is closed.
+// away under it. Requests run from the event loop, never inside a signal of
+// their socket, since a handler's dialog runs events that may end the
+// connection. A client that goes away while its request runs does not stop
+// it; its answer is dropped. A waiting request whose client has gone (or
+// has shut its side for sending) is dropped unrun. Connections from another user are closed unread,
+// as are requests longer than MaxControlRequest (with an answer). At most MaxControlConnections are
+// kept; the rest are answered at once, and a connection that has not sent its whole request in time
+// is closed.
 class ControlServer : public QObject
 {
     Q_OBJECT
@@ -94,6 +98,8 @@ private:
 
     void accept();
     void read(QLocalSocket *socket);
+    void release(QLocalSocket *socket);
+    void scheduleRun();
     void runWaiting();
 
     Handler m_handler;
@@ -103,13 +109,18 @@ private:
     std::deque<QPointer<QLocalSocket>> m_connections;
     std::deque<Waiting> m_waiting;
     bool m_running = false;
+    // The socket of the request that runs: it is kept, also once its client
+    // has gone, until the request has ended.
+    QLocalSocket *m_runningSocket = nullptr;
+    bool m_runScheduled = false;
     int m_requestTimeout = 10000;
     QTimer m_retry;
 };
 
-// Sends one request to program service's channel and waits for the answer.
-// Throws platform::Error when no program serves the channel or the
-// connection breaks before an answer.
+// Sends one request to program service's channel and waits for the answer,
+// also one that came before the program closed the connection (a busy
+// program answers at once, unread). Throws platform::Error when no program
+// serves the channel or the connection breaks before an answer.
 ControlAnswer sendControlRequest(const QString &service, const QString &request);
 
 } // namespace platform

@@ -1,7 +1,10 @@
 #include "testutil.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLocalSocket>
 
 #include <chrono>
 #include <condition_variable>
@@ -101,4 +104,21 @@ FifoReleaser::~FifoReleaser()
     }
     m_state->wake.notify_all();
     m_state->releaser.join();
+}
+
+LocalSocketDeletions::LocalSocketDeletions()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+LocalSocketDeletions::~LocalSocketDeletions()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool LocalSocketDeletions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && qobject_cast<QLocalSocket *>(watched))
+        ++m_count;
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -65,4 +66,22 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+};
+
+// While it lives, counts the local sockets whose deferred deletion comes
+// (deleteLater), in this thread: a control channel's socket must outlive the
+// request that it carries, whatever the event loops of its dialogs do.
+class LocalSocketDeletions : public QObject
+{
+public:
+    LocalSocketDeletions();
+    ~LocalSocketDeletions() override;
+
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int m_count = 0;
 };

@@ -80,7 +80,10 @@ QString couldNotOpenMessage(const QString &name, const std::exception &failure)
         // Told already, in the opening's own box.
     } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
                unread && unread->fileName() == puzzleFileName(name)) {
-        reason = unread->reason();
+        // Named when it is not the name given: ".GW4" was added.
+        reason = unread->fileName() == name
+            ? unread->reason()
+            : unread->fileName() + QStringLiteral(": ") + unread->reason();
     } else if (const auto *error = dynamic_cast<const platform::Error *>(&failure)) {
         // Another file, say the template standing for an empty puzzle.
         reason = error->message();

@@ -31,10 +31,11 @@ struct TControlCommand
 // The items of the Copy to Clipboard submenu.
 constexpr int ClipboardItemCount = 9;
 
-// The commands of a request, in order, up to where the request ends: a
-// command without its closing bracket ends it silently (nothing of it is
-// returned), QUIT ends it after itself, and a command that cannot be carried
-// out (a word that names no command, an item number that is no number from 0
-// to 8) ends it with an Invalid command. A line that does not begin with "["
-// is ignored, and so is whatever follows a closing bracket that is not "[".
+// The commands of a request, in order, up to where the request ends: QUIT
+// ends it after itself, and a command that does not parse (one without its
+// closing bracket, a word that names no command, an item number that is no
+// number from 0 to 8) ends it with an Invalid command. An OPEN whose name
+// does not parse is an Open command with Error set. A line that does not
+// begin with "[" is ignored, and so is whatever follows a closing bracket that
+// is not "["; a request with no command at all is one Invalid command.
 QList<TControlCommand> ParseControlRequest(const QString &request);

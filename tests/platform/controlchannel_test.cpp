@@ -2,13 +2,18 @@
 // answers, one request at a time, and who may connect.
 
 #include "platform/controlchannel.h"
+#include "platform/error.h"
+#include "testutil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +23,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using platform::ControlAnswer;
@@ -220,6 +227,70 @@ TEST_F(ControlChannelTest, ARequestThatComesWhileOneRunsWaitsForIt)
     EXPECT_EQ(second->received, QByteArray("OK\0", 3));
 }
 
+// A handler that shows a modal box runs a nested event loop, in which the
+// client may give up and go. The request still ends as the handler decides,
+// its answer is dropped, and the server goes on serving.
+TEST_F(ControlChannelTest, AClientThatGoesAwayWhileItsRequestRunsLeavesTheServerWhole)
+{
+    QStringList log;
+    std::unique_ptr<Client> client;
+    server = std::make_unique<ControlServer>([&](const QString &request) {
+        log << "start " + request;
+        if (request == "[1]") {
+            QEventLoop box;
+            QTimer::singleShot(0, &box, [&] { client.reset(); });
+            // Until the server has seen the client go, and a while more for
+            // what it has put off to the loop.
+            QTimer seen;
+            QObject::connect(&seen, &QTimer::timeout, &box, [&] {
+                if (server->openConnections() == 0)
+                    QTimer::singleShot(50, &box, &QEventLoop::quit);
+            });
+            seen.start(10);
+            const LocalSocketDeletions deletions;
+            box.exec();
+            // The connection stays, unanswered, until the request has ended.
+            EXPECT_EQ(deletions.count(), 0);
+        }
+        log << "end " + request;
+        return ControlAnswer();
+    });
+    ASSERT_TRUE(server->listen("prog"));
+    // Taken first, then sent, as a client program does: the request is read
+    // when its socket says so.
+    client = std::make_unique<Client>(path(), QByteArray());
+    ASSERT_TRUE(runUntil([&] { return server->openConnections() == 1; }));
+    client->socket.write(QByteArray("[1]\0", 4));
+    client->socket.flush();
+    ASSERT_TRUE(runUntil([&] { return log.size() == 2; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(server->openConnections(), 0);
+
+    Client next(path(), QByteArray("[2]\0", 4));
+    ASSERT_TRUE(next.waitClosed());
+    EXPECT_EQ(log, (QStringList { "start [1]", "end [1]", "start [2]", "end [2]" }));
+    EXPECT_EQ(next.received, QByteArray("OK\0", 3));
+}
+
+// A request waiting for the program to be ready is dropped when its client
+// goes: it holds no connection open for nobody.
+TEST_F(ControlChannelTest, AWaitingRequestWhoseClientGoesIsDropped)
+{
+    bool ready = false;
+    server->setReadyCheck([&] { return ready; });
+    {
+        Client gone(path(), QByteArray("[A]\0", 4));
+        ASSERT_TRUE(runUntil([&] { return server->waitingRequests() == 1; }));
+    }
+    ASSERT_TRUE(runUntil([&] { return server->waitingRequests() == 0; }));
+    Client kept(path(), QByteArray("[B]\0", 4));
+    ASSERT_TRUE(runUntil([&] { return server->waitingRequests() == 1; }));
+    ready = true;
+    ASSERT_TRUE(kept.waitClosed());
+    EXPECT_EQ(requests, QStringList { "[B]" });
+    EXPECT_EQ(kept.received, QByteArray("OK\0", 3));
+}
+
 TEST_F(ControlChannelTest, RequestsWaitUntilTheProgramIsReady)
 {
     bool ready = false;
@@ -319,6 +390,80 @@ TEST_F(ControlChannelTest, AFloodOfConnectionsIsBounded)
     EXPECT_EQ(after.received, QByteArray("OK\0", 3));
     EXPECT_EQ(requests, QStringList { "[A]" });
     EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
+// The clients of a busy program get its answer, also when it comes, and the
+// connection closes, before they have finished sending their request. The
+// server runs in a thread of its own, as in another program, since the
+// client blocks while it waits.
+TEST(ControlChannelBusy, RefusedClientsReadTheBusyAnswer)
+{
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QThread thread;
+    thread.start();
+    QObject inThread;
+    inThread.moveToThread(&thread);
+    ControlServer *server = nullptr;
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        &inThread,
+        [&] {
+            server = new ControlServer([](const QString &) { return ControlAnswer(); });
+            // Never ready, so the connections kept stay.
+            server->setReadyCheck([] { return false; });
+            listening = server->listen("prog");
+        },
+        Qt::BlockingQueuedConnection);
+    const auto openConnections = [&] {
+        int open = 0;
+        QMetaObject::invokeMethod(
+            &inThread, [&] { open = server->openConnections(); }, Qt::BlockingQueuedConnection);
+        return open;
+    };
+    const sockaddr_un address = socketAddress(QFile::encodeName(runtime.filePath("prog.control")));
+    std::vector<int> held;
+    for (int i = 0; listening && i < platform::MaxControlConnections; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        held.push_back(fd);
+    }
+    QDeadlineTimer guard(30000);
+    while (listening && openConnections() < platform::MaxControlConnections && !guard.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(listening);
+    ASSERT_EQ(openConnections(), platform::MaxControlConnections);
+
+    const QString busy = "Too many requests are waiting; try again later";
+    const auto refused = [&] {
+        try {
+            const ControlAnswer answer = platform::sendControlRequest("prog", "[CLOSE()]");
+            return !answer.ok && answer.error == busy;
+        } catch (const platform::Error &) {
+            return false;
+        }
+    };
+    // One after another, then a flood of them at once.
+    int answered = 0;
+    for (int i = 0; i < 10; ++i)
+        answered += refused();
+    EXPECT_EQ(answered, 10);
+    std::atomic<int> floodAnswered = 0;
+    std::vector<std::thread> flood;
+    for (int i = 0; i < 40; ++i)
+        flood.emplace_back([&] { floodAnswered += refused(); });
+    for (std::thread &client : flood)
+        client.join();
+    EXPECT_EQ(floodAnswered, 40);
+
+    for (const int fd : held)
+        ::close(fd);
+    QMetaObject::invokeMethod(
+        &inThread, [&] { delete server; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 TEST_F(ControlChannelTest, AnotherUserIsRefusedUnread)

@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -178,6 +179,7 @@ TEST_F(ControlTest, RequestsReachThePuzzleWhileAnotherWindowIsActive)
 TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
 {
     const QString puzzle = writePuzzleFile("p.GW4");
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
     const QString missing = home.file("missing.GW4");
     // Opening a FIFO would hold the program until some writer came.
     const QString fifo = home.file("fifo.GW4");
@@ -223,12 +225,35 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           0,
           "",
           {} },
-        { "a missing bracket ends the request silently",
+        // A request that does not parse is refused with what was read, in
+        // the answer only, as the user has nothing to do about it.
+        { "a missing bracket ends the request with an error",
           QStringLiteral("[OPEN(\"%1\")][CLOSE()").arg(puzzle),
           {},
-          0,
-          "",
+          1,
+          "\"[CLOSE()\": the command has no closing \"]\"\n",
           { "p" } },
+        { "an open without its bracket opens nothing",
+          QStringLiteral("[OPEN(\"%1\")").arg(puzzle),
+          {},
+          1,
+          QStringLiteral("\"[OPEN(\"%1\")\": the command has no closing \"]\"\n").arg(puzzle),
+          {} },
+        { "no command at all",
+          "]",
+          {},
+          1,
+          "\"]\" holds no command: a command stands in square brackets at the start of a line, "
+          "as in [CLOSE()]\n",
+          {} },
+        // Not the file before the quote inside the name.
+        { "a name that does not parse",
+          "[OPEN(\"p\"q.GW4\")]",
+          { QMessageBox::Ok },
+          1,
+          "Couldn't open [OPEN(\"p\"q.GW4\")]: the file name ends at its second quote, where "
+          "\")]\" must follow (a name cannot hold a quote)\n",
+          {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -262,6 +287,9 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         ASSERT_TRUE(file.resize(qint64(300) << 20));
     }
     const QString bracketed = writePuzzleFile("a]b.GW4");
+    // A name without an extension is tried with ".GW4" added.
+    const QString plain = home.file("status");
+    ASSERT_TRUE(writeWholeFile(plain, "Name: gridwright\n"));
     const QString tooLarge
         = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
     const struct
@@ -282,6 +310,8 @@ TEST_F(ControlTest, FailedOpensSayWhy)
                          "ends the command, so a name cannot hold one)")
               .arg(home.file("a")) },
         { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given" },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(plain),
+          "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request.toStdString());
@@ -348,6 +378,141 @@ TEST_F(ControlTest, RequestsWaitWhileADialogIsOpen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(openTitles(), c.titles);
         EXPECT_EQ(main->isVisible(), c.mainShown);
+    }
+}
+
+// The client of a request that waits at a dialog is killed there, as a
+// client run under a time limit is. Gridwright goes on: the request ends as
+// the user answers the dialog, and the channel serves the next one.
+TEST_F(ControlTest, AClientKilledWhileItsRequestWaitsAtADialog)
+{
+    // The Print dialog among them.
+    main->createStartupForms();
+    const QString puzzle = writePuzzleFile("p.GW4");
+    const QByteArray original = readWholeFile(puzzle);
+    auto *server = main->findChild<platform::ControlServer *>();
+    ASSERT_NE(server, nullptr);
+    using B = QMessageBox;
+    enum Outcome {
+        KeptModified, // the window stays, its changes unsaved
+        ClosedUnsaved, // the window has gone, the file as it was
+        ClosedSaved, // the window has gone, its changes in the file
+        Quit, // the main window has closed
+        QuitSaved,
+        Kept, // nothing changed
+    };
+    const struct
+    {
+        const char *label;
+        QString request;
+        QList<B::StandardButton> answers; // none: a dialog of its own, rejected
+        bool changedOnDisk;
+        Outcome outcome;
+    } cases[] = {
+        { "close, Cancel", "[CLOSE()]", { B::Cancel }, false, KeptModified },
+        { "close, No", "[CLOSE()]", { B::No }, false, ClosedUnsaved },
+        { "close, Yes", "[CLOSE()]", { B::Yes }, false, ClosedSaved },
+        { "close, Yes, overwrite", "[CLOSE()]", { B::Yes, B::Yes }, true, ClosedSaved },
+        { "close, Yes, do not overwrite", "[CLOSE()]", { B::Yes, B::Cancel }, true, KeptModified },
+        { "quit, Cancel", "[QUIT()]", { B::Cancel }, false, KeptModified },
+        { "quit, No", "[QUIT()]", { B::No }, false, Quit },
+        { "quit, Yes", "[QUIT()]", { B::Yes }, false, QuitSaved },
+        { "quit, Yes, overwrite", "[QUIT()]", { B::Yes, B::Yes }, true, QuitSaved },
+        { "open, a file that is not there",
+          QStringLiteral("[OPEN(\"%1\")]").arg(home.file("missing.GW4")),
+          { B::Ok },
+          false,
+          Kept },
+        { "print", "[PRINT()]", {}, false, Kept },
+        { "export", "[EXPORT()]", {}, false, Kept },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (TCWWin *window : main->PuzzleWindows()) {
+            window->Grid->Modified = false;
+            window->subWindow()->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(writeWholeFile(puzzle, original));
+        main->show();
+        TCWWin *opened = nullptr;
+        main->OpenFile(puzzle, false, false, opened);
+        const QPointer<TCWWin> window(opened);
+        ASSERT_TRUE(window);
+        window->Grid->SquareAt(1, 1)->Letter = 'Q';
+        window->Grid->Modified = true;
+        QByteArray onDisk = original;
+        if (c.changedOnDisk) {
+            onDisk = writePuzzle(TGrid(3, 3, QString()));
+            ASSERT_TRUE(writeWholeFile(puzzle, onDisk));
+        }
+
+        QProcess client;
+        // Kills the client and lets events run, as the dialog's own loop does,
+        // until the channel has seen it go.
+        bool killed = false;
+        const auto killClient = [&] {
+            if (killed)
+                return;
+            killed = true;
+            client.kill();
+            QEventLoop dialogLoop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &dialogLoop, [&] {
+                if (client.state() == QProcess::NotRunning && server->openConnections() == 0)
+                    QTimer::singleShot(50, &dialogLoop, &QEventLoop::quit);
+            });
+            poll.start(10);
+            const LocalSocketDeletions deletions;
+            dialogLoop.exec();
+            // The connection stays, unanswered, until the request has ended.
+            EXPECT_EQ(deletions.count(), 0);
+        };
+        QList<B::StandardButton> answers = c.answers;
+        QStringList asked;
+        const platform::MessageHandler previous
+            = platform::setMessageHandler([&](const platform::MessageRequest &request) {
+                  asked << request.text;
+                  killClient();
+                  return answers.isEmpty() ? B::Ok : answers.takeFirst();
+              });
+        // The dialogs of PRINT and EXPORT.
+        QTimer dialogs;
+        QObject::connect(&dialogs, &QTimer::timeout, main.get(), [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                killClient();
+                dialog->reject();
+            }
+        });
+        if (c.answers.isEmpty())
+            dialogs.start(20);
+        client.start(QStringLiteral(WP_BINARY_DIR "/bin/gridwright-control"), { c.request });
+        EXPECT_TRUE(runUntil([&] { return killed && client.state() == QProcess::NotRunning; }));
+        dialogs.stop();
+        // The request has ended, and its answer had nobody to go to.
+        EXPECT_TRUE(runUntil([&] { return server->openConnections() == 0; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::setMessageHandler(previous);
+        EXPECT_EQ(asked.size(), c.answers.size()) << asked.join(" | ").toStdString();
+        EXPECT_TRUE(answers.isEmpty());
+
+        const bool quit = c.outcome == Quit || c.outcome == QuitSaved;
+        EXPECT_EQ(main->isVisible(), !quit);
+        // The puzzles that agreed to close go with the main window.
+        const bool closed = c.outcome == ClosedSaved || c.outcome == ClosedUnsaved;
+        EXPECT_EQ(bool(window), !closed);
+        const bool saved = c.outcome == ClosedSaved || c.outcome == QuitSaved;
+        const QByteArray now = readWholeFile(puzzle);
+        if (saved)
+            EXPECT_TRUE(now != original && now != onDisk);
+        else
+            EXPECT_EQ(now, onDisk);
+        if (window)
+            EXPECT_EQ(window->Grid->Modified, !saved);
+
+        // The channel still serves.
+        const ClientRun next = send("[EXPORT(0)]");
+        EXPECT_EQ(next.status, 0) << next.err.toStdString();
     }
 }
 

@@ -28,15 +28,17 @@ C copy(int item)
     return c;
 }
 
-// The commands of a request as short text: "open:name", "close", "print",
-// "export", "copy:n", "quit", "error".
+// The commands of a request as short text: "open:name", "bad open" (an
+// OPEN whose name does not parse), "close", "print", "export", "copy:n",
+// "quit", "error".
 QStringList outline(const QList<C> &commands)
 {
     QStringList out;
     for (const C &c : commands) {
         switch (c.Command) {
         case C::Open:
-            out << "open:" + c.File;
+            out << (c.Error.isEmpty() ? "open:" + c.File : "bad open");
+            EXPECT_TRUE(c.Error.isEmpty() != c.File.isEmpty());
             break;
         case C::Close:
             out << "close";
@@ -81,17 +83,24 @@ TEST(ControlRequest, Commands)
         { "[CLOSE()]\r\n[PRINT()]\r\n", { "close", "print" } },
         // A line that does not begin with a bracket is ignored.
         { "PRINT()\n [CLOSE()]\n[EXPORT()]", { "export" } },
-        { "", {} },
-        // A missing closing bracket ends the whole request silently.
-        { "[CLOSE()][PRINT()", { "close" } },
-        { "[PRINT(\n[CLOSE()]", {} },
-        // A missing closing quote gives an empty name; the name stops at the
-        // first quote.
-        { R"([OPEN("a.GW4)])", { "open:" } },
-        { R"([OPEN("a"b")])", { "open:a" } },
-        { R"([OPEN("")])", { "open:" } },
+        // A request with no command at all is an error.
+        { "", { "error" } },
+        { "]", { "error" } },
+        { "CLOSE()\n\n", { "error" } },
+        // A missing closing bracket ends the whole request with an error.
+        { "[CLOSE()][PRINT()", { "close", "error" } },
+        { "[PRINT(\n[CLOSE()]", { "error" } },
+        { "[", { "error" } },
+        { "[[[[", { "error" } },
+        { R"([OPEN("a.GW4"))", { "error" } },
+        // A file name stands between two quotes, and ")" follows the second.
+        { R"([OPEN("a.GW4)])", { "bad open" } },
+        { R"([OPEN("a"b.GW4")])", { "bad open" } },
+        { R"([OPEN("a.GW4"])", { "bad open" } },
+        { R"([OPEN("a.GW4"))])", { "bad open" } },
+        { R"([OPEN("")])", { "bad open" } },
         // The name is cut at the first closing bracket, which ends the command.
-        { R"([OPEN("a]b")])", { "open:" } },
+        { R"([OPEN("a]b")])", { "bad open" } },
         // EXPORT(n): the items of Copy to Clipboard, 0 to 8.
         { "[EXPORT(0)][EXPORT(5)][export(8)]", { "copy:0", "copy:5", "copy:8" } },
         { "[EXPORT(9)][CLOSE()]", { "error" } },
@@ -99,12 +108,19 @@ TEST(ControlRequest, Commands)
         { "[EXPORT(x)]", { "error" } },
         { "[EXPORT(]", { "error" } },
         { "[EXPORT(5]", { "error" } },
+        { "[EXPORT(5x]", { "error" } },
+        { "[EXPORT(5))]", { "error" } },
         { "[EXPORT(99999999999999999999)]", { "error" } },
         // QUIT ends the request after itself.
         { "[QUIT()][OPEN(\"a\")]\n[CLOSE()]", { "quit" } },
         // A word that names no command ends the request with an error.
         { "[CLOSE()][PRINT][CLOSE()]", { "close", "error" } },
         { "[]", { "error" } },
+        // Each command has one exact form.
+        { "[CLOSE()x]", { "error" } },
+        { "[QUIT() ][CLOSE()]", { "error" } },
+        { "[PRINT()()]", { "error" } },
+        { "[EXPORT())]", { "error" } },
         { "[FORMAT(\"c:\")]", { "error" } },
     };
     for (const auto &c : cases) {
@@ -128,6 +144,38 @@ TEST(ControlRequest, CommandsCarryTheirArguments)
     EXPECT_EQ(ParseControlRequest(R"([OPEN("")])").value(0).Error,
               R"([OPEN("")]: no file name was given)");
     EXPECT_TRUE(ParseControlRequest(R"([OPEN("a")])").value(0).Error.isEmpty());
+}
+
+// A request that does not parse is refused with what was read, so the
+// sender sees where it went wrong.
+TEST(ControlRequest, MalformedRequestsNameWhatWasRead)
+{
+    const struct
+    {
+        QString request;
+        QString error;
+    } cases[] = {
+        { R"m([OPEN("a.GW4"))m", R"m("[OPEN("a.GW4")": the command has no closing "]")m" },
+        { "[", R"m("[": the command has no closing "]")m" },
+        { "[CLOSE()][[[[", R"m("[[[[": the command has no closing "]")m" },
+        { "]",
+          R"m("]" holds no command: a command stands in square brackets at the start of )m"
+          "a line, as in [CLOSE()]" },
+        { "", "The request is empty" },
+        { R"m([OPEN("a"b.GW4")])m",
+          R"m([OPEN("a"b.GW4")]: the file name ends at its second quote, where ")]" must )m"
+          "follow (a name cannot hold a quote)" },
+        // Long text is cut short.
+        { "[" + QString(100, 'x'),
+          "\"[" + QString(79, 'x') + R"m(...": the command has no closing "]")m" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request.toStdString());
+        const QList<C> commands = ParseControlRequest(c.request);
+        ASSERT_FALSE(commands.isEmpty());
+        EXPECT_EQ(commands.last().Error, c.error);
+        EXPECT_TRUE(commands.last().File.isEmpty());
+    }
 }
 
 } // namespace
