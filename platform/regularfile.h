@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace platform {
 
@@ -22,6 +23,11 @@ constexpr qint64 MaxOffsetFileBytes = std::numeric_limits<std::int32_t>::max();
 // Takes ReadOnly and ReadWrite (which makes a missing file unless
 // ExistingOnly is given); a refusal leaves open() false with the reason in
 // errorString().
+//
+// The size a file reports is not always what it holds: files under /proc
+// say 0 and some read without end. So no read goes past maxSize bytes from
+// the start either: a read there fails, with the same reason the open
+// gives a file that says it is larger, and tooLarge() becomes true.
 class RegularFile : public QFile
 {
 public:
@@ -32,10 +38,25 @@ public:
     bool open(OpenMode mode) override;
     QString fileName() const override;
 
+    // Everything from the start of the file, or nothing when it cannot be
+    // read or holds more than maxSize bytes; errorString() says which.
+    std::optional<QByteArray> readWhole();
+    // Whether a read met more than maxSize bytes. QFileDevice::error() does
+    // not tell, so readers that go piece by piece ask this too.
+    bool tooLarge() const { return m_tooLarge; }
+    // Whether a read failed, or met more than maxSize bytes.
+    bool readFailed() const { return error() != NoError || m_tooLarge; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
 private:
+    QString tooLargeMessage() const;
+
     // The name opened last: QFile forgets it once it holds the handle.
     QString m_name;
     qint64 m_maxSize;
+    bool m_tooLarge = false;
 };
 
 // Whether two names lead to one file as the system sees it, whatever links,

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <condition_variable>
@@ -64,6 +65,17 @@ bool makeFifo(const QString &path)
 bool makeZeroLink(const QString &path)
 {
     return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+bool makeEndlessLink(const QString &path)
+{
+    // "self" is whoever reads it, so the link stays good for any reader.
+    const QString pageMap = QStringLiteral("/proc/self/pagemap");
+    QFile probe(pageMap);
+    if (QFileInfo(pageMap).size() != 0 || !probe.open(QIODevice::ReadOnly)
+        || probe.read(1 << 20).size() != 1 << 20)
+        return false;
+    return QFile::link(pageMap, path);
 }
 
 struct FifoReleaser::State
