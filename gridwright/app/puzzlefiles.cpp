@@ -107,11 +107,9 @@ bool SeenFileContents::changedOnDisk(const QString &fileName) const
     if (info.size() != m_size)
         return true;
     platform::RegularFile file(fileName, platform::MaxWholeFileBytes);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray bytes = file.readAll();
-    return file.error() != QFileDevice::NoError
-        || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != m_digest;
+    const std::optional<QByteArray> bytes
+        = file.open(QIODevice::ReadOnly) ? file.readWhole() : std::nullopt;
+    return !bytes || QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256) != m_digest;
 }
 
 void TMain::connectFileCommands()
@@ -163,12 +161,12 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     }
 
     platform::RegularFile file(name, platform::MaxWholeFileBytes);
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        bytes = file.readAll();
-    if (!opened || file.error() != QFileDevice::NoError)
+    std::optional<QByteArray> read;
+    if (file.open(QIODevice::ReadOnly))
+        read = file.readWhole();
+    if (!read)
         throw ECannotOpenFile(name, file.errorString());
+    const QByteArray bytes = *std::move(read);
 
     if (!bytes.isEmpty()) {
         ReadPuzzle(bytes, fromTemplate, skipProperties, window);

@@ -7,17 +7,20 @@
 #include "gridwright/app/cwwin.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/app/puzzlefiles.h"
+#include "gridwright/clues/lookups.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/output/pageheaders.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
 #include "platform/controlchannel.h"
 #include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
@@ -243,6 +246,103 @@ TEST_F(PuzzleFilesTest, OnlyRegularFilesAreRead)
     QSize size(3, 3);
     EXPECT_FALSE(TTemplate(fifoTemplate).GetDefSizes(size));
     EXPECT_EQ(size, QSize(3, 3));
+}
+
+// A file that says it is empty may still read without end (files under
+// /proc do). Every reader stops at its bound and refuses the file as too
+// large, as it refuses one that says so.
+TEST_F(PuzzleFilesTest, AFileThatNeverEndsIsRefusedByEveryReader)
+{
+    writeTemplate("Default");
+    writeTemplate("Styled");
+    const QString endless = QDir(puzzles).filePath("endless.GW4");
+    if (!makeEndlessLink(endless))
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+    const QString tooLarge
+        = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
+    const QString cannotOpen = "Cannot open file \"" + endless + "\". " + tooLarge;
+    const QString couldNotOpen = "Couldn't open " + endless + ": " + tooLarge;
+    const auto shown = [](const std::function<void()> &read) {
+        ScopedMessageAnswers answers;
+        read();
+        return answers.texts().join('|');
+    };
+    const struct
+    {
+        const char *reader;
+        std::function<QString()> read;
+        QString message;
+    } readers[] = {
+        { "command line",
+          [&] {
+              main = std::make_unique<TMain>();
+              main->CommandLine = { endless };
+              return shown([&] { main->WMAfterCreate(); });
+          },
+          couldNotOpen },
+        { "File > Open",
+          [&] {
+              main->askOpenFile = [&](QWidget *, QString &name, QString &templateName) {
+                  name = endless;
+                  templateName.clear();
+                  return true;
+              };
+              return shown([&] { main->Open1Click(); });
+          },
+          cannotOpen },
+        { "File > Open with settings",
+          [&] {
+              main->askOpenFile = [&](QWidget *, QString &name, QString &templateName) {
+                  name = endless;
+                  templateName = "Styled";
+                  return true;
+              };
+              return shown([&] { main->Open1Click(); });
+          },
+          cannotOpen },
+        { "control channel",
+          [&] {
+              platform::ControlAnswer answer;
+              const QString box = shown(
+                  [&] { answer = main->controlExecuteMacro("[OPEN(\"" + endless + "\")]"); });
+              EXPECT_EQ(box, answer.error);
+              return answer.error;
+          },
+          couldNotOpen },
+        { "dropped", [&] { return shown([&] { main->WMDropFiles(endless); }); }, cannotOpen },
+        { "recent file",
+          [&] {
+              main->AddRecentFile(endless);
+              return shown([&] { main->ReopenFile(0); });
+          },
+          cannotOpen },
+        { "page headers",
+          [&] {
+              platform::ScopedNotices notices;
+              EXPECT_EQ(ReadPageHeaders(endless), TPageHeaders());
+              return notices.texts().join('|');
+          },
+          cannotOpen },
+        { "look-up list",
+          [&] {
+              try {
+                  ReadLookupFile(endless);
+              } catch (const platform::Error &e) {
+                  return e.message();
+              }
+              return QString();
+          },
+          "Cannot read file \"" + endless + "\". " + tooLarge },
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        main.reset();
+        create();
+        EXPECT_EQ(reader.read().toStdString(), reader.message.toStdString());
+        flush();
+        for (const TCWWin *window : main->PuzzleWindows())
+            EXPECT_NE(window->Grid->FileName, endless);
+    }
 }
 
 TEST_F(PuzzleFilesTest, EmptyFileGivesTheDefaultPuzzleUnderItsName)
