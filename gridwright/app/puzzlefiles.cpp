@@ -45,10 +45,15 @@ QString captionFor(const QString &fileName)
     return QFileInfo(fileName).completeBaseName();
 }
 
+[[noreturn]] void refuseFile(QWidget *parent, const QString &reason)
+{
+    platform::errorMessage(parent, reason);
+    throw ERefusedFile(reason);
+}
+
 [[noreturn]] void fileIsCorrupted(QWidget *parent)
 {
-    platform::errorMessage(parent, QStringLiteral("File is corrupted"));
-    platform::Abort();
+    refuseFile(parent, QStringLiteral("File is corrupted"));
 }
 
 } // namespace
@@ -73,10 +78,14 @@ ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
 {
 }
 
-QString couldNotOpenMessage(const QString &name, const std::exception &failure)
+CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure)
 {
+    const QString message = QStringLiteral("Couldn't open ") + name;
     QString reason;
-    if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
+    if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure)) {
+        // Shown already, in the opening's own box.
+        return { message, message + QStringLiteral(": ") + refused->reason() };
+    } else if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
         // Told already, in the opening's own box.
     } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
                unread && unread->fileName() == puzzleFileName(name)) {
@@ -87,8 +96,7 @@ QString couldNotOpenMessage(const QString &name, const std::exception &failure)
     } else {
         reason = QString::fromUtf8(failure.what());
     }
-    const QString message = QStringLiteral("Couldn't open ") + name;
-    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+    return CouldNotOpen(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
 }
 
 void SeenFileContents::note(const QByteArray &bytes)
@@ -146,9 +154,9 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
 {
     const QString name = puzzleFileName(fileName);
     if (!PuzzleExtensions.contains(fileExtension(name).toUpper())) {
-        platform::messageBox(this, QStringLiteral("File not a crossword file"),
-                             QStringLiteral("Open Error"), QMessageBox::Critical);
-        platform::Abort();
+        const QString reason = QStringLiteral("File not a crossword file");
+        platform::messageBox(this, reason, QStringLiteral("Open Error"), QMessageBox::Critical);
+        throw ERefusedFile(reason);
     }
     // A second window on the file would hold a second copy of the puzzle,
     // and whichever saved last would silently undo the other.
@@ -240,8 +248,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         }
     } catch (const EPuzzleFormatError &e) {
         discardWindow(window);
-        platform::errorMessage(this, e.message());
-        platform::Abort();
+        refuseFile(this, e.message());
     } catch (const platform::SilentAbort &) {
         // Reported already. A window given for the settings of a template
         // must not stay behind half made.
@@ -332,7 +339,7 @@ void TMain::Open1Click()
     platform::runCommand(this, [&] { openPuzzle(fileName); });
 }
 
-QString TMain::openNamedPuzzle(const QString &fileName)
+CouldNotOpen TMain::openNamedPuzzle(const QString &fileName)
 {
     try {
         TCWWin *window = nullptr;
