@@ -373,6 +373,17 @@ void TMain::openPuzzle(const QString &fileName)
         }
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
+    } else if (settings && window) {
+        // Laying the settings over the open puzzle would change it under its
+        // window without a word, and reading the file again would lose its
+        // edits: neither is done, and the user is told.
+        platform::messageBox(
+            this,
+            QStringLiteral("%1 is already open, so its settings were not changed to those of the "
+                           "template %2.\r\nClose it first to open it with the settings of a "
+                           "template.")
+                .arg(QDir::toNativeSeparators(window->Grid->FileName), OpenTemplate),
+            QStringLiteral("Open"), QMessageBox::Information);
     }
     if (read && InfoOnOpen && window)
         window->ShowInformation();

@@ -705,10 +705,15 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
         return int(QDialog::Rejected);
     };
 
+    // Open with the settings of a template says that they were not taken.
+    const QString notChanged = p1
+        + " is already open, so its settings were not changed to those of the template "
+          "Styled.\r\nClose it first to open it with the settings of a template.";
     const struct
     {
         const char *road;
         std::function<void(const QString &)> open;
+        QString message;
     } roads[] = {
         { "File > Open",
           [&](const QString &name) {
@@ -719,7 +724,8 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
           [&](const QString &name) {
               main->OpenTemplate = "Styled";
               main->openPuzzle(name);
-          } },
+          },
+          notChanged },
         { "recent file",
           [&](const QString &name) {
               main->AddRecentFile(name);
@@ -739,7 +745,8 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
             main->mdiArea()->setActiveSubWindow(second->subWindow());
             ScopedMessageAnswers answers;
             road.open(name);
-            EXPECT_TRUE(answers.requests().isEmpty());
+            EXPECT_EQ(answers.texts(),
+                      road.message.isEmpty() ? QStringList() : QStringList { road.message });
             EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
             EXPECT_EQ(main->ActivePuzzle(), first);
             EXPECT_EQ(first->Grid->SquareAt(1, 1)->Letter, 'E');
