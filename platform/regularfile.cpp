@@ -120,6 +120,26 @@ std::optional<QByteArray> RegularFile::readWhole()
     return bytes;
 }
 
+std::optional<FileIdentity> RegularFile::identity() const
+{
+    struct stat info
+    {
+    };
+    if (!isOpen() || fstat(handle(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity { info.st_dev, info.st_ino };
+}
+
+std::optional<FileIdentity> fileIdentity(const QString &name)
+{
+    struct stat info
+    {
+    };
+    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity { info.st_dev, info.st_ino };
+}
+
 bool sameFile(const QString &first, const QString &second)
 {
     struct stat a

@@ -6,7 +6,22 @@
 #include <limits>
 #include <optional>
 
+#include <sys/types.h>
+
 namespace platform {
+
+// A file as the system knows it, whatever names lead to it.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The file the name leads to now, through any links; none when there is no
+// such file.
+std::optional<FileIdentity> fileIdentity(const QString &name);
 
 // The largest file a reader takes into memory whole (a puzzle, a template,
 // the page headers, a list read at once): far beyond any real one.
@@ -46,6 +61,8 @@ public:
     bool tooLarge() const { return m_tooLarge; }
     // Whether a read failed, or met more than maxSize bytes.
     bool readFailed() const { return error() != NoError || m_tooLarge; }
+    // The file open here, whatever its name leads to by now.
+    std::optional<FileIdentity> identity() const;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -99,10 +99,16 @@ CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &fail
     return CouldNotOpen(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
 }
 
-void SeenFileContents::note(const QByteArray &bytes)
+void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::FileIdentity> file)
 {
     m_size = bytes.size();
     m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    m_file = file;
+}
+
+bool SeenFileContents::isFile(const QString &name) const
+{
+    return m_file && platform::fileIdentity(name) == m_file;
 }
 
 bool SeenFileContents::changedOnDisk(const QString &fileName) const
@@ -196,7 +202,7 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     } else {
         grid.FileName = name;
         window->setWindowTitle(captionFor(name));
-        window->m_seenFile.note(bytes);
+        window->m_seenFile.note(bytes, file.identity());
     }
     return true;
 }
@@ -204,8 +210,9 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
 TCWWin *TMain::puzzleWindowOf(const QString &fileName) const
 {
     for (TCWWin *window : PuzzleWindows()) {
-        if (!isNeverSavedName(window->Grid->FileName)
-            && platform::sameFile(window->Grid->FileName, fileName))
+        // By the file the window read or wrote last: the name it has may
+        // lead to another file by now.
+        if (!isNeverSavedName(window->Grid->FileName) && window->m_seenFile.isFile(fileName))
             return window;
     }
     return nullptr;
@@ -442,7 +449,9 @@ bool TCWWin::FileSaveClick()
         return Saveas1Click();
     if (!mayOverwrite(Grid->FileName))
         return false;
-    m_seenFile.note(writePuzzleFile(Grid->FileName));
+    // The save puts a new file in place of the old one.
+    const QByteArray image = writePuzzleFile(Grid->FileName);
+    m_seenFile.note(image, platform::fileIdentity(Grid->FileName));
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -457,7 +466,7 @@ bool TCWWin::Saveas1Click()
     // The dialog asked before replacing another file, but it cannot tell
     // that this window's own file has changed meanwhile, nor keep two
     // windows off one file.
-    if (!isNeverSavedName(Grid->FileName) && platform::sameFile(chosen, Grid->FileName)) {
+    if (!isNeverSavedName(Grid->FileName) && m_seenFile.isFile(chosen)) {
         if (!mayOverwrite(chosen))
             return false;
     } else if (Main->puzzleWindowOf(chosen)) {
@@ -469,7 +478,8 @@ bool TCWWin::Saveas1Click()
         return false;
     }
     // A failed write leaves the old name in place.
-    m_seenFile.note(writePuzzleFile(chosen));
+    const QByteArray image = writePuzzleFile(chosen);
+    m_seenFile.note(image, platform::fileIdentity(chosen));
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));

@@ -10,8 +10,10 @@
 
 #include "platform/abort.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 
 #include <exception>
+#include <optional>
 
 class QComboBox;
 class QFileDialog;
@@ -68,11 +70,15 @@ struct CouldNotOpen
 CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure);
 
 // What a puzzle window last read from its file or wrote to it, so that a
-// save can tell whether someone else has written the file since.
+// save can tell whether someone else has written the file since, and
+// which file that was, so that the window is found by the file, not by a
+// name that may lead elsewhere by now.
 class SeenFileContents
 {
 public:
-    void note(const QByteArray &bytes);
+    void note(const QByteArray &bytes, std::optional<platform::FileIdentity> file);
+    // Whether the name leads to the file read or written last.
+    bool isFile(const QString &name) const;
     // Whether the file holds other bytes now. Nothing seen yet, a file that
     // is gone and a name that is no regular file count as unchanged: there
     // is nothing to keep, and the save says what is wrong with the name. A
@@ -82,6 +88,7 @@ public:
 private:
     qint64 m_size = -1;
     QByteArray m_digest;
+    std::optional<platform::FileIdentity> m_file;
 };
 
 // The Open dialog with its "Open with settings from:" choice of "Itself" or

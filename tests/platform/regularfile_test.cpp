@@ -184,4 +184,25 @@ TEST_F(RegularFileTest, SameFileHoweverItIsNamed)
     }
 }
 
+// The file opened stays the one it was, whatever its name leads to later.
+TEST_F(RegularFileTest, IdentityIsTheFileNotTheName)
+{
+    ASSERT_TRUE(writeWholeFile(path("a"), "a"));
+    ASSERT_TRUE(writeWholeFile(path("b"), "b"));
+    ASSERT_TRUE(QFile::link(path("a"), path("link")));
+    RegularFile file(path("link"), 10);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto opened = file.identity();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(platform::fileIdentity(path("a")), opened);
+    EXPECT_NE(platform::fileIdentity(path("b")), opened);
+    ASSERT_TRUE(QFile::remove(path("link")));
+    ASSERT_TRUE(QFile::link(path("b"), path("link")));
+    EXPECT_EQ(file.identity(), opened);
+    EXPECT_NE(platform::fileIdentity(path("link")), opened);
+    EXPECT_FALSE(platform::fileIdentity(path("missing")));
+    file.close();
+    EXPECT_FALSE(file.identity());
+}
+
 } // namespace

@@ -772,6 +772,45 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->FileName, p1);
 }
 
+// A window stands for the file it read or last wrote, not for the name it
+// was opened under: that name may lead to another file by now.
+TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
+{
+    const QString p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
+    const QString p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
+    const QString link = QDir(puzzles).filePath("link.GW4");
+    ASSERT_TRUE(QFile::link(p2, link));
+    create();
+    ScopedMessageAnswers answers;
+    TCWWin *second = open(link);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(p3, link));
+
+    TCWWin *third = open(p3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third->Grid->SquareAt(1, 1)->Letter, '3');
+    EXPECT_EQ(open(link), third);
+    EXPECT_EQ(open(p2), second);
+    EXPECT_EQ(main->PuzzleWindows().size(), 2);
+
+    // A save writes a new file in place of the old one: the window stands
+    // for the new one.
+    third->Grid->Modified = true;
+    ASSERT_TRUE(third->FileSaveClick());
+    EXPECT_EQ(open(p3), third);
+    const QString saved = QDir(puzzles).filePath("q.GW4");
+    main->askSaveFileName = [&](QWidget *, const QString &) { return saved; };
+    ASSERT_TRUE(third->Saveas1Click());
+    EXPECT_EQ(open(saved), third);
+    TCWWin *again = open(p3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, third);
+    EXPECT_EQ(main->PuzzleWindows().size(), 3);
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 // Another program (a second Gridwright, say) saved the file since this
 // window read it: Save asks before it overwrites that.
 TEST_F(PuzzleFilesTest, SaveOverAFileChangedOnDiskAsksFirst)
