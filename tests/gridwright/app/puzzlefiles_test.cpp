@@ -267,6 +267,15 @@ TEST_F(PuzzleFilesTest, AFileThatNeverEndsIsRefusedByEveryReader)
         read();
         return answers.texts().join('|');
     };
+    // File > Open, the endless file chosen with the settings of the template.
+    const auto openChoosing = [&](const QString &settings) {
+        main->askOpenFile = [&, settings](QWidget *, QString &name, QString &templateName) {
+            name = endless;
+            templateName = settings;
+            return true;
+        };
+        return shown([&] { main->Open1Click(); });
+    };
     const struct
     {
         const char *reader;
@@ -280,26 +289,8 @@ TEST_F(PuzzleFilesTest, AFileThatNeverEndsIsRefusedByEveryReader)
               return shown([&] { main->WMAfterCreate(); });
           },
           couldNotOpen },
-        { "File > Open",
-          [&] {
-              main->askOpenFile = [&](QWidget *, QString &name, QString &templateName) {
-                  name = endless;
-                  templateName.clear();
-                  return true;
-              };
-              return shown([&] { main->Open1Click(); });
-          },
-          cannotOpen },
-        { "File > Open with settings",
-          [&] {
-              main->askOpenFile = [&](QWidget *, QString &name, QString &templateName) {
-                  name = endless;
-                  templateName = "Styled";
-                  return true;
-              };
-              return shown([&] { main->Open1Click(); });
-          },
-          cannotOpen },
+        { "File > Open", [&] { return openChoosing(QString()); }, cannotOpen },
+        { "File > Open with settings", [&] { return openChoosing("Styled"); }, cannotOpen },
         { "control channel",
           [&] {
               platform::ControlAnswer answer;
