@@ -93,7 +93,10 @@ qint64 RegularFile::readData(char *data, qint64 maxSize)
 {
     if (m_tooLarge)
         return -1;
-    // The handle's own offset: QIODevice may have read ahead of pos().
+    // The handle's own offset, once writes still held back have moved it:
+    // QIODevice may have read ahead of pos().
+    if (isWritable() && !flush())
+        return -1;
     const off_t at = ::lseek(handle(), 0, SEEK_CUR);
     if (at < 0) {
         setErrorString(systemMessage(errno));
