@@ -66,8 +66,7 @@ bool RegularFile::open(OpenMode mode)
     else if (!S_ISREG(info.st_mode))
         refusal = QStringLiteral("Not a regular file");
     else if (info.st_size > m_maxSize)
-        refusal
-            = QStringLiteral("%1 (more than %L2 bytes)").arg(systemMessage(EFBIG)).arg(m_maxSize);
+        refusal = tooLargeMessage();
     // A regular file reads the same either way; blocking reads are what
     // QFile expects.
     if (refusal.isEmpty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
@@ -81,7 +80,67 @@ bool RegularFile::open(OpenMode mode)
         ::close(fd);
         return false;
     }
+    m_tooLarge = false;
     return true;
+}
+
+QString RegularFile::tooLargeMessage() const
+{
+    return QStringLiteral("%1 (more than %L2 bytes)").arg(systemMessage(EFBIG)).arg(m_maxSize);
+}
+
+qint64 RegularFile::readData(char *data, qint64 maxSize)
+{
+    if (m_tooLarge)
+        return -1;
+    // The handle's own offset, once writes still held back have moved it:
+    // QIODevice may have read ahead of pos().
+    if (isWritable() && !flush())
+        return -1;
+    const off_t at = ::lseek(handle(), 0, SEEK_CUR);
+    if (at < 0) {
+        setErrorString(systemMessage(errno));
+        return -1;
+    }
+    // A read that would cross the bound is made whole all the same (some
+    // files take only reads of the sizes they expect); what it finds past
+    // the bound is not handed on.
+    const qint64 read = QFileDevice::readData(data, maxSize);
+    if (read <= m_maxSize - qint64(at))
+        return read;
+    m_tooLarge = true;
+    setErrorString(tooLargeMessage());
+    return -1;
+}
+
+std::optional<QByteArray> RegularFile::readWhole()
+{
+    if (!seek(0))
+        return std::nullopt;
+    QByteArray bytes = readAll();
+    if (readFailed())
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<FileIdentity> RegularFile::identity() const
+{
+    struct stat info
+    {
+    };
+    if (!isOpen() || fstat(handle(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity { info.st_dev, info.st_ino };
+}
+
+std::optional<FileIdentity> fileIdentity(const QString &name)
+{
+    struct stat info
+    {
+    };
+    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity { info.st_dev, info.st_ino };
 }
 
 bool sameFile(const QString &first, const QString &second)

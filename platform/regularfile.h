@@ -4,8 +4,24 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+
+#include <sys/types.h>
 
 namespace platform {
+
+// A file as the system knows it, whatever names lead to it.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The file the name leads to now, through any links; none when there is no
+// such file.
+std::optional<FileIdentity> fileIdentity(const QString &name);
 
 // The largest file a reader takes into memory whole (a puzzle, a template,
 // the page headers, a list read at once): far beyond any real one.
@@ -22,6 +38,11 @@ constexpr qint64 MaxOffsetFileBytes = std::numeric_limits<std::int32_t>::max();
 // Takes ReadOnly and ReadWrite (which makes a missing file unless
 // ExistingOnly is given); a refusal leaves open() false with the reason in
 // errorString().
+//
+// The size a file reports is not always what it holds: files under /proc
+// say 0 and some read without end. So no read goes past maxSize bytes from
+// the start either: a read there fails, with the same reason the open
+// gives a file that says it is larger, and tooLarge() becomes true.
 class RegularFile : public QFile
 {
 public:
@@ -32,10 +53,27 @@ public:
     bool open(OpenMode mode) override;
     QString fileName() const override;
 
+    // Everything from the start of the file, or nothing when it cannot be
+    // read or holds more than maxSize bytes; errorString() says which.
+    std::optional<QByteArray> readWhole();
+    // Whether a read met more than maxSize bytes. QFileDevice::error() does
+    // not tell, so readers that go piece by piece ask this too.
+    bool tooLarge() const { return m_tooLarge; }
+    // Whether a read failed, or met more than maxSize bytes.
+    bool readFailed() const { return error() != NoError || m_tooLarge; }
+    // The file open here, whatever its name leads to by now.
+    std::optional<FileIdentity> identity() const;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+
 private:
+    QString tooLargeMessage() const;
+
     // The name opened last: QFile forgets it once it holds the handle.
     QString m_name;
     qint64 m_maxSize;
+    bool m_tooLarge = false;
 };
 
 // Whether two names lead to one file as the system sees it, whatever links,

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 #include <chrono>
@@ -67,6 +68,17 @@ bool makeFifo(const QString &path)
 bool makeZeroLink(const QString &path)
 {
     return QFile::link(QStringLiteral("/dev/zero"), path);
+}
+
+bool makeEndlessLink(const QString &path)
+{
+    // "self" is whoever reads it, so the link stays good for any reader.
+    const QString pageMap = QStringLiteral("/proc/self/pagemap");
+    QFile probe(pageMap);
+    if (QFileInfo(pageMap).size() != 0 || !probe.open(QIODevice::ReadOnly)
+        || probe.read(1 << 20).size() != 1 << 20)
+        return false;
+    return QFile::link(pageMap, path);
 }
 
 struct FifoReleaser::State

@@ -51,6 +51,10 @@ private:
 // /dev/zero, which reads without end.
 bool makeFifo(const QString &path);
 bool makeZeroLink(const QString &path);
+// A link to a regular file that says it is empty and reads on and on (a
+// process's page map, hundreds of gigabytes of zeros); false where the
+// system has none to read.
+bool makeEndlessLink(const QString &path);
 
 // While it lives, a reader stuck opening one of the FIFOs is let go now and
 // then (by opening the other end, so the reader sees an empty file): a

@@ -367,14 +367,14 @@ void TMain::WMAfterCreate()
         return;
     }
 
-    QString failure;
+    CouldNotOpen failure;
     const ArgumentOpenResult opened
         = openArgumentsInOrder(CommandLine, [this, &failure](const QString &name) {
               failure = openNamedPuzzle(name);
               return failure.isEmpty();
           });
     if (!opened.failed.isEmpty())
-        platform::messageBox(this, failure, QStringLiteral("Error"), QMessageBox::Critical);
+        platform::messageBox(this, failure.shown, QStringLiteral("Error"), QMessageBox::Critical);
 
     if (opened.opened == 0) {
         try {

@@ -248,7 +248,7 @@ private:
     void DoCreate();
     // Opens a puzzle named on the command line or by a control request:
     // empty when it was opened, else what to tell.
-    QString openNamedPuzzle(const QString &fileName);
+    CouldNotOpen openNamedPuzzle(const QString &fileName);
     void connectFileCommands();
     void connectRecentFiles();
     // Closes a window that was made for a read that failed.

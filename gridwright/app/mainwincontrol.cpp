@@ -46,12 +46,13 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
                                "first"));
         switch (command.Command) {
         case TControlCommand::Open:
-            if (const QString message = command.Error.isEmpty()
+            if (const CouldNotOpen failure = command.Error.isEmpty()
                     ? openNamedPuzzle(command.File)
-                    : QStringLiteral("Couldn't open ") + command.Error;
-                !message.isEmpty()) {
-                platform::messageBox(this, message, QStringLiteral("Error"), QMessageBox::Critical);
-                return ControlAnswer::failure(message);
+                    : CouldNotOpen(QStringLiteral("Couldn't open ") + command.Error);
+                !failure.isEmpty()) {
+                platform::messageBox(this, failure.shown, QStringLiteral("Error"),
+                                     QMessageBox::Critical);
+                return ControlAnswer::failure(failure.answer);
             }
             break;
         case TControlCommand::Close:

@@ -45,10 +45,15 @@ QString captionFor(const QString &fileName)
     return QFileInfo(fileName).completeBaseName();
 }
 
+[[noreturn]] void refuseFile(QWidget *parent, const QString &reason)
+{
+    platform::errorMessage(parent, reason);
+    throw ERefusedFile(reason);
+}
+
 [[noreturn]] void fileIsCorrupted(QWidget *parent)
 {
-    platform::errorMessage(parent, QStringLiteral("File is corrupted"));
-    platform::Abort();
+    refuseFile(parent, QStringLiteral("File is corrupted"));
 }
 
 } // namespace
@@ -73,10 +78,14 @@ ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
 {
 }
 
-QString couldNotOpenMessage(const QString &name, const std::exception &failure)
+CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure)
 {
+    const QString message = QStringLiteral("Couldn't open ") + name;
     QString reason;
-    if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
+    if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure)) {
+        // Shown already, in the opening's own box.
+        return { message, message + QStringLiteral(": ") + refused->reason() };
+    } else if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
         // Told already, in the opening's own box.
     } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
                unread && unread->fileName() == puzzleFileName(name)) {
@@ -90,14 +99,19 @@ QString couldNotOpenMessage(const QString &name, const std::exception &failure)
     } else {
         reason = QString::fromUtf8(failure.what());
     }
-    const QString message = QStringLiteral("Couldn't open ") + name;
-    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+    return CouldNotOpen(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
 }
 
-void SeenFileContents::note(const QByteArray &bytes)
+void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::FileIdentity> file)
 {
     m_size = bytes.size();
     m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    m_file = file;
+}
+
+bool SeenFileContents::isFile(const QString &name) const
+{
+    return m_file && platform::fileIdentity(name) == m_file;
 }
 
 bool SeenFileContents::changedOnDisk(const QString &fileName) const
@@ -110,11 +124,9 @@ bool SeenFileContents::changedOnDisk(const QString &fileName) const
     if (info.size() != m_size)
         return true;
     platform::RegularFile file(fileName, platform::MaxWholeFileBytes);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray bytes = file.readAll();
-    return file.error() != QFileDevice::NoError
-        || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) != m_digest;
+    const std::optional<QByteArray> bytes
+        = file.open(QIODevice::ReadOnly) ? file.readWhole() : std::nullopt;
+    return !bytes || QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256) != m_digest;
 }
 
 void TMain::connectFileCommands()
@@ -151,9 +163,9 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
 {
     const QString name = puzzleFileName(fileName);
     if (!PuzzleExtensions.contains(fileExtension(name).toUpper())) {
-        platform::messageBox(this, QStringLiteral("File not a crossword file"),
-                             QStringLiteral("Open Error"), QMessageBox::Critical);
-        platform::Abort();
+        const QString reason = QStringLiteral("File not a crossword file");
+        platform::messageBox(this, reason, QStringLiteral("Open Error"), QMessageBox::Critical);
+        throw ERefusedFile(reason);
     }
     // A second window on the file would hold a second copy of the puzzle,
     // and whichever saved last would silently undo the other.
@@ -166,12 +178,12 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     }
 
     platform::RegularFile file(name, platform::MaxWholeFileBytes);
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        bytes = file.readAll();
-    if (!opened || file.error() != QFileDevice::NoError)
+    std::optional<QByteArray> read;
+    if (file.open(QIODevice::ReadOnly))
+        read = file.readWhole();
+    if (!read)
         throw ECannotOpenFile(name, file.errorString());
+    const QByteArray bytes = *std::move(read);
 
     if (!bytes.isEmpty()) {
         ReadPuzzle(bytes, fromTemplate, skipProperties, window);
@@ -193,7 +205,7 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     } else {
         grid.FileName = name;
         window->setWindowTitle(captionFor(name));
-        window->m_seenFile.note(bytes);
+        window->m_seenFile.note(bytes, file.identity());
     }
     return true;
 }
@@ -201,8 +213,9 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
 TCWWin *TMain::puzzleWindowOf(const QString &fileName) const
 {
     for (TCWWin *window : PuzzleWindows()) {
-        if (!isNeverSavedName(window->Grid->FileName)
-            && platform::sameFile(window->Grid->FileName, fileName))
+        // By the file the window read or wrote last: the name it has may
+        // lead to another file by now.
+        if (!isNeverSavedName(window->Grid->FileName) && window->m_seenFile.isFile(fileName))
             return window;
     }
     return nullptr;
@@ -245,8 +258,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         }
     } catch (const EPuzzleFormatError &e) {
         discardWindow(window);
-        platform::errorMessage(this, e.message());
-        platform::Abort();
+        refuseFile(this, e.message());
     } catch (const platform::SilentAbort &) {
         // Reported already. A window given for the settings of a template
         // must not stay behind half made.
@@ -337,7 +349,7 @@ void TMain::Open1Click()
     platform::runCommand(this, [&] { openPuzzle(fileName); });
 }
 
-QString TMain::openNamedPuzzle(const QString &fileName)
+CouldNotOpen TMain::openNamedPuzzle(const QString &fileName)
 {
     try {
         TCWWin *window = nullptr;
@@ -371,6 +383,17 @@ void TMain::openPuzzle(const QString &fileName)
         }
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
+    } else if (settings && window) {
+        // Laying the settings over the open puzzle would change it under its
+        // window without a word, and reading the file again would lose its
+        // edits: neither is done, and the user is told.
+        platform::messageBox(
+            this,
+            QStringLiteral("%1 is already open, so its settings were not changed to those of the "
+                           "template %2.\r\nClose it first to open it with the settings of a "
+                           "template.")
+                .arg(QDir::toNativeSeparators(window->Grid->FileName), OpenTemplate),
+            QStringLiteral("Open"), QMessageBox::Information);
     }
     if (read && InfoOnOpen && window)
         window->ShowInformation();
@@ -429,7 +452,9 @@ bool TCWWin::FileSaveClick()
         return Saveas1Click();
     if (!mayOverwrite(Grid->FileName))
         return false;
-    m_seenFile.note(writePuzzleFile(Grid->FileName));
+    // The save puts a new file in place of the old one.
+    const QByteArray image = writePuzzleFile(Grid->FileName);
+    m_seenFile.note(image, platform::fileIdentity(Grid->FileName));
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -444,7 +469,7 @@ bool TCWWin::Saveas1Click()
     // The dialog asked before replacing another file, but it cannot tell
     // that this window's own file has changed meanwhile, nor keep two
     // windows off one file.
-    if (!isNeverSavedName(Grid->FileName) && platform::sameFile(chosen, Grid->FileName)) {
+    if (!isNeverSavedName(Grid->FileName) && m_seenFile.isFile(chosen)) {
         if (!mayOverwrite(chosen))
             return false;
     } else if (Main->puzzleWindowOf(chosen)) {
@@ -456,7 +481,8 @@ bool TCWWin::Saveas1Click()
         return false;
     }
     // A failed write leaves the old name in place.
-    m_seenFile.note(writePuzzleFile(chosen));
+    const QByteArray image = writePuzzleFile(chosen);
+    m_seenFile.note(image, platform::fileIdentity(chosen));
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));

@@ -8,9 +8,12 @@
 
 #include "gridwright/core/savefile.h"
 
+#include "platform/abort.h"
 #include "platform/error.h"
+#include "platform/regularfile.h"
 
 #include <exception>
+#include <optional>
 
 class QComboBox;
 class QFileDialog;
@@ -38,16 +41,44 @@ private:
     QString m_reason;
 };
 
-// "Couldn't open " and the name as it was asked for, then why, unless the
-// opening has shown its own message already.
-QString couldNotOpenMessage(const QString &name, const std::exception &failure);
+// A file the opening refused after saying why in a box of its own (a
+// damaged puzzle, one of another kind): the reason goes on with the abort.
+class ERefusedFile : public platform::SilentAbort
+{
+public:
+    explicit ERefusedFile(const QString &reason) : m_reason(reason) { }
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
+};
+
+// Why a puzzle named on the command line or by a control request did not
+// open: "Couldn't open " and the name as it was asked for, then why. The box
+// leaves out a reason the opening has shown in a box of its own already;
+// the answer to a request always carries it. Empty when the file opened.
+struct CouldNotOpen
+{
+    CouldNotOpen() = default;
+    explicit CouldNotOpen(const QString &message) : shown(message), answer(message) { }
+    CouldNotOpen(const QString &shown, const QString &answer) : shown(shown), answer(answer) { }
+    bool isEmpty() const { return answer.isEmpty(); }
+
+    QString shown;
+    QString answer;
+};
+CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure);
 
 // What a puzzle window last read from its file or wrote to it, so that a
-// save can tell whether someone else has written the file since.
+// save can tell whether someone else has written the file since, and
+// which file that was, so that the window is found by the file, not by a
+// name that may lead elsewhere by now.
 class SeenFileContents
 {
 public:
-    void note(const QByteArray &bytes);
+    void note(const QByteArray &bytes, std::optional<platform::FileIdentity> file);
+    // Whether the name leads to the file read or written last.
+    bool isFile(const QString &name) const;
     // Whether the file holds other bytes now. Nothing seen yet, a file that
     // is gone and a name that is no regular file count as unchanged: there
     // is nothing to keep, and the save says what is wrong with the name. A
@@ -57,6 +88,7 @@ public:
 private:
     qint64 m_size = -1;
     QByteArray m_digest;
+    std::optional<platform::FileIdentity> m_file;
 };
 
 // The Open dialog with its "Open with settings from:" choice of "Itself" or

@@ -352,7 +352,10 @@ bool TClueDatabase::readIndexFile(const QString &indexName, qint64 fileSize)
     platform::RegularFile file(indexName, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> read = file.readWhole();
+    if (!read)
+        return false;
+    const QByteArray &bytes = *read;
     qsizetype pos = 0;
     auto readInt32 = [&](std::int32_t &value) {
         if (bytes.size() - pos < 4)

@@ -35,10 +35,11 @@ QStringList ReadLookupFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(
             QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> read = file.readWhole();
+    if (!read)
         throw platform::Error(
             QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray &bytes = *read;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

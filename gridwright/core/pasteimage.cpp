@@ -189,12 +189,12 @@ std::unique_ptr<TPasteImage> TPasteImage::FromFile(const QString &fileName)
     if (file.size() > MaxPictureBytes)
         throw platform::Error(QStringLiteral("The picture %1 is too large").arg(name),
                               insertCaption());
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    const std::optional<QByteArray> bytes = file.readWhole();
+    if (!bytes)
         throw platform::Error(
             QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()),
             insertCaption());
-    return FromBytes(bytes, name);
+    return FromBytes(*bytes, name);
 }
 
 std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)

@@ -23,14 +23,17 @@ TPageHeaders ReadPageHeaders(const QString &path)
     if (!QFileInfo::exists(path))
         return {};
     platform::RegularFile file(path, platform::MaxWholeFileBytes);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readWhole();
+    if (!bytes) {
         platform::notify(QStringLiteral("Cannot open file \"%1\". %2")
                              .arg(QDir::toNativeSeparators(path), file.errorString()),
                          Caption, platform::NoticeIcon::Warning);
         return {};
     }
     try {
-        TStreamReader in(file.readAll());
+        TStreamReader in(*bytes);
         QByteArrayList list;
         ReadStringList(list, in);
         if (list.size() != HeaderCount || in.remaining() != 0)

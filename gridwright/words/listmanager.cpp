@@ -218,7 +218,7 @@ void WriteClueHeadWords(const QString &DatabaseFile, QFileDevice &Out)
     QByteArray buffer;
     while (!in.atEnd()) {
         QByteArray line = in.readLine();
-        if (in.error() != QFileDevice::NoError)
+        if (in.readFailed())
             break;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
@@ -236,7 +236,7 @@ void WriteClueHeadWords(const QString &DatabaseFile, QFileDevice &Out)
             buffer.clear();
         }
     }
-    if (in.error() != QFileDevice::NoError)
+    if (in.readFailed())
         fail(QStringLiteral("Cannot read file \"%1\": %2").arg(DatabaseFile, in.errorString()));
     if (!WriteAll(Out, std::string_view(buffer.constData(), size_t(buffer.size())))
         || !FlushAll(Out))

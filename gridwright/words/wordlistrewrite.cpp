@@ -471,9 +471,10 @@ void rescore(TWordList &List, const ScoreChange &change)
         if (!file.open(QIODevice::ReadOnly))
             fail(QStringLiteral("Cannot open file \"%1\": %2")
                      .arg(List.FileName, file.errorString()));
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError || bytes.size() != info.FileSize)
+        const std::optional<QByteArray> read = file.readWhole();
+        if (!read || read->size() != info.FileSize)
             fail(QStringLiteral("Cannot read file \"%1\"").arg(List.FileName));
+        QByteArray bytes = *read;
         for (int L = 1; L <= MaxWordLength; ++L) {
             if (info.Index[L]
                 && !rescoreBlock(bytes, (*info.Index[L])[0], (*info.Index[L])[28], L, change))

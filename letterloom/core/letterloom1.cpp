@@ -46,10 +46,11 @@ bool Letterloom1::LoadWordList(QString *error)
         if (!QFileInfo::exists(ListPath) || !probe.open(mode))
             return fail(tr("%1 cannot be opened: %2").arg(ListPath, probe.errorString()));
     }
-    const QByteArray data = probe.readAll();
-    if (probe.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> read = probe.readWhole();
+    if (!read)
         return fail(tr("%1 cannot be read: %2").arg(ListPath, probe.errorString()));
     probe.close();
+    const QByteArray &data = *read;
 
     const ListScan scan(data);
     const int count = scan.count;
@@ -139,14 +140,14 @@ bool Letterloom1::compactList(const QString &path, const QString &backupName, co
                         tr("Cannot open %1").arg(path));
         return false;
     }
-    const QByteArray data = source.readAll();
-    const bool readOk = source.error() == QFileDevice::NoError;
+    const std::optional<QByteArray> read = source.readWhole();
     source.close();
-    if (!readOk) {
+    if (!read) {
         reportFileError(label, source.error(), source.errorString(),
                         tr("Cannot read %1").arg(path));
         return false;
     }
+    const QByteArray &data = *read;
 
     // The backup is a whole copy of the list as it was, made before the list
     // changes. When the list itself is the backup file, it stays its own

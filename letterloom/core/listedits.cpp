@@ -193,12 +193,11 @@ void ListEdits::refreshBoxes()
 
 int ListEdits::loadDestBox(QByteArray *read)
 {
-    QFile &file = m_list.DestFile;
-    if (!file.seek(0))
+    platform::RegularFile &file = m_list.DestFile;
+    const std::optional<QByteArray> read = file.readWhole();
+    if (!read)
         failOn(file, tr("%1 cannot be read: %2"));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        failOn(file, tr("%1 cannot be read: %2"));
+    const QByteArray &data = *read;
     const ListScan scan(data);
     if (scan.count > Letterloom1::MaxRecords)
         failWith(Letterloom1::PathFileAccessError,

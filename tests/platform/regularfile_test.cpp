@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,66 @@ TEST_F(RegularFileTest, ReadsAndWritesARegularFileUpToTheBound)
     EXPECT_EQ(readWholeFile(path("new")), "n");
 }
 
+// A file may hold more than the size it reports when opened: files under
+// /proc say 0 and some never end, and any file may grow meanwhile. No way
+// of reading goes past the bound; the file is then too large, for the same
+// reason as one that says so at once.
+TEST_F(RegularFileTest, NoReadGoesPastTheBound)
+{
+    const QString tooLarge = "File too large (more than 16 bytes)";
+    ASSERT_TRUE(writeWholeFile(path("exact"), "0123456789abcdef"));
+    const bool endless = makeEndlessLink(path("endless"));
+    const struct
+    {
+        const char *way;
+        std::function<QByteArray(RegularFile &)> read;
+    } ways[] = {
+        { "readAll", [](RegularFile &file) { return file.readAll(); } },
+        { "readWhole", [](RegularFile &file) { return file.readWhole().value_or("none"); } },
+        { "read in pieces",
+          [](RegularFile &file) {
+              QByteArray bytes;
+              for (QByteArray piece; !(piece = file.read(3)).isEmpty();)
+                  bytes += piece;
+              return bytes;
+          } },
+        { "readLine", [](RegularFile &file) { return file.readLine(); } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        {
+            RegularFile file(path("exact"), 16);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(way.read(file), "0123456789abcdef");
+            EXPECT_FALSE(file.readFailed());
+        }
+        ASSERT_TRUE(writeWholeFile(path("growing"), "01234"));
+        RegularFile growing(path("growing"), 16);
+        ASSERT_TRUE(growing.open(QIODevice::ReadWrite));
+        {
+            QFile other(path("growing"));
+            ASSERT_TRUE(other.open(QIODevice::Append));
+            ASSERT_EQ(other.write("56789abcdefghij"), 15);
+        }
+        const QByteArray read = way.read(growing);
+        EXPECT_LE(read.size(), 16);
+        EXPECT_TRUE(growing.tooLarge());
+        EXPECT_TRUE(growing.readFailed());
+        EXPECT_EQ(growing.errorString().toStdString(), tooLarge.toStdString());
+        EXPECT_FALSE(growing.readWhole());
+        if (!endless)
+            continue;
+        RegularFile file(path("endless"), 16);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.errorString().toStdString();
+        EXPECT_EQ(file.size(), 0);
+        EXPECT_LE(way.read(file).size(), 16);
+        EXPECT_TRUE(file.readFailed());
+        EXPECT_EQ(file.errorString().toStdString(), tooLarge.toStdString());
+    }
+    if (!endless)
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+}
+
 } // namespace
 
 namespace {
@@ -120,6 +182,27 @@ TEST_F(RegularFileTest, SameFileHoweverItIsNamed)
         EXPECT_EQ(platform::sameFile(c.first, c.second), c.same);
         EXPECT_EQ(platform::sameFile(c.second, c.first), c.same);
     }
+}
+
+// The file opened stays the one it was, whatever its name leads to later.
+TEST_F(RegularFileTest, IdentityIsTheFileNotTheName)
+{
+    ASSERT_TRUE(writeWholeFile(path("a"), "a"));
+    ASSERT_TRUE(writeWholeFile(path("b"), "b"));
+    ASSERT_TRUE(QFile::link(path("a"), path("link")));
+    RegularFile file(path("link"), 10);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto opened = file.identity();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(platform::fileIdentity(path("a")), opened);
+    EXPECT_NE(platform::fileIdentity(path("b")), opened);
+    ASSERT_TRUE(QFile::remove(path("link")));
+    ASSERT_TRUE(QFile::link(path("b"), path("link")));
+    EXPECT_EQ(file.identity(), opened);
+    EXPECT_NE(platform::fileIdentity(path("link")), opened);
+    EXPECT_FALSE(platform::fileIdentity(path("missing")));
+    file.close();
+    EXPECT_FALSE(file.identity());
 }
 
 } // namespace

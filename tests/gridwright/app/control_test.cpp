@@ -270,9 +270,21 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
 }
 
 // A file that cannot be read is named with the reason, in the box and in
-// the answer alike; so is a name the request could not carry whole.
+// the answer alike; so is a name the request could not carry whole. A file
+// that is no puzzle or a damaged one has its reason shown in a box of its
+// own first, so the second box leaves it out; the answer carries it.
 TEST_F(ControlTest, FailedOpensSayWhy)
 {
+    const QString notes = home.file("notes.txt");
+    ASSERT_TRUE(writeWholeFile(notes, "a note"));
+    const QString notAPuzzle = home.file("letter.GW4");
+    ASSERT_TRUE(writeWholeFile(notAPuzzle, "Dear Sir,"));
+    const QString damaged = writePuzzleFile("cols101.GW4");
+    {
+        QByteArray bytes = readWholeFile(damaged);
+        bytes.chop(30);
+        ASSERT_TRUE(writeWholeFile(damaged, bytes));
+    }
     const QString folder = home.file("folder.GW4");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString zero = home.file("zero.GW4");
@@ -296,7 +308,17 @@ TEST_F(ControlTest, FailedOpensSayWhy)
     {
         QString request;
         QString error;
+        QStringList boxes; // when they are not the error alone
     } cases[] = {
+        { QStringLiteral("[OPEN(\"%1\")]").arg(notes),
+          "Couldn't open " + notes + ": File not a crossword file",
+          { "File not a crossword file", "Couldn't open " + notes } },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(notAPuzzle),
+          "Couldn't open " + notAPuzzle + ": Not a valid Gridwright file",
+          { "Not a valid Gridwright file", "Couldn't open " + notAPuzzle } },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(damaged),
+          "Couldn't open " + damaged + ": File is corrupted",
+          { "File is corrupted", "Couldn't open " + damaged } },
         { QStringLiteral("[OPEN(\"%1\")]").arg(folder),
           "Couldn't open " + folder + ": Is a directory" },
         { QStringLiteral("[OPEN(\"%1\")]").arg(zero),
@@ -315,12 +337,12 @@ TEST_F(ControlTest, FailedOpensSayWhy)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request.toStdString());
-        ScopedMessageAnswers answers({ QMessageBox::Ok });
+        ScopedMessageAnswers answers;
         const ClientRun run = send(c.request);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.error + "\n");
-        EXPECT_EQ(answers.texts(), QStringList { c.error });
-        EXPECT_EQ(answers.requests().value(0).caption, "Error");
+        EXPECT_EQ(run.err.toStdString(), (c.error + "\n").toStdString());
+        EXPECT_EQ(answers.texts(), c.boxes.isEmpty() ? QStringList { c.error } : c.boxes);
+        EXPECT_EQ(answers.requests().value(answers.requests().size() - 1).caption, "Error");
         EXPECT_TRUE(openTitles().isEmpty());
     }
 }

@@ -7,17 +7,20 @@
 #include "gridwright/app/cwwin.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/app/puzzlefiles.h"
+#include "gridwright/clues/lookups.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
 #include "gridwright/core/ui/templatedi.h"
+#include "gridwright/output/pageheaders.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
 #include "platform/controlchannel.h"
 #include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/settingsstore.h"
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
@@ -243,6 +246,94 @@ TEST_F(PuzzleFilesTest, OnlyRegularFilesAreRead)
     QSize size(3, 3);
     EXPECT_FALSE(TTemplate(fifoTemplate).GetDefSizes(size));
     EXPECT_EQ(size, QSize(3, 3));
+}
+
+// A file that says it is empty may still read without end (files under
+// /proc do). Every reader stops at its bound and refuses the file as too
+// large, as it refuses one that says so.
+TEST_F(PuzzleFilesTest, AFileThatNeverEndsIsRefusedByEveryReader)
+{
+    writeTemplate("Default");
+    writeTemplate("Styled");
+    const QString endless = QDir(puzzles).filePath("endless.GW4");
+    if (!makeEndlessLink(endless))
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+    const QString tooLarge
+        = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
+    const QString cannotOpen = "Cannot open file \"" + endless + "\". " + tooLarge;
+    const QString couldNotOpen = "Couldn't open " + endless + ": " + tooLarge;
+    const auto shown = [](const std::function<void()> &read) {
+        ScopedMessageAnswers answers;
+        read();
+        return answers.texts().join('|');
+    };
+    // File > Open, the endless file chosen with the settings of the template.
+    const auto openChoosing = [&](const QString &settings) {
+        main->askOpenFile = [&, settings](QWidget *, QString &name, QString &templateName) {
+            name = endless;
+            templateName = settings;
+            return true;
+        };
+        return shown([&] { main->Open1Click(); });
+    };
+    const struct
+    {
+        const char *reader;
+        std::function<QString()> read;
+        QString message;
+    } readers[] = {
+        { "command line",
+          [&] {
+              main = std::make_unique<TMain>();
+              main->CommandLine = { endless };
+              return shown([&] { main->WMAfterCreate(); });
+          },
+          couldNotOpen },
+        { "File > Open", [&] { return openChoosing(QString()); }, cannotOpen },
+        { "File > Open with settings", [&] { return openChoosing("Styled"); }, cannotOpen },
+        { "control channel",
+          [&] {
+              platform::ControlAnswer answer;
+              const QString box = shown(
+                  [&] { answer = main->controlExecuteMacro("[OPEN(\"" + endless + "\")]"); });
+              EXPECT_EQ(box, answer.error);
+              return answer.error;
+          },
+          couldNotOpen },
+        { "dropped", [&] { return shown([&] { main->WMDropFiles(endless); }); }, cannotOpen },
+        { "recent file",
+          [&] {
+              main->AddRecentFile(endless);
+              return shown([&] { main->ReopenFile(0); });
+          },
+          cannotOpen },
+        { "page headers",
+          [&] {
+              platform::ScopedNotices notices;
+              EXPECT_EQ(ReadPageHeaders(endless), TPageHeaders());
+              return notices.texts().join('|');
+          },
+          cannotOpen },
+        { "look-up list",
+          [&] {
+              try {
+                  ReadLookupFile(endless);
+              } catch (const platform::Error &e) {
+                  return e.message();
+              }
+              return QString();
+          },
+          "Cannot read file \"" + endless + "\". " + tooLarge },
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        main.reset();
+        create();
+        EXPECT_EQ(reader.read().toStdString(), reader.message.toStdString());
+        flush();
+        for (const TCWWin *window : main->PuzzleWindows())
+            EXPECT_NE(window->Grid->FileName, endless);
+    }
 }
 
 TEST_F(PuzzleFilesTest, EmptyFileGivesTheDefaultPuzzleUnderItsName)
@@ -605,10 +696,15 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
         return int(QDialog::Rejected);
     };
 
+    // Open with the settings of a template says that they were not taken.
+    const QString notChanged = p1
+        + " is already open, so its settings were not changed to those of the template "
+          "Styled.\r\nClose it first to open it with the settings of a template.";
     const struct
     {
         const char *road;
         std::function<void(const QString &)> open;
+        QString message;
     } roads[] = {
         { "File > Open",
           [&](const QString &name) {
@@ -619,7 +715,8 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
           [&](const QString &name) {
               main->OpenTemplate = "Styled";
               main->openPuzzle(name);
-          } },
+          },
+          notChanged },
         { "recent file",
           [&](const QString &name) {
               main->AddRecentFile(name);
@@ -639,7 +736,8 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
             main->mdiArea()->setActiveSubWindow(second->subWindow());
             ScopedMessageAnswers answers;
             road.open(name);
-            EXPECT_TRUE(answers.requests().isEmpty());
+            EXPECT_EQ(answers.texts(),
+                      road.message.isEmpty() ? QStringList() : QStringList { road.message });
             EXPECT_EQ(main->PuzzleWindows(), (QList<TCWWin *> { first, second }));
             EXPECT_EQ(main->ActivePuzzle(), first);
             EXPECT_EQ(first->Grid->SquareAt(1, 1)->Letter, 'E');
@@ -663,6 +761,45 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
     EXPECT_TRUE(answers.requests().isEmpty());
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
     EXPECT_EQ(main->PuzzleWindows()[0]->Grid->FileName, p1);
+}
+
+// A window stands for the file it read or last wrote, not for the name it
+// was opened under: that name may lead to another file by now.
+TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
+{
+    const QString p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
+    const QString p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
+    const QString link = QDir(puzzles).filePath("link.GW4");
+    ASSERT_TRUE(QFile::link(p2, link));
+    create();
+    ScopedMessageAnswers answers;
+    TCWWin *second = open(link);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(p3, link));
+
+    TCWWin *third = open(p3);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(third->Grid->SquareAt(1, 1)->Letter, '3');
+    EXPECT_EQ(open(link), third);
+    EXPECT_EQ(open(p2), second);
+    EXPECT_EQ(main->PuzzleWindows().size(), 2);
+
+    // A save writes a new file in place of the old one: the window stands
+    // for the new one.
+    third->Grid->Modified = true;
+    ASSERT_TRUE(third->FileSaveClick());
+    EXPECT_EQ(open(p3), third);
+    const QString saved = QDir(puzzles).filePath("q.GW4");
+    main->askSaveFileName = [&](QWidget *, const QString &) { return saved; };
+    ASSERT_TRUE(third->Saveas1Click());
+    EXPECT_EQ(open(saved), third);
+    TCWWin *again = open(p3);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, third);
+    EXPECT_EQ(main->PuzzleWindows().size(), 3);
+    EXPECT_TRUE(answers.texts().isEmpty());
 }
 
 // Another program (a second Gridwright, say) saved the file since this

@@ -200,6 +200,32 @@ TEST_F(ListEditsTest, OnlyARegularFileIsADestination)
     }
 }
 
+// A file that says it is empty may still read without end (files under
+// /proc do): no list reader takes more than the bound of it.
+TEST_F(ListEditsTest, AFileThatNeverEndsIsNoList)
+{
+    const QString endless = home.file("ENDLESS.DAT");
+    if (!makeEndlessLink(endless))
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+    const QString tooLarge
+        = QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20);
+    const struct
+    {
+        const char *reader;
+        std::function<void()> open;
+    } readers[] = {
+        { "the current list", [&] { edits.openSource(endless); } },
+        { "the transfer editor's destination", [&] { edits.openDest(endless); } },
+    };
+    for (const auto &reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        EXPECT_EQ(messageOf(reader.open), endless + " cannot be read: " + tooLarge);
+        EXPECT_TRUE(list.ListPath.isEmpty());
+        EXPECT_TRUE(list.DestPath.isEmpty());
+        EXPECT_FALSE(list.DestFile.isOpen());
+    }
+}
+
 TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
 {
     const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });

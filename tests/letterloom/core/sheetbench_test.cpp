@@ -160,4 +160,22 @@ TEST(SheetBench, PrintsInTheSettingsFontsWithTheWordsToFindBetweenTheMargins)
     }
 }
 
+// A file that says it is empty but reads without end (files under /proc
+// do) is read no further than the bound and refused as too large.
+TEST(SheetBench, AListThatNeverEndsIsRefused)
+{
+    TempHome home;
+    const QString list = home.file("ENDLESS.DAT");
+    if (!makeEndlessLink(list))
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+    const BenchResult result = runSheetBench(
+        { "--list", list, "--type", "vocabulary", "--out", home.file("sheet.pdf") });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.contains(
+        QStringLiteral("cannot be read: File too large (more than %L1 bytes)")
+            .arg(qint64(256) << 20)))
+        << result.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(home.file("sheet.pdf")));
+}
+
 } // namespace
