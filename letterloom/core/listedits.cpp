@@ -194,10 +194,10 @@ void ListEdits::refreshBoxes()
 int ListEdits::loadDestBox(QByteArray *read)
 {
     platform::RegularFile &file = m_list.DestFile;
-    const std::optional<QByteArray> read = file.readWhole();
-    if (!read)
+    const std::optional<QByteArray> whole = file.readWhole();
+    if (!whole)
         failOn(file, tr("%1 cannot be read: %2"));
-    const QByteArray &data = *read;
+    const QByteArray &data = *whole;
     const ListScan scan(data);
     if (scan.count > Letterloom1::MaxRecords)
         failWith(Letterloom1::PathFileAccessError,
