@@ -25,8 +25,9 @@ namespace {
 constexpr char WmfMimeType[] = "image/x-wmf";
 constexpr char EmfMimeType[] = "image/x-emf";
 constexpr char BmpMimeType[] = "image/bmp";
-// A stored length is an int32.
-constexpr qint64 MaxPictureBytes = 0x7FFFFFF0;
+// No more than a puzzle file may hold, or the puzzle could not be read
+// back; well inside the int32 a stored length is.
+constexpr qint64 MaxPictureBytes = platform::MaxWholeFileBytes;
 
 QString insertCaption()
 {

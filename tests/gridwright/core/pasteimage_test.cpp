@@ -6,6 +6,7 @@
 
 #include "platform/error.h"
 #include "platform/metafileplayer.h"
+#include "platform/regularfile.h"
 #include "testutil.h"
 
 #include <QBuffer>
@@ -354,6 +355,24 @@ TEST(PasteImageFiles, KindsKeptOrConverted)
         } catch (const platform::Error &e) {
             EXPECT_TRUE(e.message().endsWith(": Not a regular file")) << e.message().toStdString();
         }
+    }
+}
+
+// A file that says it is empty but reads without end (files under /proc
+// do) is read no further than a puzzle file may hold, and refused.
+TEST(PasteImageFiles, AFileThatNeverEndsIsRefusedAtTheBoundOfAPuzzle)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("endless.bmp"));
+    if (!makeEndlessLink(path))
+        GTEST_SKIP() << "no endless file of size 0 to read here";
+    try {
+        TPasteImage::FromFile(path);
+        ADD_FAILURE() << "read " << path.toStdString();
+    } catch (const platform::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("File too large (more than %L1 bytes)")
+                                             .arg(platform::MaxWholeFileBytes)))
+            << e.message().toStdString();
     }
 }
 
