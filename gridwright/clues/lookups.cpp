@@ -42,7 +42,9 @@ QStringList ReadLookupFile(const QString &fileName)
     const QByteArray &bytes = *read;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    // A byte-order mark says UTF-8 however the rest reads: a stray bad
+    // byte becomes one replacement character, not a whole file of mojibake.
+    if (utf8.hasError() && !bytes.startsWith("\xEF\xBB\xBF"))
         text = platform::CodePage(1252).toQString(bytes);
     if (text.startsWith(QChar::ByteOrderMark))
         text.remove(0, 1);

@@ -67,6 +67,9 @@ TEST(LookupFile, ReadsUtf8OrWindowsText)
     } cases[] = {
         { "MENU Greek\r\n\xCE\xB1\r\n\xCE\xB2", { "MENU Greek", "\u03B1", "\u03B2" } },
         { "\xEF\xBB\xBFone\ntwo\n", { "one", "two" } },
+        { "\xEF\xBB\xBF"
+          "caf\xC3\xA9\n\xFFx\n",
+          { "caf\u00E9", "\uFFFDx" } },
         { "caf\xE9\r\n\x97\r\n", { "caf\u00E9", "\u2014" } },
         { "", {} },
         { "\r\n", { "" } },
