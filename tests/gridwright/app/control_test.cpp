@@ -320,20 +320,27 @@ TEST_F(ControlTest, FailedOpensSayWhy)
           "Couldn't open " + damaged + ": File is corrupted",
           { "File is corrupted", "Couldn't open " + damaged } },
         { QStringLiteral("[OPEN(\"%1\")]").arg(folder),
-          "Couldn't open " + folder + ": Is a directory" },
+          "Couldn't open " + folder + ": Is a directory",
+          {} },
         { QStringLiteral("[OPEN(\"%1\")]").arg(zero),
-          "Couldn't open " + zero + ": Not a regular file" },
+          "Couldn't open " + zero + ": Not a regular file",
+          {} },
         { QStringLiteral("[OPEN(\"%1\")]").arg(loop),
-          "Couldn't open " + loop + ": Too many levels of symbolic links" },
-        { QStringLiteral("[OPEN(\"%1\")]").arg(huge), "Couldn't open " + huge + ": " + tooLarge },
+          "Couldn't open " + loop + ": Too many levels of symbolic links",
+          {} },
+        { QStringLiteral("[OPEN(\"%1\")]").arg(huge),
+          "Couldn't open " + huge + ": " + tooLarge,
+          {} },
         // "]" ends the command, so the name is cut short there.
         { QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(bracketed),
           QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
                          "ends the command, so a name cannot hold one)")
-              .arg(home.file("a")) },
-        { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given" },
+              .arg(home.file("a")),
+          {} },
+        { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given", {} },
         { QStringLiteral("[OPEN(\"%1\")]").arg(plain),
-          "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory" },
+          "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory",
+          {} },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.request.toStdString());
@@ -525,12 +532,14 @@ TEST_F(ControlTest, AClientKilledWhileItsRequestWaitsAtADialog)
         EXPECT_EQ(bool(window), !closed);
         const bool saved = c.outcome == ClosedSaved || c.outcome == QuitSaved;
         const QByteArray now = readWholeFile(puzzle);
-        if (saved)
+        if (saved) {
             EXPECT_TRUE(now != original && now != onDisk);
-        else
+        } else {
             EXPECT_EQ(now, onDisk);
-        if (window)
+        }
+        if (window) {
             EXPECT_EQ(window->Grid->Modified, !saved);
+        }
 
         // The channel still serves.
         const ClientRun next = send("[EXPORT(0)]");

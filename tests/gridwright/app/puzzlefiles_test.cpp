@@ -710,7 +710,8 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
           [&](const QString &name) {
               main->OpenTemplate.clear();
               main->openPuzzle(name);
-          } },
+          },
+          {} },
         { "File > Open with settings",
           [&](const QString &name) {
               main->OpenTemplate = "Styled";
@@ -721,12 +722,14 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
           [&](const QString &name) {
               main->AddRecentFile(name);
               main->ReopenFile(0);
-          } },
-        { "dropped", [&](const QString &name) { main->WMDropFiles(name); } },
+          },
+          {} },
+        { "dropped", [&](const QString &name) { main->WMDropFiles(name); }, {} },
         { "control channel",
           [&](const QString &name) {
               EXPECT_TRUE(main->controlExecuteMacro("[OPEN(\"" + name + "\")]").ok);
-          } },
+          },
+          {} },
     };
     const QString names[]
         = { p1, link, puzzles + "/../puzzles/p1.GW4", QDir(puzzles).filePath("p1") };

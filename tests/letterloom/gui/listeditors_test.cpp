@@ -179,8 +179,9 @@ TEST_F(ListEditorsTest, AListCutShortKeepsAndCountsEveryRecordItHoldsWhole)
         window->OpenMenu_Click();
         ASSERT_EQ(list.ListPath, path);
         EXPECT_EQ(answers.texts().size(), c.told ? 1 : 0);
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(answers.texts().first().contains(QStringLiteral("left out")));
+        }
         EXPECT_EQ(window->ui->CountLabel->text(), QStringLiteral("%1 words").arg(c.count));
         EXPECT_EQ(window->ui->MaxWordCount->text(), QString::number(c.count));
         EXPECT_EQ(list.Words.contains(QStringLiteral("YOUTH")), c.youth);
