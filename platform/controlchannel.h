@@ -56,10 +56,11 @@ std::optional<uid_t> localPeerUser(qintptr socketDescriptor);
 // their socket, since a handler's dialog runs events that may end the
 // connection. A client that goes away while its request runs does not stop
 // it; its answer is dropped. A waiting request whose client has gone (or
-// has shut its side for sending) is dropped unrun. Connections from another user are closed unread,
-// as are requests longer than MaxControlRequest (with an answer). At most MaxControlConnections are
-// kept; the rest are answered at once, and a connection that has not sent its whole request in time
-// is closed.
+// has shut its side for sending) is dropped unrun. Connections from another
+// user are closed unread, as are requests longer than MaxControlRequest
+// (with an answer). At most MaxControlConnections are kept; the rest are
+// answered at once, and a connection that has not sent its whole request
+// in time is closed.
 class ControlServer : public QObject
 {
     Q_OBJECT

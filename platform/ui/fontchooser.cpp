@@ -29,8 +29,15 @@ const struct
     { "Blue", 0x0000FF },   { "Fuchsia", 0xFF00FF }, { "Aqua", 0x00FFFF },  { "White", 0xFFFFFF },
 };
 
-// The character sets of word lists; the captions those of their dialog.
-const std::vector<FontChooser::CharSetName> OfferedCharSets = {
+struct CharSetName
+{
+    int charSet;
+    const char *caption;
+};
+
+// The character sets of word lists, in order; the captions those of their
+// dialog.
+const CharSetName OfferedCharSets[] = {
     { 0, "ANSI" },       { 161, "Greek" },  { 162, "Turkish" }, { 238, "East European" },
     { 204, "Cyrillic" }, { 186, "Baltic" },
 };
@@ -133,9 +140,9 @@ void FontChooser::setCharSet(int charSet)
     int index = m_charSet->findData(charSet);
     if (index < 0) {
         // A set of the font's own: only one at a time.
-        if (m_charSet->count() > int(OfferedCharSets.size()))
+        if (m_charSet->count() > int(std::size(OfferedCharSets)))
             m_charSet->removeItem(m_charSet->count() - 1);
-        m_charSet->addItem(QStringLiteral("Character set %1").arg(charSet), charSet);
+        m_charSet->addItem(charSetCaption(charSet), charSet);
         index = m_charSet->count() - 1;
     }
     m_charSet->setCurrentIndex(index);
@@ -159,9 +166,13 @@ void FontChooser::setApplyVisible(bool visible)
     m_apply->setVisible(visible);
 }
 
-const std::vector<FontChooser::CharSetName> &FontChooser::charSets()
+QString FontChooser::charSetCaption(int charSet)
 {
-    return OfferedCharSets;
+    for (const CharSetName &set : OfferedCharSets) {
+        if (set.charSet == charSet)
+            return QString::fromLatin1(set.caption);
+    }
+    return QStringLiteral("Character set %1").arg(charSet);
 }
 
 void FontChooser::setColor(const QColor &color)

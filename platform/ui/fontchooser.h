@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QFont>
 
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 class QFontComboBox;
@@ -30,21 +28,17 @@ public:
     // given when it is none of them.
     void setColor(const QColor &color);
     QColor color() const;
-    // One of the character sets offered (charSets()), or a set of the
-    // font's own, kept until another is chosen.
+    // One of the character sets offered (those a word list may have), or a
+    // set of the font's own, kept until another is chosen.
     void setCharSet(int charSet);
     int charSet() const;
     // Offers the size in points, from minimum to maximum.
     void setSizeRange(int minimum, int maximum);
     void setApplyVisible(bool visible);
 
-    struct CharSetName
-    {
-        int charSet;
-        const char *caption;
-    };
-    // The character sets offered, in order: those a word list may have.
-    static const std::vector<CharSetName> &charSets();
+    // How the chooser names a character set: its caption when offered,
+    // else "Character set" and its number.
+    static QString charSetCaption(int charSet);
 
 signals:
     void applied(const QFont &font, const QColor &color);

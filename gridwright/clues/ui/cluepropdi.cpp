@@ -44,15 +44,6 @@ std::optional<TClueFontChoice> askForFont(QWidget *parent, const TClueFontChoice
     return TClueFontChoice { dialog.currentFont(), dialog.color(), dialog.charSet() };
 }
 
-QString charSetName(std::int32_t charSet)
-{
-    for (const FontChooser::CharSetName &set : FontChooser::charSets()) {
-        if (set.charSet == charSet)
-            return QString::fromLatin1(set.caption);
-    }
-    return QString::number(charSet);
-}
-
 } // namespace
 
 TCluePropDi::TCluePropDi(QWidget *parent)
@@ -194,7 +185,8 @@ void TCluePropDi::ChangeFont()
                 QStringLiteral("The %1 character set has no place for these letters of the "
                                "puzzle's texts:\n%2\nChange them first. The clue font is "
                                "left as it was.")
-                    .arg(charSetName(chosen->CharSet), letters.join(QLatin1Char(' '))),
+                    .arg(FontChooser::charSetCaption(chosen->CharSet),
+                         letters.join(QLatin1Char(' '))),
                 QStringLiteral("Clue properties"), QMessageBox::Critical);
             return;
         }
