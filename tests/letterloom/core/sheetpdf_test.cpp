@@ -249,7 +249,8 @@ TEST(SheetPdfTest, ALandscapeWordSearchGridPrintsWholeOnItsFirstPage)
             EXPECT_EQ(letters.byLine.size(), N);
             for (const int count : letters.byLine)
                 EXPECT_EQ(count, N);
-            EXPECT_LE(letters.lowest, (c.height - TwipsPerInch) / double(TwipsPerPoint));
+            // Half a point for the rounding of the font's measures.
+            EXPECT_LE(letters.lowest, (c.height - TwipsPerInch) / double(TwipsPerPoint) + 0.5);
             for (int p = 2; p <= pdfPageCount(path); ++p)
                 EXPECT_TRUE(gridLetters(path, p).byLine.isEmpty()) << "page " << p;
         }

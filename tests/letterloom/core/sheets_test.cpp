@@ -413,7 +413,7 @@ TEST(SheetsTest, CrosswordPictureStaysWholeBetweenTheMarginsOnEveryPaper)
     } cases[] = {
         { "Letter portrait", LetterPortrait, QRectF(1800, 2880, 8640, 8640) },
         { "A4 portrait", A4Portrait, QRectF(1633, 2880, 8640, 8640) },
-        // 12240 - 1440 - 2880 twips below the picture's top.
+        // 12240 - 1440 - 2880 twips from the picture's top to the margin.
         { "Letter landscape", LetterLandscape, QRectF(3960, 2880, 7920, 7920) },
         { "A4 landscape", A4Landscape, QRectF(4626, 2880, 7586, 7586) },
         // The bottom margin where the picture ends, and a twip above it.
@@ -850,8 +850,8 @@ TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
 // of a portrait page too.
 TEST(SheetsTest, AWordSearchGridStaysWholeOnItsFirstPageWhereItMeetsTheBottomMargin)
 {
-    // Below the empty line that opens the sheet (16 points) the rows take
-    // N x lineTwips x size, and the rows 2N x 10 x size, twips.
+    // Below the empty line that opens the sheet (16 points), N rows take
+    // N x lineTwips x size twips down the page and 2N x 10 x size across.
     const struct
     {
         const char *name;
