@@ -51,10 +51,12 @@ void PageComposer::startDoc()
 {
     m_pages = { ComposedPage() };
     m_y = m_page.marginTop;
+    m_breakPending = false;
 }
 
 void PageComposer::endDoc()
 {
+    m_breakPending = false;
     if (m_pages.isEmpty())
         m_pages = { ComposedPage() };
 }
@@ -89,6 +91,13 @@ void PageComposer::newPage()
 {
     m_pages.append(ComposedPage());
     m_y = m_page.marginTop;
+    m_breakPending = false;
+}
+
+void PageComposer::takePendingBreak()
+{
+    if (m_breakPending)
+        newPage();
 }
 
 QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font,
@@ -152,6 +161,7 @@ void PageComposer::paragraph(const QString &text, int hangingIndent)
     const int height = lineHeight();
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
     const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
+    takePendingBreak();
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     for (int i = 0; i < lines.size(); ++i) {
@@ -200,6 +210,7 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         lineCount = std::max(lineCount, int(lines.last().size()));
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
+    takePendingBreak();
     if (m_y + rowHeight > bottomLimit() && m_y > m_page.marginTop)
         newPage();
     int x = m_page.marginLeft;
@@ -272,6 +283,7 @@ void PageComposer::picture(const QImage &image, const QRect &rect, const QList<Q
 {
     if (image.isNull() || rect.isEmpty())
         return;
+    takePendingBreak();
     PageItem item;
     item.kind = PageItem::Kind::Picture;
     item.rect = rect;
@@ -284,9 +296,13 @@ void PageComposer::picture(const QImage &image, const QRect &rect, const QList<Q
 void PageComposer::setCurrentY(int y)
 {
     if (y >= bottomLimit()) {
-        newPage();
+        // A page of its own only for what follows: a sheet that ends here
+        // would print an empty last page.
+        m_y = m_page.marginTop;
+        m_breakPending = true;
         return;
     }
+    m_breakPending = false;
     m_y = std::max(0, y);
 }
 

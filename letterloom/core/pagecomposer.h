@@ -130,6 +130,8 @@ public:
     int marginLeft() const { return m_page.marginLeft; }
     int marginRight() const { return m_page.marginRight; }
     int marginTop() const { return m_page.marginTop; }
+    // The lowest a line may reach on a page: the bottom margin.
+    int bottomLimit() const { return m_page.height - m_page.marginBottom; }
 
     // Room left and right of the text of a table cell.
     static constexpr int CellPadding = 40;
@@ -165,7 +167,8 @@ public:
     // thin lines between the pixels of the screen. Where the page is shown
     // larger, or printed, the picture's own lines give their width.
     void picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines = {});
-    // The vertical print position; past the bottom margin, a new page.
+    // The vertical print position; past the bottom margin, what is printed
+    // next starts a new page (and nothing does, where nothing follows).
     void setCurrentY(int y);
     int currentY() const { return m_y; }
 
@@ -186,9 +189,9 @@ private:
         Qt::Alignment align = Qt::AlignLeft;
     };
 
-    int bottomLimit() const { return m_page.height - m_page.marginBottom; }
     int contentWidth() const;
     void newPage();
+    void takePendingBreak();
     // Lines of text; those after the first are restWidth wide (by default
     // width, too).
     QStringList wrap(const QString &text, int width, const SheetFont &font,
@@ -209,6 +212,7 @@ private:
     int m_spaceBefore = 0;
     int m_spaceAfter = 0;
     int m_y = 0;
+    bool m_breakPending = false;
     QList<ComposedPage> m_pages;
 };
 

@@ -103,12 +103,14 @@ QString numberLabel(const QString &number)
         + QString(std::max(int(6 - number.size()), number.size() > 6 ? 1 : 0), QLatin1Char(' '));
 }
 
-// The sheet's font, made smaller where lines would not fit between the
-// margins, so that each of them still prints on one line.
+// The sheet's font, made smaller where the lines would not fit between the
+// margins, so that each of them still prints on one line, or not all of
+// them above the bottom margin, so that they stay together on this page.
 SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
 {
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
+    const int roomBelow = doc.bottomLimit() - doc.currentY();
     // Widths grow with the size, so the widest line stays the widest.
     QString widest;
     double widestWidth = -1;
@@ -119,8 +121,13 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
             widestWidth = width;
         }
     }
+    // One paragraph a line, with no space after the last.
+    const auto height = [&doc, &lines] {
+        return double(lines.size()) * (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter())
+            - doc.spaceAfter();
+    };
     SheetFont font = sheetFont;
-    while (font.size > 1 && widestWidth > room) {
+    while (font.size > 1 && (widestWidth > room || height() > roomBelow)) {
         --font.size;
         doc.setFont(font);
         widestWidth = doc.textWidth(widest);
@@ -260,7 +267,8 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
             line += QLatin1Char(' ') + c;
         lines << line;
     }
-    // A row broken over two lines would no longer be a row of the grid.
+    // A row broken over two lines would no longer be a row of the grid, nor
+    // would rows carried over to the next page be one grid.
     const SheetFont sheetFont = doc.font();
     doc.setFont(fittingFont(doc, lines));
     for (const QString &line : lines)
@@ -286,12 +294,25 @@ void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &bo
 {
     if (picture.isNull())
         return;
-    const QSizeF size = twipsSize(picture);
-    const int width = whole(size.width());
-    const int height = whole(size.height());
-    const int left = whole((doc.pageWidth() - width) / 2.0);
     const int top = doc.marginTop() + TwipsPerInch;
-    doc.picture(picture, QRect(left, top, width, height), boxes);
+    // On paper too small for it, a landscape page as a rule, the picture
+    // gets smaller and stays whole between the margins.
+    const QSizeF size = twipsSize(picture);
+    const double scale = std::clamp(
+        std::min(restOfPage(doc, 0) / size.width(), (doc.bottomLimit() - top) / size.height()), 0.0,
+        1.0);
+    const int width = whole(size.width() * scale);
+    const int height = whole(size.height() * scale);
+    const int left = whole((doc.pageWidth() - width) / 2.0);
+    // Each edge scaled on its own, so that boxes that meet still meet.
+    QList<QRect> outlines;
+    for (const QRect &box : boxes) {
+        const QPoint topLeft(whole(box.left() * scale), whole(box.top() * scale));
+        const QPoint end(whole((box.left() + box.width()) * scale),
+                         whole((box.top() + box.height()) * scale));
+        outlines << QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+    }
+    doc.picture(picture, QRect(left, top, width, height), outlines);
     // The clue lists start one inch below the picture.
     doc.setCurrentY(top + height + TwipsPerInch);
 }

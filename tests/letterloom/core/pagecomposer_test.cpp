@@ -5,6 +5,8 @@
 
 #include <QPdfWriter>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +263,45 @@ TEST(PageComposerTest, PicturesStayWhereTheyArePutAndThePositionMovesOnlyWhenSet
     doc.paragraph(QStringLiteral("next"));
     EXPECT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(item(doc, 1, 0).rect.top(), Top);
+}
+
+TEST(PageComposerTest, APositionPastTheBottomMarginStartsAPageOnlyForWhatFollows)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const struct
+    {
+        const char *what;
+        std::function<void(PageComposer &)> print;
+        int pages;
+        int top; // of the first item on the last page
+    } cases[] = {
+        { "nothing", [](PageComposer &) {}, 1, -1 },
+        { "a paragraph", [](PageComposer &doc) { doc.paragraph(QStringLiteral("next")); }, 2,
+          Top + 50 },
+        { "a table row",
+          [](PageComposer &doc) {
+              doc.table(QStringLiteral("<2000;"), QStringLiteral(";"), QStringLiteral("row;"));
+          },
+          2, Top + 50 },
+        { "a picture",
+          [&image](PageComposer &doc) { doc.picture(image, QRect(Left, 2000, 100, 100)); }, 2,
+          2000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageComposer doc = composer();
+        doc.setSpacing(50, 50);
+        doc.picture(image, QRect(Left, Top, 9360, Bottom - Top));
+        doc.setCurrentY(Bottom + 1440);
+        c.print(doc);
+        doc.endDoc();
+        ASSERT_EQ(doc.pageCount(), c.pages);
+        if (c.pages > 1) {
+            ASSERT_FALSE(doc.pages().last().items.isEmpty());
+            EXPECT_EQ(doc.pages().last().items.first().rect.top(), c.top);
+        }
+    }
 }
 
 TEST(PageComposerTest, HeaderStandsOnEveryPage)

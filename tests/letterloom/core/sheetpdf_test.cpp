@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +35,13 @@ QSet<QString> answersIn(const QString &text)
             found.insert(w);
     }
     return found;
+}
+
+void printToPdf(const PageComposer &doc, const QString &path)
+{
+    QPdfWriter writer(path);
+    setUpDevice(writer, doc.page());
+    printPages(writer, doc, 1, doc.pageCount(), 1);
 }
 
 // Generates a sheet of the type on a fixed seed, prints it into a PDF file
@@ -74,11 +84,7 @@ struct PrintedSheet
         }
         RefreshPuzzle(doc, request, f.list, f.random);
         const QString path = home.file(QStringLiteral("sheet.pdf"));
-        {
-            QPdfWriter writer(path);
-            setUpDevice(writer, doc.page());
-            printPages(writer, doc, 1, doc.pageCount(), 1);
-        }
+        printToPdf(doc, path);
         pdfPages = pdfPageCount(path);
         text = pdfText(path);
     }
@@ -98,6 +104,30 @@ struct PrintedSheet
         return words;
     }
 };
+
+// The grid letters (and the key's "_") that pdftotext finds on a page (from
+// 1) of a PDF file, each a word of its own.
+struct GridLetters
+{
+    QMap<int, int> byLine; // counts by the top of the line, in hundredths of a point
+    double lowest = 0; // the bottom of the lowest, in points
+};
+
+GridLetters gridLetters(const QString &path, int page)
+{
+    const QString number = QString::number(page);
+    const QString boxes = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), { "-f", number, "-l", number, "-bbox", path, "-" }));
+    GridLetters letters;
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">[A-Z_]</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        ++letters.byLine[qRound(m.captured(1).toDouble() * 100)];
+        letters.lowest = std::max(letters.lowest, m.captured(2).toDouble());
+    }
+    return letters;
+}
 
 } // namespace
 
@@ -167,23 +197,62 @@ TEST(SheetPdfTest, EveryWordSearchRowPrintsWholeOnOneLine)
         RefreshPuzzle(doc, request, list, random);
         TempHome home;
         const QString path = home.file(QStringLiteral("search.pdf"));
-        {
-            QPdfWriter writer(path);
-            setUpDevice(writer, doc.page());
-            printPages(writer, doc, 1, doc.pageCount(), 1);
-        }
+        printToPdf(doc, path);
         EXPECT_EQ(pdfPageCount(path), 1);
 
-        // Each letter is a word of its own: count them line by line.
-        const QString boxes
-            = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), { "-bbox", path, "-" }));
-        QMap<int, int> lettersAt; // by the top of the line, in hundredths of a point
-        const QRegularExpression word(
-            QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([A-Z])</word>"));
-        for (auto it = word.globalMatch(boxes); it.hasNext();)
-            ++lettersAt[qRound(it.next().captured(1).toDouble() * 100)];
-        ASSERT_EQ(lettersAt.size(), N);
-        for (const int count : lettersAt)
+        const GridLetters letters = gridLetters(path, 1);
+        ASSERT_EQ(letters.byLine.size(), N);
+        for (const int count : letters.byLine)
             EXPECT_EQ(count, N);
+    }
+}
+
+// Printed on landscape paper with the installed fonts: a grid of one row
+// more than the page holds in the sheet's font, as that font measures,
+// still prints whole on the first page above the bottom margin, on the
+// puzzle and on the key.
+TEST(SheetPdfTest, ALandscapeWordSearchGridPrintsWholeOnItsFirstPage)
+{
+    const struct
+    {
+        int width;
+        int height;
+        int size;
+    } cases[] = { { 16838, 11906, 16 }, { 15840, 12240, 26 } };
+    for (const auto &c : cases) {
+        SheetRequest request;
+        request.type = PuzzleType::WordSearch;
+        request.fonts.WSFont.size = c.size;
+        const double line
+            = std::lround(FontMeasure().lineHeight(fixedPitchWhenMissing(request.fonts.WSFont)));
+        // Below the empty line that opens the sheet.
+        const int N = int((c.height - 2 * TwipsPerInch - line) / line) + 1;
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " at " << c.size << " points, N=" << N);
+        Letterloom1 list;
+        fillGeneratorList(list, { "CASTLE", "STONE", "TOWER", "MOAT" });
+        list.PuzzleArray = QList<QList<PuzzleCell>>(N + 1, QList<PuzzleCell>(N + 1));
+        list.WordPlaced[0] = -1;
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(key ? "key" : "puzzle");
+            request.key = key;
+            PageGeometry page;
+            page.width = c.width;
+            page.height = c.height;
+            PageComposer doc(nullptr, page);
+            SeededRandom random(1);
+            RefreshPuzzle(doc, request, list, random);
+            TempHome home;
+            const QString path = home.file(QStringLiteral("search.pdf"));
+            printToPdf(doc, path);
+            const GridLetters letters = gridLetters(path, 1);
+            EXPECT_EQ(letters.byLine.size(), N);
+            for (const int count : letters.byLine)
+                EXPECT_EQ(count, N);
+            // Half a point for the rounding of the font's measures.
+            EXPECT_LE(letters.lowest, (c.height - TwipsPerInch) / double(TwipsPerPoint) + 0.5);
+            for (int p = 2; p <= pdfPageCount(path); ++p)
+                EXPECT_TRUE(gridLetters(path, p).byLine.isEmpty()) << "page " << p;
+        }
     }
 }

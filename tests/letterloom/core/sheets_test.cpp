@@ -75,6 +75,32 @@ QImage sixInchPicture()
 
 const QStringList Words = { "CASTLE", "STONE", "TOWER", "MOAT", "KEEP", "GATE", "WALL", "ARROW" };
 
+// The papers a printer offers, in either orientation.
+PageGeometry paper(int width, int height)
+{
+    PageGeometry page;
+    page.width = width;
+    page.height = height;
+    return page;
+}
+
+const PageGeometry LetterPortrait = paper(12240, 15840);
+const PageGeometry LetterLandscape = paper(15840, 12240);
+const PageGeometry A4Portrait = paper(11906, 16838);
+const PageGeometry A4Landscape = paper(16838, 11906);
+
+// The reference device of sheetfixture.h with lines of a font that leaves
+// more room between them: lineTwips twips a point where it has 20.
+class LeadedMeasure : public GridMeasure
+{
+public:
+    explicit LeadedMeasure(double lineTwips) : m_lineTwips(lineTwips) { }
+    double lineHeight(const SheetFont &font) const override { return font.size * m_lineTwips; }
+
+private:
+    double m_lineTwips;
+};
+
 } // namespace
 
 TEST(SheetsTest, BlankWordHidesEveryOccurrence)
@@ -361,6 +387,87 @@ TEST(SheetsTest, CrosswordCluesFillEveryPageDownToTheBottomMargin)
             EXPECT_GT(items.last().rect.bottom() + 50 + 50 + 240, height - 1440);
         }
         EXPECT_EQ(printed, clues);
+    }
+}
+
+// The picture stays whole between the margins, as large as the paper lets
+// it be up to its own six inches: smaller on a landscape page, where it
+// went past the bottom margin, and on a narrow one. The clues follow an inch
+// below it, or on the next page.
+TEST(SheetsTest, CrosswordPictureStaysWholeBetweenTheMarginsOnEveryPaper)
+{
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(2);
+    startAcross(list, 0, 0, 1, QStringLiteral("1"));
+    SheetRequest r = request(PuzzleType::Crossword, false);
+    r.picture = sixInchPicture();
+    // Two cells of 4200 twips, corner to corner.
+    r.pictureBoxes = { QRect(0, 0, 4200, 4200), QRect(4200, 4200, 4200, 4200) };
+
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+        QRectF picture;
+    } cases[] = {
+        { "Letter portrait", LetterPortrait, QRectF(1800, 2880, 8640, 8640) },
+        { "A4 portrait", A4Portrait, QRectF(1633, 2880, 8640, 8640) },
+        // 12240 - 1440 - 2880 twips from the picture's top to the margin.
+        { "Letter landscape", LetterLandscape, QRectF(3960, 2880, 7920, 7920) },
+        { "A4 landscape", A4Landscape, QRectF(4626, 2880, 7586, 7586) },
+        // The bottom margin where the picture ends, and a twip above it.
+        { "portrait, picture to the margin", paper(12240, 12960), QRectF(1800, 2880, 8640, 8640) },
+        { "portrait, a twip short", paper(12240, 12959), QRectF(1800, 2880, 8639, 8639) },
+        // A5: 8391 - 2 * 1440 twips between the side margins.
+        { "A5 portrait", paper(8391, 11906), QRectF(1440, 2880, 5511, 5511) },
+    };
+    for (const auto &c : cases) {
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(testing::Message() << c.name << (key ? " key" : " puzzle"));
+            r.key = key;
+            PageComposer doc = sheetDoc();
+            doc.setPage(c.page);
+            SeededRandom random(1);
+            RefreshPuzzle(doc, r, list, random);
+            const QList<PageItem> &items = doc.pages().at(0).items;
+            ASSERT_FALSE(items.isEmpty());
+            const PageItem &picture = items.at(0);
+            ASSERT_EQ(picture.kind, PageItem::Kind::Picture);
+            EXPECT_EQ(picture.rect, c.picture);
+            const QRectF printable(1440, 1440, c.page.width - 2 * 1440, c.page.height - 2 * 1440);
+            EXPECT_TRUE(printable.contains(picture.rect));
+            // The boxes drawn over it shrink with it and still meet.
+            ASSERT_EQ(picture.outlines.size(), 2);
+            EXPECT_EQ(picture.outlines.at(0).topLeft(), picture.rect.topLeft());
+            EXPECT_EQ(picture.outlines.at(0).bottomRight(), picture.outlines.at(1).topLeft());
+            EXPECT_NEAR(picture.outlines.at(1).right() - picture.rect.left(),
+                        picture.rect.width() * 8400 / 8640, 1);
+            if (key) {
+                EXPECT_EQ(doc.pageCount(), 1);
+                continue;
+            }
+            // The clues an inch below the picture, or at the top of the next
+            // page.
+            int page = -1;
+            QRectF heading;
+            for (int p = 0; p < doc.pageCount() && page < 0; ++p) {
+                for (const PageItem &item : doc.pages().at(p).items) {
+                    if (item.text == QStringLiteral("Across Clues:")) {
+                        page = p;
+                        heading = item.rect;
+                        break;
+                    }
+                }
+            }
+            ASSERT_GE(page, 0);
+            EXPECT_TRUE(printable.contains(heading));
+            if (page == 0) {
+                EXPECT_EQ(heading.top(), picture.rect.bottom() + 1440 + 50);
+            } else {
+                EXPECT_EQ(heading.top(), 1440 + 50);
+            }
+        }
     }
 }
 
@@ -731,6 +838,78 @@ TEST(SheetsTest, EveryWordSearchRowPrintsOnOneLineAtEverySize)
                 EXPECT_EQ(items.last().font.size, 16);
             }
             EXPECT_EQ(doc.font().size, 16);
+        }
+    }
+}
+
+// The grid stays whole on the first page, between the margins, as a grid
+// too wide for the page does: in smaller letters where its rows would reach
+// past the bottom margin, and no smaller than that. The words to find may
+// go on to the next page. A landscape page holds fewer rows than a
+// portrait one; a font whose lines stand further apart reaches the bottom
+// of a portrait page too.
+TEST(SheetsTest, AWordSearchGridStaysWholeOnItsFirstPageWhereItMeetsTheBottomMargin)
+{
+    // Below the empty line that opens the sheet (16 points), N rows take
+    // N x lineTwips x size twips down the page and 2N x 10 x size across.
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+        double lineTwips;
+        int N;
+        int size;
+    } cases[] = {
+        // 11906 - 2 * 1440 - 320 = 8706 twips: 27 rows of 320, or 28 of 300.
+        { "A4 landscape", A4Landscape, 20, 27, 16 },
+        { "A4 landscape", A4Landscape, 20, 28, 15 },
+        // 12240 - 2 * 1440 - 320 = 9040 twips: 28 rows of 320, or 29 of 300.
+        { "Letter landscape", LetterLandscape, 20, 28, 16 },
+        { "Letter landscape", LetterLandscape, 20, 29, 15 },
+        // The rows' width would allow 11 points, their height 7.
+        { "A4 landscape", A4Landscape, 20, 60, 7 },
+        { "A4 landscape", A4Landscape, 20, 127, 3 },
+        // 15840 - 2 * 1440 - 608 = 12352 twips: 20 rows of 608, or 21 of 570.
+        { "Letter portrait", LetterPortrait, 38, 20, 16 },
+        { "Letter portrait", LetterPortrait, 38, 21, 15 },
+        // 16838 - 2 * 1440 - 608 = 13350 twips: 21 rows of 608, or 22 of 570.
+        { "A4 portrait", A4Portrait, 38, 21, 16 },
+        { "A4 portrait", A4Portrait, 38, 22, 15 },
+    };
+    for (const auto &c : cases) {
+        Letterloom1 list;
+        fillList(list, Words);
+        list.PuzzleArray = emptyGrid(c.N);
+        list.PuzzleArray[c.N - 1][c.N - 1].Letter = QLatin1Char('z');
+        for (int k = 0; k < Words.size(); ++k)
+            list.WordPlaced[k] = -1;
+        const QRegularExpression row(QStringLiteral("^( [A-Z_]){%1}$").arg(c.N));
+        const int bottom = c.page.height - 1440;
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(testing::Message()
+                         << c.name << " N=" << c.N << (key ? " key" : " puzzle"));
+            PageComposer doc(std::make_shared<LeadedMeasure>(c.lineTwips), c.page);
+            SeededRandom random(1);
+            RefreshPuzzle(doc, request(PuzzleType::WordSearch, key), list, random);
+            int rows = 0;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                for (const PageItem &item : doc.pages().at(p).items) {
+                    if (!row.match(item.text).hasMatch())
+                        continue;
+                    ++rows;
+                    EXPECT_EQ(p, 0) << "row " << rows;
+                    EXPECT_GE(item.rect.top(), 1440) << "row " << rows;
+                    EXPECT_LE(item.rect.bottom(), bottom) << "row " << rows;
+                    EXPECT_EQ(item.font.size, c.size) << "row " << rows;
+                }
+            }
+            EXPECT_EQ(rows, c.N);
+            // The words to find follow in the sheet's font.
+            if (!key) {
+                const PageItem &last = doc.pages().last().items.last();
+                EXPECT_EQ(last.text, QStringLiteral("CASTLE"));
+                EXPECT_EQ(last.font.size, 16);
+            }
         }
     }
 }
