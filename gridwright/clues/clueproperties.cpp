@@ -194,6 +194,8 @@ void forEachClueSetText(Grid &grid, unsigned groups, Visit &&visit)
     }
 }
 
+// The letters of the groups' texts, kept in from, and of texts that to has no
+// place for, each once, in the order met.
 QString lettersLost(const TGrid &grid, unsigned groups, const platform::CodePage &from,
                     const platform::CodePage &to, const QStringList &texts = {})
 {
@@ -267,8 +269,8 @@ void FitClueTextsToTemplate(TGrid &grid, std::int32_t puzzleCharSet)
     recode(grid, PropertyTexts, templateSet, puzzleSet);
     grid.ClueFontCharSet = puzzleCharSet;
     grid.FontNamesChange();
-    platform::notify(QStringLiteral("The puzzle keeps its own character set: the template's "
-                                    "character set has no place for these letters of its "
+    platform::notify(QStringLiteral("The puzzle keeps its own character set: that of the "
+                                    "template has no place for these letters of the puzzle's "
                                     "texts:\n%1")
                          .arg(ClueLetterNames(lost)),
                      QStringLiteral("Open"));
