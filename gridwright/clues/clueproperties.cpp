@@ -266,14 +266,22 @@ void FitClueTextsToTemplate(TGrid &grid, std::int32_t puzzleCharSet)
         recode(grid, ContentTexts, puzzleSet, templateSet);
         return;
     }
+    // The template's own texts were written for its set; they follow the
+    // puzzle's as far as it goes, and the user hears what it cannot hold.
+    const QString templateLost = lettersLost(grid, PropertyTexts, templateSet, puzzleSet);
     recode(grid, PropertyTexts, templateSet, puzzleSet);
     grid.ClueFontCharSet = puzzleCharSet;
     grid.FontNamesChange();
-    platform::notify(QStringLiteral("The puzzle keeps its own character set: that of the "
-                                    "template has no place for these letters of the puzzle's "
-                                    "texts:\n%1")
-                         .arg(ClueLetterNames(lost)),
-                     QStringLiteral("Open"));
+    QString text = QStringLiteral("The puzzle keeps its own character set: that of the template "
+                                  "has no place for these letters of the puzzle's texts:\n%1")
+                       .arg(ClueLetterNames(lost));
+    if (!templateLost.isEmpty())
+        text += QStringLiteral("\nThe puzzle's character set has no place for these letters "
+                               "of the template's headings, direction letters, linked-clue and "
+                               "fill-in texts, which are now \"?\":\n%1\nChange them in Clue "
+                               "properties.")
+                    .arg(ClueLetterNames(templateLost));
+    platform::notify(text, QStringLiteral("Open"));
 }
 
 void WriteCluePrintDefaults(platform::SettingsKey &key, const TCluePrintWidths &widths)

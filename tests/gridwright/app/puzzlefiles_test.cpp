@@ -496,6 +496,12 @@ TEST_F(PuzzleFilesTest, OpenWithSettingsKeepsTheLettersOfTheClueTexts)
           QString::fromUtf8("é à ü") },
         { "Baltic lacks one", 186, "\xa8st", "Voil\xe0", 0, QString::fromUtf8("Voilà"),
           QString::fromUtf8("Øst"), QString::fromUtf8("à") },
+        // Κάθετα: the puzzle's set has no place for the template's letters either.
+        { "neither holds the other's", 161, "\xca\xdc\xe8\xe5\xf4\xe1", "Caf\xe9", 0,
+          QString::fromUtf8("Café"), QStringLiteral("??????"),
+          QString::fromUtf8("é\nThe puzzle's character set has no place for these letters of "
+                            "the template's headings, direction letters, linked-clue and "
+                            "fill-in texts, which are now \"?\":\nΚ ά θ ε τ α") },
     };
     create();
     for (const auto &c : cases) {
