@@ -3,6 +3,7 @@
 #include "puzzlefiles.h"
 
 #include "cwwin.h"
+#include "gridwright/clues/clueproperties.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/puzzlestream.h"
 #include "gridwright/core/template.h"
@@ -375,6 +376,7 @@ void TMain::openPuzzle(const QString &fileName)
         NewHeight = 0;
         const TNumbering numbering = window->Grid->Numbering;
         const TClueNumbering clueNumbering = window->Grid->ClueNumbering;
+        const std::int32_t clueCharSet = window->Grid->ClueFontCharSet;
         try {
             OpenFile(settings->FileName, true, false, window);
         } catch (...) {
@@ -383,6 +385,7 @@ void TMain::openPuzzle(const QString &fileName)
         }
         window->Grid->Numbering = numbering;
         window->Grid->ClueNumbering = clueNumbering;
+        FitClueTextsToTemplate(*window->Grid, clueCharSet);
     } else if (settings && window) {
         // Laying the settings over the open puzzle would change it under its
         // window without a word, and reading the file again would lose its

@@ -3,10 +3,12 @@
 #include "cluetext.h"
 
 #include "gridwright/core/clue.h"
+#include "gridwright/core/colors.h"
 #include "gridwright/core/square.h"
 
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/notice.h"
 #include "platform/settingsstore.h"
 
 #include <QFont>
@@ -33,6 +35,14 @@ TCluePropRec GetClueProperties(const TGrid &grid)
 
 void SetClueProperties(TGrid &grid, const TCluePropRec &props)
 {
+    if (const std::optional<TClueFontChoice> &font = props.ClueFont) {
+        if (font->CharSet != grid.ClueFontCharSet)
+            SetClueFontCharSet(grid, font->CharSet);
+        // An unchanged colour keeps its value, a system colour among them.
+        if (font->Color.isValid() && font->Color != toQColor(grid.ClueFontColor))
+            grid.ClueFontColor = toTColor(font->Color);
+        SetClueFont(grid, font->Font);
+    }
     grid.Modified = true;
     grid.ClueFormat = props.ClueFormat;
     grid.AcrossHeading = props.AcrossHeading;
@@ -140,20 +150,36 @@ void SetClueFont(TGrid &grid, const QFont &font)
 
 namespace {
 
-// Calls visit on every text the puzzle keeps in its clue font's character
-// set, the direction letters each as a text of one letter.
-template<class Grid, class Visit> void forEachClueSetText(Grid &grid, Visit &&visit)
+// The texts kept in the clue font's character set come in two groups: those
+// the clue properties hold, which a template brings along, and those of the
+// puzzle's contents, which stay with the puzzle.
+enum ClueSetTexts : unsigned {
+    PropertyTexts = 1,
+    ContentTexts = 2,
+    AllClueSetTexts = PropertyTexts | ContentTexts,
+};
+
+// Calls visit on every text of groups that the puzzle keeps in its clue
+// font's character set, the direction letters each as a text of one letter.
+// The alphabet is not among them: it holds grid letters.
+template<class Grid, class Visit>
+void forEachClueSetText(Grid &grid, unsigned groups, Visit &&visit)
 {
-    for (auto *text :
-         { &grid.AcrossHeading, &grid.DownHeading, &grid.LinkedClueText, &grid.FillInText,
-           &grid.Title, &grid.Author, &grid.Copyright, &grid.Description })
-        visit(*text);
-    for (auto *letter : { &grid.AcrossLetter, &grid.DownLetter }) {
-        QByteArray text(1, *letter);
-        visit(text);
-        if constexpr (!std::is_const_v<Grid>)
-            *letter = text.isEmpty() ? '\0' : text[0];
+    if (groups & PropertyTexts) {
+        for (auto *text :
+             { &grid.AcrossHeading, &grid.DownHeading, &grid.LinkedClueText, &grid.FillInText })
+            visit(*text);
+        for (auto *letter : { &grid.AcrossLetter, &grid.DownLetter }) {
+            QByteArray text(1, *letter);
+            visit(text);
+            if constexpr (!std::is_const_v<Grid>)
+                *letter = text.isEmpty() ? '\0' : text[0];
+        }
     }
+    if (!(groups & ContentTexts))
+        return;
+    for (auto *text : { &grid.Title, &grid.Author, &grid.Copyright, &grid.Description })
+        visit(*text);
     for (const auto &square : grid.Squares) {
         for (TClue *clue : { square->AcrossClue.get(), square->DownClue.get() }) {
             if (!clue)
@@ -168,12 +194,11 @@ template<class Grid, class Visit> void forEachClueSetText(Grid &grid, Visit &&vi
     }
 }
 
-} // namespace
-
-QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts)
+// The letters of the groups' texts, kept in from, and of texts that to has no
+// place for, each once, in the order met.
+QString lettersLost(const TGrid &grid, unsigned groups, const platform::CodePage &from,
+                    const platform::CodePage &to, const QStringList &texts = {})
 {
-    const platform::CodePage from = clueCodePage(grid);
-    const platform::CodePage to(platform::CodePage::fromCharSet(charSet));
     QString lost;
     const auto check = [&](const QString &text) {
         unsigned char byte = 0;
@@ -182,23 +207,81 @@ QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QString
                 lost += c;
         }
     };
-    forEachClueSetText(grid, [&](const QByteArray &bytes) { check(from.toQString(bytes)); });
+    forEachClueSetText(grid, groups,
+                       [&](const QByteArray &bytes) { check(from.toQString(bytes)); });
     for (const QString &text : texts)
         check(text);
     return lost;
 }
 
-void SetClueFontCharSet(TGrid &grid, std::int32_t charSet)
+// A letter to has no place for becomes '?'.
+void recode(TGrid &grid, unsigned groups, const platform::CodePage &from,
+            const platform::CodePage &to)
 {
-    const platform::CodePage from = clueCodePage(grid);
-    const platform::CodePage to(platform::CodePage::fromCharSet(charSet));
-    forEachClueSetText(grid, [&](QByteArray &bytes) {
+    forEachClueSetText(grid, groups, [&](QByteArray &bytes) {
         bytes = QByteArray::fromStdString(to.fromQString(from.toQString(bytes)));
     });
+}
+
+platform::CodePage codePageOf(std::int32_t charSet)
+{
+    return platform::CodePage(platform::CodePage::fromCharSet(charSet));
+}
+
+} // namespace
+
+QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts)
+{
+    return lettersLost(grid, AllClueSetTexts, clueCodePage(grid), codePageOf(charSet), texts);
+}
+
+QString ClueLetterNames(const QString &letters)
+{
+    QStringList names;
+    for (const QChar c : letters) {
+        // A control or format character shows as nothing, or as a box.
+        if (c.isPrint() && !c.isSpace())
+            names << QString(c);
+        else
+            names << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return names.join(QLatin1Char(' '));
+}
+
+void SetClueFontCharSet(TGrid &grid, std::int32_t charSet)
+{
+    recode(grid, AllClueSetTexts, clueCodePage(grid), codePageOf(charSet));
     grid.ClueFontCharSet = charSet;
     grid.Modified = true;
     // The clue font's entry in the font table is the one of its set.
     grid.FontNamesChange();
+}
+
+void FitClueTextsToTemplate(TGrid &grid, std::int32_t puzzleCharSet)
+{
+    const platform::CodePage puzzleSet = codePageOf(puzzleCharSet);
+    const platform::CodePage templateSet = clueCodePage(grid);
+    const QString lost = lettersLost(grid, ContentTexts, puzzleSet, templateSet);
+    if (lost.isEmpty()) {
+        recode(grid, ContentTexts, puzzleSet, templateSet);
+        return;
+    }
+    // The template's own texts were written for its set; they follow the
+    // puzzle's as far as it goes, and the user hears what it cannot hold.
+    const QString templateLost = lettersLost(grid, PropertyTexts, templateSet, puzzleSet);
+    recode(grid, PropertyTexts, templateSet, puzzleSet);
+    grid.ClueFontCharSet = puzzleCharSet;
+    grid.FontNamesChange();
+    QString text = QStringLiteral("The puzzle keeps its own character set: that of the template "
+                                  "has no place for these letters of the puzzle's texts:\n%1")
+                       .arg(ClueLetterNames(lost));
+    if (!templateLost.isEmpty())
+        text += QStringLiteral("\nThe puzzle's character set has no place for these letters "
+                               "of the template's headings, direction letters, linked-clue and "
+                               "fill-in texts, which are now \"?\":\n%1\nChange them in Clue "
+                               "properties.")
+                    .arg(ClueLetterNames(templateLost));
+    platform::notify(text, QStringLiteral("Open"));
 }
 
 void WriteCluePrintDefaults(platform::SettingsKey &key, const TCluePrintWidths &widths)

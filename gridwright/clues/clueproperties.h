@@ -3,21 +3,30 @@
 #include "gridwright/core/grid.h"
 
 #include <QByteArray>
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
 
-class QFont;
-
 namespace platform {
 class SettingsKey;
 }
 
+// A font as the clue font's dialog offers it: with its colour and the
+// character set of the text written in it.
+struct TClueFontChoice
+{
+    QFont Font;
+    QColor Color;
+    std::int32_t CharSet = 0;
+};
+
 // How a puzzle's clues are numbered, laid out and labelled: the values the
-// Clue properties dialog edits of the puzzle, in the clue font's character
-// set.
+// Clue properties dialog edits of the puzzle, in the character set of the
+// clue font they come with.
 struct TCluePropRec
 {
     TClueFormat ClueFormat;
@@ -29,6 +38,8 @@ struct TCluePropRec
     QByteArray LinkedClueText;
     QByteArray Alphabet;
     QByteArray FillInText;
+    // A new clue font; none keeps the puzzle's.
+    std::optional<TClueFontChoice> ClueFont;
 };
 
 // The printing percentages shared by every puzzle.
@@ -51,7 +62,10 @@ constexpr int MaxClueFontSize = 36;
 TCluePropRec GetClueProperties(const TGrid &grid);
 
 // Stores every value and marks the puzzle modified; a changed alphabet
-// gets a new code table, an unchanged one keeps the old.
+// gets a new code table, an unchanged one keeps the old. A new clue font
+// comes first, so that a new character set takes the texts the values leave
+// alone along (see SetClueFontCharSet); its letters were checked when it was
+// chosen.
 void SetClueProperties(TGrid &grid, const TCluePropRec &props);
 
 // A spacing typed in centimetres, in hundredths of a millimetre; an exact
@@ -95,13 +109,25 @@ void SetClueFont(TGrid &grid, const QFont &font);
 // character set: plain clue texts with their formats, explanations and
 // linked numbers, the headings, the direction letters, the linked-clue and
 // fill-in texts and the information texts. Formatted clue text names the
-// character sets of its fonts itself and is left out.
+// character sets of its fonts itself and is left out, and the alphabet holds
+// grid letters.
 QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts = {});
+
+// Letters as the user is told them, separated by spaces; one that shows as
+// nothing (a control character, say) by its code, as "U+0081".
+QString ClueLetterNames(const QString &letters);
 
 // The clue font's character set becomes charSet and those texts are written
 // in it, each letter kept as the same letter; the puzzle is modified. A
 // letter the set has no place for becomes '?'.
 void SetClueFontCharSet(TGrid &grid, std::int32_t charSet);
+
+// After a template's settings were laid over a puzzle whose clue font had
+// the character set puzzleCharSet: the puzzle's own texts take the
+// template's set, letter for letter. When that set has no place for some of
+// their letters, the puzzle keeps its own set, the template's texts are
+// written in it instead, and the user is told which letters they were.
+void FitClueTextsToTemplate(TGrid &grid, std::int32_t puzzleCharSet);
 
 // Saves the percentages as the defaults for later runs; throws
 // platform::Error when the settings cannot be written.

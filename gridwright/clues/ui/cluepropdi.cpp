@@ -21,9 +21,11 @@ constexpr std::uint8_t HeadingBold = 1;
 constexpr std::uint8_t HeadingItalic = 2;
 constexpr std::uint8_t HeadingUnderlined = 4;
 
-platform::CodePage clueCodePage(const TGrid &grid)
+// The alphabet holds grid letters, which are typed and drawn in this code
+// page whatever the fonts' sets.
+const platform::CodePage &alphabetCodePage()
 {
-    return platform::CodePage(platform::CodePage::fromCharSet(grid.ClueFontCharSet));
+    return platform::defaultCodePage();
 }
 
 QString spacingText(std::int32_t hundredths)
@@ -60,9 +62,7 @@ TCluePropDi::TCluePropDi(QWidget *parent)
     connect(ui->Button1, &QPushButton::clicked, this, &TCluePropDi::ChangeFont);
     // The alphabet is upper case as it is typed, as it will be stored.
     connect(ui->AlphabetTxt, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!Grid)
-            return;
-        const platform::CodePage cp = clueCodePage(*Grid);
+        const platform::CodePage &cp = alphabetCodePage();
         QString upper;
         for (const QChar c : text) {
             bool ok = false;
@@ -80,15 +80,22 @@ TCluePropDi::TCluePropDi(QWidget *parent)
 
 TCluePropDi::~TCluePropDi() = default;
 
+platform::CodePage TCluePropDi::textCodePage() const
+{
+    return platform::CodePage(
+        platform::CodePage::fromCharSet(m_font ? m_font->CharSet : Grid->ClueFontCharSet));
+}
+
 QByteArray TCluePropDi::encode(const QString &text) const
 {
-    return QByteArray::fromStdString(clueCodePage(*Grid).fromQString(text));
+    return QByteArray::fromStdString(textCodePage().fromQString(text));
 }
 
 void TCluePropDi::SetGrid(TGrid &grid, const TCluePrintWidths &widths)
 {
     Grid = &grid;
-    const platform::CodePage cp = clueCodePage(grid);
+    m_font.reset();
+    const platform::CodePage cp = textCodePage();
     const TClueFormat &format = grid.ClueFormat;
     ui->NumClue->setText(spacingText(format.NumberSpacing));
     ui->BetweenClue->setText(spacingText(format.ClueSpacing));
@@ -108,7 +115,7 @@ void TCluePropDi::SetGrid(TGrid &grid, const TCluePrintWidths &widths)
     ui->ATxt->setText(grid.AcrossLetter ? cp.toQString(QByteArray(1, grid.AcrossLetter))
                                         : QString());
     ui->DTxt->setText(grid.DownLetter ? cp.toQString(QByteArray(1, grid.DownLetter)) : QString());
-    ui->AlphabetTxt->setText(cp.toQString(grid.Alphabet));
+    ui->AlphabetTxt->setText(alphabetCodePage().toQString(grid.Alphabet));
     ui->FillInText->setText(cp.toQString(grid.FillInText));
     ui->ClueWidth->setValue(widths.ClueWidth);
     ui->GutterWidth->setValue(widths.ClueGutter);
@@ -121,7 +128,7 @@ void TCluePropDi::CheckValues()
     // A letter the clue font's character set cannot hold counts as missing.
     const auto letter = [this](const QString &text) {
         bool ok = false;
-        const std::string bytes = clueCodePage(*Grid).fromQString(text, &ok);
+        const std::string bytes = textCodePage().fromQString(text, &ok);
         return ok ? QByteArray::fromStdString(bytes) : QByteArray();
     };
     const TCluePropCheck check
@@ -163,45 +170,37 @@ void TCluePropDi::ChangeFont()
 {
     if (!ChooseFont)
         return;
-    const QColor color = toQColor(Grid->ClueFontColor);
-    const std::optional<TClueFontChoice> chosen
-        = ChooseFont(this, { Grid->ClueFont, color, Grid->ClueFontCharSet });
+    const TClueFontChoice current = m_font.value_or(
+        TClueFontChoice { Grid->ClueFont, toQColor(Grid->ClueFontColor), Grid->ClueFontCharSet });
+    const std::optional<TClueFontChoice> chosen = ChooseFont(this, current);
     if (!chosen)
         return;
-    if (chosen->CharSet != Grid->ClueFontCharSet) {
+    if (chosen->CharSet != current.CharSet) {
         // What is typed in this dialog is stored in the new set on OK, so
         // its letters must fit as well.
         const QStringList typed
-            = { ui->AcText->text(),    ui->DnText->text(), ui->LinkTxt->text(),
-                ui->ATxt->text(),      ui->DTxt->text(),   ui->AlphabetTxt->text(),
-                ui->FillInText->text() };
+            = { ui->AcText->text(), ui->DnText->text(), ui->LinkTxt->text(),
+                ui->ATxt->text(),   ui->DTxt->text(),   ui->FillInText->text() };
         const QString lost = ClueLettersLostIn(*Grid, chosen->CharSet, typed);
         if (!lost.isEmpty()) {
-            QStringList letters;
-            for (const QChar c : lost)
-                letters << QString(c);
             platform::messageBox(
                 this,
                 QStringLiteral("The %1 character set has no place for these letters of the "
                                "puzzle's texts:\n%2\nChange them first. The clue font is "
                                "left as it was.")
-                    .arg(FontChooser::charSetCaption(chosen->CharSet),
-                         letters.join(QLatin1Char(' '))),
+                    .arg(FontChooser::charSetCaption(chosen->CharSet), ClueLetterNames(lost)),
                 QStringLiteral("Clue properties"), QMessageBox::Critical);
             return;
         }
-        SetClueFontCharSet(*Grid, chosen->CharSet);
     }
-    // An unchanged colour keeps its value, a system colour among them.
-    if (chosen->Color.isValid() && chosen->Color != color)
-        Grid->ClueFontColor = toTColor(chosen->Color);
-    SetClueFont(*Grid, chosen->Font);
+    m_font = chosen;
 }
 
 TCluePropRec TCluePropDi::Values() const
 {
-    const platform::CodePage cp = clueCodePage(*Grid);
+    const platform::CodePage &cp = alphabetCodePage();
     TCluePropRec props = GetClueProperties(*Grid);
+    props.ClueFont = m_font;
     TClueFormat &format = props.ClueFormat;
     format.NumberSpacing = m_numberSpacing;
     format.ClueSpacing = m_clueSpacing;

@@ -2,10 +2,9 @@
 
 #include "gridwright/clues/clueproperties.h"
 #include "gridwright/core/mainsettings.h"
+#include "platform/codepage.h"
 
-#include <QColor>
 #include <QDialog>
-#include <QFont>
 
 #include <functional>
 #include <memory>
@@ -13,15 +12,6 @@
 
 class QButtonGroup;
 class TGrid;
-
-// A font as the clue font's dialog offers it: with its colour and the
-// character set of the text written in it.
-struct TClueFontChoice
-{
-    QFont Font;
-    QColor Color;
-    std::int32_t CharSet = 0;
-};
 
 namespace Ui {
 class TCluePropDi;
@@ -42,13 +32,14 @@ public:
     // OK: closes the dialog when every value is sound, else tells the user
     // what is wrong (once) and shows the field.
     void CheckValues();
-    // The font dialog; a confirmed font is the puzzle's clue font at once.
-    // A new character set takes the puzzle's texts along, and is refused,
-    // naming them, when it has no place for some of their letters.
+    // The font dialog; a confirmed font is the puzzle's clue font on OK.
+    // A new character set takes the puzzle's texts along then, and is
+    // refused at once, naming them, when it has no place for some of their
+    // letters.
     void ChangeFont();
 
     // After OK: the puzzle values as the user left them, with the spacings
-    // CheckValues read.
+    // CheckValues read and the font confirmed last.
     TCluePropRec Values() const;
     TCluePrintWidths Widths() const;
     bool SaveAsDefault() const;
@@ -59,6 +50,9 @@ public:
         ChooseFont;
 
 private:
+    // The code page the texts are stored in on OK: that of the font chosen
+    // last.
+    platform::CodePage textCodePage() const;
     QByteArray encode(const QString &text) const;
 
     std::unique_ptr<Ui::TCluePropDi> ui;
@@ -66,6 +60,7 @@ private:
     TGrid *Grid = nullptr;
     std::int32_t m_numberSpacing = 0;
     std::int32_t m_clueSpacing = 0;
+    std::optional<TClueFontChoice> m_font;
 };
 
 // The puzzle's Clue properties command: runs the dialog and, unless it is

@@ -1,6 +1,7 @@
 // Opening, saving and templates, on hand-made puzzles and templates in a
 // temporary home folder.
 
+#include "tests/gridwright/core/gridfixture.h"
 #include "tests/gridwright/core/puzzlefixture.h"
 #include "testutil.h"
 
@@ -18,6 +19,7 @@
 #include "gridwright/words/ui/findworddi1.h"
 
 #include "platform/abort.h"
+#include "platform/codepage.h"
 #include "platform/controlchannel.h"
 #include "platform/error.h"
 #include "platform/notice.h"
@@ -462,6 +464,84 @@ TEST_F(PuzzleFilesTest, OpenWithSettingsOnACodewordPuzzle)
     EXPECT_EQ(grid.PuzzleSquareSize, 900);
     EXPECT_EQ(grid.Alphabet, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(sortedBytes(grid.CodeTable), grid.Alphabet);
+}
+
+// The template brings its clue font's character set: the puzzle's texts go
+// into it letter for letter, or, when it lacks some of their letters, the
+// puzzle keeps its own set, the template's texts are written in that, and
+// the user is told which letters they were.
+TEST_F(PuzzleFilesTest, OpenWithSettingsKeepsTheLettersOfTheClueTexts)
+{
+    const struct
+    {
+        const char *name;
+        std::int32_t templateCharSet;
+        QByteArray templateHeading;
+        QByteArray clue;
+        std::int32_t charSet; // the puzzle's after the open
+        QString clueShown;
+        QString headingShown;
+        QString lost; // named to the user
+    } cases[] = {
+        { "Baltic holds them",
+          186,
+          "\xa8st",
+          "\xd8resund \xc6r\xf8",
+          186,
+          QString::fromUtf8("Øresund Ærø"),
+          QString::fromUtf8("Øst"),
+          {} },
+        { "Greek lacks them", 161, "Down", "Shines at night \xe9\xe0\xfc", 0,
+          QString::fromUtf8("Shines at night éàü"), QStringLiteral("Down"),
+          QString::fromUtf8("é à ü") },
+        { "Baltic lacks one", 186, "\xa8st", "Voil\xe0", 0, QString::fromUtf8("Voilà"),
+          QString::fromUtf8("Øst"), QString::fromUtf8("à") },
+        // Κάθετα: the puzzle's set has no place for the template's letters either.
+        { "neither holds the other's", 161, "\xca\xdc\xe8\xe5\xf4\xe1", "Caf\xe9", 0,
+          QString::fromUtf8("Café"), QStringLiteral("??????"),
+          QString::fromUtf8("é\nThe puzzle's character set has no place for these letters of "
+                            "the template's headings, direction letters, linked-clue and "
+                            "fill-in texts, which are now \"?\":\nΚ ά θ ε τ α") },
+    };
+    create();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTemplate("Lettered", 15, 15, [&c](TGrid &g) {
+            g.ClueFontCharSet = c.templateCharSet;
+            g.DownHeading = c.templateHeading;
+        });
+        const QString path = writePuzzleFile("lettered.GW4", [&c](TGrid &g) {
+            setPlainClue(g, 1, 1, true, c.clue);
+            g.Title = c.clue;
+        });
+        main->LoadTemplates();
+        platform::ScopedNotices notices;
+        ScopedMessageAnswers answers;
+        main->OpenTemplate = "Lettered";
+        main->openPuzzle(path);
+        ASSERT_EQ(main->PuzzleWindows().size(), 1);
+        TCWWin *window = main->PuzzleWindows()[0];
+        const QStringList told = notices.texts() + answers.texts();
+        if (c.lost.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().contains(c.lost)) << told.first().toStdString();
+        }
+        // As the window shows them, and as they are saved.
+        const auto reopened = readPuzzle(writePuzzle(*window->Grid));
+        ASSERT_TRUE(reopened);
+        for (const TGrid *grid : { window->Grid.get(), reopened.get() }) {
+            EXPECT_EQ(grid->ClueFontCharSet, c.charSet);
+            const platform::CodePage page(platform::CodePage::fromCharSet(grid->ClueFontCharSet));
+            EXPECT_EQ(page.toQString(grid->SquareAt(1, 1)->AcrossClue->Text), c.clueShown);
+            EXPECT_EQ(page.toQString(grid->Title), c.clueShown);
+            EXPECT_EQ(page.toQString(grid->DownHeading), c.headingShown);
+        }
+        window->Grid->Modified = false;
+        window->subWindow()->close();
+        flush();
+    }
 }
 
 TEST_F(PuzzleFilesTest, TemplateThatCannotBeReadLeavesNoHalfOpenedPuzzle)

@@ -63,6 +63,13 @@ protected:
         child<QLineEdit>(dialog, name)->setText(value);
     }
     QWidget *currentPage() const { return child<QTabWidget>(dialog, "Pages")->currentWidget(); }
+    // OK, and the values stored in the puzzle as the command stores them.
+    void pressOk()
+    {
+        child<QPushButton>(dialog, "OKBtn")->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        SetClueProperties(grid, dialog.Values());
+    }
 
     TGrid grid;
     TCluePrintWidths widths;
@@ -192,12 +199,12 @@ TEST_F(CluePropDiTest, ALetterTheCharacterSetCannotHoldIsRefused)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
-TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesAtOnceAndModifiesIt)
+TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesOnOkAndModifiesIt)
 {
     dialog.ChooseFont
         = [](QWidget *, const TClueFontChoice &) { return std::optional<TClueFontChoice>(); };
     dialog.ChangeFont();
-    EXPECT_FALSE(grid.Modified);
+    EXPECT_FALSE(dialog.Values().ClueFont);
 
     dialog.ChooseFont = [](QWidget *, const TClueFontChoice &current) {
         TClueFontChoice chosen = current;
@@ -207,6 +214,9 @@ TEST_F(CluePropDiTest, AConfirmedFontIsThePuzzlesAtOnceAndModifiesIt)
         return std::optional<TClueFontChoice>(chosen);
     };
     dialog.ChangeFont();
+    EXPECT_FALSE(grid.Modified);
+    EXPECT_NE(grid.ClueFont.family(), QStringLiteral("Serif"));
+    pressOk();
     EXPECT_TRUE(grid.Modified);
     EXPECT_EQ(grid.ClueFont.family(), QStringLiteral("Serif"));
     EXPECT_EQ(grid.ClueFont.pointSize(), 11);
@@ -234,6 +244,7 @@ TEST_F(CluePropDiTest, GreekClueTextSurvivesSaveAndReopen)
         fonts->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });
     child<QPushButton>(dialog, "Button1")->click();
+    pressOk();
     EXPECT_EQ(grid.ClueFontCharSet, 161);
 
     const QString greek = QString::fromUtf8("Πόλη της Αττικής");
@@ -268,6 +279,9 @@ TEST_F(CluePropDiTest, ANewCharacterSetKeepsTheLettersOrIsRefused)
     } cases[] = {
         { "East European holds them", 238, true, {} },
         { "Greek lacks them", 161, false, QString::fromUtf8("Ü é ü ç") },
+        // A control character shows as nothing: the user is told its code.
+        { "Cyrillic lacks them, a control character among them", 204, false,
+          QString::fromUtf8("Ü U+0081 é ü ç") },
         { "the same set", 0, true, {} },
     };
     for (const auto &c : cases) {
@@ -278,6 +292,7 @@ TEST_F(CluePropDiTest, ANewCharacterSetKeepsTheLettersOrIsRefused)
                              "ber";
         puzzle.AcrossLetter = 'A';
         puzzle.DownLetter = 'D';
+        puzzle.Title = "Note\x81";
         setPlainClue(puzzle, 1, 1, true, "Caf\xe9 M\xfcller").Explanation = "Fran\xe7"
                                                                             "ais";
         TClue &rich = setPlainClue(puzzle, 1, 1, false, "{\\f0 Caf\\'e9\\par}");
@@ -294,6 +309,12 @@ TEST_F(CluePropDiTest, ANewCharacterSetKeepsTheLettersOrIsRefused)
         };
         platform::ScopedMessageAnswers answers;
         properties.ChangeFont();
+        // Nothing reaches the puzzle before OK.
+        EXPECT_FALSE(puzzle.Modified);
+        EXPECT_EQ(puzzle.ClueFontCharSet, 0);
+        child<QPushButton>(properties, "OKBtn")->click();
+        ASSERT_EQ(properties.result(), QDialog::Accepted);
+        SetClueProperties(puzzle, properties.Values());
         const platform::CodePage page(platform::CodePage::fromCharSet(puzzle.ClueFontCharSet));
         const TClue &plain = *puzzle.SquareAt(1, 1)->AcrossClue;
         EXPECT_EQ(page.toQString(plain.Text), QString::fromUtf8("Café Müller"));
@@ -305,14 +326,13 @@ TEST_F(CluePropDiTest, ANewCharacterSetKeepsTheLettersOrIsRefused)
             EXPECT_TRUE(answers.texts().isEmpty());
             EXPECT_EQ(puzzle.ClueFontCharSet, c.charSet);
             EXPECT_EQ(puzzle.ClueFont.pointSize(), 12);
-            EXPECT_TRUE(puzzle.Modified);
         } else {
             ASSERT_EQ(answers.texts().size(), 1);
             EXPECT_TRUE(answers.texts().first().contains(c.message))
                 << answers.texts().first().toStdString();
             EXPECT_EQ(puzzle.ClueFontCharSet, 0);
             EXPECT_NE(puzzle.ClueFont.pointSize(), 12);
-            EXPECT_FALSE(puzzle.Modified);
+            EXPECT_EQ(puzzle.Title, "Note\x81");
         }
     }
 
@@ -350,6 +370,59 @@ TEST(EditClueProperties, CancelLeavesThePuzzleAlone)
     answerDialog("CancelBtn");
     EXPECT_FALSE(EditClueProperties(grid, widths, save));
     EXPECT_FALSE(grid.Modified);
+}
+
+// A codeword puzzle whose alphabet holds grid letters beyond A to Z: a new
+// character set for the clue font is the puzzle's only on OK, and takes the
+// clue texts along but not the alphabet, which is in the grid's code page.
+TEST(EditClueProperties, ANewClueCharSetIsTakenOnOkAndLeavesTheAlphabetAlone)
+{
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\xc6\xd8\xc5";
+    const struct
+    {
+        const char *button;
+        bool stored;
+    } runs[] = { { "CancelBtn", false }, { "OKBtn", true } };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.button);
+        TGrid grid(3, 3, QString());
+        grid.Numbering = nmByLetter;
+        grid.AcrossLetter = 'A';
+        grid.DownLetter = 'D';
+        grid.DownHeading = "\xd8st";
+        grid.Alphabet = alphabet;
+        grid.NewCode();
+        const QByteArray codeTable = grid.CodeTable;
+        setPlainClue(grid, 1, 1, true, "\xd8resund");
+        grid.Modified = false;
+        QString shownAlphabet;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *properties = qobject_cast<TCluePropDi *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(properties);
+            shownAlphabet = child<QLineEdit>(*properties, "AlphabetTxt")->text();
+            properties->ChooseFont = [](QWidget *, const TClueFontChoice &current) {
+                TClueFontChoice chosen = current;
+                chosen.CharSet = 186; // Baltic
+                return std::optional<TClueFontChoice>(chosen);
+            };
+            child<QPushButton>(*properties, "Button1")->click();
+            child<QPushButton>(*properties, run.button)->click();
+        });
+        TCluePrintWidths widths;
+        bool save = false;
+        platform::ScopedMessageAnswers answers;
+        EXPECT_EQ(EditClueProperties(grid, widths, save), run.stored);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        EXPECT_EQ(shownAlphabet, QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTUVWXYZÆØÅ"));
+        EXPECT_EQ(grid.Alphabet, alphabet);
+        EXPECT_EQ(grid.CodeTable, codeTable);
+        EXPECT_EQ(grid.Modified, run.stored);
+        // Ø is a8 in the Baltic set.
+        const QByteArray oresund = run.stored ? "\xa8resund" : "\xd8resund";
+        EXPECT_EQ(grid.ClueFontCharSet, run.stored ? 186 : 0);
+        EXPECT_EQ(grid.SquareAt(1, 1)->AcrossClue->Text, oresund);
+        EXPECT_EQ(grid.DownHeading, oresund.left(1) + "st");
+    }
 }
 
 TEST(EditClueProperties, OkWithoutChangesStoresAndMarksModified)
