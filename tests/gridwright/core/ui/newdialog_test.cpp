@@ -59,8 +59,8 @@ protected:
     QSize size() const { return { width->value(), height->value() }; }
 };
 
-// The template chosen already gives back its size as any other does: its
-// size was what the user changed.
+// A click on the template chosen already gives back its size after the
+// user changed it, as a click on another template does.
 TEST_F(NewDialogTest, ClickingATemplateGivesItsSizeEvenWhenItIsChosenAlready)
 {
     ASSERT_EQ(list->currentRow(), 0);
