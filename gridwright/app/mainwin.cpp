@@ -337,6 +337,23 @@ void TMain::SetDefaultListSpelling(bool american)
     });
 }
 
+QString TMain::defaultTemplateFailure(const std::exception &failure) const
+{
+    QString reason;
+    if (!Templates.find(DefTemplate))
+        reason = QStringLiteral("No such template in ") + QDir::toNativeSeparators(TemplateDir);
+    else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure))
+        reason = unread->reason();
+    else if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure))
+        reason = refused->reason(); // told in a box of its own, which named no file
+    else if (const auto *error = dynamic_cast<const platform::Error *>(&failure))
+        reason = error->message();
+    else if (!dynamic_cast<const platform::SilentAbort *>(&failure))
+        reason = QString::fromUtf8(failure.what());
+    const QString message = QStringLiteral("Could not open default template: ") + DefTemplate;
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+}
+
 void TMain::WMAfterCreate()
 {
     if (m_afterCreateDone)
@@ -383,9 +400,8 @@ void TMain::WMAfterCreate()
             window->setWindowTitle(QStringLiteral("Untitled"));
             window->Grid->FileName = QStringLiteral("Untitled");
             UntitledCount = 1;
-        } catch (const std::exception &) {
-            platform::messageBox(this,
-                                 QStringLiteral("Could not open default template: ") + DefTemplate,
+        } catch (const std::exception &failure) {
+            platform::messageBox(this, defaultTemplateFailure(failure),
                                  QStringLiteral("Open Error"), QMessageBox::Critical);
             ShowPuzzleControls(false);
         }

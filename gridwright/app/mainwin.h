@@ -249,6 +249,8 @@ private:
     // Opens a puzzle named on the command line or by a control request:
     // empty when it was opened, else what to tell.
     CouldNotOpen openNamedPuzzle(const QString &fileName);
+    // "Could not open default template: " and its name, then why.
+    QString defaultTemplateFailure(const std::exception &failure) const;
     void connectFileCommands();
     void connectRecentFiles();
     // Closes a window that was made for a read that failed.

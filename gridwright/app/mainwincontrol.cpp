@@ -40,6 +40,10 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
         const bool fileItem = command.Command == TControlCommand::Print
             || command.Command == TControlCommand::Export
             || command.Command == TControlCommand::CopyToClipboard;
+        // Without a puzzle these do nothing, and the caller must not take
+        // that for a print or a copy made.
+        if ((fileItem || command.Command == TControlCommand::Close) && !active)
+            return ControlAnswer::failure(QStringLiteral("No puzzle is open"));
         if (fileItem && !puzzleFileItemsEnabled())
             return ControlAnswer::failure(
                 QStringLiteral("The puzzle is being filled: stop the fill, or accept or cancel it, "
@@ -56,38 +60,35 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
             }
             break;
         case TControlCommand::Close:
-            if (active && !active->subWindow()->close())
+            if (!active->subWindow()->close())
                 return ControlAnswer::failure(QStringLiteral("The puzzle was not closed"));
             break;
         case TControlCommand::Print:
-            if (active)
-                active->Print1Click();
+            active->Print1Click();
             break;
         case TControlCommand::Export:
-            if (active)
-                active->Export1Click();
+            active->Export1Click();
             break;
-        case TControlCommand::CopyToClipboard:
-            if (active) {
-                // The items in the submenu's order.
-                const QAction *const items[ClipboardItemCount]
-                    = { ui->Puzzle1,       ui->Solution1,        ui->NumberedSolution1,
-                        ui->LetterGridMen, ui->LetterGridSolMen, ui->Clues1,
-                        ui->Answers1,      ui->Explanations1,    ui->FillinWords1 };
-                const QAction *item = items[command.Item];
-                const int kind = item->property("Tag").toInt();
-                // The code grid items are offered for codeword puzzles only.
-                if ((kind == OutputKind::CodeGrid || kind == OutputKind::CodeSolution)
-                    && active->Grid->Numbering != nmByLetter)
-                    return ControlAnswer::failure(
-                        QStringLiteral("The puzzle is not a codeword puzzle, so it has no "
-                                       "code grid to copy"));
-                if (!item->isEnabled())
-                    return ControlAnswer::failure(
-                        QStringLiteral("%1 cannot be copied").arg(item->text().remove('&')));
-                active->DoClipboardCopy(kind);
-            }
+        case TControlCommand::CopyToClipboard: {
+            // The items in the submenu's order.
+            const QAction *const items[ClipboardItemCount]
+                = { ui->Puzzle1,       ui->Solution1,        ui->NumberedSolution1,
+                    ui->LetterGridMen, ui->LetterGridSolMen, ui->Clues1,
+                    ui->Answers1,      ui->Explanations1,    ui->FillinWords1 };
+            const QAction *item = items[command.Item];
+            const int kind = item->property("Tag").toInt();
+            // The code grid items are offered for codeword puzzles only.
+            if ((kind == OutputKind::CodeGrid || kind == OutputKind::CodeSolution)
+                && active->Grid->Numbering != nmByLetter)
+                return ControlAnswer::failure(
+                    QStringLiteral("The puzzle is not a codeword puzzle, so it has no "
+                                   "code grid to copy"));
+            if (!item->isEnabled())
+                return ControlAnswer::failure(
+                    QStringLiteral("%1 cannot be copied").arg(item->text().remove('&')));
+            active->DoClipboardCopy(kind);
             break;
+        }
         case TControlCommand::Quit:
             if (!close())
                 return ControlAnswer::failure(QStringLiteral("Gridwright was not closed"));

@@ -33,10 +33,14 @@ TControlCommand parseCommand(const QString &cmd)
             c.Error = QStringLiteral("[%1]: the file name has no closing quote (a \"]\" ends the "
                                      "command, so a name cannot hold one)")
                           .arg(cmd);
-        else if (rest.mid(quote + 1) != QLatin1String(")"))
+        else if (const QString after = rest.mid(quote + 1); after.contains(QLatin1Char('"')))
             c.Error = QStringLiteral("[%1]: the file name ends at its second quote, where \")]\" "
                                      "must follow (a name cannot hold a quote)")
                           .arg(cmd);
+        else if (after != QLatin1String(")"))
+            c.Error = QStringLiteral("[%1]: the file name's closing quote must be followed by "
+                                     "\")]\", not by \"%2]\"")
+                          .arg(cmd, after);
         else if (quote == 0)
             c.Error = QStringLiteral("[%1]: no file name was given").arg(cmd);
         else

@@ -67,6 +67,15 @@ bool TGrid::KeyDown(int key, Qt::KeyboardModifiers shift)
 
     switch (key) {
     case Qt::Key_Backspace:
+        // Alt+Backspace is the Undo key: the window's Undo command takes it
+        // while it is on. It comes here when there is nothing to undo, where
+        // erasing would be a change nobody asked for, or before the command
+        // has caught up with the edit just made.
+        if (alt) {
+            if (History->Count() > 0)
+                Undo();
+            return true;
+        }
         clearCursorSquare();
         MoveCursor(p - step(Across));
         return true;

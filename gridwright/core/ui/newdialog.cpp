@@ -17,6 +17,9 @@ TNewDialog::TNewDialog(TTemplateList &templates, const TMainSettings &settings, 
 {
     ui->setupUi(this);
     connect(ui->TemplateList, &QListWidget::currentRowChanged, this, &TNewDialog::DoClick);
+    // A click on the template chosen already changes no row, yet brings
+    // back its size after the edits changed it.
+    connect(ui->TemplateList, &QListWidget::itemClicked, this, &TNewDialog::DoClick);
     connect(ui->TemplateList, &QListWidget::itemDoubleClicked, this, &TNewDialog::DoOK);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,6 +56,8 @@ void TNewDialog::DoClick()
 
 void TNewDialog::DoOK()
 {
+    // The puzzle is made in the size of the template double-clicked.
+    DoClick();
     accept();
 }
 

@@ -30,6 +30,7 @@ public:
     void DoCreate();
     // The size of the template clicked.
     void DoClick();
+    // A double click: the size of the template, then OK.
     void DoOK();
     // Deletes the template at row, file and all, after asking; never the
     // last one.

@@ -83,6 +83,9 @@ TPictureItem TExportDi::pictureItem() const
     return TPictureItem::Puzzle;
 }
 
+// The formats are a button group of their own: radio buttons left to find
+// their partners by themselves take every one under the tab, the choices of
+// what to export among them, and then neither choice is one.
 TPictureFormat TExportDi::pictureFormat() const
 {
     if (ui->Bitmap->isChecked())

@@ -213,17 +213,18 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           "The puzzle is not a codeword puzzle, so it has no code grid to copy\n",
           { "p" } },
         { "an item number out of range",
-          "[CLOSE()][EXPORT(9)][OPEN(\"x\")]",
+          "[EXPORT(9)][OPEN(\"x\")]",
           {},
           1,
           "[EXPORT(9)]: the item to copy must be a number from 0 to 8\n",
           {} },
         { "a word that is no command", "[PRINT]", {}, 1, "[PRINT] is not a command\n", {} },
-        { "commands for a puzzle do nothing without one",
-          "[CLOSE()][EXPORT(0)][PRINT()][EXPORT()]",
+        // The answer must not tell of a copy or a print that was not made.
+        { "a command for a puzzle without one",
+          QStringLiteral("[PRINT()][OPEN(\"%1\")]").arg(puzzle),
           {},
-          0,
-          "",
+          1,
+          "No puzzle is open\n",
           {} },
         // A request that does not parse is refused with what was read, in
         // the answer only, as the user has nothing to do about it.
@@ -267,6 +268,37 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
             window->subWindow()->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Without a puzzle the commands for one do nothing and say so, whichever
+// it is; a puzzle opened first is there for them.
+TEST_F(ControlTest, CommandsForAPuzzleSayWhenNoneIsOpen)
+{
+    QStringList commands = { "[CLOSE()]", "[PRINT()]", "[EXPORT()]", "[close()]" };
+    for (int item = 0; item < 9; ++item)
+        commands << QStringLiteral("[EXPORT(%1)]").arg(item);
+    const QString marker = QStringLiteral("left alone");
+    for (const QString &command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        QGuiApplication::clipboard()->setText(marker);
+        ScopedMessageAnswers answers;
+        const ClientRun run = send(command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "No puzzle is open\n");
+        EXPECT_TRUE(answers.requests().isEmpty());
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), marker);
+    }
+
+    const QString puzzle = writePuzzleFile("p.GW4");
+    const ClientRun copied = send(QStringLiteral("[OPEN(\"%1\")][EXPORT(0)]").arg(puzzle));
+    EXPECT_EQ(copied.status, 0) << copied.err.toStdString();
+    EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull());
+    ScopedMessageAnswers answers;
+    const ClientRun closed = send("[CLOSE()]");
+    EXPECT_EQ(closed.status, 0) << closed.err.toStdString();
+    EXPECT_TRUE(runUntil([&] { return main->PuzzleWindows().isEmpty(); }));
+    EXPECT_EQ(send("[CLOSE()]").err, "No puzzle is open\n");
 }
 
 // A file that cannot be read is named with the reason, in the box and in
@@ -543,7 +575,11 @@ TEST_F(ControlTest, AClientKilledWhileItsRequestWaitsAtADialog)
 
         // The channel still serves.
         const ClientRun next = send("[EXPORT(0)]");
-        EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        if (main->PuzzleWindows().isEmpty()) {
+            EXPECT_EQ(next.err, "No puzzle is open\n");
+        } else {
+            EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        }
     }
 }
 

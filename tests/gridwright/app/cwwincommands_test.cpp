@@ -12,12 +12,14 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,52 @@ TEST(PuzzleWindowCommands, DesktopKeysBesideTheMenuKeys)
         }
     }
     EXPECT_EQ(window.item("DeleteMenu")->shortcuts(), QList<QKeySequence> { deleteWord });
+}
+
+// The Undo key pressed in the grid of a puzzle just opened, with nothing to
+// undo: no command takes it, and the grid must not erase the letter under
+// the cursor. With something to undo it undoes, whether or not the command
+// has caught up with the edit.
+TEST(PuzzleWindowCommands, TheUndoKeyOnlyUndoes)
+{
+    Window window;
+    TGrid &grid = *window.Grid;
+    grid.PutWord(true, "CAT", true);
+    grid.History->Entries.clear();
+    grid.Modified = false;
+    grid.MoveCursor(QPoint(2, 1));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.GridControl->setFocus();
+    settle();
+    ASSERT_FALSE(window.item("Undo1")->isEnabled());
+
+    QTest::keyClick(window.GridControl, Qt::Key_Backspace, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(window.row(1), "CAT..");
+    EXPECT_EQ(grid.CursorPos, QPoint(2, 1));
+    EXPECT_FALSE(grid.Modified);
+
+    for (const bool caughtUp : { true, false }) {
+        SCOPED_TRACE(caughtUp);
+        grid.MoveCursor(QPoint(2, 1));
+        QTest::keyClick(window.GridControl, Qt::Key_O);
+        ASSERT_EQ(window.row(1), "COT..");
+        if (caughtUp) {
+            settle();
+            ASSERT_TRUE(window.item("Undo1")->isEnabled());
+        }
+        QTest::keyClick(window.GridControl, Qt::Key_Backspace, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(window.row(1), "CAT..");
+        EXPECT_EQ(grid.History->Count(), 0);
+    }
+
+    grid.MoveCursor(QPoint(2, 1));
+    QTest::keyClick(window.GridControl, Qt::Key_Backspace);
+    EXPECT_EQ(window.row(1), "C.T..");
+    EXPECT_EQ(grid.CursorPos, QPoint(1, 1));
 }
 
 TEST(PuzzleWindowCommands, GridMenuItemsShownByThePuzzle)

@@ -1,3 +1,4 @@
+#include "tests/gridwright/core/puzzlefixture.h"
 #include "tests/gridwright/words/listbuilder.h"
 #include "testutil.h"
 
@@ -436,6 +437,63 @@ TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
     // Nothing was opened, so the start-up puzzle is made.
     ASSERT_EQ(main->PuzzleWindows().size(), 1);
     EXPECT_EQ(main->PuzzleWindows()[0]->windowTitle(), "Untitled");
+}
+
+// A default template that does not open is named with the reason, as any
+// other file that does not open; the program goes on without a puzzle.
+TEST_F(MainWindowTest, DefaultTemplateThatCannotBeOpenedSaysWhy)
+{
+    const QString templates = home.file("templates");
+    ASSERT_TRUE(QDir().mkpath(templates));
+    const auto templateFile
+        = [&](const QString &name) { return QDir(templates).filePath(name + ".CTM"); };
+    {
+        // Sparse: it takes no room on the disk.
+        QFile huge(templateFile("Huge"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(300) << 20));
+    }
+    QByteArray cut = writePuzzle(TGrid(15, 15, QString()));
+    cut.chop(30);
+    ASSERT_TRUE(writeWholeFile(templateFile("Cut"), cut));
+    ASSERT_TRUE(writeWholeFile(templateFile("Gone"), writePuzzle(TGrid(15, 15, QString()))));
+    const QString prefix = "Could not open default template: ";
+    const struct
+    {
+        const char *name;
+        QStringList boxes;
+    } cases[] = {
+        { "Huge",
+          { prefix + "Huge: "
+            + QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20) } },
+        // The reading says what is wrong first, in a box that names no file.
+        { "Cut", { "File is corrupted", prefix + "Cut: File is corrupted" } },
+        // Deleted after the templates were listed.
+        { "Gone", { prefix + "Gone: No such file or directory" } },
+        { "Missing",
+          { prefix + "Missing: No such template in " + QDir::toNativeSeparators(templates) } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsKey settings(SettingsKeyPath);
+        settings.writeInteger("Use Count", 1);
+        settings.writeString("List Dir", home.file("lists"));
+        settings.writeString("Settings File", home.file("SETTINGS.BIN"));
+        settings.writeString("Template Dir", templates);
+        settings.writeString("Def Template", c.name);
+        settings.writeString("No Clue text", "No Clue");
+        create();
+        if (QString(c.name) == "Gone") {
+            ASSERT_TRUE(QFile::remove(templateFile("Gone")));
+        }
+        ScopedMessageAnswers answers;
+        start({});
+        EXPECT_EQ(answers.texts(), c.boxes);
+        EXPECT_EQ(answers.requests().value(answers.requests().size() - 1).caption, "Open Error");
+        EXPECT_TRUE(main->PuzzleWindows().isEmpty());
+        EXPECT_FALSE(buttonShown("SaveButton"));
+        main.reset();
+    }
 }
 
 TEST_F(MainWindowTest, SettingsFolderThatCannotBeMadeEndsTheStart)

@@ -165,6 +165,17 @@ TEST(ControlRequest, MalformedRequestsNameWhatWasRead)
         { R"m([OPEN("a"b.GW4")])m",
           R"m([OPEN("a"b.GW4")]: the file name ends at its second quote, where ")]" must )m"
           "follow (a name cannot hold a quote)" },
+        // A whole name with something else than ")" after it: the name is
+        // not what is wrong.
+        { R"m([OPEN("/x/y.GW4") ])m",
+          R"m([OPEN("/x/y.GW4") ]: the file name's closing quote must be followed by ")]", )m"
+          R"m(not by ") ]")m" },
+        { R"m([OPEN("/x/y.GW4"))])m",
+          R"m([OPEN("/x/y.GW4"))]: the file name's closing quote must be followed by ")]", )m"
+          R"m(not by "))]")m" },
+        { R"m([OPEN("/x/y.GW4"])m",
+          R"m([OPEN("/x/y.GW4"]: the file name's closing quote must be followed by ")]", )m"
+          R"m(not by "]")m" },
         // Long text is cut short.
         { "[" + QString(100, 'x'),
           "\"[" + QString(79, 'x') + R"m(...": the command has no closing "]")m" },

@@ -146,6 +146,37 @@ TEST(GridInputTest, TypingAndCursorTable)
     }
 }
 
+// Alt+Backspace is the Undo key: the window's Undo command takes it while
+// there is something to undo, so the grid meets it when there is not, or
+// just after an edit before the command has caught up.
+TEST(GridInputTest, AltBackspaceUndoesAndNeverErases)
+{
+    auto grid = gridFromRows({ "AB.", "..." });
+    grid->History->Entries.clear();
+    grid->Modified = false;
+    grid->CursorPos = QPoint(2, 1);
+    EXPECT_TRUE(grid->KeyDown(Qt::Key_Backspace, Qt::AltModifier));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "AB.", "..." }));
+    EXPECT_EQ(grid->CursorPos, QPoint(2, 1));
+    EXPECT_FALSE(grid->Modified);
+
+    grid->GridKeyPress("x");
+    ASSERT_EQ(rowsOf(*grid), (QStringList { "AX.", "..." }));
+    EXPECT_TRUE(grid->KeyDown(Qt::Key_Backspace, Qt::AltModifier));
+    EXPECT_EQ(rowsOf(*grid), (QStringList { "AB.", "..." }));
+    EXPECT_EQ(grid->History->Count(), 0);
+
+    // Backspace alone, and with Ctrl, still erases and steps back.
+    const Qt::KeyboardModifiers plainOrCtrl[] = { Qt::NoModifier, Qt::ControlModifier };
+    for (const Qt::KeyboardModifiers modifiers : plainOrCtrl) {
+        grid->CursorPos = QPoint(2, 1);
+        grid->SquareAt(2, 1)->Letter = 'B';
+        EXPECT_TRUE(grid->KeyDown(Qt::Key_Backspace, modifiers));
+        EXPECT_EQ(rowsOf(*grid), (QStringList { "A..", "..." }));
+        EXPECT_EQ(grid->CursorPos, QPoint(1, 1));
+    }
+}
+
 TEST(GridInputTest, ModifiedKeys)
 {
     auto grid = gridFromRows({ "...#...", "......." });

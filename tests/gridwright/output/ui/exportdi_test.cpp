@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QtEndian>
 
@@ -113,6 +114,73 @@ TEST(TExportDi, CopyPutsThePictureOnTheClipboard)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasImage());
     EXPECT_FALSE(data->hasFormat(MetafileMimeType));
+}
+
+// The picture formats as a user meets them: one of the three is chosen at
+// any time, whichever is clicked, and the file written is of that one.
+TEST(TExportDi, PictureFormatsAreOneChoiceAndTheFileFollowsIt)
+{
+    TempHome home;
+    auto grid = gridFromRows({ "AB", "CD" });
+    TExportDi dialog(*grid, home.file("GRID"));
+    dialog.findChild<QTabWidget *>("Pages")->setCurrentWidget(
+        dialog.findChild<QWidget *>("PictureTab"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList names = { "Metafile", "Bitmap", "Mono" };
+    const auto checked = [&] {
+        QStringList on;
+        for (const QString &name : names) {
+            if (dialog.findChild<QRadioButton *>(name)->isChecked())
+                on << name;
+        }
+        return on;
+    };
+    // On the round box, where a user clicks.
+    const auto click = [&](const QString &name) {
+        auto *button = dialog.findChild<QRadioButton *>(name);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    };
+    EXPECT_EQ(checked(), QStringList { "Metafile" });
+    const QStringList clicks = { "Bitmap", "Mono", "Mono", "Metafile", "Bitmap", "Bitmap" };
+    for (const QString &name : clicks) {
+        SCOPED_TRACE(name.toStdString());
+        click(name);
+        EXPECT_EQ(checked(), QStringList { name });
+        // What to export stays as it was.
+        EXPECT_TRUE(dialog.findChild<QRadioButton *>("PictPuzzle")->isChecked());
+    }
+    click("PictSolution");
+    EXPECT_EQ(checked(), QStringList { "Bitmap" });
+    EXPECT_EQ(dialog.pictureItem(), TPictureItem::Solution);
+
+    const struct
+    {
+        const char *button;
+        const char *file;
+        TPictureFormat format;
+        int bitsPerPixel; // 0: a placeable metafile
+    } cases[] = {
+        { "Mono", "mono.bmp", TPictureFormat::MonochromeBitmap, 1 },
+        { "Bitmap", "colour.bmp", TPictureFormat::Bitmap, 24 },
+        { "Metafile", "picture.wmf", TPictureFormat::Metafile, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        click(c.button);
+        EXPECT_EQ(dialog.pictureFormat(), c.format);
+        answerSaveDialog(home.file(c.file), nullptr);
+        auto *exportButton = dialog.findChild<QPushButton *>("PictExportBtn");
+        QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+        const QByteArray bytes = readWholeFile(home.file(c.file));
+        ASSERT_GE(bytes.size(), 30);
+        if (c.bitsPerPixel == 0) {
+            EXPECT_EQ(qFromLittleEndian<std::uint32_t>(bytes.constData()), 0x9AC6CDD7u);
+        } else {
+            EXPECT_EQ(bytes.left(2), "BM");
+            EXPECT_EQ(qFromLittleEndian<std::uint16_t>(bytes.constData() + 28), c.bitsPerPixel);
+        }
+    }
 }
 
 std::unique_ptr<TGrid> cluedPuzzle()
