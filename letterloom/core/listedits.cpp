@@ -1,6 +1,7 @@
 #include "listedits.h"
 
 #include "letterloom1.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/notice.h"
 #include "platform/regularfile.h"
@@ -111,6 +112,19 @@ bool ListEdits::sameFile(const QString &a, const QString &b)
     return platform::sameFile(a, b);
 }
 
+std::optional<WordRecord> ListEdits::typedRecord(const QString &word, const QString &definition)
+{
+    const WordRecord rec { word, definition, WordRecord::Live };
+    if (stored(rec).Word.isEmpty())
+        return std::nullopt;
+    const QStringList lacked = rec.unstorable();
+    if (!lacked.isEmpty())
+        fail(tr("A word list has no place for these letters:\n%1\nChange them; nothing has been "
+                "written.")
+                 .arg(platform::characterNames(lacked)));
+    return rec;
+}
+
 WordRecord ListEdits::readRecord(QFile &file, int n)
 {
     return WordRecord::decode(rawRecord(file, n));
@@ -141,22 +155,24 @@ int ListEdits::addEntry(const QString &word, const QString &definition)
 {
     if (m_list.ListPath.isEmpty())
         fail(tr("No word list is open."));
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (stored(rec).Word.isEmpty())
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return -1;
-    return addToFile(m_list.ListFile, m_list.DatabaseBox, rec);
+    return addToFile(m_list.ListFile, m_list.DatabaseBox, *rec);
 }
 
 int ListEdits::editEntry(int boxIndex, const QString &word, const QString &definition)
 {
     SortedBox &box = m_list.DatabaseBox;
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (boxIndex < 0 || boxIndex >= box.count() || stored(rec).Word.isEmpty())
+    if (boxIndex < 0 || boxIndex >= box.count())
+        return -1;
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return -1;
     const int n = box.itemData(boxIndex);
-    writeRaw(m_list.ListFile, n, rec.encode());
+    writeRaw(m_list.ListFile, n, rec->encode());
     box.removeAt(boxIndex);
-    const int index = box.addItem(Letterloom1::paddedWord(stored(rec).Word), n);
+    const int index = box.addItem(Letterloom1::paddedWord(stored(*rec).Word), n);
     box.setCurrentIndex(index);
     return index;
 }
@@ -325,21 +341,21 @@ int ListEdits::deleteDestEntry(int destIndex)
 void ListEdits::addNewWord(const QString &word, const QString &definition, bool toSource,
                            bool toDest)
 {
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (stored(rec).Word.isEmpty())
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return;
     if (toSource) {
         if (m_list.ListPath.isEmpty())
             fail(tr("You must select a source word list."));
-        addToFile(m_list.ListFile, sourceBox, rec);
+        addToFile(m_list.ListFile, sourceBox, *rec);
         // The word-list editor's box mirrors the same file.
-        m_list.DatabaseBox.addItem(Letterloom1::paddedWord(stored(rec).Word),
+        m_list.DatabaseBox.addItem(Letterloom1::paddedWord(stored(*rec).Word),
                                    sourceBox.itemData(sourceBox.currentIndex()));
     }
     if (toDest) {
         if (m_list.DestPath.isEmpty())
             fail(tr("You must select a destination word list."));
-        addToFile(m_list.DestFile, destBox, rec);
+        addToFile(m_list.DestFile, destBox, *rec);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+
 class Letterloom1;
 class QFile;
 
@@ -51,6 +53,11 @@ public:
     // Writes rec as a new record after every record in use in file;
     // returns its number.
     static int appendRecord(QFile &file, const WordRecord &rec);
+
+    // The record an edit writes for a typed word and definition; none when
+    // the word holds nothing but spaces, so nothing is written. Letters a
+    // list cannot hold (stored, each would become '?') are refused by name.
+    static std::optional<WordRecord> typedRecord(const QString &word, const QString &definition);
 
     // Word-list editor, on the current list and its DatabaseBox. Each
     // returns the box index of the entry selected afterwards (-1 for none).
