@@ -260,14 +260,25 @@ QString ListEdits::existsMessage(const QString &path)
     return path + tr(" already exists. Opening existing file.");
 }
 
+void ListEdits::refuseSameFile(const QString &chosen, const QString &open, const QString &message)
+{
+    if (!sameFile(chosen, open))
+        return;
+    // Two names of one file read as a refusal of different names, unless
+    // it says why they count as one.
+    if (chosen == open)
+        fail(message);
+    fail(message + QLatin1Char(' ')
+         + tr("Both names, %1 and %2, lead to the same file.").arg(chosen, open));
+}
+
 void ListEdits::openSource(const QString &path)
 {
     m_list.closeCurrentList();
     sourceBox.clear();
     if (path.isEmpty())
         return;
-    if (sameFile(path, m_list.DestPath))
-        fail(differentSourceMessage());
+    refuseSameFile(path, m_list.DestPath, differentSourceMessage());
     m_list.ListPath = path;
     QString error;
     if (!m_list.LoadWordList(&error)) {
@@ -284,8 +295,7 @@ bool ListEdits::openDest(const QString &path)
     destBox.clear();
     if (path.isEmpty())
         return false;
-    if (sameFile(path, m_list.ListPath))
-        fail(differentDestMessage());
+    refuseSameFile(path, m_list.ListPath, differentDestMessage());
     if (QFileInfo(path).isDir())
         failWith(Letterloom1::PathFileAccessError,
                  tr("%1 is a folder, not a word list.").arg(path));
@@ -385,8 +395,7 @@ bool ListEdits::createList(const QString &path)
 {
     if (path.isEmpty())
         fail(tr("You must enter the name for the new file."));
-    if (sameFile(path, m_list.DestPath))
-        fail(differentSourceMessage());
+    refuseSameFile(path, m_list.DestPath, differentSourceMessage());
     m_list.closeCurrentList();
     const bool existed = QFileInfo::exists(path);
     m_list.ListPath = path;

@@ -109,6 +109,9 @@ public:
     static QString existsMessage(const QString &path);
 
 private:
+    // Refuses chosen with message when it leads to the file open under the
+    // name open, the list on the other side of a transfer.
+    static void refuseSameFile(const QString &chosen, const QString &open, const QString &message);
     int addToFile(QFile &file, SortedBox &box, const WordRecord &rec);
     int removeAndReselect(SortedBox &box, int index);
     // Returns how many bytes a last record left out of the destination

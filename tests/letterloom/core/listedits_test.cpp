@@ -301,12 +301,21 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     ASSERT_EQ(::link(QFile::encodeName(source).constData(),
                      QFile::encodeName(home.file("HARD.DAT")).constData()),
               0);
+    // Under its own name the message stands alone; under another it says
+    // why the two names count as one.
+    const auto refusal = [](const char *message, const QString &name, const QString &open) {
+        const QString why = QStringLiteral(" Both names, %1 and %2, lead to the same file.");
+        return QLatin1String(message) + (name == open ? QString() : why.arg(name, open));
+    };
+    const char *const differentDest
+        = "Destination file name must be different than source file name.";
+    const char *const differentSource
+        = "Source file name must be different than destination file name.";
     const QString names[]
         = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT"), home.file("HARD.DAT") };
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
-                  QStringLiteral("Destination file name must be different than source file name."));
+        EXPECT_EQ(messageOf([&] { edits.openDest(name); }), refusal(differentDest, name, source));
         EXPECT_TRUE(list.DestPath.isEmpty());
         EXPECT_FALSE(list.DestFile.isOpen());
     }
@@ -318,12 +327,14 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     ASSERT_EQ(::link(QFile::encodeName(dest).constData(),
                      QFile::encodeName(home.file("HARDDEST.DAT")).constData()),
               0);
-    for (const QString &name : { home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
+    for (const QString &name : { dest, home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(messageOf([&] { edits.openSource(name); }),
-                  QStringLiteral("Source file name must be different than destination file name."));
+        EXPECT_EQ(messageOf([&] { edits.openSource(name); }), refusal(differentSource, name, dest));
         EXPECT_TRUE(list.ListPath.isEmpty());
         EXPECT_EQ(list.DestPath, dest);
+        // A new list is the source of later transfers: the same refusal.
+        EXPECT_EQ(messageOf([&] { edits.createList(name); }), refusal(differentSource, name, dest));
+        EXPECT_TRUE(list.ListPath.isEmpty());
     }
     EXPECT_EQ(readWholeFile(source), sourceBytes);
 }

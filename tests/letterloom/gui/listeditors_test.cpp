@@ -808,15 +808,21 @@ TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
     const QByteArray source = readWholeFile(list.ListPath);
     window->ui->TransferMenu->trigger();
     CustomWordListEditor *transfer = window->wordTransfer();
-    for (const char *name : { "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
+    for (const char *name : { "L.DAT", "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
         SCOPED_TRACE(name);
         const QString other = home.file(name);
         transfer->chooseListFile = [&](QWidget *) { return other; };
         platform::ScopedMessageAnswers answers;
         transfer->OpenDestinationMenu_Click();
         ASSERT_EQ(answers.texts().size(), 1);
+        // Another name of the list is told apart from the list's own name.
+        const QString refused
+            = QStringLiteral("Destination file name must be different than source file name.");
         EXPECT_EQ(answers.texts().first(),
-                  QStringLiteral("Destination file name must be different than source file name."));
+                  other == list.ListPath ? refused
+                                         : refused
+                          + QStringLiteral(" Both names, %1 and %2, lead to the same file.")
+                                .arg(other, list.ListPath));
         EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
         EXPECT_TRUE(list.DestPath.isEmpty());
         EXPECT_FALSE(list.ListPath.isEmpty());
