@@ -143,10 +143,42 @@ std::string CodePage::fromQString(const QString &text, bool *ok) const
     return result;
 }
 
+QStringList CodePage::lacking(const QString &text) const
+{
+    QStringList lacked;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate();
+        const QString ch = text.sliced(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+        unsigned char byte;
+        if ((pair || !fromUnicode(ch.front().unicode(), byte)) && !lacked.contains(ch))
+            lacked << ch;
+    }
+    return lacked;
+}
+
 const CodePage &defaultCodePage()
 {
     static const CodePage cp(1252);
     return cp;
+}
+
+QString characterNames(const QStringList &characters)
+{
+    QStringList names;
+    for (const QString &ch : characters) {
+        if (ch.isEmpty())
+            continue;
+        const char32_t code = ch.size() == 2 ? QChar::surrogateToUcs4(ch.at(0), ch.at(1))
+                                             : char32_t(ch.front().unicode());
+        if (QChar::isPrint(code) && !QChar::isSpace(code) && !QChar::isMark(code))
+            names << ch;
+        else
+            names << QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return names.join(QLatin1Char(' '));
 }
 
 } // namespace platform

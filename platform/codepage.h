@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     QString toQString(const QByteArray &bytes) const;
     // Characters with no byte in the code page become '?' and clear *ok.
     std::string fromQString(const QString &text, bool *ok = nullptr) const;
+    // The characters of text that have no byte here, each once, in the order
+    // they first appear; one beyond 16 bits is one character, not two halves.
+    QStringList lacking(const QString &text) const;
 
 private:
     int m_number;
@@ -46,5 +50,10 @@ private:
 
 // The code page used when a file names none.
 const CodePage &defaultCodePage();
+
+// Characters as a message names them, separated by blanks: each as itself
+// when it shows, else by its code ("U+0081"), since a control or format
+// character, a mark without its letter or a space would show as nothing.
+QString characterNames(const QStringList &characters);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "listedits.h"
 
 #include "letterloom1.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/notice.h"
 #include "platform/regularfile.h"
@@ -111,6 +112,19 @@ bool ListEdits::sameFile(const QString &a, const QString &b)
     return platform::sameFile(a, b);
 }
 
+std::optional<WordRecord> ListEdits::typedRecord(const QString &word, const QString &definition)
+{
+    const WordRecord rec { word, definition, WordRecord::Live };
+    if (stored(rec).Word.isEmpty())
+        return std::nullopt;
+    const QStringList lacked = rec.unstorable();
+    if (!lacked.isEmpty())
+        fail(tr("A word list has no place for these letters:\n%1\nChange them; nothing has been "
+                "written.")
+                 .arg(platform::characterNames(lacked)));
+    return rec;
+}
+
 WordRecord ListEdits::readRecord(QFile &file, int n)
 {
     return WordRecord::decode(rawRecord(file, n));
@@ -141,22 +155,24 @@ int ListEdits::addEntry(const QString &word, const QString &definition)
 {
     if (m_list.ListPath.isEmpty())
         fail(tr("No word list is open."));
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (stored(rec).Word.isEmpty())
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return -1;
-    return addToFile(m_list.ListFile, m_list.DatabaseBox, rec);
+    return addToFile(m_list.ListFile, m_list.DatabaseBox, *rec);
 }
 
 int ListEdits::editEntry(int boxIndex, const QString &word, const QString &definition)
 {
     SortedBox &box = m_list.DatabaseBox;
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (boxIndex < 0 || boxIndex >= box.count() || stored(rec).Word.isEmpty())
+    if (boxIndex < 0 || boxIndex >= box.count())
+        return -1;
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return -1;
     const int n = box.itemData(boxIndex);
-    writeRaw(m_list.ListFile, n, rec.encode());
+    writeRaw(m_list.ListFile, n, rec->encode());
     box.removeAt(boxIndex);
-    const int index = box.addItem(Letterloom1::paddedWord(stored(rec).Word), n);
+    const int index = box.addItem(Letterloom1::paddedWord(stored(*rec).Word), n);
     box.setCurrentIndex(index);
     return index;
 }
@@ -244,14 +260,25 @@ QString ListEdits::existsMessage(const QString &path)
     return path + tr(" already exists. Opening existing file.");
 }
 
+void ListEdits::refuseSameFile(const QString &chosen, const QString &open, const QString &message)
+{
+    if (!sameFile(chosen, open))
+        return;
+    // Two names of one file read as a refusal of different names, unless
+    // it says why they count as one.
+    if (chosen == open)
+        fail(message);
+    fail(message + QLatin1Char(' ')
+         + tr("Both names, %1 and %2, lead to the same file.").arg(chosen, open));
+}
+
 void ListEdits::openSource(const QString &path)
 {
     m_list.closeCurrentList();
     sourceBox.clear();
     if (path.isEmpty())
         return;
-    if (sameFile(path, m_list.DestPath))
-        fail(differentSourceMessage());
+    refuseSameFile(path, m_list.DestPath, differentSourceMessage());
     m_list.ListPath = path;
     QString error;
     if (!m_list.LoadWordList(&error)) {
@@ -268,8 +295,7 @@ bool ListEdits::openDest(const QString &path)
     destBox.clear();
     if (path.isEmpty())
         return false;
-    if (sameFile(path, m_list.ListPath))
-        fail(differentDestMessage());
+    refuseSameFile(path, m_list.ListPath, differentDestMessage());
     if (QFileInfo(path).isDir())
         failWith(Letterloom1::PathFileAccessError,
                  tr("%1 is a folder, not a word list.").arg(path));
@@ -325,21 +351,21 @@ int ListEdits::deleteDestEntry(int destIndex)
 void ListEdits::addNewWord(const QString &word, const QString &definition, bool toSource,
                            bool toDest)
 {
-    const WordRecord rec { word, definition, WordRecord::Live };
-    if (stored(rec).Word.isEmpty())
+    const std::optional<WordRecord> rec = typedRecord(word, definition);
+    if (!rec)
         return;
     if (toSource) {
         if (m_list.ListPath.isEmpty())
             fail(tr("You must select a source word list."));
-        addToFile(m_list.ListFile, sourceBox, rec);
+        addToFile(m_list.ListFile, sourceBox, *rec);
         // The word-list editor's box mirrors the same file.
-        m_list.DatabaseBox.addItem(Letterloom1::paddedWord(stored(rec).Word),
+        m_list.DatabaseBox.addItem(Letterloom1::paddedWord(stored(*rec).Word),
                                    sourceBox.itemData(sourceBox.currentIndex()));
     }
     if (toDest) {
         if (m_list.DestPath.isEmpty())
             fail(tr("You must select a destination word list."));
-        addToFile(m_list.DestFile, destBox, rec);
+        addToFile(m_list.DestFile, destBox, *rec);
     }
 }
 
@@ -369,8 +395,7 @@ bool ListEdits::createList(const QString &path)
 {
     if (path.isEmpty())
         fail(tr("You must enter the name for the new file."));
-    if (sameFile(path, m_list.DestPath))
-        fail(differentSourceMessage());
+    refuseSameFile(path, m_list.DestPath, differentSourceMessage());
     m_list.closeCurrentList();
     const bool existed = QFileInfo::exists(path);
     m_list.ListPath = path;

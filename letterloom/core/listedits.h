@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <optional>
+
 class Letterloom1;
 class QFile;
 
@@ -51,6 +53,11 @@ public:
     // Writes rec as a new record after every record in use in file;
     // returns its number.
     static int appendRecord(QFile &file, const WordRecord &rec);
+
+    // The record an edit writes for a typed word and definition; none when
+    // the word holds nothing but spaces, so nothing is written. Letters a
+    // list cannot hold (stored, each would become '?') are refused by name.
+    static std::optional<WordRecord> typedRecord(const QString &word, const QString &definition);
 
     // Word-list editor, on the current list and its DatabaseBox. Each
     // returns the box index of the entry selected afterwards (-1 for none).
@@ -102,6 +109,9 @@ public:
     static QString existsMessage(const QString &path);
 
 private:
+    // Refuses chosen with message when it leads to the file open under the
+    // name open, the list on the other side of a transfer.
+    static void refuseSameFile(const QString &chosen, const QString &open, const QString &message);
     int addToFile(QFile &file, SortedBox &box, const WordRecord &rec);
     int removeAndReselect(SortedBox &box, int index);
     // Returns how many bytes a last record left out of the destination

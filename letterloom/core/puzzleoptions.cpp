@@ -1,5 +1,9 @@
 #include "puzzleoptions.h"
 
+#include "platform/error.h"
+#include "platform/regularfile.h"
+
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -37,6 +41,22 @@ TypeOptions typeOptions(PuzzleType type)
         break;
     }
     return t;
+}
+
+QImage readBackgroundPicture(const QString &path)
+{
+    // Worded as the list readers word it.
+    const auto fail = [&path](const char *what, const QString &reason) {
+        throw platform::Error(QCoreApplication::translate("PuzzleOptions", what).arg(path, reason),
+                              QStringLiteral("Letterloom"));
+    };
+    platform::RegularFile file(path, platform::MaxWholeFileBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        fail("%1 cannot be opened: %2", file.errorString());
+    const std::optional<QByteArray> bytes = file.readWhole();
+    if (!bytes)
+        fail("%1 cannot be read: %2", file.errorString());
+    return QImage::fromData(*bytes);
 }
 
 double leadingNumber(const QString &text)

@@ -50,6 +50,12 @@ struct PuzzleOptions
     QString title;
 };
 
+// The background picture in a file the user chose: null when the file holds
+// no picture. The file is read through the bounded reader, so that a device
+// or a file without end is refused; one that cannot be opened or read
+// throws platform::Error with the reason.
+QImage readBackgroundPicture(const QString &path);
+
 // The number at the start of text as the generators read it ("12abc" is 12,
 // "" and "abc" are 0).
 double leadingNumber(const QString &text);

@@ -22,6 +22,13 @@ QByteArray paddedRecord(QByteArrayView bytes)
     return record;
 }
 
+// A byte that may not stand in a word: the list readers take a file with one
+// there for something other than a word list.
+bool isControlByte(unsigned code)
+{
+    return code < 0x20 || code == 0x7f;
+}
+
 std::int16_t flagOf(const QByteArray &record)
 {
     return std::int16_t(std::uint8_t(record[WordRecord::Size - 2])
@@ -37,6 +44,18 @@ QByteArray WordRecord::encode() const
     out.append(char(flag & 0xff));
     out.append(char(flag >> 8));
     return out;
+}
+
+QStringList WordRecord::unstorable() const
+{
+    const platform::CodePage &cp = platform::defaultCodePage();
+    QStringList lacked = cp.lacking(Word + Definition);
+    for (const QChar c : Word) {
+        const QString ch(c);
+        if (isControlByte(c.unicode()) && !lacked.contains(ch))
+            lacked << ch;
+    }
+    return lacked;
 }
 
 WordRecord WordRecord::decode(QByteArrayView bytes)
@@ -72,7 +91,7 @@ QString WordRecord::faultOf(QByteArrayView bytes)
     const QByteArray record = paddedRecord(bytes);
     for (int i = 0; i < WordLength; ++i) {
         const auto c = std::uint8_t(record[i]);
-        if (c < 0x20 || c == 0x7f)
+        if (isControlByte(c))
             return QStringLiteral("its word holds the control character 0x%1")
                 .arg(c, 2, 16, QLatin1Char('0'));
     }

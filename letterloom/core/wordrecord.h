@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -25,6 +26,11 @@ struct WordRecord
 
     // Cuts and pads both texts to their fields.
     QByteArray encode() const;
+    // The characters of the texts that a list cannot hold, each once: those
+    // code page 1252 lacks (encode() would store '?' for them), and control
+    // characters in the word, which would make the file no list. The whole
+    // texts are judged, before encode() cuts them to their fields.
+    QStringList unstorable() const;
     // Reads one record; bytes missing at the end of a short record count as
     // spaces (texts) and as the flag those present begin (see
     // flagCompletion). Both texts lose their surrounding spaces.

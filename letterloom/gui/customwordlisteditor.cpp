@@ -182,9 +182,14 @@ void CustomWordListEditor::AddButton_Click()
     if (askForWord) {
         AddToDatabase dialog(this);
         dialog.ui->WordBox->setText(ui->DatabaseListText->text().trimmed());
-        if (runAddDialog && runAddDialog(dialog)) {
+        while (runAddDialog && runAddDialog(dialog)) {
             const QString word = dialog.ui->WordBox->text();
             const QString definition = dialog.ui->DefinitionBox->text();
+            // A word or definition refused for its letters comes back in the
+            // dialog to be mended; no list takes it.
+            if (runStep(this, AddWordLabel, [&] { ListEdits::typedRecord(word, definition); })
+                == Step::Refused)
+                continue;
             // One step per list, so that a list that cannot take the word
             // does not keep it from the other.
             if (dialog.ui->AddCheckBox0->isChecked())
@@ -193,6 +198,7 @@ void CustomWordListEditor::AddButton_Click()
             if (dialog.ui->AddCheckBox1->isChecked())
                 runStep(this, AddWordLabel,
                         [&] { m_edits.addNewWord(word, definition, false, true); });
+            break;
         }
     }
     ui->DatabaseListText->clear();

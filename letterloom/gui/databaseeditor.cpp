@@ -224,6 +224,11 @@ void DatabaseEditor::OKButton_Click()
 {
     const QString word = ui->WordBox->text();
     const QString definition = ui->DefinitionBox->toPlainText();
+    // A word or definition refused for its letters stays in the boxes, to
+    // be mended or cancelled.
+    if (!platform::runCommand(
+            this, [&] { ListEdits::typedRecord(word, definition); }, Caption))
+        return;
     platform::runCommand(
         this,
         [&] {

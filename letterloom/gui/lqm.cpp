@@ -417,8 +417,12 @@ void LQM::SelPicCommand_Click()
 {
     const QString path = choosePictureFile ? choosePictureFile(this) : QString();
     QImage picture;
-    if (!path.isEmpty())
-        picture.load(path);
+    // A file that cannot be read is refused with the reason, and the
+    // picture chosen before stays.
+    if (!path.isEmpty()
+        && !platform::runCommand(
+            this, [&] { picture = readBackgroundPicture(path); }, AppTitle))
+        return;
     if (picture.isNull()) {
         ui->PicLabel->setText(QStringLiteral("Picture: none"));
         TileBox = QImage();

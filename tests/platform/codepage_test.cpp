@@ -58,6 +58,47 @@ TEST(CodePage, CharactersOutsideBecomeQuestionMarks)
     EXPECT_EQ(cp.toQString(std::string("\x80\xE9")), QStringLiteral("\u20AC\u00E9"));
 }
 
+// What a list or a font cannot hold is named, each character once, so a
+// refusal can say which letters to change.
+TEST(CodePage, LackedCharactersAreNamedOnceEach)
+{
+    const CodePage cp(1252);
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList lacked;
+        QString names;
+    } cases[] = {
+        { "all held", QStringLiteral("caf\u00E9 \u20AC \u0081 \u00A0"), {}, QString() },
+        { "letters, once each, in order",
+          QStringLiteral("\u0141odz \u0151 \u0141 \u0151"),
+          { QStringLiteral("\u0141"), QStringLiteral("\u0151") },
+          QStringLiteral("\u0141 \u0151") },
+        { "a character beyond 16 bits is one",
+          QStringLiteral("a\U0001F600b"),
+          { QStringLiteral("\U0001F600") },
+          QStringLiteral("\U0001F600") },
+        { "invisible ones by their code",
+          QStringLiteral("a\u0080b\u200Bc\u2003d\u0301e\uE000"),
+          { QStringLiteral("\u0080"), QStringLiteral("\u200B"), QStringLiteral("\u2003"),
+            QStringLiteral("\u0301"), QStringLiteral("\uE000") },
+          QStringLiteral("U+0080 U+200B U+2003 U+0301 U+E000") },
+        { "half of a pair by its code",
+          QString(QChar(0xD83D)),
+          { QString(QChar(0xD83D)) },
+          QStringLiteral("U+D83D") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lacked = cp.lacking(c.text);
+        EXPECT_EQ(lacked, c.lacked);
+        EXPECT_EQ(platform::characterNames(lacked), c.names);
+    }
+    // Another code page holds other letters.
+    EXPECT_TRUE(CodePage(1250).lacking(QStringLiteral("\u0141\u0151")).isEmpty());
+}
+
 TEST(CodePage, UnknownNumbersFallBackTo1252)
 {
     EXPECT_EQ(CodePage(437).number(), 1252);

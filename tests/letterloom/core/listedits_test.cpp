@@ -123,6 +123,73 @@ TEST_F(ListEditsTest, WordsAreCutToTheirFieldAndEmptyWordsWriteNothing)
     EXPECT_TRUE(words(list.DatabaseBox).contains(QStringLiteral("EXTRAORDINA")));
 }
 
+// A letter that code page 1252 lacks would be stored as '?': every edit
+// that writes a record refuses it by name, before a text is cut to its
+// field, and writes nothing to either list.
+TEST_F(ListEditsTest, LettersAListCannotHoldAreRefusedByName)
+{
+    const QString source = openList("SRC.DAT", { rec("CAT", "a pet") });
+    const QString dest = home.file("D.DAT");
+    edits.openDest(dest);
+    edits.refreshBoxes();
+    edits.addNewWord(QStringLiteral("GNU"), QStringLiteral("horned"), false, true);
+    const QByteArray sourceBytes = readWholeFile(source);
+    const QByteArray destBytes = readWholeFile(dest);
+
+    const struct
+    {
+        const char *edit;
+        std::function<void(const QString &, const QString &)> write;
+    } edits_[] = {
+        { "add", [&](const QString &w, const QString &d) { edits.addEntry(w, d); } },
+        { "edit", [&](const QString &w, const QString &d) { edits.editEntry(0, w, d); } },
+        { "new word for the source",
+          [&](const QString &w, const QString &d) { edits.addNewWord(w, d, true, false); } },
+        { "new word for the destination",
+          [&](const QString &w, const QString &d) { edits.addNewWord(w, d, false, true); } },
+    };
+    const struct
+    {
+        const char *name;
+        QString word;
+        QString definition;
+        QString letters;
+    } texts[] = {
+        { "word and definition", QStringLiteral("\u0141odz"),
+          QStringLiteral("city \u20AC \u0151 end"), QStringLiteral("\u0141 \u0151") },
+        { "past the end of the word's field", QStringLiteral("ABCDEFGHIJK\u0141"),
+          QStringLiteral("long"), QStringLiteral("\u0141") },
+        { "past the end of the definition's field", QStringLiteral("YAK"),
+          QString(WordRecord::DefinitionLength, QLatin1Char('d')) + QStringLiteral("\u2264"),
+          QStringLiteral("\u2264") },
+        { "invisible ones by their code", QStringLiteral("A\tB"),
+          QStringLiteral("x\u0080y\U0001F600"), QStringLiteral("U+0080 \U0001F600 U+0009") },
+    };
+    for (const auto &e : edits_) {
+        for (const auto &t : texts) {
+            SCOPED_TRACE(std::string(e.edit) + ", " + t.name);
+            EXPECT_EQ(messageOf([&] { e.write(t.word, t.definition); }),
+                      QStringLiteral("A word list has no place for these letters:\n%1\nChange "
+                                     "them; nothing has been written.")
+                          .arg(t.letters));
+            EXPECT_EQ(readWholeFile(source), sourceBytes);
+            EXPECT_EQ(readWholeFile(dest), destBytes);
+            EXPECT_EQ(words(list.DatabaseBox), QStringList({ "CAT" }));
+            EXPECT_EQ(words(edits.sourceBox), QStringList({ "CAT" }));
+            EXPECT_EQ(words(edits.destBox), QStringList({ "GNU" }));
+        }
+    }
+
+    // The euro sign and the other letters code page 1252 has are kept.
+    edits.addEntry(QStringLiteral("\u20ACuro"),
+                   QStringLiteral("caf\u00E9 \u0152uvre \u2013 \u201Cok\u201D"));
+    expectRecords(source,
+                  { rec("CAT", "a pet"),
+                    rec(QStringLiteral("\u20ACuro"),
+                        QStringLiteral("caf\u00E9 \u0152uvre \u2013 \u201Cok\u201D")) });
+    EXPECT_EQ(readWholeFile(source).mid(WordRecord::Size, 4), QByteArray("\x80uro"));
+}
+
 TEST_F(ListEditsTest, DeletingTheOnlyEntryLeavesNothingSelected)
 {
     openList("L.DAT", { rec("CAT", "a pet") });
@@ -234,12 +301,21 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     ASSERT_EQ(::link(QFile::encodeName(source).constData(),
                      QFile::encodeName(home.file("HARD.DAT")).constData()),
               0);
+    // Under its own name the message stands alone; under another it says
+    // why the two names count as one.
+    const auto refusal = [](const char *message, const QString &name, const QString &open) {
+        const QString why = QStringLiteral(" Both names, %1 and %2, lead to the same file.");
+        return QLatin1String(message) + (name == open ? QString() : why.arg(name, open));
+    };
+    const char *const differentDest
+        = "Destination file name must be different than source file name.";
+    const char *const differentSource
+        = "Source file name must be different than destination file name.";
     const QString names[]
         = { source, home.file("sub/../SRC.DAT"), home.file("LINK.DAT"), home.file("HARD.DAT") };
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(messageOf([&] { edits.openDest(name); }),
-                  QStringLiteral("Destination file name must be different than source file name."));
+        EXPECT_EQ(messageOf([&] { edits.openDest(name); }), refusal(differentDest, name, source));
         EXPECT_TRUE(list.DestPath.isEmpty());
         EXPECT_FALSE(list.DestFile.isOpen());
     }
@@ -251,12 +327,14 @@ TEST_F(ListEditsTest, SameFileUnderAnotherNameIsRefusedAsDestinationAndSource)
     ASSERT_EQ(::link(QFile::encodeName(dest).constData(),
                      QFile::encodeName(home.file("HARDDEST.DAT")).constData()),
               0);
-    for (const QString &name : { home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
+    for (const QString &name : { dest, home.file("sub/../DEST.DAT"), home.file("HARDDEST.DAT") }) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(messageOf([&] { edits.openSource(name); }),
-                  QStringLiteral("Source file name must be different than destination file name."));
+        EXPECT_EQ(messageOf([&] { edits.openSource(name); }), refusal(differentSource, name, dest));
         EXPECT_TRUE(list.ListPath.isEmpty());
         EXPECT_EQ(list.DestPath, dest);
+        // A new list is the source of later transfers: the same refusal.
+        EXPECT_EQ(messageOf([&] { edits.createList(name); }), refusal(differentSource, name, dest));
+        EXPECT_TRUE(list.ListPath.isEmpty());
     }
     EXPECT_EQ(readWholeFile(source), sourceBytes);
 }

@@ -1,4 +1,6 @@
 #include "letterloom/core/puzzleoptions.h"
+#include "platform/error.h"
+#include "testutil.h"
 
 #include <QPainter>
 
@@ -78,6 +80,51 @@ TEST(ArrayDim, AcceptsWholeNumbersThatFitTheGrid)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseArrayDim(QString::fromLatin1(c.text)), c.expected);
+    }
+}
+
+// A picture file is read through the bounded reader: a file with no picture
+// in it gives none, one that cannot be read says why.
+TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
+{
+    TempHome home;
+    const QString bmp = home.file("tile.bmp");
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(bmp));
+    EXPECT_EQ(readBackgroundPicture(bmp).size(), QSize(8, 6));
+    const QString text = home.file("notes.bmp");
+    ASSERT_TRUE(writeWholeFile(text, "hello"));
+    EXPECT_TRUE(readBackgroundPicture(text).isNull());
+
+    const QString zero = home.file("zero.bmp");
+    ASSERT_TRUE(makeZeroLink(zero));
+    const QString endless = home.file("endless.bmp");
+    const bool hasEndless = makeEndlessLink(endless);
+    const struct
+    {
+        QString file;
+        QString message;
+    } refused[] = {
+        { home.file("missing.bmp"),
+          home.file("missing.bmp") + " cannot be opened: No such file or directory" },
+        { zero, zero + " cannot be opened: Not a regular file" },
+        { hasEndless ? endless : QString(),
+          endless
+              + QStringLiteral(" cannot be read: File too large (more than %L1 bytes)")
+                    .arg(qint64(256) << 20) },
+    };
+    for (const auto &r : refused) {
+        if (r.file.isEmpty())
+            continue; // no endless file to read here
+        SCOPED_TRACE(r.file.toStdString());
+        try {
+            readBackgroundPicture(r.file);
+            ADD_FAILURE() << "read";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(e.message(), r.message);
+            EXPECT_EQ(e.caption(), QStringLiteral("Letterloom"));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "tests/letterloom/core/listfixture.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
@@ -471,6 +472,93 @@ TEST_F(ListEditorsTest, ALineBreakInADefinitionBoxIsStoredAsABlank)
     EXPECT_EQ(readBack(dest).last().Definition, QStringLiteral("<hairy beast of Tibet>"));
 }
 
+const QString UnstorableWord = QStringLiteral("\u0141odz");
+const QString UnstorableDefinition = QStringLiteral("city \u20AC \u0151 end");
+const QString LettersRefused
+    = QStringLiteral("A word list has no place for these letters:\n"
+                     "\u0141 \u0151\nChange them; nothing has been written.");
+
+// Letters that code page 1252 lacks would be stored as '?': the Word List
+// Editor refuses them by name, on the current list as on a new one, writes
+// nothing and keeps what was typed to be mended. The euro sign it keeps.
+TEST_F(ListEditorsTest, TheEditorRefusesLettersAListCannotHold)
+{
+    for (const bool newList : { false, true }) {
+        SCOPED_TRACE(newList ? "new list" : "current list");
+        if (newList) {
+            CreateNewList create(list);
+            const QString path = home.file("NEW.DAT");
+            create.chooseNewFile = [&](QWidget *) { return path; };
+            create.OKCommand_Click();
+            ASSERT_EQ(list.ListPath, path);
+        }
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        const QByteArray before = readWholeFile(list.ListPath);
+        const QDateTime modified = QFileInfo(list.ListPath).lastModified();
+        editor->ui->SearchString->setText(UnstorableWord);
+        editor->AddButton_Click();
+        ASSERT_EQ(editor->ui->WordBox->text(), UnstorableWord);
+        editor->ui->DefinitionBox->setPlainText(UnstorableDefinition);
+        {
+            platform::ScopedMessageAnswers answers;
+            editor->OKButton_Click();
+            EXPECT_EQ(answers.texts(), QStringList({ LettersRefused }));
+        }
+        EXPECT_EQ(readWholeFile(list.ListPath), before);
+        EXPECT_EQ(QFileInfo(list.ListPath).lastModified(), modified);
+        ASSERT_TRUE(editor->inEntryState());
+        EXPECT_EQ(editor->ui->WordBox->text(), UnstorableWord);
+        EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), UnstorableDefinition);
+
+        editor->ui->WordBox->setText(QStringLiteral("Lodz"));
+        editor->ui->DefinitionBox->setPlainText(QStringLiteral("city \u20AC o end"));
+        {
+            platform::ScopedMessageAnswers answers;
+            editor->OKButton_Click();
+            EXPECT_TRUE(answers.texts().isEmpty());
+        }
+        EXPECT_FALSE(editor->inEntryState());
+        const QByteArray after = readWholeFile(list.ListPath);
+        EXPECT_EQ(after.size(), before.size() + WordRecord::Size);
+        EXPECT_EQ(after.sliced(before.size(), 17), QByteArray("Lodz       city \x80"));
+        editor->ExitMenu_Click();
+    }
+}
+
+// The word-not-found dialog, the same: refused, it comes back with what was
+// typed, and neither list takes anything until the letters are mended.
+TEST_F(ListEditorsTest, WordNotFoundRefusesLettersAListCannotHold)
+{
+    const QString dest = home.file("NEW.DAT");
+    CustomWordListEditor *transfer = openTransfer(dest);
+    const QByteArray source = readWholeFile(list.ListPath);
+    transfer->ui->DatabaseListText->setText(UnstorableWord);
+    QStringList shown;
+    transfer->runAddDialog = [&](AddToDatabase &d) {
+        if (shown.isEmpty())
+            d.ui->DefinitionBox->setText(UnstorableDefinition);
+        shown << d.ui->WordBox->text() + '|' + d.ui->DefinitionBox->text();
+        if (shown.size() == 2) {
+            EXPECT_EQ(readWholeFile(list.ListPath), source);
+            EXPECT_EQ(QFileInfo(dest).size(), 0);
+            d.ui->WordBox->setText(QStringLiteral("Lodz"));
+            d.ui->DefinitionBox->setText(QStringLiteral("city \u20AC o end"));
+        }
+        return shown.size() <= 2;
+    };
+    platform::ScopedMessageAnswers answers;
+    transfer->AddButton_Click();
+    EXPECT_EQ(answers.texts(), QStringList({ LettersRefused }));
+    const QString typed = UnstorableWord + '|' + UnstorableDefinition;
+    EXPECT_EQ(shown, QStringList({ typed, typed }));
+    EXPECT_EQ(described(readBack(list.ListPath)).last(),
+              QStringLiteral("Lodz|city \u20AC o end|0"));
+    EXPECT_EQ(described(readBack(dest)),
+              QStringList({ QStringLiteral("Lodz|city \u20AC o end|0") }));
+    EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "Lodz" }));
+}
+
 TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)
 {
     window->ui->EditMenu->trigger();
@@ -720,15 +808,21 @@ TEST_F(ListEditorsTest, TheCurrentListIsRefusedAsDestination)
     const QByteArray source = readWholeFile(list.ListPath);
     window->ui->TransferMenu->trigger();
     CustomWordListEditor *transfer = window->wordTransfer();
-    for (const char *name : { "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
+    for (const char *name : { "L.DAT", "./L.DAT", "SYMLINK.DAT", "HARD.DAT" }) {
         SCOPED_TRACE(name);
         const QString other = home.file(name);
         transfer->chooseListFile = [&](QWidget *) { return other; };
         platform::ScopedMessageAnswers answers;
         transfer->OpenDestinationMenu_Click();
         ASSERT_EQ(answers.texts().size(), 1);
+        // Another name of the list is told apart from the list's own name.
+        const QString refused
+            = QStringLiteral("Destination file name must be different than source file name.");
         EXPECT_EQ(answers.texts().first(),
-                  QStringLiteral("Destination file name must be different than source file name."));
+                  other == list.ListPath ? refused
+                                         : refused
+                          + QStringLiteral(" Both names, %1 and %2, lead to the same file.")
+                                .arg(other, list.ListPath));
         EXPECT_TRUE(transfer->ui->DestinationName->text().isEmpty());
         EXPECT_TRUE(list.DestPath.isEmpty());
         EXPECT_FALSE(list.ListPath.isEmpty());

@@ -312,6 +312,56 @@ TEST_F(MainWindowTest, SelectPictureLoadsOrClears)
     }
 }
 
+// A file that is no regular file, or reads without end, says why it gives
+// no picture, as the list readers do, and the picture chosen before stays.
+TEST_F(MainWindowTest, APictureFileThatCannotBeReadSaysWhyAndKeepsThePicture)
+{
+    const QString png = home.file("tile.png");
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(png));
+    const QString fifo = home.file("fifo.bmp");
+    const QString zero = home.file("zero.bmp");
+    const QString endless = home.file("endless.bmp");
+    ASSERT_TRUE(makeFifo(fifo));
+    ASSERT_TRUE(makeZeroLink(zero));
+    const FifoReleaser releaser({ fifo });
+    const bool hasEndless = makeEndlessLink(endless);
+
+    const struct
+    {
+        QString file;
+        QString message;
+    } cases[] = {
+        { fifo, fifo + QStringLiteral(" cannot be opened: Not a regular file") },
+        { zero, zero + QStringLiteral(" cannot be opened: Not a regular file") },
+        { hasEndless ? endless : QString(),
+          endless
+              + QStringLiteral(" cannot be read: File too large (more than %L1 bytes)")
+                    .arg(qint64(256) << 20) },
+    };
+    QString chosen;
+    window->choosePictureFile = [&](QWidget *) { return chosen; };
+    for (const QString &before : { png, QString() }) {
+        chosen = before;
+        window->SelPicCommand_Click();
+        const QString label
+            = QStringLiteral("Picture: ") + (before.isEmpty() ? QStringLiteral("none") : before);
+        ASSERT_EQ(window->ui->PicLabel->text(), label);
+        for (const auto &c : cases) {
+            if (c.file.isEmpty())
+                continue; // no endless file to read here
+            SCOPED_TRACE(c.file.toStdString());
+            chosen = c.file;
+            platform::ScopedMessageAnswers answers;
+            window->SelPicCommand_Click();
+            EXPECT_EQ(answers.texts(), QStringList({ c.message }));
+            EXPECT_EQ(window->ui->PicLabel->text(), label);
+            EXPECT_EQ(window->TileBox.size(), before.isEmpty() ? QSize(0, 0) : QSize(8, 6));
+        }
+    }
+}
+
 TEST_F(MainWindowTest, OpenWordList)
 {
     QString chosen;
