@@ -196,15 +196,14 @@ void forEachClueSetText(Grid &grid, unsigned groups, Visit &&visit)
 
 // The letters of the groups' texts, kept in from, and of texts that to has no
 // place for, each once, in the order met.
-QString lettersLost(const TGrid &grid, unsigned groups, const platform::CodePage &from,
-                    const platform::CodePage &to, const QStringList &texts = {})
+QStringList lettersLost(const TGrid &grid, unsigned groups, const platform::CodePage &from,
+                        const platform::CodePage &to, const QStringList &texts = {})
 {
-    QString lost;
+    QStringList lost;
     const auto check = [&](const QString &text) {
-        unsigned char byte = 0;
-        for (const QChar c : text) {
-            if (!to.fromUnicode(c.unicode(), byte) && !lost.contains(c))
-                lost += c;
+        for (const QString &c : to.lacking(text)) {
+            if (!lost.contains(c))
+                lost << c;
         }
     };
     forEachClueSetText(grid, groups,
@@ -230,22 +229,9 @@ platform::CodePage codePageOf(std::int32_t charSet)
 
 } // namespace
 
-QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts)
+QStringList ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts)
 {
     return lettersLost(grid, AllClueSetTexts, clueCodePage(grid), codePageOf(charSet), texts);
-}
-
-QString ClueLetterNames(const QString &letters)
-{
-    QStringList names;
-    for (const QChar c : letters) {
-        // A control or format character shows as nothing, or as a box.
-        if (c.isPrint() && !c.isSpace())
-            names << QString(c);
-        else
-            names << QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    }
-    return names.join(QLatin1Char(' '));
 }
 
 void SetClueFontCharSet(TGrid &grid, std::int32_t charSet)
@@ -261,26 +247,26 @@ void FitClueTextsToTemplate(TGrid &grid, std::int32_t puzzleCharSet)
 {
     const platform::CodePage puzzleSet = codePageOf(puzzleCharSet);
     const platform::CodePage templateSet = clueCodePage(grid);
-    const QString lost = lettersLost(grid, ContentTexts, puzzleSet, templateSet);
+    const QStringList lost = lettersLost(grid, ContentTexts, puzzleSet, templateSet);
     if (lost.isEmpty()) {
         recode(grid, ContentTexts, puzzleSet, templateSet);
         return;
     }
     // The template's own texts were written for its set; they follow the
     // puzzle's as far as it goes, and the user hears what it cannot hold.
-    const QString templateLost = lettersLost(grid, PropertyTexts, templateSet, puzzleSet);
+    const QStringList templateLost = lettersLost(grid, PropertyTexts, templateSet, puzzleSet);
     recode(grid, PropertyTexts, templateSet, puzzleSet);
     grid.ClueFontCharSet = puzzleCharSet;
     grid.FontNamesChange();
     QString text = QStringLiteral("The puzzle keeps its own character set: that of the template "
                                   "has no place for these letters of the puzzle's texts:\n%1")
-                       .arg(ClueLetterNames(lost));
+                       .arg(platform::characterNames(lost));
     if (!templateLost.isEmpty())
         text += QStringLiteral("\nThe puzzle's character set has no place for these letters "
                                "of the template's headings, direction letters, linked-clue and "
                                "fill-in texts, which are now \"?\":\n%1\nChange them in Clue "
                                "properties.")
-                    .arg(ClueLetterNames(templateLost));
+                    .arg(platform::characterNames(templateLost));
     platform::notify(text, QStringLiteral("Open"));
 }
 

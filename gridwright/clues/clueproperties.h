@@ -111,11 +111,8 @@ void SetClueFont(TGrid &grid, const QFont &font);
 // fill-in texts and the information texts. Formatted clue text names the
 // character sets of its fonts itself and is left out, and the alphabet holds
 // grid letters.
-QString ClueLettersLostIn(const TGrid &grid, std::int32_t charSet, const QStringList &texts = {});
-
-// Letters as the user is told them, separated by spaces; one that shows as
-// nothing (a control character, say) by its code, as "U+0081".
-QString ClueLetterNames(const QString &letters);
+QStringList ClueLettersLostIn(const TGrid &grid, std::int32_t charSet,
+                              const QStringList &texts = {});
 
 // The clue font's character set becomes charSet and those texts are written
 // in it, each letter kept as the same letter; the puzzle is modified. A

@@ -181,14 +181,15 @@ void TCluePropDi::ChangeFont()
         const QStringList typed
             = { ui->AcText->text(), ui->DnText->text(), ui->LinkTxt->text(),
                 ui->ATxt->text(),   ui->DTxt->text(),   ui->FillInText->text() };
-        const QString lost = ClueLettersLostIn(*Grid, chosen->CharSet, typed);
+        const QStringList lost = ClueLettersLostIn(*Grid, chosen->CharSet, typed);
         if (!lost.isEmpty()) {
             platform::messageBox(
                 this,
                 QStringLiteral("The %1 character set has no place for these letters of the "
                                "puzzle's texts:\n%2\nChange them first. The clue font is "
                                "left as it was.")
-                    .arg(FontChooser::charSetCaption(chosen->CharSet), ClueLetterNames(lost)),
+                    .arg(FontChooser::charSetCaption(chosen->CharSet),
+                         platform::characterNames(lost)),
                 QStringLiteral("Clue properties"), QMessageBox::Critical);
             return;
         }
