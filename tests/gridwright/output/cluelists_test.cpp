@@ -314,8 +314,8 @@ TEST(ClueLists, GiantCluesInBothListsGoOnWhereEachWasCut)
                 downText += c.text;
         }
         // The pieces put together give each text once, whole.
-        EXPECT_EQ(acrossText, QString::fromLatin1(across));
-        EXPECT_EQ(downText, QString::fromLatin1(down));
+        EXPECT_EQ(acrossText.toStdString(), across.toStdString());
+        EXPECT_EQ(downText.toStdString(), down.toStdString());
     }
 }
 
