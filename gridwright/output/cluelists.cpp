@@ -79,14 +79,14 @@ private:
     bool printNormalList(bool across, int &resume);
     bool printPositionList(bool across, int &resume);
     bool printJoinedRow(bool across, const std::vector<int> &row, int &resume);
+    // preloaded: the entry's text already made, for a joined row.
     Result printClue(const TClue *clue, int index, bool across, const QString &label,
-                     QTextDocument *preloaded = nullptr);
+                     std::unique_ptr<QTextDocument> preloaded = nullptr);
     void printOrderedClues(bool firstLetter);
     void printFillInWords();
     bool printFillInWord(const QString &word);
-    // What a band cut from an entry too tall for a whole column leaves for
-    // the next column.
-    bool takeCut(int key, int &from);
+    static int entryKey(int index, bool across) { return index * 2 + (across ? 1 : 0); }
+    bool cutPending(int key, bool across) const { return m_cuts[across ? 0 : 1].Key == key; }
     QFont clueFont(bool bold) const;
 
     TPrintout &m_run;
@@ -108,10 +108,19 @@ private:
     // Whether anything went into the current column of this page yet.
     bool m_columnUsed = false;
     bool m_rightColumn = false;
-    // An entry cut at the foot of a column: its key and the character its
-    // rest starts at.
-    int m_cutKey = -1;
-    int m_cutFrom = 0;
+    // An entry cut at the foot of a column: its key, the character its rest
+    // starts at, and its text as laid out, which the rest is cut from in
+    // turn. Laying a long text out again for each column would take time
+    // that grows with the square of its length. One for each direction, as
+    // both lists can wait on a cut entry for the next page.
+    struct TCut
+    {
+        int Key = -1;
+        int From = 0;
+        std::unique_ptr<QTextDocument> Document;
+        TTextLines Lines;
+    };
+    TCut m_cuts[2]; // across, down
 };
 
 TClueListPrinter::TClueListPrinter(TPrintout &run, bool withAnswers, bool fillIn)
@@ -336,24 +345,29 @@ bool TClueListPrinter::printJoinedRow(bool across, const std::vector<int> &row, 
         }
         return true;
     }
-    // One entry for the row: its clues joined by ". ".
-    QTextDocument joined;
-    joined.setDefaultFont(clueFont(false));
-    QTextCursor cursor(&joined);
-    const QByteArray noClue = m_cp.fromQString(m_run.m_settings.NoClueText).c_str();
-    for (std::size_t k = 0; k < row.size(); ++k) {
-        const TClue *clue = g.Squares[std::size_t(row[k])]->Clue(across);
-        if (k > 0)
-            cursor.insertText(QStringLiteral(". "), clueCharFormat(g));
-        TClue placeholder;
-        placeholder.PlainText = true;
-        placeholder.Text = noClue;
-        const TClue &shown = clue ? *clue : placeholder;
-        insertClueText(cursor, shown, g,
-                       g.ClueFormat.SolutionLengths && clue ? clue->Format : QByteArray());
-    }
+    // One entry for the row: its clues joined by ". ". A row cut at the
+    // foot of a column goes on from the text it was cut from.
     const int last = row.back();
-    if (printClue(g.Squares[std::size_t(last)]->Clue(across), last, across, label, &joined)
+    std::unique_ptr<QTextDocument> joined;
+    if (!cutPending(entryKey(last, across), across)) {
+        joined = std::make_unique<QTextDocument>();
+        joined->setDefaultFont(clueFont(false));
+        QTextCursor cursor(joined.get());
+        const QByteArray noClue = m_cp.fromQString(m_run.m_settings.NoClueText).c_str();
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const TClue *clue = g.Squares[std::size_t(row[k])]->Clue(across);
+            if (k > 0)
+                cursor.insertText(QStringLiteral(". "), clueCharFormat(g));
+            TClue placeholder;
+            placeholder.PlainText = true;
+            placeholder.Text = noClue;
+            const TClue &shown = clue ? *clue : placeholder;
+            insertClueText(cursor, shown, g,
+                           g.ClueFormat.SolutionLengths && clue ? clue->Format : QByteArray());
+        }
+    }
+    if (printClue(g.Squares[std::size_t(last)]->Clue(across), last, across, label,
+                  std::move(joined))
         == Result::DoesNotFit) {
         // The whole row again, from its first clue.
         resume = orderOf(row.front());
@@ -362,17 +376,9 @@ bool TClueListPrinter::printJoinedRow(bool across, const std::vector<int> &row, 
     return true;
 }
 
-bool TClueListPrinter::takeCut(int key, int &from)
-{
-    if (m_cutKey != key)
-        return false;
-    from = m_cutFrom;
-    m_cutKey = -1;
-    return true;
-}
-
 TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int index, bool across,
-                                                     const QString &label, QTextDocument *preloaded)
+                                                     const QString &label,
+                                                     std::unique_ptr<QTextDocument> preloaded)
 {
     TGrid &g = grid();
     const TSquare &square = *g.Squares[std::size_t(index)];
@@ -386,9 +392,26 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     if (m_run.IsAborted())
         throw EPrintAbort();
 
-    const int key = index * 2 + (across ? 1 : 0);
-    int from = 0;
-    const bool continued = takeCut(key, from);
+    const int key = entryKey(index, across);
+    TCut &cut = m_cuts[across ? 0 : 1];
+    const bool continued = cut.Key == key;
+    const int from = continued ? cut.From : 0;
+    std::unique_ptr<QTextDocument> document
+        = continued ? std::move(cut.Document) : std::move(preloaded);
+    TTextLines lines = continued ? std::move(cut.Lines) : TTextLines();
+    cut = TCut();
+    const auto holdCut = [&](int rest) {
+        cut.Key = key;
+        cut.From = rest;
+        cut.Document = std::move(document);
+        cut.Lines = std::move(lines);
+    };
+    const bool columnEmpty = !m_columnUsed;
+    if (remaining() <= m_lineHeight && !columnEmpty) {
+        if (continued)
+            holdCut(from);
+        return Result::DoesNotFit;
+    }
 
     // A missing clue shows the "no clue" text; an empty one a blank, with
     // its own format and link.
@@ -415,11 +438,10 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     const QFont labelFont = clueFont(g.ClueFormat.BoldNumbers);
 
-    QTextDocument own;
-    QTextDocument &document = preloaded ? *preloaded : own;
-    if (!preloaded) {
-        own.setDefaultFont(clueFont(false));
-        QTextCursor cursor(&own);
+    if (!document) {
+        document = std::make_unique<QTextDocument>();
+        document->setDefaultFont(clueFont(false));
+        QTextCursor cursor(document.get());
         if (secondary) {
             bool startAcross = across;
             QPoint start;
@@ -444,17 +466,19 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         // The long label takes the start of the first line, and the gap
         // after it is the one the other labels leave.
         const int push = TextWidthTwips(labelText, labelFont) - m_widestLabelWidth;
-        QTextCursor all(&document);
+        QTextCursor all(document.get());
         all.select(QTextCursor::Document);
         SetParagraphIndents(all, std::max(push, 0), 0);
     }
-    LayOutInTwips(document, textWidth);
+    // The rest of a cut entry keeps the lines it was cut into, unless the
+    // column it goes on in has another width.
+    if (!continued || document->textWidth() != textWidth) {
+        LayOutInTwips(*document, textWidth);
+        lines = TTextLines(*document);
+    }
 
-    const bool columnEmpty = !m_columnUsed;
-    if (remaining() <= m_lineHeight && !columnEmpty)
-        return Result::DoesNotFit;
-    TTextBand band = FormatRange(document, from, remaining());
-    const bool whole = band.Height > 0 && band.To >= TextLength(document);
+    const TTextBand band = lines.FormatRange(from, remaining());
+    const bool whole = band.Height > 0 && band.To >= TextLength(*document);
 
     // The answer beside the clue, on the first part of an entry only.
     QTextDocument answer;
@@ -483,24 +507,16 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
                 // be placed, and waiting for another page would never end.
                 return Result::Printed;
             }
-            if (continued) {
-                m_cutKey = key;
-                m_cutFrom = from;
-            }
+            if (continued)
+                holdCut(from);
             return Result::DoesNotFit;
-        }
-        // Taller than a whole column: what fits goes here, the rest to the
-        // next column.
-        if (!whole) {
-            m_cutKey = key;
-            m_cutFrom = band.To;
         }
     }
 
     if (!(m_withAnswers && isNoClue)) {
-        DisplayBand(canvas(), document, band, QPoint(textLeft, m_run.TopTwips + m_y));
+        DisplayBand(canvas(), *document, band, QPoint(textLeft, m_run.TopTwips + m_y));
         m_run.place(TPlacedItem::ClueText, QRect(textLeft, m_y, textWidth, band.Height),
-                    document.toPlainText().mid(from, band.To - from));
+                    lines.PlainText().mid(from, band.To - from));
     }
     int bottom = m_y + band.Height;
     if (withAnswer) {
@@ -520,7 +536,13 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     m_lastPrinted = pos;
     m_columnUsed = true;
     m_y = bottom + m_spacing;
-    return m_cutKey == key ? Result::DoesNotFit : Result::Printed;
+    // Taller than a whole column: what fits went here, the rest goes to the
+    // next column.
+    if (!whole) {
+        holdCut(band.To);
+        return Result::DoesNotFit;
+    }
+    return Result::Printed;
 }
 
 void TClueListPrinter::printOrderedClues(bool firstLetter)

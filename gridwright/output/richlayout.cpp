@@ -9,8 +9,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -27,38 +27,14 @@ QPaintDevice *twipsDevice()
     return &device;
 }
 
-struct Line
-{
-    int from;
-    int to;
-    int top;
-    int bottom;
-};
-
-std::vector<Line> linesOf(const QTextDocument &document)
-{
-    std::vector<Line> lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        if (!layout)
-            continue;
-        const QPointF at = layout->position();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const int top = int(std::floor(at.y() + line.y()));
-            const int bottom = int(std::ceil(at.y() + line.y() + line.height()));
-            lines.push_back({ block.position() + line.textStart(),
-                              block.position() + line.textStart() + line.textLength(), top,
-                              bottom });
-        }
-    }
-    return lines;
-}
-
 } // namespace
 
 void LayOutInTwips(QTextDocument &document, int width)
 {
+    // Each paragraph keeps what it was shaped into: drawing it a band at a
+    // time would otherwise shape the whole paragraph again for every band.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     document.setDocumentMargin(0);
     document.documentLayout()->setPaintDevice(twipsDevice());
     document.setTextWidth(width);
@@ -69,30 +45,58 @@ int TextLength(const QTextDocument &document)
     return document.characterCount() - 1;
 }
 
-TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight)
+TTextLines::TTextLines(const QTextDocument &document)
+    : m_length(TextLength(document)), m_text(document.toPlainText())
 {
-    const std::vector<Line> lines = linesOf(document);
+    // Lays out whatever of the document is still waiting to be.
+    document.documentLayout()->documentSize();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF at = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int top = int(std::floor(at.y() + line.y()));
+            const int bottom = int(std::ceil(at.y() + line.y() + line.height()));
+            m_lines.push_back({ block.position() + line.textStart(),
+                                block.position() + line.textStart() + line.textLength(), top,
+                                bottom, i });
+        }
+    }
+}
+
+TTextBand TTextLines::FormatRange(int from, int maxHeight) const
+{
     TTextBand band;
     band.From = from;
     band.To = from;
-    std::size_t first = 0;
-    while (first < lines.size() && lines[first].to <= from
-           && lines[first].to < TextLength(document))
-        ++first;
-    if (first == lines.size())
+    // Lines end in order: the first that goes past from holds it.
+    const auto first = std::partition_point(m_lines.begin(), m_lines.end(), [&](const Line &line) {
+        return line.to <= from && line.to < m_length;
+    });
+    if (first == m_lines.end())
         return band;
-    band.Top = lines[first].top;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        if (lines[i].bottom - band.Top > maxHeight)
+    band.Top = first->top;
+    band.FirstLineBottom = first->bottom;
+    band.FirstLineInParagraph = first->inParagraph;
+    for (auto line = first; line != m_lines.end(); ++line) {
+        if (line->bottom - band.Top > maxHeight)
             break;
-        band.Height = lines[i].bottom - band.Top;
-        band.To = lines[i].to;
+        band.Height = line->bottom - band.Top;
+        band.To = line->to;
+        band.LastLineTop = line->top;
     }
     // The last line ends before the final paragraph mark; a band that holds
     // it holds all the text.
-    if (band.Height > 0 && band.To >= lines.back().to)
-        band.To = TextLength(document);
+    if (band.Height > 0 && band.To >= m_lines.back().to)
+        band.To = m_length;
     return band;
+}
+
+TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight)
+{
+    return TTextLines(document).FormatRange(from, maxHeight);
 }
 
 void DisplayBand(QPainter &painter, const QTextDocument &document, const TTextBand &band,
@@ -102,12 +106,34 @@ void DisplayBand(QPainter &painter, const QTextDocument &document, const TTextBa
         return;
     painter.save();
     painter.translate(topLeft.x(), topLeft.y() - band.Top);
-    const QRectF clip(0, band.Top, document.textWidth() + 1, band.Height);
-    painter.setClipRect(clip, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    document.documentLayout()->draw(&painter, context);
+    const qreal width = document.textWidth() + 1;
+    painter.setClipRect(QRectF(0, band.Top, width, band.Height), Qt::IntersectClip);
+    // The layout draws each line that touches its clip, and the line above
+    // it in the same paragraph, clipped away or not; a PDF keeps the text of
+    // them all. A band that starts inside a paragraph is drawn line by line;
+    // any other through the layout, clipped from the middle of its first
+    // line to the middle of its last one, which touches only its own lines.
+    if (band.FirstLineInParagraph > 0) {
+        painter.setPen(Qt::black);
+        int skip = band.FirstLineInParagraph;
+        for (QTextBlock block = document.findBlock(band.From);
+             block.isValid() && block.position() < band.To; block = block.next(), skip = 0) {
+            const QTextLayout *layout = block.layout();
+            for (int i = skip; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (block.position() + line.textStart() >= band.To)
+                    break;
+                line.draw(&painter, layout->position());
+            }
+        }
+    } else {
+        const qreal top = (band.Top + band.FirstLineBottom) / 2.0;
+        const qreal bottom = (band.LastLineTop + band.Top + band.Height) / 2.0;
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, top, width, std::max(bottom - top, 1.0));
+        context.palette.setColor(QPalette::Text, Qt::black);
+        document.documentLayout()->draw(&painter, context);
+    }
     painter.restore();
 }
 

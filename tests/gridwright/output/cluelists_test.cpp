@@ -275,6 +275,50 @@ TEST(ClueLists, AGiantClueIsCutAcrossPagesAndTheRunEnds)
     }
 }
 
+// Each list can wait on a clue cut at the foot of its column: with a giant
+// clue in both, both go on where they were cut, page after page, and the
+// run ends; also for the joined rows of position numbering.
+TEST(ClueLists, GiantCluesInBothListsGoOnWhereEachWasCut)
+{
+    QByteArray across;
+    QByteArray down;
+    for (int i = 0; i < 500; ++i) {
+        across += "a" + QByteArray::number(i) + ' ';
+        down += "d" + QByteArray::number(i) + ' ';
+    }
+    across.chop(1);
+    down.chop(1);
+    for (const TClueNumbering numbering : { cnNormal, cnPosition }) {
+        SCOPED_TRACE(numbering == cnNormal ? "normal" : "position");
+        auto grid = lattice(3);
+        grid->ClueNumbering = numbering;
+        clueEverything(*grid);
+        setClue(*grid, 1, 1, true, across);
+        setClue(*grid, 1, 1, false, down);
+        FakePrintTarget target(QSize(100, 60));
+        FakePrintHost host;
+        TPrintout run(target, host, only(false, false, true), noMargins());
+        // A run that starts the same cuts over and over is stopped.
+        host.onMessages = [&] {
+            if (target.pages > 200)
+                run.Aborted = true;
+        };
+        run.Execute(*grid);
+        EXPECT_FALSE(target.aborted);
+        QString acrossText;
+        QString downText;
+        for (const TPlacedItem &c : placedOf(run.Placed, TPlacedItem::ClueText)) {
+            if (c.text.startsWith('a'))
+                acrossText += c.text;
+            else if (c.text.startsWith('d'))
+                downText += c.text;
+        }
+        // The pieces put together give each text once, whole.
+        EXPECT_EQ(acrossText.toStdString(), across.toStdString());
+        EXPECT_EQ(downText.toStdString(), down.toStdString());
+    }
+}
+
 TEST(ClueLists, NothingFitsBelowHeadersEndsTheRun)
 {
     auto grid = lattice(9);

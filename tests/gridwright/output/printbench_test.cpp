@@ -189,6 +189,67 @@ TEST(PrintBench, TwoCopiesInOrderAndACodewordPuzzle)
     EXPECT_EQ(copies[0], copies[1]);
 }
 
+// "w1 w2 w3 ...": words that say where they stand, count words in all,
+// breakEvery words to a paragraph (0: one paragraph).
+QByteArray numberedWords(int count, int breakEvery = 0)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i) {
+        text += 'w' + QByteArray::number(i);
+        if (i < count)
+            text += breakEvery && i % breakEvery == 0 ? "\r\n" : " ";
+    }
+    return text;
+}
+
+// A clue that runs over many columns and pages is printed whole: read back
+// from the PDF, each of its words once and in order, none lost or repeated
+// where a column or page cuts it, also under a long linked label whose
+// first line is pushed aside.
+TEST(PrintBench, ALongClueOverManyPagesPrintsEveryWordOnceInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        QString parts;
+        int paragraphEvery;
+        bool linked;
+    };
+    const Case cases[] = {
+        { "one paragraph", "clues", 0, false },
+        { "with answers", "answers", 0, false },
+        { "paragraphs under a long label", "clues", 97, true },
+    };
+    const int words = 6000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        auto grid = puzzle(3, [](int r, int c) { return r == 1 && c == 1; });
+        clueAll(*grid);
+        setPlainClue(*grid, 1, 1, true, numberedWords(words, c.paragraphEvery));
+        if (c.linked)
+            linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2D");
+        const QString file = home.file("long.GW4");
+        ASSERT_TRUE(writeWholeFile(file, writePuzzle(*grid)));
+        const QString pdf = home.file("long.pdf");
+        int code = -1;
+        const QString line = run(PrintBench, { file, "--out", pdf, "--parts", c.parts }, &code);
+        ASSERT_EQ(code, 0) << qPrintable(line);
+        EXPECT_GT(QRegularExpression("pages=(\\d+)").match(line).captured(1).toInt(), 3);
+        const QString text = run("pdftotext", { pdf, "-" });
+        int expected = 1;
+        int wrong = 0;
+        auto it = QRegularExpression("\\bw(\\d+)\\b").globalMatch(text);
+        while (it.hasNext()) {
+            const int number = it.next().captured(1).toInt();
+            if (number != expected && ++wrong <= 5)
+                ADD_FAILURE() << "w" << number << " where w" << expected << " belongs";
+            expected = number + 1;
+        }
+        EXPECT_EQ(expected, words + 1);
+    }
+}
+
 TEST(PrintBench, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
 {
     TempHome home;
