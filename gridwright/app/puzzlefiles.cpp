@@ -587,5 +587,7 @@ void TCWWin::WriteToStream(QByteArray &stream) const
 {
     TStreamWriter out(stream);
     WritePuzzleHeader(out);
-    Grid->WriteToStream(out, Main->PuzzleFileContext());
+    // A window made without the main window has no word lists or program
+    // folder to write the puzzle against.
+    Grid->WriteToStream(out, Main ? Main->PuzzleFileContext() : TPuzzleFileContext());
 }
