@@ -148,6 +148,28 @@ protected:
         return window;
     }
 
+    // Puzzles p2 and p3, whose first letters are '2' and '3', and a window
+    // opened on a link while it led to p2, which then leads to p3.
+    struct RelinkedWindow
+    {
+        QString p2;
+        QString p3;
+        QString link;
+        TCWWin *window = nullptr;
+    };
+    RelinkedWindow openThenRelink(const QString &linkName)
+    {
+        RelinkedWindow made;
+        made.p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
+        made.p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
+        made.link = QDir(puzzles).filePath(linkName);
+        EXPECT_TRUE(QFile::link(made.p2, made.link));
+        made.window = open(made.link);
+        EXPECT_TRUE(QFile::remove(made.link));
+        EXPECT_TRUE(QFile::link(made.p3, made.link));
+        return made;
+    }
+
     // Closed windows go at the next turn of the event loop.
     void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
@@ -791,16 +813,10 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
 // was opened under: that name may lead to another file by now.
 TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
 {
-    const QString p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
-    const QString p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
-    const QString link = QDir(puzzles).filePath("link.GW4");
-    ASSERT_TRUE(QFile::link(p2, link));
     create();
     ScopedMessageAnswers answers;
-    TCWWin *second = open(link);
+    const auto [p2, p3, link, second] = openThenRelink("link.GW4");
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(p3, link));
 
     TCWWin *third = open(p3);
     ASSERT_NE(third, nullptr);
@@ -831,15 +847,9 @@ TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
 // shows.
 TEST_F(PuzzleFilesTest, NoSaveWritesOntoTheFileOfAnotherWindow)
 {
-    const QString p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
-    const QString p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
-    const QString link = QDir(puzzles).filePath("L2.GW4");
-    ASSERT_TRUE(QFile::link(p2, link));
     create();
-    TCWWin *linked = open(link);
+    const auto [p2, p3, link, linked] = openThenRelink("L2.GW4");
     ASSERT_NE(linked, nullptr);
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(p3, link));
     TCWWin *third = open(p3);
     ASSERT_TRUE(third && third != linked);
     const QByteArray p2Bytes = readWholeFile(p2);
