@@ -66,7 +66,7 @@ bool RegularFile::open(OpenMode mode)
     else if (!S_ISREG(info.st_mode))
         refusal = QStringLiteral("Not a regular file");
     else if (info.st_size > m_maxSize)
-        refusal = tooLargeMessage();
+        refusal = fileTooLargeMessage(m_maxSize);
     // A regular file reads the same either way; blocking reads are what
     // QFile expects.
     if (refusal.isEmpty() && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
@@ -84,9 +84,9 @@ bool RegularFile::open(OpenMode mode)
     return true;
 }
 
-QString RegularFile::tooLargeMessage() const
+QString fileTooLargeMessage(qint64 maxSize)
 {
-    return QStringLiteral("%1 (more than %L2 bytes)").arg(systemMessage(EFBIG)).arg(m_maxSize);
+    return QStringLiteral("%1 (more than %L2 bytes)").arg(systemMessage(EFBIG)).arg(maxSize);
 }
 
 qint64 RegularFile::readData(char *data, qint64 maxSize)
@@ -109,7 +109,7 @@ qint64 RegularFile::readData(char *data, qint64 maxSize)
     if (read <= m_maxSize - qint64(at))
         return read;
     m_tooLarge = true;
-    setErrorString(tooLargeMessage());
+    setErrorString(fileTooLargeMessage(m_maxSize));
     return -1;
 }
 

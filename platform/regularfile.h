@@ -30,6 +30,10 @@ constexpr qint64 MaxWholeFileBytes = qint64(256) << 20;
 // in 32-bit offsets (word lists, clue databases, text to import).
 constexpr qint64 MaxOffsetFileBytes = std::numeric_limits<std::int32_t>::max();
 
+// Why a file of more than maxSize bytes is refused: "File too large (more
+// than N bytes)". Writers that keep within a reader's bound say the same.
+QString fileTooLargeMessage(qint64 maxSize);
+
 // A file named by a user, opened only when it is a regular file of at most
 // maxSize bytes. A FIFO would hold the open until some writer came, and a
 // device (a link to /dev/zero, say) never ends; both are refused, and so is
@@ -68,8 +72,6 @@ protected:
     qint64 readData(char *data, qint64 maxSize) override;
 
 private:
-    QString tooLargeMessage() const;
-
     // The name opened last: QFile forgets it once it holds the handle.
     QString m_name;
     qint64 m_maxSize;

@@ -216,6 +216,9 @@ private:
     // False when path has been changed by someone else since this window
     // read or wrote it and the user would rather keep that.
     bool mayOverwrite(const QString &path);
+    // False, after saying so under caption, when path leads to the file
+    // another window shows: writing there would change it under that window.
+    bool mayWriteOnto(const QString &path, const QString &caption);
     void connectGridEditing();
     void connectFill();
     void connectClueDatabase();

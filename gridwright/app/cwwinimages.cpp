@@ -5,6 +5,7 @@
 
 #include "gridwright/core/grid.h"
 #include "gridwright/core/pasteimage.h"
+#include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/ui/gridcontrol.h"
 #include "gridwright/core/ui/pastedi.h"
 #include "ui_cwwin.h"
@@ -108,6 +109,14 @@ void TCWWin::PasteImage(const QString &fileName)
     std::unique_ptr<TPasteImage> image = fileName.isEmpty()
         ? TPasteImage::FromMimeData(QGuiApplication::clipboard()->mimeData())
         : TPasteImage::FromFile(fileName);
+    // A puzzle that could not be saved with the picture is told so now, not
+    // at the save.
+    QByteArray puzzle;
+    WriteToStream(puzzle);
+    CheckPuzzleFileSize(puzzle.size() + image->StoredSize(),
+                        QStringLiteral("Cannot add the picture %1")
+                            .arg(fileName.isEmpty() ? QStringLiteral("on the clipboard")
+                                                    : QFileInfo(fileName).fileName()));
     TPasteDi dialog(this);
     dialog.setPurpose(fileName.isEmpty() ? TPasteDi::PastePicture : TPasteDi::InsertFile);
     dialog.setPlacement(Grid->NewImagePlacement(*image, GridControl->logicalDpiX()));

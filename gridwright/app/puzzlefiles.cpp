@@ -5,6 +5,7 @@
 #include "cwwin.h"
 #include "gridwright/clues/clueproperties.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
@@ -103,16 +104,29 @@ CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &fail
     return CouldNotOpen(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
 }
 
-void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::FileIdentity> file)
+void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::FileIdentity> file,
+                            const QString &name)
 {
     m_size = bytes.size();
     m_digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     m_file = file;
+    m_place = QFileInfo(name).canonicalFilePath();
 }
 
 bool SeenFileContents::isFile(const QString &name) const
 {
     return m_file && platform::fileIdentity(name) == m_file;
+}
+
+bool SeenFileContents::leadsElsewhere(const QString &name) const
+{
+    if (!m_file)
+        return false;
+    const std::optional<platform::FileIdentity> now = platform::fileIdentity(name);
+    // A name that is no regular file is left to the save, which says what
+    // is wrong with it.
+    const QFileInfo info(name);
+    return now && now != m_file && info.isFile() && info.canonicalFilePath() != m_place;
 }
 
 bool SeenFileContents::changedOnDisk(const QString &fileName) const
@@ -178,7 +192,7 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         }
     }
 
-    platform::RegularFile file(name, platform::MaxWholeFileBytes);
+    platform::RegularFile file(name, MaxPuzzleFileBytes);
     std::optional<QByteArray> read;
     if (file.open(QIODevice::ReadOnly))
         read = file.readWhole();
@@ -206,7 +220,7 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     } else {
         grid.FileName = name;
         window->setWindowTitle(captionFor(name));
-        window->m_seenFile.note(bytes, file.identity());
+        window->m_seenFile.note(bytes, file.identity(), name);
     }
     return true;
 }
@@ -430,6 +444,9 @@ QByteArray TCWWin::writePuzzleFile(const QString &path)
 {
     QByteArray image;
     WriteToStream(image);
+    // Before the backup, so that a refusal leaves every file as it was.
+    CheckPuzzleFileSize(image.size(),
+                        QStringLiteral("Cannot save \"%1\"").arg(QDir::toNativeSeparators(path)));
     if (Main->MakeBackups)
         makeBackup(path);
     Main->writeFileImage(path, image);
@@ -449,15 +466,43 @@ bool TCWWin::mayOverwrite(const QString &path)
         == QMessageBox::Yes;
 }
 
+bool TCWWin::mayWriteOnto(const QString &path, const QString &caption)
+{
+    const TCWWin *shown = Main->puzzleWindowOf(path);
+    if (!shown || shown == this)
+        return true;
+    platform::messageBox(this,
+                         QStringLiteral("%1 is open in another window.\r\nSave under another "
+                                        "name, or close that window first.")
+                             .arg(QDir::toNativeSeparators(path)),
+                         caption, QMessageBox::Critical);
+    return false;
+}
+
 bool TCWWin::FileSaveClick()
 {
     if (isNeverSavedName(Grid->FileName))
         return Saveas1Click();
-    if (!mayOverwrite(Grid->FileName))
+    const QString caption = QStringLiteral("Save");
+    // Whatever that other file holds, it is not this puzzle's to overwrite,
+    // and whether it has changed says nothing.
+    if (m_seenFile.leadsElsewhere(Grid->FileName)) {
+        return platform::messageBox(
+                   this,
+                   QStringLiteral("%1 now leads to another file, not the one this puzzle was "
+                                  "read from or saved to.\r\nSave the puzzle under a name you "
+                                  "choose?")
+                       .arg(QDir::toNativeSeparators(Grid->FileName)),
+                   caption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::Cancel,
+                   QMessageBox::Yes)
+            == QMessageBox::Yes
+            && Saveas1Click();
+    }
+    if (!mayWriteOnto(Grid->FileName, caption) || !mayOverwrite(Grid->FileName))
         return false;
     // The save puts a new file in place of the old one.
     const QByteArray image = writePuzzleFile(Grid->FileName);
-    m_seenFile.note(image, platform::fileIdentity(Grid->FileName));
+    m_seenFile.note(image, platform::fileIdentity(Grid->FileName), Grid->FileName);
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -475,17 +520,12 @@ bool TCWWin::Saveas1Click()
     if (!isNeverSavedName(Grid->FileName) && m_seenFile.isFile(chosen)) {
         if (!mayOverwrite(chosen))
             return false;
-    } else if (Main->puzzleWindowOf(chosen)) {
-        platform::messageBox(this,
-                             QStringLiteral("%1 is open in another window.\r\nSave under another "
-                                            "name, or close that window first.")
-                                 .arg(QDir::toNativeSeparators(chosen)),
-                             QStringLiteral("Save As"), QMessageBox::Critical);
+    } else if (!mayWriteOnto(chosen, QStringLiteral("Save As"))) {
         return false;
     }
     // A failed write leaves the old name in place.
     const QByteArray image = writePuzzleFile(chosen);
-    m_seenFile.note(image, platform::fileIdentity(chosen));
+    m_seenFile.note(image, platform::fileIdentity(chosen), chosen);
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));
@@ -518,6 +558,8 @@ void TCWWin::Saveastemplate1Click()
     // The puzzle's own file is not saved by this, so it keeps its name and
     // its modified mark.
     const QString path = QDir(Main->TemplateDir).filePath(name + QStringLiteral(".CTM"));
+    if (!mayWriteOnto(path, QStringLiteral("Save Template")))
+        return;
     writePuzzleFile(path);
 
     if (found >= 0) {
@@ -548,5 +590,7 @@ void TCWWin::WriteToStream(QByteArray &stream) const
 {
     TStreamWriter out(stream);
     WritePuzzleHeader(out);
-    Grid->WriteToStream(out, Main->PuzzleFileContext());
+    // A window made without the main window has no word lists or program
+    // folder to write the puzzle against.
+    Grid->WriteToStream(out, Main ? Main->PuzzleFileContext() : TPuzzleFileContext());
 }

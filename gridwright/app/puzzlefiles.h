@@ -76,9 +76,17 @@ CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &fail
 class SeenFileContents
 {
 public:
-    void note(const QByteArray &bytes, std::optional<platform::FileIdentity> file);
+    // name is the name the file was read or written under.
+    void note(const QByteArray &bytes, std::optional<platform::FileIdentity> file,
+              const QString &name);
     // Whether the name leads to the file read or written last.
     bool isFile(const QString &name) const;
+    // Whether the name leads to another file than the one read or written
+    // last, found elsewhere (a link pointed at another file, say). A new
+    // file put in that one's place, as another program's save does, is no
+    // other file but a change of it; neither is a name that leads nowhere or
+    // to no regular file.
+    bool leadsElsewhere(const QString &name) const;
     // Whether the file holds other bytes now. Nothing seen yet, a file that
     // is gone and a name that is no regular file count as unchanged: there
     // is nothing to keep, and the save says what is wrong with the name. A
@@ -89,6 +97,8 @@ private:
     qint64 m_size = -1;
     QByteArray m_digest;
     std::optional<platform::FileIdentity> m_file;
+    // Where that file was, every link followed.
+    QString m_place;
 };
 
 // The Open dialog with its "Open with settings from:" choice of "Itself" or

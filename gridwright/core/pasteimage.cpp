@@ -391,6 +391,13 @@ void TPasteImage::WriteToStream(TStreamWriter &out) const
     out.writeBytes(Data);
 }
 
+qint64 TPasteImage::StoredSize() const
+{
+    // Eight int32, a bool and a byte; then the length, which an icon has not.
+    constexpr qint64 placement = 8 * 4 + 2;
+    return placement + (Kind == pkIcon ? 0 : 4) + Data.size();
+}
+
 void TGrid::HomeCursor()
 {
     for (const auto &square : Squares) {

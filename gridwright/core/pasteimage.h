@@ -125,6 +125,8 @@ public:
     // Reads one ImageRecord; the picture must lie in a grid of cols x rows.
     void ReadFromStream(TStreamReader &in, int cols, int rows);
     void WriteToStream(TStreamWriter &out) const;
+    // The bytes WriteToStream writes.
+    qint64 StoredSize() const;
 
 private:
     mutable QImage m_bitmap;

@@ -115,6 +115,18 @@ void WritePuzzleHeader(TStreamWriter &out)
     out.writeInt32(PuzzleFileVersion);
 }
 
+void CheckPuzzleFileSize(qint64 size, const QString &refused, const QString &caption)
+{
+    if (size <= MaxPuzzleFileBytes)
+        return;
+    // One arg() for all: a name may hold a "%1" of its own.
+    throw platform::Error(
+        QStringLiteral("%1. %2: the puzzle would take %3 bytes, more than can be opened again.")
+            .arg(refused, platform::fileTooLargeMessage(MaxPuzzleFileBytes),
+                 QStringLiteral("%L1").arg(size)),
+        caption);
+}
+
 QSize ReadPuzzleHeader(TStreamReader &in)
 {
     if (in.remaining() < 4 || in.readUInt32() != PuzzleFileMagic)

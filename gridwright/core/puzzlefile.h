@@ -12,6 +12,7 @@
 #include "cwtypes.h"
 
 #include "platform/error.h"
+#include "platform/regularfile.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,13 @@ struct TPuzzleFileContext
 
 // Writes the header; the body follows from the grid.
 void WritePuzzleHeader(TStreamWriter &out);
+
+// The largest puzzle file the reader takes. No puzzle is written larger, or
+// it could not be opened again.
+constexpr qint64 MaxPuzzleFileBytes = platform::MaxWholeFileBytes;
+// Throws, with what is refused ("Cannot save ...") and the reader's own
+// reason, when a puzzle file of size bytes would be larger than that.
+void CheckPuzzleFileSize(qint64 size, const QString &refused, const QString &caption = QString());
 
 // A file that is no puzzle of a version this program reads. Unlike a damaged
 // file, it is reported with its own message.

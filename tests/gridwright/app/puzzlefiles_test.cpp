@@ -11,8 +11,11 @@
 #include "gridwright/clues/lookups.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/pasteimage.h"
+#include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/template.h"
 #include "gridwright/core/ui/newdialog.h"
+#include "gridwright/core/ui/pastedi.h"
 #include "gridwright/core/ui/templatedi.h"
 #include "gridwright/output/pageheaders.h"
 #include "gridwright/words/ui/anagdi.h"
@@ -27,18 +30,22 @@
 #include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +61,20 @@ QByteArray sortedBytes(QByteArray bytes)
 {
     std::sort(bytes.begin(), bytes.end());
     return bytes;
+}
+
+// A placeable metafile of size bytes, an even number: a comment record
+// between the header and the end carries the bulk.
+QByteArray largeMetafile(qint64 size)
+{
+    QByteArray small = placeableMetafileBytes();
+    const qint64 comment = size - small.size();
+    // The header's file size and largest record, in 16-bit words.
+    qToLittleEndian<std::uint32_t>(std::uint32_t(size - 22) / 2, small.data() + 22 + 6);
+    qToLittleEndian<std::uint32_t>(std::uint32_t(comment / 2), small.data() + 22 + 12);
+    QByteArray record = le32(comment / 2) + le16(0x0626) + le16(0x000F);
+    record.resize(comment, '\0');
+    return small.left(small.size() - 6) + record + small.right(6);
 }
 
 class PuzzleFilesTest : public ::testing::Test
@@ -127,6 +148,28 @@ protected:
         TCWWin *window = nullptr;
         main->OpenFile(name, false, false, window);
         return window;
+    }
+
+    // Puzzles p2 and p3, whose first letters are '2' and '3', and a window
+    // opened on a link while it led to p2, which then leads to p3.
+    struct RelinkedWindow
+    {
+        QString p2;
+        QString p3;
+        QString link;
+        TCWWin *window = nullptr;
+    };
+    RelinkedWindow openThenRelink(const QString &linkName)
+    {
+        RelinkedWindow made;
+        made.p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
+        made.p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
+        made.link = QDir(puzzles).filePath(linkName);
+        EXPECT_TRUE(QFile::link(made.p2, made.link));
+        made.window = open(made.link);
+        EXPECT_TRUE(QFile::remove(made.link));
+        EXPECT_TRUE(QFile::link(made.p3, made.link));
+        return made;
     }
 
     // Closed windows go at the next turn of the event loop.
@@ -850,16 +893,10 @@ TEST_F(PuzzleFilesTest, AFileOpenInAWindowComesForwardByEveryRoad)
 // was opened under: that name may lead to another file by now.
 TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
 {
-    const QString p2 = writePuzzleFile("p2.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '2'; });
-    const QString p3 = writePuzzleFile("p3.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = '3'; });
-    const QString link = QDir(puzzles).filePath("link.GW4");
-    ASSERT_TRUE(QFile::link(p2, link));
     create();
     ScopedMessageAnswers answers;
-    TCWWin *second = open(link);
+    const auto [p2, p3, link, second] = openThenRelink("link.GW4");
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(p3, link));
 
     TCWWin *third = open(p3);
     ASSERT_NE(third, nullptr);
@@ -883,6 +920,238 @@ TEST_F(PuzzleFilesTest, AWindowIsFoundByTheFileItReadNotByItsName)
     EXPECT_NE(again, third);
     EXPECT_EQ(main->PuzzleWindows().size(), 3);
     EXPECT_TRUE(answers.texts().isEmpty());
+}
+
+// A window's name that has come to lead to another file: Save says so and
+// offers Save As, and no save of any kind writes onto a file another window
+// shows.
+TEST_F(PuzzleFilesTest, NoSaveWritesOntoTheFileOfAnotherWindow)
+{
+    create();
+    const auto [p2, p3, link, linked] = openThenRelink("L2.GW4");
+    ASSERT_NE(linked, nullptr);
+    TCWWin *third = open(p3);
+    ASSERT_TRUE(third && third != linked);
+    const QByteArray p2Bytes = readWholeFile(p2);
+    const QByteArray p3Bytes = readWholeFile(p3);
+    linked->Grid->SquareAt(1, 1)->Letter = 'L';
+    linked->Grid->Modified = true;
+    QStringList proposals;
+    QString chosen;
+    main->askSaveFileName = [&](QWidget *, const QString &proposed) {
+        proposals << proposed;
+        return chosen;
+    };
+    const QString elsewhere = link
+        + " now leads to another file, not the one this puzzle was read from or saved to.\r\n"
+          "Save the puzzle under a name you choose?";
+    const QString shownBy = link
+        + " is open in another window.\r\nSave under another name, or close that window first.";
+    const auto untouched = [&] {
+        EXPECT_EQ(readWholeFile(p2), p2Bytes);
+        EXPECT_EQ(readWholeFile(p3), p3Bytes);
+        EXPECT_TRUE(linked->Grid->Modified);
+        EXPECT_EQ(linked->Grid->FileName, link);
+    };
+
+    // Cancel, and Save As onto the name as it leads now, write nothing.
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(linked->FileSaveClick());
+        EXPECT_EQ(answers.texts(), QStringList { elsewhere });
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests()[0].caption, "Save");
+        EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
+        EXPECT_TRUE(proposals.isEmpty());
+        untouched();
+    }
+    chosen = link;
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_FALSE(linked->FileSaveClick());
+        EXPECT_EQ(answers.texts(), (QStringList { elsewhere, shownBy }));
+        EXPECT_EQ(answers.requests().value(1).caption, "Save As");
+        EXPECT_EQ(proposals, QStringList { link });
+        untouched();
+    }
+    // Closing with Yes to saving keeps the window when the save went nowhere.
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes, QMessageBox::Cancel });
+        EXPECT_FALSE(linked->subWindow()->close());
+        EXPECT_EQ(answers.texts().value(1), elsewhere);
+        untouched();
+    }
+    EXPECT_EQ(open(p3), third);
+    EXPECT_EQ(open(link), third);
+
+    // Save As to a name of its own writes there, and the window stands for
+    // that file from then on.
+    chosen = QDir(puzzles).filePath("mine.GW4");
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_TRUE(linked->FileSaveClick());
+        EXPECT_EQ(answers.texts(), QStringList { elsewhere });
+    }
+    EXPECT_EQ(readPuzzle(readWholeFile(chosen))->SquareAt(1, 1)->Letter, 'L');
+    EXPECT_EQ(readWholeFile(p2), p2Bytes);
+    EXPECT_EQ(readWholeFile(p3), p3Bytes);
+    EXPECT_EQ(open(chosen), linked);
+    EXPECT_EQ(open(p3), third);
+    EXPECT_FALSE(linked->Grid->Modified);
+}
+
+// Another program's save puts a new file in the old one's place; opened
+// again, that new file has a window of its own, which the first window's
+// Save must not write over. Once that window is closed, the new file is
+// what it is: the first window's file, changed on disk.
+TEST_F(PuzzleFilesTest, SaveLeavesAReplacedFileThatAnotherWindowShows)
+{
+    const QString path = writePuzzleFile("shared.GW4");
+    const QString templateFile = writeTemplate("Shown");
+    create();
+    TCWWin *first = open(path);
+    ASSERT_NE(first, nullptr);
+    const auto other = readPuzzle(readWholeFile(path));
+    other->SquareAt(1, 1)->Letter = 'X';
+    const QByteArray theirs = writePuzzle(*other);
+    const QString beside = QDir(puzzles).filePath("beside.tmp");
+    ASSERT_TRUE(writeWholeFile(beside, theirs));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(beside, path));
+    TCWWin *second = open(path);
+    ASSERT_TRUE(second && second != first);
+    first->Grid->Modified = true;
+
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_FALSE(first->FileSaveClick());
+        EXPECT_EQ(answers.texts(),
+                  QStringList { path
+                                + " is open in another window.\r\nSave under another name, or "
+                                  "close that window first." });
+        EXPECT_EQ(answers.requests().value(0).caption, "Save");
+        EXPECT_EQ(readWholeFile(path), theirs);
+        EXPECT_TRUE(first->Grid->Modified);
+    }
+    // Saving as a template onto the file of a window is refused as well.
+    TCWWin *shown = open(templateFile);
+    ASSERT_NE(shown, nullptr);
+    const QByteArray templateBytes = readWholeFile(templateFile);
+    main->askTemplateName = [](QWidget *, const QStringList &) { return QStringLiteral("Shown"); };
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        first->Saveastemplate1Click();
+        EXPECT_EQ(answers.texts().value(1),
+                  templateFile
+                      + " is open in another window.\r\nSave under another name, or close "
+                        "that window first.");
+        EXPECT_EQ(answers.requests().value(1).caption, "Save Template");
+        EXPECT_EQ(readWholeFile(templateFile), templateBytes);
+    }
+
+    second->subWindow()->close();
+    flush();
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Cancel });
+        EXPECT_FALSE(first->FileSaveClick());
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(path + " has changed on disk"));
+        EXPECT_EQ(readWholeFile(path), theirs);
+    }
+    first->Grid->Modified = false;
+}
+
+// No puzzle is written larger than the reader takes: a picture that would
+// take it past that is refused by Insert image file and Paste image alike,
+// and Save refuses a puzzle grown past it, leaving the file as it was.
+TEST_F(PuzzleFilesTest, NoPuzzleIsWrittenLargerThanItCanBeOpened)
+{
+    // Each passes the bound of a picture; two take a puzzle past its own.
+    const qint64 pictureSize = MaxPuzzleFileBytes / 2 + 4096;
+    const QByteArray picture = largeMetafile(pictureSize);
+    const QString pictureFile = home.file("large.wmf");
+    ASSERT_TRUE(writeWholeFile(pictureFile, picture));
+    const QString tooLarge
+        = QStringLiteral("File too large (more than %L1 bytes)").arg(MaxPuzzleFileBytes);
+    create();
+    const struct
+    {
+        const char *road;
+        std::function<void(TCWWin &)> add;
+        QString caption;
+        QString refused;
+    } roads[] = {
+        { "Insert image file",
+          [&](TCWWin &window) {
+              window.chooseImageFile = [&] { return pictureFile; };
+              window.Insertimagefromfile1Click();
+          },
+          "Insert image", "Cannot add the picture large.wmf" },
+        { "Paste image",
+          [&](TCWWin &window) {
+              auto *data = new QMimeData;
+              data->setData("image/x-wmf", picture);
+              QGuiApplication::clipboard()->setMimeData(data);
+              window.PasteImage1Click();
+          },
+          "Paste image", "Cannot add the picture on the clipboard" },
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.road);
+        TCWWin *window = open(writePuzzleFile(QString::fromLatin1(road.road) + ".GW4"));
+        ASSERT_NE(window, nullptr);
+        window->execPasteDialog = [](TPasteDi &) { return int(QDialog::Accepted); };
+        {
+            ScopedMessageAnswers answers;
+            road.add(*window);
+            EXPECT_TRUE(answers.texts().isEmpty());
+            EXPECT_EQ(window->Grid->Images.size(), 1u);
+        }
+        ScopedMessageAnswers answers;
+        road.add(*window);
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts()[0].startsWith(road.refused + ". " + tooLarge
+                                                  + ": the puzzle "
+                                                    "would take "))
+            << answers.texts()[0].toStdString();
+        EXPECT_EQ(answers.requests()[0].caption, road.caption);
+        EXPECT_EQ(window->Grid->Images.size(), 1u);
+        window->Grid->Modified = false;
+        window->subWindow()->close();
+        flush();
+    }
+    QGuiApplication::clipboard()->clear();
+
+    // Save refuses a puzzle grown past it by no command that checks, and
+    // leaves the file as it was, with no backup made.
+    const QString path = writePuzzleFile("large.GW4");
+    const QByteArray saved = readWholeFile(path);
+    TCWWin *window = open(path);
+    ASSERT_NE(window, nullptr);
+    TGrid &grid = *window->Grid;
+    for (int i = 0; i < 2; ++i) {
+        grid.PlaceImage(grid.NewImagePlacement(*TPasteImage::FromBytes(picture, "large.wmf"), 96),
+                        grid.AddImage(TPasteImage::FromBytes(picture, "large.wmf")));
+    }
+    grid.Modified = true;
+    main->MakeBackups = true;
+    const QString refused = "Cannot save \"" + path + "\". " + tooLarge + ": the puzzle would take "
+        + QStringLiteral("%L1").arg(saved.size() + 2 * (pictureSize + 38))
+        + " bytes, more than can be opened again.";
+    {
+        ScopedMessageAnswers answers;
+        main->Save1Click();
+        EXPECT_EQ(answers.texts(), QStringList { refused });
+    }
+    {
+        ScopedMessageAnswers answers({ QMessageBox::Yes });
+        EXPECT_FALSE(window->subWindow()->close());
+        EXPECT_EQ(answers.texts().value(1), refused);
+    }
+    EXPECT_EQ(readWholeFile(path), saved);
+    EXPECT_FALSE(QFile::exists(QDir(puzzles).filePath("large.BAK")));
+    EXPECT_TRUE(grid.Modified);
+    grid.Modified = false;
 }
 
 // Another program (a second Gridwright, say) saved the file since this

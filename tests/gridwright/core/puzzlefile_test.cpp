@@ -548,10 +548,38 @@ TEST(PuzzleFileFormat, PictureKindsAndTheirLengths)
         grid.Images.push_back(std::move(image));
         const QByteArray bytes = writePuzzle(grid);
         EXPECT_TRUE(bytes.endsWith(le32(c.kind) + c.lengthField + c.data));
+        // What a picture adds to the file is known before it is written.
+        EXPECT_EQ(bytes.size() - writePuzzle(TGrid(3, 3, QString())).size(),
+                  grid.Images[0]->StoredSize());
         auto back = readPuzzle(bytes);
         ASSERT_EQ(back->Images.size(), 1u);
         EXPECT_EQ(back->Images[0]->Data, c.data);
         EXPECT_EQ(writePuzzle(*back), bytes);
+    }
+}
+
+// A puzzle is never written larger than the reader takes; the refusal
+// gives the reader's reason and keeps a name as it is.
+TEST(PuzzleFileFormat, NoPuzzleLargerThanTheReaderTakes)
+{
+    EXPECT_NO_THROW(CheckPuzzleFileSize(MaxPuzzleFileBytes, "Cannot save \"a\""));
+    EXPECT_EQ(MaxPuzzleFileBytes, platform::MaxWholeFileBytes);
+    for (const QString &refused : { QStringLiteral("Cannot save \"/tmp/a.GW4\""),
+                                    QStringLiteral("Cannot add the picture %1 %L2.wmf") }) {
+        SCOPED_TRACE(refused.toStdString());
+        try {
+            CheckPuzzleFileSize(MaxPuzzleFileBytes + 1, refused, "Caption");
+            ADD_FAILURE() << "no refusal";
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(
+                e.message(),
+                refused
+                    + QStringLiteral(". File too large (more than %L1 bytes): the puzzle would "
+                                     "take %L2 bytes, more than can be opened again.")
+                          .arg(MaxPuzzleFileBytes)
+                          .arg(MaxPuzzleFileBytes + 1));
+            EXPECT_EQ(e.caption(), "Caption");
+        }
     }
 }
 
