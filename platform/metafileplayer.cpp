@@ -867,9 +867,9 @@ public:
         m_path = QPainterPath();
     }
 
-    // A rectangle filled with the brush (a pattern copy).
-    // Unless turned, in the device's own coordinates, brought within reach
-    // first: the painter counts such rectangles in whole pixels.
+    // A rectangle filled with the brush (a pattern copy). Unless turned, it
+    // is brought within reach on the device first, as the clip rectangles
+    // below are: the painter counts such rectangles in whole pixels.
     void fillRect(const QRectF &r)
     {
         if (!setTransform())
