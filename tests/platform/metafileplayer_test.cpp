@@ -817,6 +817,13 @@ struct ExtremeRecord
     QByteArray after;
 };
 
+// Records that set up the mapping or the clip before the one tried.
+struct PlayerSetting
+{
+    const char *name;
+    QByteArray records;
+};
+
 // Plays the picture into the middle of a larger image, as large as target
 // asks, and tells whether anything was drawn outside that middle.
 bool drawsOutside(const QByteArray &picture, const QRectF &target)
@@ -878,11 +885,7 @@ TEST(MetafilePlayer, RecordsOfExtremeValues)
         qToLittleEndian(v, word.data());
         turned += word;
     }
-    const struct
-    {
-        const char *name;
-        QByteArray records;
-    } enhancedSettings[] = {
+    const PlayerSetting enhancedSettings[] = {
         { "as it comes", none },
         { "magnified a million times",
           emfRecord(17, le32(8)) + emfRecord(9, le32(1) + le32(1))
@@ -907,7 +910,7 @@ TEST(MetafilePlayer, RecordsOfExtremeValues)
         }
     }
 
-    // Old-format records hold 16 bits, stored last field first.
+    // Old-format records hold 16 bits a field.
     const ExtremeRecord old[] = {
         { "exclude clip", 0x0415, 4, none, none },
         { "intersect clip", 0x0416, 4, none, none },
@@ -921,11 +924,7 @@ TEST(MetafilePlayer, RecordsOfExtremeValues)
         { "rectangle", 0x041B, 4, none, none },
         { "brush copied", 0x061D, 4, patCopy, none },
     };
-    const struct
-    {
-        const char *name;
-        QByteArray records;
-    } oldSettings[] = {
+    const PlayerSetting oldSettings[] = {
         { "as it comes", none },
         { "a window of one unit", wmfRecord(0x020C, le16(1) + le16(1)) },
         { "clipped", wmfClipRect(0x0416, 10, 10, 90, 40) },
