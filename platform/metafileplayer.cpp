@@ -146,6 +146,11 @@ constexpr int MaxRegionRects = 4096;
 constexpr int MaxClipOperations = 1024;
 constexpr int MaxClipPathElements = 16384;
 constexpr int MaxDashEntries = 16;
+// Device coordinates are kept within this, far beyond any page or screen,
+// before they become whole pixels: the sizes between pixels then fit an
+// int, however far off a picture puts its shapes and however large it is
+// shown.
+constexpr qreal MaxDeviceCoordinate = 1 << 28;
 
 // A record's parameters: reads past its end give 0, so a short record is
 // harmless; callers check fits() where a short record means nothing to draw.
@@ -186,9 +191,23 @@ private:
     qsizetype m_n;
 };
 
+qreal clampedTo(qreal v, qreal limit)
+{
+    return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0;
+}
+
 qreal coord(qreal v)
 {
-    return std::isfinite(v) ? std::clamp(v, -MaxCoordinate, MaxCoordinate) : 0;
+    return clampedTo(v, MaxCoordinate);
+}
+
+// A rectangle of the device with its edges brought within reach.
+QRectF withinDevice(const QRectF &d)
+{
+    return QRectF(
+        QPointF(clampedTo(d.left(), MaxDeviceCoordinate), clampedTo(d.top(), MaxDeviceCoordinate)),
+        QPointF(clampedTo(d.right(), MaxDeviceCoordinate),
+                clampedTo(d.bottom(), MaxDeviceCoordinate)));
 }
 
 QColor colorOf(std::uint32_t ref)
@@ -680,8 +699,9 @@ public:
     }
 
     // The whole pixels a rectangle of the device covers, at least one.
-    static QRect wholePixels(const QRectF &d)
+    static QRect wholePixels(const QRectF &r)
     {
+        const QRectF d = withinDevice(r);
         const int left = int(std::floor(d.left()));
         const int top = int(std::floor(d.top()));
         const int right = std::max(int(std::floor(d.right())), left + 1);
@@ -710,7 +730,9 @@ public:
         const QTransform t = transform();
         if (!m_dc.clipSet || !transformUsable(t) || ++m_clipOperations > MaxClipOperations)
             return;
-        const QPointF d = t.map(offset) - t.map(QPointF(0, 0));
+        const QPointF moved = t.map(offset) - t.map(QPointF(0, 0));
+        const QPointF d(clampedTo(moved.x(), MaxDeviceCoordinate),
+                        clampedTo(moved.y(), MaxDeviceCoordinate));
         m_painter.resetTransform();
         m_painter.setClipPath(m_baseClip.intersected(m_painter.clipPath().translated(d)),
                               Qt::ReplaceClip);
@@ -845,11 +867,19 @@ public:
         m_path = QPainterPath();
     }
 
-    // A rectangle filled with the brush (a pattern copy).
+    // A rectangle filled with the brush (a pattern copy). Unless turned, it
+    // is brought within reach on the device first, as the clip rectangles
+    // below are: the painter counts such rectangles in whole pixels.
     void fillRect(const QRectF &r)
     {
         if (!setTransform())
             return;
+        if (!m_painter.transform().isRotating()) {
+            const QRectF d = withinDevice(m_painter.transform().mapRect(r));
+            m_painter.resetTransform();
+            m_painter.fillRect(d, currentBrush());
+            return;
+        }
         m_painter.fillRect(r, currentBrush());
     }
 
@@ -857,7 +887,13 @@ public:
     {
         if (!setTransform())
             return;
-        m_painter.setClipRect(r, Qt::IntersectClip);
+        if (!m_painter.transform().isRotating()) {
+            const QRectF d = withinDevice(m_painter.transform().mapRect(r));
+            m_painter.resetTransform();
+            m_painter.setClipRect(d, Qt::IntersectClip);
+        } else {
+            m_painter.setClipRect(r, Qt::IntersectClip);
+        }
         m_dc.clipSet = true;
     }
 
@@ -1018,7 +1054,9 @@ private:
 
     void setWindowExt(qreal x, qreal y)
     {
-        if (x != 0 && y != 0) {
+        // Scaled again and again, an extent may run out of what a number
+        // holds.
+        if (x != 0 && y != 0 && std::isfinite(x) && std::isfinite(y)) {
             m_dc.windowExt = QSizeF(x, y);
             m_dc.windowExtSet = true;
         }

@@ -6,6 +6,8 @@
 // first). N is the most words in a multi-word anagram (2 by default, 1 for
 // single words only); S the lowest score of a word used (0 by default).
 
+#include "benchlist.h"
+
 #include "gridwright/words/anagfinder.h"
 #include "gridwright/words/wordlist.h"
 
@@ -41,8 +43,7 @@ int main(int argc, char **argv)
 
     try {
         TWordList list(args[0]);
-        if (!list.Info().HeaderRead)
-            throw WordListError(qPrintable(args[0] + QStringLiteral(" is not a word list")));
+        checkReadableList(list);
         const platform::CodePage &cp = list.codePage();
         for (const QString &text : args.mid(1)) {
             bool ok = true;
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
             timer.start();
             const TAnagFinder::Outcome outcome = finder.FindAnagrams(bytes);
             const double seconds = double(timer.nsecsElapsed()) / 1e9;
+            checkReadableList(list);
             const AnagramLines &output = finder.Output();
             long long single = 0;
             for (std::size_t i = 0; i < output.size(); ++i)

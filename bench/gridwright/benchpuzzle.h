@@ -6,18 +6,23 @@
 #include "gridwright/core/puzzlefile.h"
 #include "gridwright/core/puzzlestream.h"
 #include "platform/notice.h"
-
-#include <QFile>
+#include "platform/regularfile.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
-// The puzzle, or null with the reason in error. Notices go to stderr.
+// The puzzle, or null with the reason in error. Notices go to stderr. The
+// file is read within the bound the program puts on a puzzle, so a device or
+// a file without end is refused as the program refuses it.
 inline std::unique_ptr<TGrid> readBenchPuzzle(const QString &path, QString &error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "cannot read " + path;
+    platform::RegularFile file(path, platform::MaxWholeFileBytes);
+    std::optional<QByteArray> bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readWhole();
+    if (!bytes) {
+        error = file.errorString();
         return nullptr;
     }
     platform::setNoticeSink([](const platform::Notice &notice) {
@@ -25,7 +30,7 @@ inline std::unique_ptr<TGrid> readBenchPuzzle(const QString &path, QString &erro
     });
     std::unique_ptr<TGrid> grid;
     try {
-        TStreamReader in(file.readAll());
+        TStreamReader in(*bytes);
         const QSize size = ReadPuzzleHeader(in);
         grid = std::make_unique<TGrid>(size.width(), size.height(), path);
         grid->ReadFromStream(in, true, false, {});

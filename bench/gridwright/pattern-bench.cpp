@@ -7,6 +7,8 @@
 // search lengths N to M (default 1 to 50); others their own length. MaxNum
 // and MinFindScore default to the settings' defaults.
 
+#include "benchlist.h"
+
 #include "gridwright/words/finder.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordstringlist.h"
@@ -46,8 +48,7 @@ int main(int argc, char **argv)
     const FindLimits limits { parser.value(maxNum).toInt(), parser.value(minScore).toInt() };
     try {
         TWordList list(args[0]);
-        if (!list.Info().HeaderRead)
-            throw WordListError(qPrintable(args[0] + QStringLiteral(" is not a word list")));
+        checkReadableList(list);
         const platform::CodePage &cp = list.codePage();
         for (const QString &pattern : args.mid(1)) {
             TMemWordStringList matches;
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
             else
                 finder.GetFoundWords(matches, limits);
             const qint64 micros = timer.nsecsElapsed() / 1000;
+            checkReadableList(list);
             std::printf("%s\t%d\t%lld\n", qPrintable(pattern), matches.Count(),
                         static_cast<long long>(micros));
             if (parser.isSet(print)) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 
 using namespace platform;
@@ -735,5 +736,214 @@ TEST(MetafilePlayer, SeededFuzzRounds)
         }
         QImage image = blank(QSize(32, 16));
         play(image, data);
+    }
+}
+
+// A clip rectangle whose far edge lies at the end of what a record holds,
+// in a picture shown forty times its size as a printer shows it: the edge
+// lies beyond what a pixel count holds, yet the rectangle clips what it
+// covers.
+TEST(MetafilePlayer, AClipReachingFarOffTheDeviceStillClips)
+{
+    const QSize size(254, 127);
+    const QRectF large(0, 0, 254 * 40, 127 * 40);
+    constexpr std::int64_t Far = std::numeric_limits<std::int32_t>::min();
+    // The picture of this one record alone draws nothing.
+    QImage image = blank(size);
+    EXPECT_TRUE(
+        play(image, emfFile(emfRecord(29, le32(255) + le32(0) + le32(Far) + le32(0))), large));
+    EXPECT_EQ(image, blank(size));
+
+    // Its first row of units kept out of a fill, or left out of one: forty
+    // rows of pixels.
+    const QByteArray blackBrush = emfRecord(39, le32(1) + le32(0) + le32(0) + le32(0))
+        + emfSelect(1) + emfSelect(0x80000008);
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+    } cases[] = {
+        { "excluded",
+          emfFile(emfRecord(29, le32(255) + le32(0) + le32(Far) + le32(1)) + emfBlackFill()) },
+        { "intersected",
+          emfFile(emfRecord(30, le32(Far) + le32(1) + le32(255) + le32(-Far - 1))
+                  + emfBlackFill()) },
+        { "filled without an outline",
+          emfFile(blackBrush + emfRecord(43, le32(Far) + le32(1) + le32(255) + le32(-Far - 1))) },
+        { "copied from the brush",
+          emfFile(blackBrush
+                  + emfRecord(76,
+                              QByteArray(16, '\0') + le32(Far / 2) + le32(1) + le32(-Far - 1)
+                                  + le32(-Far - 1) + le32(0x00F00021) + QByteArray(64, '\0'))) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        image = blank(size);
+        ASSERT_TRUE(play(image, c.picture, large));
+        for (const int x : { 0, 100, 253 }) {
+            EXPECT_EQ(rgbAt(image, x, 20), 0xFFFFFFu) << x;
+            EXPECT_EQ(rgbAt(image, x, 60), 0x000000u) << x;
+        }
+    }
+}
+
+namespace {
+
+// Every way of giving each of so many fields one of the values.
+void forEachCombination(const QList<std::int64_t> &values, int fields,
+                        const std::function<void(const QList<std::int64_t> &)> &f)
+{
+    qsizetype combinations = 1;
+    for (int i = 0; i < fields; ++i)
+        combinations *= values.size();
+    QList<std::int64_t> chosen(fields);
+    for (qsizetype n = 0; n < combinations; ++n) {
+        qsizetype rest = n;
+        for (std::int64_t &field : chosen) {
+            field = values[rest % values.size()];
+            rest /= values.size();
+        }
+        f(chosen);
+    }
+}
+
+// A record whose fields lie between fixed bytes before and after them.
+struct ExtremeRecord
+{
+    const char *name;
+    int type;
+    int fields;
+    QByteArray before;
+    QByteArray after;
+};
+
+// Records that set up the mapping or the clip before the one tried.
+struct PlayerSetting
+{
+    const char *name;
+    QByteArray records;
+};
+
+// Plays the picture into the middle of a larger image, as large as target
+// asks, and tells whether anything was drawn outside that middle.
+bool drawsOutside(const QByteArray &picture, const QRectF &target)
+{
+    const QRect middle(8, 8, 32, 16);
+    QImage image = blank(QSize(48, 32));
+    {
+        QPainter p(&image);
+        p.setClipRect(middle);
+        EXPECT_TRUE(playMetafile(p, picture, target.translated(middle.topLeft())));
+    }
+    const QRect around = middle.adjusted(-1, -1, 1, 1);
+    for (const QPoint at : { around.topLeft(), around.topRight(), around.bottomLeft(),
+                             around.bottomRight(), QPoint(around.center().x(), around.top()),
+                             QPoint(around.left(), around.center().y()) }) {
+        if (rgbAt(image, at.x(), at.y()) != 0xFFFFFFu)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The records that place things, clip, move and map, each with every
+// combination of the extremes their fields hold, after mappings that
+// magnify and turn, and before a fill: whatever the values, the picture
+// plays and draws only inside its place (run under the sanitizer build,
+// where arithmetic that overflows fails).
+TEST(MetafilePlayer, RecordsOfExtremeValues)
+{
+    constexpr std::int64_t Min32 = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Max32 = std::numeric_limits<std::int32_t>::max();
+    const QByteArray none;
+    const QByteArray patCopy = le32(0x00F00021);
+    const QByteArray oneRectRegion
+        = le32(48) + le32(5) + le32(32) + le32(1) + le32(1) + le32(16) + QByteArray(16, '\0');
+    const ExtremeRecord enhanced[] = {
+        { "exclude clip", 29, 4, none, none },
+        { "intersect clip", 30, 4, none, none },
+        { "region clip", 75, 4, oneRectRegion, none },
+        { "offset clip", 26, 2, none, none },
+        { "window extent", 9, 2, none, none },
+        { "window origin", 10, 2, none, none },
+        { "viewport extent", 11, 2, none, none },
+        { "viewport origin", 12, 2, none, none },
+        { "move", 27, 2, none, none },
+        { "line", 54, 2, none, none },
+        { "rectangle", 43, 4, none, none },
+        { "rounded rectangle", 44, 4, none, le32(Max32) + le32(Max32) },
+        { "ellipse", 42, 4, none, none },
+        { "brush copied", 76, 4, QByteArray(16, '\0'), patCopy + QByteArray(64, '\0') },
+        { "text placed", 84, 2, QByteArray(28, '\0'),
+          le32(1) + le32(84) + QByteArray(32, '\0') + QByteArray("A\0\0\0", 4) },
+    };
+    const float turn[] = { 0, 1, -1, 0, 0, 0 };
+    QByteArray turned;
+    for (const float v : turn) {
+        QByteArray word(4, '\0');
+        qToLittleEndian(v, word.data());
+        turned += word;
+    }
+    const PlayerSetting enhancedSettings[] = {
+        { "as it comes", none },
+        { "magnified a million times",
+          emfRecord(17, le32(8)) + emfRecord(9, le32(1) + le32(1))
+              + emfRecord(11, le32(1000000) + le32(1000000)) },
+        { "clipped", emfRecord(30, le32(10) + le32(10) + le32(100) + le32(100)) },
+        { "turned", emfRecord(35, turned) },
+    };
+    const QList<std::int64_t> values32 = { Min32, -1, 0, 1, Max32 };
+    const QRectF printed(0, 0, 32 * 40, 16 * 40);
+    for (const auto &setting : enhancedSettings) {
+        for (const ExtremeRecord &r : enhanced) {
+            SCOPED_TRACE(std::string(setting.name) + ", " + r.name);
+            forEachCombination(values32, r.fields, [&](const QList<std::int64_t> &v) {
+                QByteArray fields;
+                for (const std::int64_t x : v)
+                    fields += le32(x);
+                const QByteArray picture
+                    = emfFile(setting.records + emfRecord(r.type, r.before + fields + r.after)
+                              + emfBlackFill());
+                EXPECT_FALSE(drawsOutside(picture, printed)) << v[0] << " " << v[1];
+            });
+        }
+    }
+
+    // Old-format records hold 16 bits a field.
+    const ExtremeRecord old[] = {
+        { "exclude clip", 0x0415, 4, none, none },
+        { "intersect clip", 0x0416, 4, none, none },
+        { "offset clip", 0x0220, 2, none, none },
+        { "window origin", 0x020B, 2, none, none },
+        { "window origin moved", 0x020F, 2, none, none },
+        { "window extent", 0x020C, 2, none, none },
+        { "window extent scaled", 0x0410, 4, none, none },
+        { "move", 0x0214, 2, none, none },
+        { "line", 0x0213, 2, none, none },
+        { "rectangle", 0x041B, 4, none, none },
+        { "brush copied", 0x061D, 4, patCopy, none },
+    };
+    const PlayerSetting oldSettings[] = {
+        { "as it comes", none },
+        { "a window of one unit", wmfRecord(0x020C, le16(1) + le16(1)) },
+        { "clipped", wmfClipRect(0x0416, 10, 10, 90, 40) },
+    };
+    const QList<std::int64_t> values16 = { -32768, -1, 0, 1, 32767 };
+    // Shown as wide as a hundred thousand pixels.
+    const QRectF huge(0, 0, 100000, 50000);
+    for (const auto &setting : oldSettings) {
+        for (const ExtremeRecord &r : old) {
+            SCOPED_TRACE(std::string(setting.name) + ", " + r.name);
+            forEachCombination(values16, r.fields, [&](const QList<std::int64_t> &v) {
+                QByteArray fields;
+                for (const std::int64_t x : v)
+                    fields += le16(int(x));
+                const QByteArray picture
+                    = wmfFile(setting.records + wmfRecord(r.type, r.before + fields + r.after)
+                              + wmfBlackFill());
+                EXPECT_FALSE(drawsOutside(picture, huge)) << v[0] << " " << v[1];
+            });
+        }
     }
 }
