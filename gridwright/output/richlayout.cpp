@@ -120,13 +120,11 @@ void TTextLines::DropLastLines(int count)
     m_length = End();
 }
 
-TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int windowLength)
+TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width)
     : m_document(std::move(document)), m_width(width), m_length(TextLength(*m_document))
 {
-    if (windowLength <= 0)
-        windowLength = textWindowLength;
-    if (windowLength <= 0)
-        windowLength = measuredWindowLength(*m_document, width);
+    const int windowLength
+        = textWindowLength > 0 ? textWindowLength : measuredWindowLength(*m_document, width);
     if (m_length > windowLength) {
         m_windowLength = windowLength;
         m_text = m_document->toPlainText();

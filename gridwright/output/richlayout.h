@@ -85,15 +85,12 @@ class TLaidOutText
 {
 public:
     TLaidOutText() = default;
-    // windowLength: the characters of one window; 0 for as many as keep it
-    // well short of what Qt can lay out. A text no longer than one window
-    // is laid out whole.
-    TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int windowLength = 0);
+    // A text no longer than one window is laid out whole.
+    TLaidOutText(std::unique_ptr<QTextDocument> document, int width);
     TLaidOutText(TLaidOutText &&) noexcept;
     TLaidOutText &operator=(TLaidOutText &&) noexcept;
     ~TLaidOutText();
 
-    bool IsNull() const { return !m_document; }
     int Width() const { return m_width; }
     // Lays the text out again at another width.
     void SetWidth(int width);
@@ -123,9 +120,9 @@ private:
     QString m_text;
 };
 
-// The characters of a window of TLaidOutText when it is given none: 0 for
-// as many as its measure allows. For tests and benchmarks that cross many
-// windows with a modest text.
+// The characters of a window of TLaidOutText; 0 (the default) for as many
+// as keep it well short of what Qt can lay out at its font and width. For
+// tests and benchmarks that cross many windows with a modest text.
 void SetTextWindowLength(int length);
 
 // FormatRange of the document's lines, for a text measured once.
