@@ -2,16 +2,18 @@
 // Print with "Print to file" does, and says how long it took:
 //   print-bench PUZZLE.GW4 --out FILE.pdf [--parts LIST] [--copies N]
 //               [--header TEXT] [--each-page] [--separate] [--centred]
-//               [--no-scale] [--paper A4|Letter]
+//               [--no-scale] [--paper A4|Letter] [--text-window CHARS]
 // LIST is a comma-separated choice of puzzle, codegrid, solution, numbered,
 // codesol, clues, answers and fillin (default: puzzle,clues). The header is
-// the main page header, with its header codes. Prints one line
+// the main page header, with its header codes. A text longer than CHARS
+// is laid out CHARS at a time (default: by its measure). Prints one line
 // "pages=P copies=C seconds=T", so other tools can check the file.
 
 #include "benchpuzzle.h"
 
 #include "gridwright/output/pdftarget.h"
 #include "gridwright/output/printout.h"
+#include "gridwright/output/richlayout.h"
 #include "platform/error.h"
 
 #include <QFileInfo>
@@ -30,7 +32,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: print-bench PUZZLE.GW4 --out FILE.pdf [--parts LIST] [--copies N]\n"
                  "       [--header TEXT] [--each-page] [--separate] [--centred] [--no-scale]\n"
-                 "       [--paper A4|Letter]\n"
+                 "       [--paper A4|Letter] [--text-window CHARS]\n"
                  "LIST: puzzle,codegrid,solution,numbered,codesol,clues,answers,fillin\n");
     return 2;
 }
@@ -72,6 +74,8 @@ int main(int argc, char **argv)
             header = args[++i];
         else if (a == "--paper" && i + 1 < args.size())
             paper = args[++i];
+        else if (a == "--text-window" && i + 1 < args.size())
+            SetTextWindowLength(args[++i].toInt());
         else if (a == "--each-page")
             options.EachPage = true;
         else if (a == "--separate")

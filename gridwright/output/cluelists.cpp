@@ -117,8 +117,7 @@ private:
     {
         int Key = -1;
         int From = 0;
-        std::unique_ptr<QTextDocument> Document;
-        TTextLines Lines;
+        TLaidOutText Text;
     };
     TCut m_cuts[2]; // across, down
 };
@@ -396,15 +395,13 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     TCut &cut = m_cuts[across ? 0 : 1];
     const bool continued = cut.Key == key;
     const int from = continued ? cut.From : 0;
-    std::unique_ptr<QTextDocument> document
-        = continued ? std::move(cut.Document) : std::move(preloaded);
-    TTextLines lines = continued ? std::move(cut.Lines) : TTextLines();
+    std::unique_ptr<QTextDocument> document = continued ? nullptr : std::move(preloaded);
+    TLaidOutText laidOut = continued ? std::move(cut.Text) : TLaidOutText();
     cut = TCut();
     const auto holdCut = [&](int rest) {
         cut.Key = key;
         cut.From = rest;
-        cut.Document = std::move(document);
-        cut.Lines = std::move(lines);
+        cut.Text = std::move(laidOut);
     };
     const bool columnEmpty = !m_columnUsed;
     if (remaining() <= m_lineHeight && !columnEmpty) {
@@ -438,7 +435,7 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     const QFont labelFont = clueFont(g.ClueFormat.BoldNumbers);
 
-    if (!document) {
+    if (!continued && !document) {
         document = std::make_unique<QTextDocument>();
         document->setDefaultFont(clueFont(false));
         QTextCursor cursor(document.get());
@@ -472,13 +469,13 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     // The rest of a cut entry keeps the lines it was cut into, unless the
     // column it goes on in has another width.
-    if (!continued || document->textWidth() != textWidth) {
-        LayOutInTwips(*document, textWidth);
-        lines = TTextLines(*document);
-    }
+    if (!continued)
+        laidOut = TLaidOutText(std::move(document), textWidth);
+    else if (laidOut.Width() != textWidth)
+        laidOut.SetWidth(textWidth);
 
-    const TTextBand band = lines.FormatRange(from, remaining());
-    const bool whole = band.Height > 0 && band.To >= TextLength(*document);
+    const TTextBand band = laidOut.FormatRange(from, remaining());
+    const bool whole = band.Height > 0 && band.To >= laidOut.Length();
 
     // The answer beside the clue, on the first part of an entry only.
     QTextDocument answer;
@@ -514,9 +511,9 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
 
     if (!(m_withAnswers && isNoClue)) {
-        DisplayBand(canvas(), *document, band, QPoint(textLeft, m_run.TopTwips + m_y));
+        laidOut.DisplayBand(canvas(), band, QPoint(textLeft, m_run.TopTwips + m_y));
         m_run.place(TPlacedItem::ClueText, QRect(textLeft, m_y, textWidth, band.Height),
-                    lines.PlainText().mid(from, band.To - from));
+                    laidOut.Text(from, band.To));
     }
     int bottom = m_y + band.Height;
     if (withAnswer) {

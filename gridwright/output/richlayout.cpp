@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -27,7 +28,26 @@ QPaintDevice *twipsDevice()
     return &device;
 }
 
+int textWindowLength = 0;
+
+// Characters enough for a window about two million twips tall, a quarter of
+// the height past which Qt's layout of one paragraph no longer ends in
+// reasonable time; within bounds, as a rich text can have larger letters
+// than its default font.
+int measuredWindowLength(const QTextDocument &document, int width)
+{
+    const QFontMetricsF metrics(document.defaultFont(), twipsDevice());
+    const double perLine = width / std::max(metrics.averageCharWidth(), 1.0);
+    const double lines = 2'000'000 / std::max(metrics.lineSpacing(), 1.0);
+    return int(std::clamp(perLine * lines, 20'000.0, 300'000.0));
+}
+
 } // namespace
+
+void SetTextWindowLength(int length)
+{
+    textWindowLength = std::max(length, 0);
+}
 
 void LayOutInTwips(QTextDocument &document, int width)
 {
@@ -92,6 +112,117 @@ TTextBand TTextLines::FormatRange(int from, int maxHeight) const
     if (band.Height > 0 && band.To >= m_lines.back().to)
         band.To = m_length;
     return band;
+}
+
+void TTextLines::DropLastLines(int count)
+{
+    m_lines.resize(std::size_t(std::max(int(m_lines.size()) - count, 0)));
+    m_length = End();
+}
+
+TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width)
+    : m_document(std::move(document)), m_width(width), m_length(TextLength(*m_document))
+{
+    const int windowLength
+        = textWindowLength > 0 ? textWindowLength : measuredWindowLength(*m_document, width);
+    if (m_length > windowLength) {
+        m_windowLength = windowLength;
+        m_text = m_document->toPlainText();
+    } else {
+        layOut();
+    }
+}
+
+TLaidOutText::TLaidOutText(TLaidOutText &&) noexcept = default;
+TLaidOutText &TLaidOutText::operator=(TLaidOutText &&) noexcept = default;
+TLaidOutText::~TLaidOutText() = default;
+
+void TLaidOutText::layOut()
+{
+    LayOutInTwips(*m_document, m_width);
+    m_lines = TTextLines(*m_document);
+}
+
+void TLaidOutText::SetWidth(int width)
+{
+    m_width = width;
+    if (Windowed())
+        m_window.reset();
+    else
+        layOut();
+}
+
+void TLaidOutText::makeWindow(int start, int length)
+{
+    const QTextBlock block = m_document->findBlock(start);
+    QTextBlockFormat format = block.blockFormat();
+    // A window that starts inside a paragraph goes on with its other lines.
+    if (start != block.position())
+        format.setTextIndent(0);
+    for (;;) {
+        const int end = std::min(start + length, m_length);
+        QTextCursor source(m_document.get());
+        source.setPosition(start);
+        source.setPosition(end, QTextCursor::KeepAnchor);
+        auto window = std::make_unique<QTextDocument>();
+        window->setDefaultFont(m_document->defaultFont());
+        window->setDefaultTextOption(m_document->defaultTextOption());
+        QTextCursor into(window.get());
+        into.insertFragment(source.selection());
+        QTextCursor(window->begin()).setBlockFormat(format);
+        LayOutInTwips(*window, m_width);
+        m_window = std::move(window);
+        m_windowStart = start;
+        m_lines = TTextLines(*m_window);
+        m_lastWindow = end >= m_length;
+        if (m_lastWindow)
+            return;
+        m_lines.DropLastLines(2);
+        if (m_lines.End() > 0)
+            return;
+        length *= 2;
+    }
+}
+
+TTextBand TLaidOutText::FormatRange(int from, int maxHeight)
+{
+    if (!Windowed())
+        return m_lines.FormatRange(from, maxHeight);
+    int length = m_windowLength;
+    if (!m_window || from < m_windowStart
+        || (!m_lastWindow && from >= m_windowStart + m_lines.End()))
+        makeWindow(from, length);
+    for (;;) {
+        TTextBand band = m_lines.FormatRange(from - m_windowStart, maxHeight);
+        band.From += m_windowStart;
+        band.To += m_windowStart;
+        if (m_lastWindow || band.To < m_windowStart + m_lines.End())
+            return band;
+        // The band ran into the window's last lines: a window that starts
+        // with the band holds more, and one that already does is too short
+        // for the room.
+        if (from == m_windowStart)
+            length *= 2;
+        makeWindow(from, length);
+    }
+}
+
+void TLaidOutText::DisplayBand(QPainter &painter, const TTextBand &band, QPoint topLeft) const
+{
+    if (!Windowed()) {
+        ::DisplayBand(painter, *m_document, band, topLeft);
+        return;
+    }
+    TTextBand inWindow = band;
+    inWindow.From -= m_windowStart;
+    inWindow.To -= m_windowStart;
+    ::DisplayBand(painter, *m_window, inWindow, topLeft);
+}
+
+QString TLaidOutText::Text(int from, int to) const
+{
+    const QString &text = Windowed() ? m_text : m_lines.PlainText();
+    return text.mid(from, to - from);
 }
 
 TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QFont;
@@ -52,6 +53,11 @@ public:
     TTextBand FormatRange(int from, int maxHeight) const;
     // The document's plain text, as QTextDocument::toPlainText gives it.
     const QString &PlainText() const { return m_text; }
+    // Forgets the last count lines, as if the text ended where the lines
+    // before them do.
+    void DropLastLines(int count);
+    // Where the last line kept ends.
+    int End() const { return m_lines.empty() ? 0 : m_lines.back().to; }
 
 private:
     struct Line
@@ -66,6 +72,58 @@ private:
     int m_length = 0;
     QString m_text;
 };
+
+// A document laid out at one width, to be cut into bands one after another.
+// Qt takes too long to lay out a paragraph of much more than a million
+// characters, so a longer text is laid out a window at a time: a stretch of
+// it, from the start of a line, copied with its formats into a document of
+// its own. Only the lines before the window's last two are used, as the
+// text after the window could still move their breaks; the next window
+// starts where the used lines end, so its lines are the ones the whole
+// text would have.
+class TLaidOutText
+{
+public:
+    TLaidOutText() = default;
+    // A text no longer than one window is laid out whole.
+    TLaidOutText(std::unique_ptr<QTextDocument> document, int width);
+    TLaidOutText(TLaidOutText &&) noexcept;
+    TLaidOutText &operator=(TLaidOutText &&) noexcept;
+    ~TLaidOutText();
+
+    int Width() const { return m_width; }
+    // Lays the text out again at another width.
+    void SetWidth(int width);
+    int Length() const { return m_length; }
+    bool Windowed() const { return m_windowLength > 0; }
+    // As TTextLines::FormatRange, from must start a line (or be 0).
+    TTextBand FormatRange(int from, int maxHeight);
+    // Draws a band the last FormatRange gave.
+    void DisplayBand(QPainter &painter, const TTextBand &band, QPoint topLeft) const;
+    // The plain text of characters from to to.
+    QString Text(int from, int to) const;
+
+private:
+    void layOut();
+    void makeWindow(int start, int length);
+
+    std::unique_ptr<QTextDocument> m_document;
+    int m_width = 0;
+    int m_length = 0;
+    // 0 when the text is laid out whole.
+    int m_windowLength = 0;
+    std::unique_ptr<QTextDocument> m_window;
+    int m_windowStart = 0;
+    // Whether the window holds the end of the text: all its lines are used.
+    bool m_lastWindow = false;
+    TTextLines m_lines;
+    QString m_text;
+};
+
+// The characters of a window of TLaidOutText; 0 (the default) for as many
+// as keep it well short of what Qt can lay out at its font and width. For
+// tests and benchmarks that cross many windows with a modest text.
+void SetTextWindowLength(int length);
 
 // FormatRange of the document's lines, for a text measured once.
 TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight);

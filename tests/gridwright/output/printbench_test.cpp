@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QString PrintBench = QStringLiteral(WP_BINARY_DIR "/bin/print-bench");
@@ -205,7 +207,9 @@ QByteArray numberedWords(int count, int breakEvery = 0)
 // A clue that runs over many columns and pages is printed whole: read back
 // from the PDF, each of its words once and in order, none lost or repeated
 // where a column or page cuts it, also under a long linked label whose
-// first line is pushed aside.
+// first line is pushed aside. Laid out a small window at a time, the text
+// crosses many windows, and its lines and pages are those of the text laid
+// out whole.
 TEST(PrintBench, ALongClueOverManyPagesPrintsEveryWordOnceInOrder)
 {
     struct Case
@@ -214,11 +218,16 @@ TEST(PrintBench, ALongClueOverManyPagesPrintsEveryWordOnceInOrder)
         QString parts;
         int paragraphEvery;
         bool linked;
+        int window;
     };
     const Case cases[] = {
-        { "one paragraph", "clues", 0, false },
-        { "with answers", "answers", 0, false },
-        { "paragraphs under a long label", "clues", 97, true },
+        { "one paragraph", "clues", 0, false, 0 },
+        { "with answers", "answers", 0, false, 0 },
+        { "paragraphs under a long label", "clues", 97, true, 0 },
+        { "one paragraph in windows", "clues", 0, false, 2000 },
+        { "with answers in windows", "answers", 0, false, 2000 },
+        { "paragraphs under a long label in windows", "clues", 97, true, 2000 },
+        { "windows shorter than a column", "clues", 0, false, 300 },
     };
     const int words = 6000;
     for (const Case &c : cases) {
@@ -231,12 +240,18 @@ TEST(PrintBench, ALongClueOverManyPagesPrintsEveryWordOnceInOrder)
             linkClues(*grid, QPoint(1, 1), true, QPoint(3, 1), false, "1/2D");
         const QString file = home.file("long.GW4");
         ASSERT_TRUE(writeWholeFile(file, writePuzzle(*grid)));
-        const QString pdf = home.file("long.pdf");
-        int code = -1;
-        const QString line = run(PrintBench, { file, "--out", pdf, "--parts", c.parts }, &code);
-        ASSERT_EQ(code, 0) << qPrintable(line);
-        EXPECT_GT(QRegularExpression("pages=(\\d+)").match(line).captured(1).toInt(), 3);
-        const QString text = run("pdftotext", { pdf, "-" });
+        const auto print = [&](int window) {
+            const QString pdf = home.file(QStringLiteral("long%1.pdf").arg(window));
+            QStringList args = { file, "--out", pdf, "--parts", c.parts };
+            if (window > 0)
+                args << "--text-window" << QString::number(window);
+            int code = -1;
+            const QString line = run(PrintBench, args, &code);
+            EXPECT_EQ(code, 0) << qPrintable(line);
+            EXPECT_GT(QRegularExpression("pages=(\\d+)").match(line).captured(1).toInt(), 3);
+            return run("pdftotext", { pdf, "-" });
+        };
+        const QString text = print(c.window);
         int expected = 1;
         int wrong = 0;
         auto it = QRegularExpression("\\bw(\\d+)\\b").globalMatch(text);
@@ -247,6 +262,16 @@ TEST(PrintBench, ALongClueOverManyPagesPrintsEveryWordOnceInOrder)
             expected = number + 1;
         }
         EXPECT_EQ(expected, words + 1);
+        if (c.window > 0) {
+            const QStringList windowed = text.split('\n');
+            const QStringList whole = print(0).split('\n');
+            EXPECT_EQ(windowed.size(), whole.size());
+            int differing = 0;
+            for (qsizetype k = 0; k < std::min(windowed.size(), whole.size()); ++k)
+                if (windowed[k] != whole[k] && ++differing <= 5)
+                    ADD_FAILURE() << "line " << k << ": \"" << qPrintable(windowed[k])
+                                  << "\" where laid out whole: \"" << qPrintable(whole[k]) << '"';
+        }
     }
 }
 
