@@ -10,6 +10,13 @@
 
 #include <sys/resource.h>
 
+// Called before the application is made. The tests draw on the offscreen
+// platform and see only the fonts that scripts/setup.sh installs (through
+// tests/fonts.conf), so that text measures the same on every machine, as
+// do the programs the tests start. A platform or a fontconfig file that
+// the caller names is kept.
+void setUpTestPlatform();
+
 // A temporary folder that also serves as the settings and data roots
 // ($XDG_CONFIG_HOME, $XDG_DATA_HOME) while it lives, so no test touches the
 // user's real files.

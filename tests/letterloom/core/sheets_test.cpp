@@ -7,6 +7,8 @@
 #include "sheetfixture.h"
 #include "testutil.h"
 
+#include "platform/fontpitch.h"
+
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -644,7 +646,7 @@ TEST(SheetsTest, AWrappedMatchDefinitionContinuesUnderItsText)
 
 // Measured with the installed fonts on US Letter: whatever the word-search
 // font, every listed word prints whole on one line between the margins,
-// and the grid in a fixed-pitch font, where the fourth column went past
+// and the grid in a monospaced font, where the fourth column went past
 // the paper's edge and a font that is not installed left the grid to a
 // proportional stand-in.
 TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
@@ -680,7 +682,8 @@ TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
         for (const ComposedPage &page : doc.pages())
             items << page.items;
         ASSERT_GT(items.size(), 15);
-        EXPECT_TRUE(QFontInfo(twipsFont(items.at(0).font)).fixedPitch());
+        EXPECT_TRUE(platform::isMonospaced(twipsFont(items.at(0).font)))
+            << QFontInfo(twipsFont(items.at(0).font)).family().toStdString();
         if (c.installed) {
             EXPECT_EQ(items.at(0).font.name, c.font.name);
         }
