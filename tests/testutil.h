@@ -96,3 +96,11 @@ protected:
 private:
     int m_count = 0;
 };
+
+// A TrueType font made for a test, to be added with
+// QFontDatabase::addApplicationFontFromData. Every printable character of
+// Latin-1 advances 600 units of its 1000-unit em, but "i", which advances
+// iAdvance; an em dash and a bullet advance 1000 and 300, as such signs do
+// in many monospaced fonts, so that fontconfig, and so Qt, never call it
+// of fixed pitch. Its glyphs are empty: only advances are measured.
+QByteArray madeFont(const QString &family, int iAdvance);

@@ -2,8 +2,10 @@
 // installs, at a hinted screen size and at the unhinted size of a sheet.
 
 #include "platform/fontpitch.h"
+#include "testutil.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
@@ -47,6 +49,35 @@ TEST(FontPitch, MonospacedFontsAndTheirStandInsLineUpAndProportionalOnesDoNot)
                 }
             }
         }
+    }
+}
+
+// Letters of one advance beside signs of others, as in Noto Sans Mono:
+// fontconfig does not call such a font monospaced, yet its letters line
+// up. One "i" narrower than the rest is enough to part them.
+TEST(FontPitch, TheLettersDecideWhateverTheFontSaysOfItsPitch)
+{
+    const struct
+    {
+        const char *family;
+        int iAdvance;
+        bool monospaced;
+    } cases[] = {
+        { "Made Letters Mono", 600, true },
+        { "Made Narrow I", 500, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.family);
+        const QString family = QString::fromLatin1(c.family);
+        const int id = QFontDatabase::addApplicationFontFromData(madeFont(family, c.iAdvance));
+        ASSERT_GE(id, 0);
+        for (const int pixels : { 13, 400 }) {
+            const QFont font = sized(family, pixels);
+            ASSERT_EQ(QFontInfo(font).family(), family);
+            EXPECT_FALSE(QFontInfo(font).fixedPitch());
+            EXPECT_EQ(platform::isMonospaced(font), c.monospaced) << pixels;
+        }
+        QFontDatabase::removeApplicationFont(id);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/fontpitch.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -697,6 +698,43 @@ TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
                 << item.text.toStdString();
         }
         EXPECT_EQ(listed, QSet<QString>(animals.begin(), animals.end()));
+    }
+}
+
+// A word-search font that is not installed keeps its stand-in where the
+// stand-in's letters line up, though fontconfig does not call it of fixed
+// pitch, and gives way to the system's fixed-pitch font where they do not.
+TEST(SheetsTest, AMissingWordSearchFontKeepsAStandInWhoseLettersLineUp)
+{
+    const struct
+    {
+        const char *standIn;
+        int iAdvance;
+        bool kept;
+    } cases[] = {
+        { "Made Letters Mono", 600, true },
+        { "Made Narrow I", 500, false },
+    };
+    const QString missing = QStringLiteral("Typewriter Not Installed");
+    ASSERT_FALSE(QFontDatabase::hasFamily(missing));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standIn);
+        const QString standIn = QString::fromLatin1(c.standIn);
+        const int id = QFontDatabase::addApplicationFontFromData(madeFont(standIn, c.iAdvance));
+        ASSERT_GE(id, 0);
+        QFont::insertSubstitution(missing, standIn);
+        const SheetFont font { missing, 16 };
+        ASSERT_EQ(QFontInfo(twipsFont(font)).family(), standIn);
+        const SheetFont printed = fixedPitchWhenMissing(font);
+        if (c.kept) {
+            EXPECT_EQ(printed, font) << printed.name.toStdString();
+        } else {
+            EXPECT_EQ(printed.name,
+                      QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+            EXPECT_TRUE(platform::isMonospaced(twipsFont(printed)));
+        }
+        QFont::removeSubstitutions(missing);
+        QFontDatabase::removeApplicationFont(id);
     }
 }
 
