@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLocalSocket>
 #include <QtEndian>
 
@@ -170,9 +171,7 @@ quint32 tableChecksum(const QByteArray &bytes)
     return sum;
 }
 
-} // namespace
-
-QByteArray madeFont(const QString &family, int iAdvance)
+QByteArray fontFile(const QString &family, int iAdvance)
 {
     // Glyph 0 is the missing sign, then the characters in code order.
     QList<std::pair<char32_t, quint16>> characters; // character, advance
@@ -251,4 +250,17 @@ QByteArray madeFont(const QString &family, int iAdvance)
         data += QByteArray((4 - data.size() % 4) % 4, '\0');
     }
     return font + data;
+}
+
+} // namespace
+
+MadeFont::MadeFont(const QString &family, int iAdvance)
+    : m_id(QFontDatabase::addApplicationFontFromData(fontFile(family, iAdvance)))
+{
+}
+
+MadeFont::~MadeFont()
+{
+    if (m_id >= 0)
+        QFontDatabase::removeApplicationFont(m_id);
 }

@@ -97,10 +97,22 @@ private:
     int m_count = 0;
 };
 
-// A TrueType font made for a test, to be added with
-// QFontDatabase::addApplicationFontFromData. Every printable character of
-// Latin-1 advances 600 units of its 1000-unit em, but "i", which advances
-// iAdvance; an em dash and a bullet advance 1000 and 300, as such signs do
-// in many monospaced fonts, so that fontconfig, and so Qt, never call it
-// of fixed pitch. Its glyphs are empty: only advances are measured.
-QByteArray madeFont(const QString &family, int iAdvance);
+// While it lives, a TrueType font made for a test is one of the
+// application's fonts. Every printable character of Latin-1 advances 600
+// units of its 1000-unit em, but "i", which advances iAdvance; an em dash
+// and a bullet advance 1000 and 300, as such signs do in many monospaced
+// fonts, so that fontconfig, and so Qt, never call it of fixed pitch. Its
+// glyphs are empty: only advances are measured.
+class MadeFont
+{
+public:
+    MadeFont(const QString &family, int iAdvance);
+    ~MadeFont();
+    MadeFont(const MadeFont &) = delete;
+    MadeFont &operator=(const MadeFont &) = delete;
+
+    bool installed() const { return m_id >= 0; }
+
+private:
+    int m_id = -1;
+};

@@ -5,7 +5,6 @@
 #include "testutil.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontInfo>
 
 #include <gtest/gtest.h>
@@ -69,15 +68,14 @@ TEST(FontPitch, TheLettersDecideWhateverTheFontSaysOfItsPitch)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.family);
         const QString family = QString::fromLatin1(c.family);
-        const int id = QFontDatabase::addApplicationFontFromData(madeFont(family, c.iAdvance));
-        ASSERT_GE(id, 0);
+        const MadeFont made(family, c.iAdvance);
+        ASSERT_TRUE(made.installed());
         for (const int pixels : { 13, 400 }) {
             const QFont font = sized(family, pixels);
             ASSERT_EQ(QFontInfo(font).family(), family);
             EXPECT_FALSE(QFontInfo(font).fixedPitch());
             EXPECT_EQ(platform::isMonospaced(font), c.monospaced) << pixels;
         }
-        QFontDatabase::removeApplicationFont(id);
     }
 }
 

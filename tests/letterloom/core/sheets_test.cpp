@@ -720,8 +720,8 @@ TEST(SheetsTest, AMissingWordSearchFontKeepsAStandInWhoseLettersLineUp)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.standIn);
         const QString standIn = QString::fromLatin1(c.standIn);
-        const int id = QFontDatabase::addApplicationFontFromData(madeFont(standIn, c.iAdvance));
-        ASSERT_GE(id, 0);
+        const MadeFont made(standIn, c.iAdvance);
+        ASSERT_TRUE(made.installed());
         QFont::insertSubstitution(missing, standIn);
         const SheetFont font { missing, 16 };
         ASSERT_EQ(QFontInfo(twipsFont(font)).family(), standIn);
@@ -734,7 +734,6 @@ TEST(SheetsTest, AMissingWordSearchFontKeepsAStandInWhoseLettersLineUp)
             EXPECT_TRUE(platform::isMonospaced(twipsFont(printed)));
         }
         QFont::removeSubstitutions(missing);
-        QFontDatabase::removeApplicationFont(id);
     }
 }
 
