@@ -9,6 +9,9 @@ packages=(
     libgtest-dev googletest
     wamerican wbritish wamerican-insane scowl wordnet-base
     libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils
+    # With fonts-urw-base35, the fonts the tests see and no others
+    # (tests/fonts.conf names their files).
+    fonts-dejavu-core
     # For trying the programs by hand under Xvfb.
     xvfb xauth xdotool xclip
 )

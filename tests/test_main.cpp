@@ -1,3 +1,5 @@
+#include "testutil.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -6,8 +8,7 @@
 // linked.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpTestPlatform();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

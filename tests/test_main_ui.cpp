@@ -1,4 +1,5 @@
 #include "platform/ui/messagebox.h"
+#include "testutil.h"
 
 #include <QApplication>
 
@@ -8,8 +9,7 @@
 // boxes, as in the programs, so the tests answer both the same way.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    setUpTestPlatform();
     QApplication app(argc, argv);
     platform::showNoticesInMessageBoxes();
     ::testing::InitGoogleTest(&argc, argv);

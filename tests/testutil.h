@@ -10,6 +10,13 @@
 
 #include <sys/resource.h>
 
+// Called before the application is made. The tests draw on the offscreen
+// platform and see only the fonts that scripts/setup.sh installs (through
+// tests/fonts.conf), so that text measures the same on every machine, as
+// do the programs the tests start. A platform or a fontconfig file that
+// the caller names is kept.
+void setUpTestPlatform();
+
 // A temporary folder that also serves as the settings and data roots
 // ($XDG_CONFIG_HOME, $XDG_DATA_HOME) while it lives, so no test touches the
 // user's real files.
@@ -88,4 +95,24 @@ protected:
 
 private:
     int m_count = 0;
+};
+
+// While it lives, a TrueType font made for a test is one of the
+// application's fonts. Every printable character of Latin-1 advances 600
+// units of its 1000-unit em, but "i", which advances iAdvance; an em dash
+// and a bullet advance 1000 and 300, as such signs do in many monospaced
+// fonts, so that fontconfig, and so Qt, never call it of fixed pitch. Its
+// glyphs are empty: only advances are measured.
+class MadeFont
+{
+public:
+    MadeFont(const QString &family, int iAdvance);
+    ~MadeFont();
+    MadeFont(const MadeFont &) = delete;
+    MadeFont &operator=(const MadeFont &) = delete;
+
+    bool installed() const { return m_id >= 0; }
+
+private:
+    int m_id = -1;
 };

@@ -5,6 +5,8 @@
 #include "llround.h"
 #include "wordsearch.h"
 
+#include "platform/fontpitch.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSettings>
@@ -179,7 +181,7 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
 
 SheetFont fixedPitchWhenMissing(const SheetFont &font)
 {
-    if (QFontDatabase::hasFamily(font.name) || QFontInfo(twipsFont(font)).fixedPitch())
+    if (QFontDatabase::hasFamily(font.name) || platform::isMonospaced(twipsFont(font)))
         return font;
     SheetFont fixed = font;
     fixed.name = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();

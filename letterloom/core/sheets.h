@@ -52,8 +52,8 @@ void RefreshPuzzle(PageComposer &doc, const SheetRequest &request, const Letterl
                    RandomSource &random);
 void SetFonts(PageComposer &doc, PuzzleType type, const SheetFonts &fonts);
 // The word-search font as it prints: one that is not installed, and whose
-// stand-in is not of fixed pitch either, gives way to the fixed-pitch font
-// of the system, or the letters of the grid would not line up.
+// stand-in is not monospaced either, gives way to the fixed-pitch font of
+// the system, or the letters of the grid would not line up.
 SheetFont fixedPitchWhenMissing(const SheetFont &font);
 
 void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSource &random);

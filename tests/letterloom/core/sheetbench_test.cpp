@@ -7,10 +7,14 @@
 #include "sheetfixture.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -124,7 +128,7 @@ TEST(SheetBench, PrintsInTheSettingsFontsWithTheWordsToFindBetweenTheMargins)
         { "Comic Sans MS", "", "Z003" },
     };
     const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
                        "yMax=\"[0-9.]+\">([^<]+)</word>"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.font);
@@ -146,17 +150,31 @@ TEST(SheetBench, PrintsInTheSettingsFontsWithTheWordsToFindBetweenTheMargins)
         const QString boxes = QString::fromUtf8(runTool(
             QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") }));
         int listed = 0;
+        QMap<QString, QList<double>> gridRows; // where each letter starts, by the row's top
         for (auto it = word.globalMatch(boxes); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            const QString text = m.captured(3);
-            if (text.size() < 2)
-                continue; // a letter of the grid
+            const QString text = m.captured(4);
+            if (text.size() < 2) {
+                gridRows[m.captured(2)] << m.captured(1).toDouble();
+                continue;
+            }
             ++listed;
             EXPECT_TRUE(animals.contains(text)) << text.toStdString();
             EXPECT_GE(m.captured(1).toDouble(), 72.0) << text.toStdString();
-            EXPECT_LE(m.captured(2).toDouble(), 540.0) << text.toStdString();
+            EXPECT_LE(m.captured(3).toDouble(), 540.0) << text.toStdString();
         }
         EXPECT_GE(listed, 4);
+        // Whatever the font, the letters of the grid stand in columns, as
+        // they do only where its letters advance alike.
+        ASSERT_GE(gridRows.size(), 2);
+        const QList<double> &first = gridRows.first();
+        for (auto row = gridRows.begin(); row != gridRows.end(); ++row) {
+            ASSERT_EQ(row->size(), first.size()) << row.key().toStdString();
+            double off = 0;
+            for (qsizetype i = 0; i < first.size(); ++i)
+                off = std::max(off, std::abs(row->at(i) - first.at(i)));
+            EXPECT_LT(off, 0.01) << "the row at " << row.key().toStdString();
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #include "sheetfixture.h"
 #include "testutil.h"
 
+#include "platform/fontpitch.h"
+
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -751,7 +754,7 @@ TEST(SheetsTest, AWrappedMatchDefinitionContinuesUnderItsText)
 
 // Measured with the installed fonts on US Letter: whatever the word-search
 // font, every listed word prints whole on one line between the margins,
-// and the grid in a fixed-pitch font, where the fourth column went past
+// and the grid in a monospaced font, where the fourth column went past
 // the paper's edge and a font that is not installed left the grid to a
 // proportional stand-in.
 TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
@@ -787,7 +790,8 @@ TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
         for (const ComposedPage &page : doc.pages())
             items << page.items;
         ASSERT_GT(items.size(), 15);
-        EXPECT_TRUE(QFontInfo(twipsFont(items.at(0).font)).fixedPitch());
+        EXPECT_TRUE(platform::isMonospaced(twipsFont(items.at(0).font)))
+            << QFontInfo(twipsFont(items.at(0).font)).family().toStdString();
         if (c.installed) {
             EXPECT_EQ(items.at(0).font.name, c.font.name);
         }
@@ -801,6 +805,42 @@ TEST(SheetsTest, TheWordsToFindFitBetweenTheMarginsInAnyWordSearchFont)
                 << item.text.toStdString();
         }
         EXPECT_EQ(listed, QSet<QString>(animals.begin(), animals.end()));
+    }
+}
+
+// A word-search font that is not installed keeps its stand-in where the
+// stand-in's letters line up, though fontconfig does not call it of fixed
+// pitch, and gives way to the system's fixed-pitch font where they do not.
+TEST(SheetsTest, AMissingWordSearchFontKeepsAStandInWhoseLettersLineUp)
+{
+    const struct
+    {
+        const char *standIn;
+        int iAdvance;
+        bool kept;
+    } cases[] = {
+        { "Made Letters Mono", 600, true },
+        { "Made Narrow I", 500, false },
+    };
+    const QString missing = QStringLiteral("Typewriter Not Installed");
+    ASSERT_FALSE(QFontDatabase::hasFamily(missing));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.standIn);
+        const QString standIn = QString::fromLatin1(c.standIn);
+        const MadeFont made(standIn, c.iAdvance);
+        ASSERT_TRUE(made.installed());
+        QFont::insertSubstitution(missing, standIn);
+        const SheetFont font { missing, 16 };
+        ASSERT_EQ(QFontInfo(twipsFont(font)).family(), standIn);
+        const SheetFont printed = fixedPitchWhenMissing(font);
+        if (c.kept) {
+            EXPECT_EQ(printed, font) << printed.name.toStdString();
+        } else {
+            EXPECT_EQ(printed.name,
+                      QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+            EXPECT_TRUE(platform::isMonospaced(twipsFont(printed)));
+        }
+        QFont::removeSubstitutions(missing);
     }
 }
 

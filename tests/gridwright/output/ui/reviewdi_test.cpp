@@ -390,7 +390,8 @@ TEST_F(ReviewDiTest, LinkedNumbersKeepTheirGapToTheClue)
 
 TEST_F(ReviewDiTest, PageKeysScrollAndThePopUpFollowsTheToolPanel)
 {
-    // Enough clues to scroll: a lattice of 15 x 15.
+    // Enough clues to scroll by pages: a lattice of 15 x 15, in a window
+    // that shows a third of them whatever the clue font's line height.
     QStringList rows;
     for (int r = 0; r < 15; ++r) {
         QString row;
@@ -402,8 +403,10 @@ TEST_F(ReviewDiTest, PageKeysScrollAndThePopUpFollowsTheToolPanel)
     grid->ClueFont = QFont(QStringLiteral("Arial"), 10);
     grid->FontNamesChange();
     auto window = openWindow();
+    auto *scroller = child<QScrollArea>(*window, "Scroller");
     window->resize(600, 300);
-    QScrollBar *bar = child<QScrollArea>(*window, "Scroller")->verticalScrollBar();
+    window->resize(600, 300 - scroller->viewport()->height() + scroller->widget()->height() / 3);
+    QScrollBar *bar = scroller->verticalScrollBar();
     ASSERT_GT(bar->maximum(), bar->pageStep());
     TReviewEdit *first = window->edits().first();
     first->setFocus();
