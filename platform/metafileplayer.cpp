@@ -867,34 +867,32 @@ public:
         m_path = QPainterPath();
     }
 
-    // A rectangle filled with the brush (a pattern copy). Unless turned, it
-    // is brought within reach on the device first, as the clip rectangles
-    // below are: the painter counts such rectangles in whole pixels.
+    // A rectangle filled with the brush (a pattern copy).
     void fillRect(const QRectF &r)
     {
         if (!setTransform())
             return;
-        if (!m_painter.transform().isRotating()) {
-            const QRectF d = withinDevice(m_painter.transform().mapRect(r));
-            m_painter.resetTransform();
-            m_painter.fillRect(d, currentBrush());
-            return;
-        }
-        m_painter.fillRect(r, currentBrush());
+        m_painter.fillRect(withinReach(r), currentBrush());
     }
 
     void intersectClip(const QRectF &r)
     {
         if (!setTransform())
             return;
-        if (!m_painter.transform().isRotating()) {
-            const QRectF d = withinDevice(m_painter.transform().mapRect(r));
-            m_painter.resetTransform();
-            m_painter.setClipRect(d, Qt::IntersectClip);
-        } else {
-            m_painter.setClipRect(r, Qt::IntersectClip);
-        }
+        m_painter.setClipRect(withinReach(r), Qt::IntersectClip);
         m_dc.clipSet = true;
+    }
+
+    // The rectangle to hand the painter for r. Unless turned, it is brought
+    // within reach on the device, and the painter's transform reset for it:
+    // the painter counts such rectangles in whole pixels.
+    QRectF withinReach(const QRectF &r)
+    {
+        if (m_painter.transform().isRotating())
+            return r;
+        const QRectF d = withinDevice(m_painter.transform().mapRect(r));
+        m_painter.resetTransform();
+        return d;
     }
 
     // Text is drawn in target pixels, so that a mapping whose y axis grows
