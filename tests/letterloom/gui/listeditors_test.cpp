@@ -263,6 +263,32 @@ TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
     }
 }
 
+// The entry shown as chosen when the editor opens is the one Edit and
+// Delete act on, without a click.
+TEST_F(ListEditorsTest, TheEntryShownChosenWhenTheEditorOpensIsTheChosenOne)
+{
+    for (const char *word : { "CAT", "DOG" }) {
+        SCOPED_TRACE(word);
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_EQ(editor->ui->DatabaseBox->currentRow(), 0);
+        ASSERT_EQ(editor->ui->DatabaseBox->currentItem()->text(), QString::fromLatin1(word));
+        EXPECT_EQ(editor->ui->WordBox->text(), QString::fromLatin1(word));
+        EXPECT_EQ(editor->ui->SearchString->text(), QString::fromLatin1(word));
+
+        editor->EditButton_Click();
+        ASSERT_TRUE(editor->inEntryState());
+        EXPECT_EQ(editor->EditRecord, list.DatabaseBox.itemData(0));
+        EXPECT_EQ(editor->ui->WordBox->text(), QString::fromLatin1(word));
+        editor->CancelButton_Click();
+
+        editor->DeleteButton_Click();
+        EXPECT_FALSE(liveWords(readBack(list.ListPath)).contains(QString::fromLatin1(word)));
+        editor->ExitMenu_Click();
+    }
+}
+
 // Clicks a row of the list as the user would.
 void clickRow(QListWidget *widget, int row)
 {
