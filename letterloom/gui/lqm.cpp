@@ -416,18 +416,18 @@ void LQM::AboutLQMMenu_Click()
 void LQM::SelPicCommand_Click()
 {
     const QString path = choosePictureFile ? choosePictureFile(this) : QString();
-    QImage picture;
-    // A file that cannot be read is refused with the reason, and the
-    // picture chosen before stays.
-    if (!path.isEmpty()
-        && !platform::runCommand(
-            this, [&] { picture = readBackgroundPicture(path); }, AppTitle))
-        return;
-    if (picture.isNull()) {
+    if (path.isEmpty()) { // cancelled
         ui->PicLabel->setText(QStringLiteral("Picture: none"));
         TileBox = QImage();
         return;
     }
+    QImage picture;
+    // A file that gives no picture, as it cannot be read or holds none
+    // Letterloom can use, is refused with the reason, and the picture
+    // chosen before stays.
+    if (!platform::runCommand(
+            this, [&] { picture = readBackgroundPicture(path); }, AppTitle))
+        return;
     ui->PicLabel->setText(QStringLiteral("Picture: ") + path);
     TileBox = picture;
 }
