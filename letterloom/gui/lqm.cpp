@@ -348,6 +348,9 @@ void LQM::showPreview()
     if (!m_preview)
         m_preview = new Preview(*this);
     m_preview->showSheet(selectedType(), m_list.ShowKey);
+    // Shown, it is also brought back from the task bar, keeping its size
+    // when it was maximised.
+    m_preview->setWindowState((m_preview->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
