@@ -115,8 +115,15 @@ bool ListEdits::sameFile(const QString &a, const QString &b)
 std::optional<WordRecord> ListEdits::typedRecord(const QString &word, const QString &definition)
 {
     const WordRecord rec { word, definition, WordRecord::Live };
-    if (stored(rec).Word.isEmpty())
-        return std::nullopt;
+    const WordRecord kept = stored(rec);
+    if (kept.Word.isEmpty()) {
+        // Nothing typed is nothing to write; a definition alone would be
+        // lost without a word.
+        if (kept.Definition.isEmpty())
+            return std::nullopt;
+        fail(tr("The definition has no word. Type the word, or empty the definition; nothing "
+                "has been written."));
+    }
     const QStringList lacked = rec.unstorable();
     if (!lacked.isEmpty())
         fail(tr("A word list has no place for these letters:\n%1\nChange them; nothing has been "

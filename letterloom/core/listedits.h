@@ -55,13 +55,15 @@ public:
     static int appendRecord(QFile &file, const WordRecord &rec);
 
     // The record an edit writes for a typed word and definition; none when
-    // the word holds nothing but spaces, so nothing is written. Letters a
-    // list cannot hold (stored, each would become '?') are refused by name.
+    // both hold nothing but spaces, so nothing is written. A definition
+    // without a word is refused, as are, by name, letters a list cannot hold
+    // (stored, each would become '?') and controls.
     static std::optional<WordRecord> typedRecord(const QString &word, const QString &definition);
 
     // Word-list editor, on the current list and its DatabaseBox. Each
     // returns the box index of the entry selected afterwards (-1 for none).
-    // A word of nothing but spaces writes nothing and returns -1.
+    // A word and definition of nothing but spaces write nothing and return
+    // -1.
     int addEntry(const QString &word, const QString &definition);
     // Rewrites the entry at boxIndex; the record keeps its number.
     int editEntry(int boxIndex, const QString &word, const QString &definition);

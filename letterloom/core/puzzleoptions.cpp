@@ -3,7 +3,9 @@
 #include "platform/error.h"
 #include "platform/regularfile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -53,10 +55,29 @@ QImage readBackgroundPicture(const QString &path)
     platform::RegularFile file(path, platform::MaxWholeFileBytes);
     if (!file.open(QIODevice::ReadOnly))
         fail("%1 cannot be opened: %2", file.errorString());
-    const std::optional<QByteArray> bytes = file.readWhole();
+    std::optional<QByteArray> bytes = file.readWhole();
     if (!bytes)
         fail("%1 cannot be read: %2", file.errorString());
-    return QImage::fromData(*bytes);
+    QBuffer buffer(&*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        fail("%1 cannot be read as a picture: %2", reader.errorString());
+    // The size the file gives is judged before a pixel is decoded, so that
+    // a small file cannot claim more memory than a picture may take. One
+    // that gives none is still held to the reader's own allocation limit.
+    const QSize size = reader.size();
+    const qint64 bytesPerPixel
+        = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    if (size.isValid() && qint64(size.width()) * size.height() * bytesPerPixel > MaxPictureBytes)
+        fail("%1 cannot be read as a picture: %2",
+             QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
+                 .arg(size.width())
+                 .arg(size.height()));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        fail("%1 cannot be read as a picture: %2", reader.errorString());
+    return picture;
 }
 
 double leadingNumber(const QString &text)

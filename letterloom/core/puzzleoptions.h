@@ -50,10 +50,15 @@ struct PuzzleOptions
     QString title;
 };
 
-// The background picture in a file the user chose: null when the file holds
-// no picture. The file is read through the bounded reader, so that a device
-// or a file without end is refused; one that cannot be opened or read
-// throws platform::Error with the reason.
+// The most memory a background picture may take decoded: a photograph of
+// some 30 million pixels, far more than the largest crossword shows.
+constexpr qint64 MaxPictureBytes = qint64(128) << 20;
+
+// The background picture in a file the user chose. The file is read through
+// the bounded reader, so that a device or a file without end is refused; one
+// that cannot be opened or read, holds no picture that can be read, or a
+// picture too large to hold (MaxPictureBytes), throws platform::Error with
+// the reason.
 QImage readBackgroundPicture(const QString &path);
 
 // The number at the start of text as the generators read it ("12abc" is 12,

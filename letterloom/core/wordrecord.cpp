@@ -29,6 +29,14 @@ bool isControlByte(unsigned code)
     return code < 0x20 || code == 0x7f;
 }
 
+// A C1 control shows as nothing, so a letter of a printed word would be
+// missing. Code page 1252 keeps five of them (U+0081, U+008D, U+008F,
+// U+0090, U+009D) as the bytes it leaves undefined, so they would be stored.
+bool isC1Control(char16_t code)
+{
+    return code >= 0x80 && code <= 0x9f;
+}
+
 std::int16_t flagOf(const QByteArray &record)
 {
     return std::int16_t(std::uint8_t(record[WordRecord::Size - 2])
@@ -50,11 +58,16 @@ QStringList WordRecord::unstorable() const
 {
     const platform::CodePage &cp = platform::defaultCodePage();
     QStringList lacked = cp.lacking(Word + Definition);
-    for (const QChar c : Word) {
-        const QString ch(c);
-        if (isControlByte(c.unicode()) && !lacked.contains(ch))
-            lacked << ch;
-    }
+    const auto refuse = [&lacked](const QString &text, bool inWord) {
+        for (const QChar c : text) {
+            const QString ch(c);
+            const bool control = isC1Control(c.unicode()) || (inWord && isControlByte(c.unicode()));
+            if (control && !lacked.contains(ch))
+                lacked << ch;
+        }
+    };
+    refuse(Word, true);
+    refuse(Definition, false);
     return lacked;
 }
 

@@ -27,9 +27,10 @@ struct WordRecord
     // Cuts and pads both texts to their fields.
     QByteArray encode() const;
     // The characters of the texts that a list cannot hold, each once: those
-    // code page 1252 lacks (encode() would store '?' for them), and control
-    // characters in the word, which would make the file no list. The whole
-    // texts are judged, before encode() cuts them to their fields.
+    // code page 1252 lacks (encode() would store '?' for them), control
+    // characters in the word, which would make the file no list, and C1
+    // controls in either text, which print as nothing. The whole texts are
+    // judged, before encode() cuts them to their fields.
     QStringList unstorable() const;
     // Reads one record; bytes missing at the end of a short record count as
     // spaces (texts) and as the flag those present begin (see

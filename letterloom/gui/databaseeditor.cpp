@@ -190,8 +190,10 @@ int DatabaseEditor::findSearchText()
 void DatabaseEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    fillBox();
+    // The field starts empty but for the word of the entry shown as chosen,
+    // which is then the one Edit and Delete act on.
     ui->SearchString->clear();
+    fillBox();
 }
 
 void DatabaseEditor::AddButton_Click()

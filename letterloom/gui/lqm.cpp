@@ -348,6 +348,9 @@ void LQM::showPreview()
     if (!m_preview)
         m_preview = new Preview(*this);
     m_preview->showSheet(selectedType(), m_list.ShowKey);
+    // Shown, it is also brought back from the task bar, keeping its size
+    // when it was maximised.
+    m_preview->setWindowState((m_preview->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_preview->show();
     m_preview->raise();
     m_preview->activateWindow();
@@ -416,18 +419,18 @@ void LQM::AboutLQMMenu_Click()
 void LQM::SelPicCommand_Click()
 {
     const QString path = choosePictureFile ? choosePictureFile(this) : QString();
-    QImage picture;
-    // A file that cannot be read is refused with the reason, and the
-    // picture chosen before stays.
-    if (!path.isEmpty()
-        && !platform::runCommand(
-            this, [&] { picture = readBackgroundPicture(path); }, AppTitle))
-        return;
-    if (picture.isNull()) {
+    if (path.isEmpty()) { // cancelled
         ui->PicLabel->setText(QStringLiteral("Picture: none"));
         TileBox = QImage();
         return;
     }
+    QImage picture;
+    // A file that gives no picture, as it cannot be read or holds none
+    // Letterloom can use, is refused with the reason, and the picture
+    // chosen before stays.
+    if (!platform::runCommand(
+            this, [&] { picture = readBackgroundPicture(path); }, AppTitle))
+        return;
     ui->PicLabel->setText(QStringLiteral("Picture: ") + path);
     TileBox = picture;
 }

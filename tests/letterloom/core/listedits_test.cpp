@@ -104,16 +104,30 @@ TEST_F(ListEditsTest, AddEditAndDeleteWriteSingleRecordsInPlace)
     EXPECT_EQ(list.Words.first(), QStringLiteral("Kitten"));
 }
 
+// Nothing typed writes nothing. A definition typed without its word would
+// be lost: it is refused, and nothing is written either.
 TEST_F(ListEditsTest, WordsAreCutToTheirFieldAndEmptyWordsWriteNothing)
 {
     const QString path = openList("L.DAT", { rec("CAT", "a pet") });
     const QByteArray before = readWholeFile(path);
+    const QString noWord = QStringLiteral(
+        "The definition has no word. Type the word, or empty the definition; nothing has "
+        "been written.");
     for (const QString &blank : { QString(), QStringLiteral("   ") }) {
-        EXPECT_EQ(edits.addEntry(blank, QStringLiteral("nothing")), -1);
-        EXPECT_EQ(edits.editEntry(0, blank, QStringLiteral("nothing")), -1);
-        edits.addNewWord(blank, QStringLiteral("nothing"), true, false);
+        for (const QString &definition :
+             { QString(), QStringLiteral("  "), QStringLiteral("nothing") }) {
+            SCOPED_TRACE(("'" + blank + "' '" + definition + "'").toStdString());
+            const QString refusal = definition.trimmed().isEmpty() ? QString() : noWord;
+            EXPECT_EQ(messageOf([&] { EXPECT_EQ(edits.addEntry(blank, definition), -1); }),
+                      refusal);
+            EXPECT_EQ(messageOf([&] { EXPECT_EQ(edits.editEntry(0, blank, definition), -1); }),
+                      refusal);
+            EXPECT_EQ(messageOf([&] { edits.addNewWord(blank, definition, true, false); }),
+                      refusal);
+        }
     }
     EXPECT_EQ(readWholeFile(path), before);
+    EXPECT_EQ(words(list.DatabaseBox), QStringList({ "CAT" }));
 
     edits.addEntry(QStringLiteral("EXTRAORDINARY"), QString(120 + 5, QLatin1Char('d')));
     const QList<WordRecord> back = readBack(path);
@@ -164,6 +178,11 @@ TEST_F(ListEditsTest, LettersAListCannotHoldAreRefusedByName)
           QStringLiteral("\u2264") },
         { "invisible ones by their code", QStringLiteral("A\tB"),
           QStringLiteral("x\u0080y\U0001F600"), QStringLiteral("U+0080 \U0001F600 U+0009") },
+        // Code page 1252 keeps these as bytes it leaves undefined; they would
+        // print as nothing.
+        { "C1 controls the code page keeps", QStringLiteral("Z\u0081ed"),
+          QStringLiteral("a\u009Db\u008Fc\u0090d\u008De"),
+          QStringLiteral("U+0081 U+009D U+008F U+0090 U+008D") },
     };
     for (const auto &e : edits_) {
         for (const auto &t : texts) {

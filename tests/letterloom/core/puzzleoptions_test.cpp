@@ -1,5 +1,6 @@
 #include "letterloom/core/puzzleoptions.h"
 #include "platform/error.h"
+#include "tests/letterloom/core/picturefiles.h"
 #include "testutil.h"
 
 #include <QPainter>
@@ -83,8 +84,8 @@ TEST(ArrayDim, AcceptsWholeNumbersThatFitTheGrid)
     }
 }
 
-// A picture file is read through the bounded reader: a file with no picture
-// in it gives none, one that cannot be read says why.
+// A picture file is read through the bounded reader; one that cannot be
+// read, or gives no picture that can be held, says why.
 TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
 {
     TempHome home;
@@ -93,9 +94,10 @@ TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(bmp));
     EXPECT_EQ(readBackgroundPicture(bmp).size(), QSize(8, 6));
-    const QString text = home.file("notes.bmp");
-    ASSERT_TRUE(writeWholeFile(text, "hello"));
-    EXPECT_TRUE(readBackgroundPicture(text).isNull());
+    // As large as a picture may be, it is read.
+    const QString largest = home.file("largest.png");
+    ASSERT_TRUE(writeWholeFile(largest, blackPng(4096, 8192)));
+    EXPECT_EQ(readBackgroundPicture(largest).size(), QSize(4096, 8192));
 
     const QString zero = home.file("zero.bmp");
     ASSERT_TRUE(makeZeroLink(zero));
@@ -123,6 +125,47 @@ TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
             ADD_FAILURE() << "read";
         } catch (const platform::Error &e) {
             EXPECT_EQ(e.message(), r.message);
+            EXPECT_EQ(e.caption(), QStringLiteral("Letterloom"));
+        }
+    }
+}
+
+// A file that holds no picture that can be read, or one too large to hold,
+// is refused with the reason; a picture's size is judged before its pixels
+// are decoded.
+TEST(BackgroundPicture, AFileWithNoPictureToHoldSaysWhy)
+{
+    TempHome home;
+    const QByteArray noisy = noisyPng(64);
+    ASSERT_GT(noisy.size(), 300);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        { "notes.bmp", "hello", QStringLiteral("Unsupported image format") },
+        { "empty.png", {}, QStringLiteral("Unsupported image format") },
+        { "cut.png", noisy.first(300), QStringLiteral("Unable to read image data") },
+        { "damaged.png", damagedPng(noisy), QStringLiteral("Unable to read image data") },
+        { "7000.png", blackPng(7000, 7000),
+          QStringLiteral("at 7000 \u00D7 7000 pixels it is too large") },
+        { "wide.png", blackPng(4097, 8192),
+          QStringLiteral("at 4097 \u00D7 8192 pixels it is too large") },
+        { "30000.png", blackPng(30000, 30000, true),
+          QStringLiteral("at 30000 \u00D7 30000 pixels it is too large") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = home.file(QString::fromLatin1(c.name));
+        ASSERT_TRUE(writeWholeFile(path, c.bytes));
+        try {
+            const QImage picture = readBackgroundPicture(path);
+            ADD_FAILURE() << "read, " << picture.width() << " x " << picture.height();
+        } catch (const platform::Error &e) {
+            EXPECT_EQ(
+                e.message().toStdString(),
+                (path + QStringLiteral(" cannot be read as a picture: ") + c.reason).toStdString());
             EXPECT_EQ(e.caption(), QStringLiteral("Letterloom"));
         }
     }

@@ -263,6 +263,32 @@ TEST_F(ListEditorsTest, TheButtonsActOnTheEntryChosenInTheList)
     }
 }
 
+// The entry shown as chosen when the editor opens is the one Edit and
+// Delete act on, without a click.
+TEST_F(ListEditorsTest, TheEntryShownChosenWhenTheEditorOpensIsTheChosenOne)
+{
+    for (const char *word : { "CAT", "DOG" }) {
+        SCOPED_TRACE(word);
+        window->ui->EditMenu->trigger();
+        DatabaseEditor *editor = window->databaseEditor();
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_EQ(editor->ui->DatabaseBox->currentRow(), 0);
+        ASSERT_EQ(editor->ui->DatabaseBox->currentItem()->text(), QString::fromLatin1(word));
+        EXPECT_EQ(editor->ui->WordBox->text(), QString::fromLatin1(word));
+        EXPECT_EQ(editor->ui->SearchString->text(), QString::fromLatin1(word));
+
+        editor->EditButton_Click();
+        ASSERT_TRUE(editor->inEntryState());
+        EXPECT_EQ(editor->EditRecord, list.DatabaseBox.itemData(0));
+        EXPECT_EQ(editor->ui->WordBox->text(), QString::fromLatin1(word));
+        editor->CancelButton_Click();
+
+        editor->DeleteButton_Click();
+        EXPECT_FALSE(liveWords(readBack(list.ListPath)).contains(QString::fromLatin1(word)));
+        editor->ExitMenu_Click();
+    }
+}
+
 // Clicks a row of the list as the user would.
 void clickRow(QListWidget *widget, int row)
 {
@@ -472,57 +498,77 @@ TEST_F(ListEditorsTest, ALineBreakInADefinitionBoxIsStoredAsABlank)
     EXPECT_EQ(readBack(dest).last().Definition, QStringLiteral("<hairy beast of Tibet>"));
 }
 
-const QString UnstorableWord = QStringLiteral("\u0141odz");
-const QString UnstorableDefinition = QStringLiteral("city \u20AC \u0151 end");
-const QString LettersRefused
-    = QStringLiteral("A word list has no place for these letters:\n"
-                     "\u0141 \u0151\nChange them; nothing has been written.");
+// Typed texts a list cannot hold, and how their refusal names them.
+const struct
+{
+    const char *name;
+    QString word;
+    QString definition;
+    QString letters;
+} Unstorable[] = {
+    { "letters code page 1252 lacks", QStringLiteral("\u0141odz"),
+      QStringLiteral("city \u20AC \u0151 end"), QStringLiteral("\u0141 \u0151") },
+    // Kept as bytes the code page leaves undefined, they would print as
+    // nothing.
+    { "C1 controls", QStringLiteral("Z\u0081ed"), QStringLiteral("city \u20AC\u009D end"),
+      QStringLiteral("U+0081 U+009D") },
+};
 
-// Letters that code page 1252 lacks would be stored as '?': the Word List
-// Editor refuses them by name, on the current list as on a new one, writes
-// nothing and keeps what was typed to be mended. The euro sign it keeps.
+QString lettersRefused(const QString &letters)
+{
+    return QStringLiteral("A word list has no place for these letters:\n%1\nChange them; "
+                          "nothing has been written.")
+        .arg(letters);
+}
+
+// Letters that code page 1252 lacks would be stored as '?', controls would
+// show as nothing: the Word List Editor refuses them by name, on the current
+// list as on a new one, writes nothing and keeps what was typed to be
+// mended. The euro sign it keeps.
 TEST_F(ListEditorsTest, TheEditorRefusesLettersAListCannotHold)
 {
-    for (const bool newList : { false, true }) {
-        SCOPED_TRACE(newList ? "new list" : "current list");
-        if (newList) {
-            CreateNewList create(list);
-            const QString path = home.file("NEW.DAT");
-            create.chooseNewFile = [&](QWidget *) { return path; };
-            create.OKCommand_Click();
-            ASSERT_EQ(list.ListPath, path);
-        }
-        window->ui->EditMenu->trigger();
-        DatabaseEditor *editor = window->databaseEditor();
-        const QByteArray before = readWholeFile(list.ListPath);
-        const QDateTime modified = QFileInfo(list.ListPath).lastModified();
-        editor->ui->SearchString->setText(UnstorableWord);
-        editor->AddButton_Click();
-        ASSERT_EQ(editor->ui->WordBox->text(), UnstorableWord);
-        editor->ui->DefinitionBox->setPlainText(UnstorableDefinition);
-        {
-            platform::ScopedMessageAnswers answers;
-            editor->OKButton_Click();
-            EXPECT_EQ(answers.texts(), QStringList({ LettersRefused }));
-        }
-        EXPECT_EQ(readWholeFile(list.ListPath), before);
-        EXPECT_EQ(QFileInfo(list.ListPath).lastModified(), modified);
-        ASSERT_TRUE(editor->inEntryState());
-        EXPECT_EQ(editor->ui->WordBox->text(), UnstorableWord);
-        EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), UnstorableDefinition);
+    for (const auto &u : Unstorable) {
+        for (const bool newList : { false, true }) {
+            SCOPED_TRACE(std::string(u.name) + (newList ? ", new list" : ", current list"));
+            if (newList) {
+                CreateNewList create(list);
+                const QString path = home.file(QStringLiteral("NEW%1.DAT").arg(&u - Unstorable));
+                create.chooseNewFile = [&](QWidget *) { return path; };
+                create.OKCommand_Click();
+                ASSERT_EQ(list.ListPath, path);
+            }
+            window->ui->EditMenu->trigger();
+            DatabaseEditor *editor = window->databaseEditor();
+            const QByteArray before = readWholeFile(list.ListPath);
+            const QDateTime modified = QFileInfo(list.ListPath).lastModified();
+            editor->ui->SearchString->setText(u.word);
+            editor->AddButton_Click();
+            ASSERT_EQ(editor->ui->WordBox->text(), u.word);
+            editor->ui->DefinitionBox->setPlainText(u.definition);
+            {
+                platform::ScopedMessageAnswers answers;
+                editor->OKButton_Click();
+                EXPECT_EQ(answers.texts(), QStringList({ lettersRefused(u.letters) }));
+            }
+            EXPECT_EQ(readWholeFile(list.ListPath), before);
+            EXPECT_EQ(QFileInfo(list.ListPath).lastModified(), modified);
+            ASSERT_TRUE(editor->inEntryState());
+            EXPECT_EQ(editor->ui->WordBox->text(), u.word);
+            EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), u.definition);
 
-        editor->ui->WordBox->setText(QStringLiteral("Lodz"));
-        editor->ui->DefinitionBox->setPlainText(QStringLiteral("city \u20AC o end"));
-        {
-            platform::ScopedMessageAnswers answers;
-            editor->OKButton_Click();
-            EXPECT_TRUE(answers.texts().isEmpty());
+            editor->ui->WordBox->setText(QStringLiteral("Lodz"));
+            editor->ui->DefinitionBox->setPlainText(QStringLiteral("city \u20AC o end"));
+            {
+                platform::ScopedMessageAnswers answers;
+                editor->OKButton_Click();
+                EXPECT_TRUE(answers.texts().isEmpty());
+            }
+            EXPECT_FALSE(editor->inEntryState());
+            const QByteArray after = readWholeFile(list.ListPath);
+            EXPECT_EQ(after.size(), before.size() + WordRecord::Size);
+            EXPECT_EQ(after.sliced(before.size(), 17), QByteArray("Lodz       city \x80"));
+            editor->ExitMenu_Click();
         }
-        EXPECT_FALSE(editor->inEntryState());
-        const QByteArray after = readWholeFile(list.ListPath);
-        EXPECT_EQ(after.size(), before.size() + WordRecord::Size);
-        EXPECT_EQ(after.sliced(before.size(), 17), QByteArray("Lodz       city \x80"));
-        editor->ExitMenu_Click();
     }
 }
 
@@ -530,33 +576,101 @@ TEST_F(ListEditorsTest, TheEditorRefusesLettersAListCannotHold)
 // typed, and neither list takes anything until the letters are mended.
 TEST_F(ListEditorsTest, WordNotFoundRefusesLettersAListCannotHold)
 {
+    for (const auto &u : Unstorable) {
+        SCOPED_TRACE(u.name);
+        const QString dest = home.file(QStringLiteral("NEW%1.DAT").arg(&u - Unstorable));
+        CustomWordListEditor *transfer = openTransfer(dest);
+        const QByteArray source = readWholeFile(list.ListPath);
+        transfer->ui->DatabaseListText->setText(u.word);
+        QStringList shown;
+        transfer->runAddDialog = [&](AddToDatabase &d) {
+            if (shown.isEmpty())
+                d.ui->DefinitionBox->setText(u.definition);
+            shown << d.ui->WordBox->text() + '|' + d.ui->DefinitionBox->text();
+            if (shown.size() == 2) {
+                EXPECT_EQ(readWholeFile(list.ListPath), source);
+                EXPECT_EQ(QFileInfo(dest).size(), 0);
+                d.ui->WordBox->setText(QStringLiteral("Lodz"));
+                d.ui->DefinitionBox->setText(QStringLiteral("city \u20AC o end"));
+            }
+            return shown.size() <= 2;
+        };
+        platform::ScopedMessageAnswers answers;
+        transfer->AddButton_Click();
+        EXPECT_EQ(answers.texts(), QStringList({ lettersRefused(u.letters) }));
+        const QString typed = u.word + '|' + u.definition;
+        EXPECT_EQ(shown, QStringList({ typed, typed }));
+        EXPECT_EQ(described(readBack(list.ListPath)).last(),
+                  QStringLiteral("Lodz|city \u20AC o end|0"));
+        EXPECT_EQ(described(readBack(dest)),
+                  QStringList({ QStringLiteral("Lodz|city \u20AC o end|0") }));
+        EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "Lodz" }));
+        transfer->ExitMenu_Click();
+    }
+}
+
+const QString NoWord = QStringLiteral("The definition has no word. Type the word, or empty the "
+                                      "definition; nothing has been written.");
+
+// A definition typed under a word of blanks would be thrown away: it is
+// refused with the reason and stays to be given its word. With nothing typed
+// at all, OK simply writes nothing.
+TEST_F(ListEditorsTest, TheEditorRefusesADefinitionWithoutItsWord)
+{
+    window->ui->EditMenu->trigger();
+    DatabaseEditor *editor = window->databaseEditor();
+    const QByteArray before = readWholeFile(list.ListPath);
+    for (const bool edit : { false, true }) {
+        SCOPED_TRACE(edit ? "edit" : "add");
+        if (edit)
+            editor->EditButton_Click();
+        else
+            editor->AddButton_Click();
+        ASSERT_TRUE(editor->inEntryState());
+        editor->ui->WordBox->setText(QStringLiteral("   "));
+        editor->ui->DefinitionBox->setPlainText(QStringLiteral("kept"));
+        {
+            platform::ScopedMessageAnswers answers;
+            editor->OKButton_Click();
+            EXPECT_EQ(answers.texts(), QStringList({ NoWord }));
+        }
+        ASSERT_TRUE(editor->inEntryState());
+        EXPECT_EQ(editor->ui->WordBox->text(), QStringLiteral("   "));
+        EXPECT_EQ(editor->ui->DefinitionBox->toPlainText(), QStringLiteral("kept"));
+        EXPECT_EQ(readWholeFile(list.ListPath), before);
+        editor->CancelButton_Click();
+    }
+    editor->AddButton_Click();
+    editor->ui->WordBox->setText(QStringLiteral("  "));
+    editor->ui->DefinitionBox->setPlainText(QStringLiteral(" "));
+    {
+        platform::ScopedMessageAnswers answers;
+        editor->OKButton_Click();
+        EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    EXPECT_FALSE(editor->inEntryState());
+    EXPECT_EQ(readWholeFile(list.ListPath), before);
+}
+
+TEST_F(ListEditorsTest, WordNotFoundRefusesADefinitionWithoutItsWord)
+{
     const QString dest = home.file("NEW.DAT");
     CustomWordListEditor *transfer = openTransfer(dest);
     const QByteArray source = readWholeFile(list.ListPath);
-    transfer->ui->DatabaseListText->setText(UnstorableWord);
+    transfer->ui->DatabaseListText->setText(QStringLiteral("   "));
     QStringList shown;
     transfer->runAddDialog = [&](AddToDatabase &d) {
         if (shown.isEmpty())
-            d.ui->DefinitionBox->setText(UnstorableDefinition);
+            d.ui->DefinitionBox->setText(QStringLiteral("kept"));
         shown << d.ui->WordBox->text() + '|' + d.ui->DefinitionBox->text();
-        if (shown.size() == 2) {
-            EXPECT_EQ(readWholeFile(list.ListPath), source);
-            EXPECT_EQ(QFileInfo(dest).size(), 0);
-            d.ui->WordBox->setText(QStringLiteral("Lodz"));
-            d.ui->DefinitionBox->setText(QStringLiteral("city \u20AC o end"));
-        }
-        return shown.size() <= 2;
+        return shown.size() < 2;
     };
     platform::ScopedMessageAnswers answers;
     transfer->AddButton_Click();
-    EXPECT_EQ(answers.texts(), QStringList({ LettersRefused }));
-    const QString typed = UnstorableWord + '|' + UnstorableDefinition;
-    EXPECT_EQ(shown, QStringList({ typed, typed }));
-    EXPECT_EQ(described(readBack(list.ListPath)).last(),
-              QStringLiteral("Lodz|city \u20AC o end|0"));
-    EXPECT_EQ(described(readBack(dest)),
-              QStringList({ QStringLiteral("Lodz|city \u20AC o end|0") }));
-    EXPECT_EQ(rowsOf(transfer->ui->CustomWordListBox), QStringList({ "Lodz" }));
+    EXPECT_EQ(answers.texts(), QStringList({ NoWord }));
+    EXPECT_EQ(shown, QStringList({ "|kept", "|kept" }));
+    EXPECT_EQ(readWholeFile(list.ListPath), source);
+    EXPECT_EQ(QFileInfo(dest).size(), 0);
 }
 
 TEST_F(ListEditorsTest, EditAndDeleteOfAnUnknownWordChangeNothing)

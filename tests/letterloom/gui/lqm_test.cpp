@@ -10,6 +10,7 @@
 #include "platform/ui/helpwindow.h"
 #include "platform/ui/messagebox.h"
 #include "tests/letterloom/core/listfixture.h"
+#include "tests/letterloom/core/picturefiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -287,7 +289,6 @@ TEST_F(MainWindowTest, SelectPictureLoadsOrClears)
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(png));
-    const QString notAPicture = writeList("notes.bmp", QByteArray("hello"));
 
     QString chosen;
     window->choosePictureFile = [&](QWidget *) { return chosen; };
@@ -299,8 +300,6 @@ TEST_F(MainWindowTest, SelectPictureLoadsOrClears)
     } steps[] = {
         { png, QStringLiteral("Picture: ") + png, true },
         { QString(), QStringLiteral("Picture: none"), false }, // cancelled
-        { png, QStringLiteral("Picture: ") + png, true },
-        { notAPicture, QStringLiteral("Picture: none"), false },
     };
     for (const auto &s : steps) {
         chosen = s.file;
@@ -312,8 +311,9 @@ TEST_F(MainWindowTest, SelectPictureLoadsOrClears)
     }
 }
 
-// A file that is no regular file, or reads without end, says why it gives
-// no picture, as the list readers do, and the picture chosen before stays.
+// A file that is no regular file, reads without end, or holds no picture
+// that can be read and held, says why it gives no picture, as the list
+// readers do, and the picture chosen before stays.
 TEST_F(MainWindowTest, APictureFileThatCannotBeReadSaysWhyAndKeepsThePicture)
 {
     const QString png = home.file("tile.png");
@@ -328,11 +328,12 @@ TEST_F(MainWindowTest, APictureFileThatCannotBeReadSaysWhyAndKeepsThePicture)
     const FifoReleaser releaser({ fifo });
     const bool hasEndless = makeEndlessLink(endless);
 
-    const struct
+    struct Case
     {
         QString file;
         QString message;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         { fifo, fifo + QStringLiteral(" cannot be opened: Not a regular file") },
         { zero, zero + QStringLiteral(" cannot be opened: Not a regular file") },
         { hasEndless ? endless : QString(),
@@ -340,6 +341,26 @@ TEST_F(MainWindowTest, APictureFileThatCannotBeReadSaysWhyAndKeepsThePicture)
               + QStringLiteral(" cannot be read: File too large (more than %L1 bytes)")
                     .arg(qint64(256) << 20) },
     };
+    const QByteArray noisy = noisyPng(64);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString reason;
+    } pictures[] = {
+        { "notes.bmp", "hello", QStringLiteral("Unsupported image format") },
+        { "cut.png", noisy.first(300), QStringLiteral("Unable to read image data") },
+        { "damaged.png", damagedPng(noisy), QStringLiteral("Unable to read image data") },
+        { "7000.png", blackPng(7000, 7000),
+          QStringLiteral("at 7000 \u00D7 7000 pixels it is too large") },
+        { "30000.png", blackPng(30000, 30000, true),
+          QStringLiteral("at 30000 \u00D7 30000 pixels it is too large") },
+    };
+    for (const auto &p : pictures) {
+        const QString path = writeList(QString::fromLatin1(p.name), p.bytes);
+        cases.push_back(
+            { path, path + QStringLiteral(" cannot be read as a picture: ") + p.reason });
+    }
     QString chosen;
     window->choosePictureFile = [&](QWidget *) { return chosen; };
     for (const QString &before : { png, QString() }) {

@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -154,6 +155,40 @@ TEST_F(PreviewTest, YesToTheClosingQuestionShowsThePuzzle)
     ASSERT_FALSE(preview()->document().pages().at(0).items.isEmpty());
     EXPECT_EQ(preview()->document().pages().at(0).items.at(0).kind, PageItem::Kind::Picture);
     EXPECT_TRUE(text().contains(QStringLiteral("Across Clues:")));
+}
+
+// However the preview is asked for, a minimised one comes back, as large
+// as it was.
+TEST_F(PreviewTest, AMinimisedPreviewComesBackWhenAskedFor)
+{
+    open(Castle);
+    create(PuzzleType::Crossword);
+    window->ShowPuzzleCommand_Click();
+    ASSERT_NE(preview(), nullptr);
+    const struct
+    {
+        const char *name;
+        std::function<void()> ask;
+    } asks[] = {
+        { "Show Puzzle", [&] { window->ShowPuzzleCommand_Click(); } },
+        { "Show Key", [&] { window->ShowKeyCommand_Click(); } },
+        { "view it now? Yes", [&] { create(PuzzleType::Crossword, QMessageBox::Yes); } },
+    };
+    for (const bool maximised : { false, true }) {
+        for (const auto &a : asks) {
+            SCOPED_TRACE(std::string(a.name) + (maximised ? ", maximised" : ""));
+            if (maximised)
+                preview()->showMaximized();
+            else
+                preview()->showNormal();
+            preview()->showMinimized();
+            ASSERT_TRUE(preview()->isMinimized());
+            a.ask();
+            EXPECT_TRUE(preview()->isVisible());
+            EXPECT_FALSE(preview()->isMinimized());
+            EXPECT_EQ(preview()->isMaximized(), maximised);
+        }
+    }
 }
 
 TEST_F(PreviewTest, ZoomStartsAtFiftyAndStaysWithinTwentyFiveAndTwoHundred)
