@@ -296,7 +296,8 @@ void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &bo
 {
     if (picture.isNull())
         return;
-    const int top = doc.marginTop() + TwipsPerInch;
+    // An inch below the top margin, and below a title that reaches past it.
+    const int top = std::max(doc.marginTop() + TwipsPerInch, doc.contentTop());
     // On paper too small for it, a landscape page as a rule, the picture
     // gets smaller and stays whole between the margins.
     const QSizeF size = twipsSize(picture);
@@ -327,7 +328,8 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     const QList<QList<PuzzleCell>> &grid = list.PuzzleArray;
     const int N = std::max(0, int(grid.size()) - 1);
     const auto clues = [&](const QString &heading, bool across) {
-        doc.paragraph(heading);
+        // A heading goes on the page of its first clue.
+        doc.paragraph(heading, 0, true);
         for (int y = 0; y < N; ++y) {
             for (int x = 0; x < N; ++x) {
                 if (y >= grid.at(x).size())
