@@ -306,7 +306,9 @@ void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &bo
         1.0);
     const int width = whole(size.width() * scale);
     const int height = whole(size.height() * scale);
-    const int left = whole((doc.pageWidth() - width) / 2.0);
+    // Centred between the margins: on the page's middle where they are
+    // equal, and never past the narrower one where they are not.
+    const int left = doc.marginLeft() + whole((restOfPage(doc, 0) - width) / 2.0);
     // Each edge scaled on its own, so that boxes that meet still meet.
     QList<QRect> outlines;
     for (const QRect &box : boxes) {
