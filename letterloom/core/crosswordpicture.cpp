@@ -6,6 +6,7 @@
 #include "puzzleoptions.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ QFont fontOfTwips(const QString &family, int twips, bool bold, QFont::StyleHint 
     font.setStyleHint(hint);
     font.setPixelSize(std::max(1, twips));
     font.setBold(bold);
+    // Measured as drawn, whatever the device's resolution.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -39,11 +42,51 @@ QFont fontOfPoints(const QString &family, int points, bool bold, QFont::StyleHin
 // them, so the square keeps room for the letter to be written in: never more
 // than a third of the square high (the digits then take about a quarter),
 // and never larger than their point size, however big the squares.
-QFont clueNumberFont(int cell)
+int clueNumberTwips(int cell)
 {
-    return fontOfTwips(QStringLiteral("MS Serif"),
-                       std::min(ClueNumberPointSize * TwipsPerInch / 72, cell / 3), false,
-                       QFont::Serif);
+    return std::min(ClueNumberPointSize * TwipsPerInch / 72, cell / 3);
+}
+
+// How far in from the box's corner a clue number starts: 30 twips, less in
+// boxes too small to spare them, but always clear of the outline.
+int clueNumberInset(int cell)
+{
+    return std::clamp(cell / 10, OutlineTwips, 30);
+}
+
+// Where the baseline of a text starts in a box at the origin.
+using Placement = std::function<QPointF(const QFontMetricsF &, const QString &)>;
+
+// The font at the largest size up to its own at which every text, placed in
+// a box of cell twips, stays inside the box and clear of its outline: where
+// the boxes are large the font is kept, where they are small the texts get
+// smaller with them, since a text spilling over its box runs into the next.
+QFont fittingFont(QFont font, const QStringList &texts, int cell, const Placement &place)
+{
+    const QRectF room = QRectF(0, 0, cell, cell)
+                            .adjusted(OutlineTwips, OutlineTwips, -OutlineTwips, -OutlineTwips);
+    const auto fits = [&](int twips) {
+        font.setPixelSize(twips);
+        const QFontMetricsF metrics(font);
+        return std::all_of(texts.begin(), texts.end(), [&](const QString &text) {
+            return room.contains(metrics.boundingRect(text).translated(place(metrics, text)));
+        });
+    };
+    int largest = std::max(1, font.pixelSize());
+    if (texts.isEmpty() || fits(largest))
+        return font;
+    // Texts grow with their size, so the sizes that fit are those below
+    // the first that does not.
+    int low = 1;
+    while (low < largest) {
+        const int middle = low + (largest - low + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            largest = middle - 1;
+    }
+    font.setPixelSize(low);
+    return font;
 }
 
 double dotsPerInch(int dotsPerMeter)
@@ -134,31 +177,60 @@ QSizeF twipsSize(const QImage &image)
         roundHalfEven(image.height() * TwipsPerInch / dotsPerInch(image.dotsPerMeterY())));
 }
 
+QList<PictureText> crosswordTexts(const QList<QList<PuzzleCell>> &PuzzleArray,
+                                  const GridExtent &extent, bool Key)
+{
+    QList<std::pair<QString, QRect>> texts;
+    const int Cell = forEachLetterBox(
+        PuzzleArray, extent, [&](const PuzzleCell &cell, const QRect &box) {
+            if (Key) {
+                // In capitals of the list's code page, as the grid compares.
+                texts.append({ QString(capitalLetter(cell.Letter)), box });
+            } else if ((cell.AcrossWord >= 0 || cell.DownWord >= 0) && !cell.ClueNumber.isEmpty()) {
+                texts.append({ cell.ClueNumber, box });
+            }
+        });
+    QStringList distinct;
+    for (const auto &text : std::as_const(texts))
+        if (!distinct.contains(text.first))
+            distinct.append(text.first);
+
+    // The key's letters are centred in their boxes by their advance and
+    // their line's height; the numbers start at the box's top left corner.
+    const int inset = clueNumberInset(Cell);
+    const Placement place = Key
+        ? Placement([Cell](const QFontMetricsF &metrics, const QString &text) {
+              return QPointF((Cell - metrics.horizontalAdvance(text)) / 2,
+                             (Cell - metrics.height()) / 2 + metrics.ascent());
+          })
+        : Placement([inset](const QFontMetricsF &metrics, const QString &) {
+              return QPointF(inset, inset + metrics.ascent());
+          });
+    const QFont font = fittingFont(
+        Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
+            : fontOfTwips(QStringLiteral("MS Serif"), clueNumberTwips(Cell), false, QFont::Serif),
+        distinct, Cell, place);
+    const QFontMetricsF metrics(font);
+    QList<PictureText> placed;
+    placed.reserve(texts.size());
+    for (const auto &[text, box] : std::as_const(texts))
+        placed.append({ text, font, box.topLeft() + place(metrics, text), box });
+    return placed;
+}
+
 void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
                    const GridExtent &extent, bool Key, const PuzzleOptions &options)
 {
     painter.save();
     drawBackground(painter, options);
-    QList<std::pair<const PuzzleCell *, QRect>> boxes;
-    const int Cell
-        = forEachLetterBox(PuzzleArray, extent, [&](const PuzzleCell &cell, const QRect &box) {
-              boxes.append({ &cell, box });
-          });
-    painter.setFont(Key ? fontOfPoints(QStringLiteral("MS Sans Serif"), 12, true, QFont::SansSerif)
-                        : clueNumberFont(Cell));
     // Black outlines and texts: in the background's colour the squares
     // would vanish into a white or pale background.
     painter.setPen(QPen(Qt::black, OutlineTwips));
     painter.setBrush(Qt::white);
-    for (const auto &[cell, box] : boxes) {
-        painter.drawRect(box);
-        if (Key) {
-            // In capitals of the list's code page, as the grid compares.
-            painter.drawText(box, Qt::AlignCenter, QString(capitalLetter(cell->Letter)));
-        } else if (cell->AcrossWord >= 0 || cell->DownWord >= 0) {
-            painter.drawText(box.adjusted(30, 30, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                             cell->ClueNumber);
-        }
+    painter.drawRects(crosswordBoxes(PuzzleArray, extent));
+    for (const PictureText &text : crosswordTexts(PuzzleArray, extent, Key)) {
+        painter.setFont(text.font);
+        painter.drawText(text.origin, text.text);
     }
     painter.restore();
 }

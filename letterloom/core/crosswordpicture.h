@@ -2,6 +2,7 @@
 
 #include "crossword.h"
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 
@@ -24,6 +25,24 @@ constexpr int ClueNumberPointSize = 10;
 // picture of the options show everywhere else.
 void MakeCPPicture(QPainter &painter, const QList<QList<PuzzleCell>> &PuzzleArray,
                    const GridExtent &extent, bool Key, const PuzzleOptions &options);
+
+// A text of the picture (a key letter or a clue number) in its box: drawn
+// in font with its baseline starting at origin, so that where its letters
+// reach can be measured from the font.
+struct PictureText
+{
+    QString text;
+    QFont font;
+    QPointF origin;
+    QRect box;
+};
+
+// The texts that MakeCPPicture draws in the boxes: the letters for the key,
+// else the clue numbers, each inside its box and clear of its outline. The
+// key's letters are 12 point bold and the numbers at most
+// ClueNumberPointSize, made smaller where the boxes are smaller than that.
+QList<PictureText> crosswordTexts(const QList<QList<PuzzleCell>> &PuzzleArray,
+                                  const GridExtent &extent, bool Key);
 
 // The boxes that MakeCPPicture outlines, in twips of the picture. A sheet
 // outlines them again over the picture, as lines: shown smaller than its

@@ -44,21 +44,95 @@ double FontMeasure::lineHeight(const SheetFont &font) const
 PageComposer::PageComposer(std::shared_ptr<const TextMeasure> measure, const PageGeometry &page)
     : m_measure(measure ? std::move(measure) : std::make_shared<FontMeasure>()), m_page(page)
 {
+    layOutHeader();
     startDoc();
 }
 
 void PageComposer::startDoc()
 {
     m_pages = { ComposedPage() };
-    m_y = m_page.marginTop;
+    m_y = m_contentTop;
     m_breakPending = false;
+    m_kept.reset();
 }
 
 void PageComposer::endDoc()
 {
     m_breakPending = false;
+    m_kept.reset();
     if (m_pages.isEmpty())
         m_pages = { ComposedPage() };
+}
+
+void PageComposer::setHeaderFont(const SheetFont &font)
+{
+    m_headerFont = font;
+    layOutHeader();
+}
+
+void PageComposer::setHeader(const QString &header)
+{
+    m_header = header;
+    layOutHeader();
+}
+
+void PageComposer::setPage(const PageGeometry &page)
+{
+    m_page = page;
+    layOutHeader();
+}
+
+void PageComposer::layOutHeader()
+{
+    const int oldTop = m_contentTop;
+    m_headerLines.clear();
+    m_headerFontUsed = m_headerFont;
+    m_contentTop = m_page.marginTop;
+    const QStringList parts = m_header.split(QLatin1Char('|')).mid(0, 3);
+    if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return !p.isEmpty(); })) {
+        const int width = std::max(1, contentWidth());
+        // A word wider than the line would be cut in two: the font gets
+        // smaller until the widest word fits.
+        QStringList words;
+        for (const QString &part : parts)
+            words << asOneParagraph(part).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        SheetFont font = m_headerFont;
+        const auto widestWord = [&] {
+            double widest = 0;
+            for (const QString &word : std::as_const(words))
+                widest = std::max(widest, m_measure->width(font, word));
+            return widest;
+        };
+        while (font.size > 1 && widestWord() > width)
+            --font.size;
+        m_headerFontUsed = font;
+
+        QList<QStringList> lines;
+        qsizetype count = 0;
+        for (const QString &part : parts) {
+            lines << (part.isEmpty() ? QStringList() : wrap(part, width, font));
+            count = std::max(count, lines.last().size());
+        }
+        const double lineHeight = m_measure->lineHeight(font);
+        const double height = double(count) * lineHeight;
+        // In the top margin with an eighth of an inch to spare above and
+        // below it; else from the margin down, with the text below it, so
+        // that it neither runs off the paper nor over the text.
+        double top = (m_page.marginTop - height) / 2;
+        if (height + TwipsPerInch / 4 > m_page.marginTop) {
+            top = m_page.marginTop;
+            m_contentTop = int(std::ceil(top + height + lineHeight / 2));
+        }
+        const Qt::Alignment aligns[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
+        for (qsizetype p = 0; p < lines.size(); ++p)
+            for (qsizetype i = 0; i < lines.at(p).size(); ++i)
+                m_headerLines.append(
+                    { QRectF(m_page.marginLeft, top + double(i) * lineHeight, width, lineHeight),
+                      lines.at(p).at(i), aligns[p] });
+    }
+    // A document with nothing in it yet starts below the new header.
+    if (m_pages.size() == 1 && m_pages.first().items.isEmpty() && !m_breakPending && m_y == oldTop)
+        m_y = m_contentTop;
 }
 
 void PageComposer::setLineSpacing(int percent)
@@ -89,9 +163,29 @@ int PageComposer::lineHeight() const
 
 void PageComposer::newPage()
 {
+    // A heading at the foot of the page goes on with what follows it,
+    // unless it starts the page: there, it would only leave a page empty.
+    QList<PageItem> carried;
+    if (m_kept) {
+        QList<PageItem> &items = m_pages.last().items;
+        if (m_kept->first > 0 && m_kept->first < items.size()) {
+            carried = items.mid(m_kept->first);
+            items.resize(m_kept->first);
+        }
+        m_kept.reset();
+    }
+    const int oldY = m_y;
     m_pages.append(ComposedPage());
-    m_y = m_page.marginTop;
+    m_y = m_contentTop;
     m_breakPending = false;
+    if (carried.isEmpty())
+        return;
+    const double shift = m_contentTop - carried.first().rect.top();
+    for (PageItem &item : carried) {
+        item.rect.translate(0, shift);
+        m_pages.last().items.append(item);
+    }
+    m_y = int(std::lround(oldY + shift));
 }
 
 void PageComposer::takePendingBreak()
@@ -156,7 +250,7 @@ void PageComposer::addText(const QRectF &rect, const QString &text, const SheetF
     m_pages.last().items.append(item);
 }
 
-void PageComposer::paragraph(const QString &text, int hangingIndent)
+void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWithNext)
 {
     const int height = lineHeight();
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
@@ -164,15 +258,23 @@ void PageComposer::paragraph(const QString &text, int hangingIndent)
     takePendingBreak();
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
+    qsizetype first = m_pages.last().items.size();
     for (int i = 0; i < lines.size(); ++i) {
-        if (m_y + height > bottomLimit() && m_y > m_page.marginTop)
+        if (m_y + height > bottomLimit() && m_y > m_contentTop) {
             newPage();
+            first = m_pages.last().items.size();
+        }
         const int in = i == 0 ? 0 : indent;
         addText(QRectF(m_page.marginLeft + in, m_y, contentWidth() - in, textHeight), lines.at(i),
                 m_font, m_align == AlignCentre ? Qt::AlignHCenter : Qt::AlignLeft);
         m_y += height;
+        // An empty line is no text for a heading to go with.
+        if (i == 0 && !lines.at(i).isEmpty())
+            placed();
     }
     m_y += m_spaceAfter;
+    if (keepWithNext && m_pages.last().items.size() > first)
+        m_kept = Kept { first };
 }
 
 namespace {
@@ -211,7 +313,7 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
-    if (m_y + rowHeight > bottomLimit() && m_y > m_page.marginTop)
+    if (m_y + rowHeight > bottomLimit() && m_y > m_contentTop)
         newPage();
     int x = m_page.marginLeft;
     for (int c = 0; c < columns.size(); ++c) {
@@ -227,6 +329,7 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         x += column.width;
     }
     m_y += rowHeight;
+    placed();
 }
 
 void PageComposer::table(const QString &format, const QString &header, const QString &body)
@@ -291,6 +394,7 @@ void PageComposer::picture(const QImage &image, const QRect &rect, const QList<Q
     for (const QRect &outline : outlines)
         item.outlines.append(QRectF(outline.translated(rect.topLeft())));
     m_pages.last().items.append(item);
+    placed();
 }
 
 void PageComposer::setCurrentY(int y)
@@ -298,7 +402,7 @@ void PageComposer::setCurrentY(int y)
     if (y >= bottomLimit()) {
         // A page of its own only for what follows: a sheet that ends here
         // would print an empty last page.
-        m_y = m_page.marginTop;
+        m_y = m_contentTop;
         m_breakPending = true;
         return;
     }
@@ -309,9 +413,8 @@ void PageComposer::setCurrentY(int y)
 QStringList PageComposer::pageLines(int index) const
 {
     QStringList lines;
-    for (const QString &part : m_header.split(QLatin1Char('|')))
-        if (!part.isEmpty())
-            lines << part;
+    for (const HeaderLine &line : m_headerLines)
+        lines << line.text;
     for (const PageItem &item : m_pages.value(index).items)
         if (item.kind == PageItem::Kind::Text)
             lines << item.text;
@@ -335,16 +438,9 @@ void PageComposer::paintPage(QPainter &painter, int index) const
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const int flags = Qt::AlignTop | Qt::TextDontClip;
 
-    const QStringList parts = m_header.split(QLatin1Char('|'));
-    if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return !p.isEmpty(); })) {
-        const double height = m_measure->lineHeight(m_headerFont);
-        const QRectF rect(m_page.marginLeft, std::max(0.0, (m_page.marginTop - height) / 2),
-                          contentWidth(), height);
-        painter.setFont(twipsFont(m_headerFont));
-        const Qt::Alignment aligns[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
-        for (int i = 0; i < std::min<int>(3, parts.size()); ++i)
-            painter.drawText(rect, flags | aligns[i], parts.at(i));
-    }
+    painter.setFont(twipsFont(m_headerFontUsed));
+    for (const HeaderLine &line : m_headerLines)
+        painter.drawText(line.rect, flags | line.align, line.text);
 
     for (const PageItem &item : m_pages.at(index).items) {
         if (item.kind == PageItem::Kind::Picture) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFont;
 class QPagedPaintDevice;
@@ -108,12 +109,21 @@ public:
 
     void setFont(const SheetFont &font) { m_font = font; }
     const SheetFont &font() const { return m_font; }
-    void setHeaderFont(const SheetFont &font) { m_headerFont = font; }
+    void setHeaderFont(const SheetFont &font);
     const SheetFont &headerFont() const { return m_headerFont; }
     // "left|centre|right": the text before the first "|" stands at the left
     // of the header, the next part in the middle, the last at the right.
-    void setHeader(const QString &header) { m_header = header; }
+    // Each part is broken into lines between the side margins, in a smaller
+    // font where one of its words would not fit. The header stands in the
+    // top margin where it fits there with room above and below; a taller
+    // one starts at the top margin and every page's text starts below it.
+    void setHeader(const QString &header);
     const QString &header() const { return m_header; }
+    // The font the header is printed in: headerFont, or smaller.
+    const SheetFont &headerFontUsed() const { return m_headerFontUsed; }
+    // Where the text of every page starts: the top margin, or below the
+    // header where the header reaches past it.
+    int contentTop() const { return m_contentTop; }
     // Percent of a line's height from one line to the next.
     void setLineSpacing(int percent);
     int lineSpacing() const { return m_lineSpacing; }
@@ -124,7 +134,7 @@ public:
     int spaceAfter() const { return m_spaceAfter; }
 
     // The paper of the documents started from now on.
-    void setPage(const PageGeometry &page) { m_page = page; }
+    void setPage(const PageGeometry &page);
     const PageGeometry &page() const { return m_page; }
     int pageWidth() const { return m_page.width; }
     int marginLeft() const { return m_page.marginLeft; }
@@ -144,8 +154,11 @@ public:
     // Prints text as a paragraph at the current position, broken into lines
     // at blanks where it is wider than the space between the margins; an
     // empty text gives an empty line. A line break in text is a blank.
-    // The lines after the first start hangingIndent further in.
-    void paragraph(const QString &text, int hangingIndent = 0);
+    // The lines after the first start hangingIndent further in. A paragraph
+    // kept with the next (a heading) goes on to the page of what follows it
+    // where that would start a new page: it never stands alone at a page's
+    // foot.
+    void paragraph(const QString &text, int hangingIndent = 0, bool keepWithNext = false);
     // A table. format: one "<width" per column (">" right, "^" centred),
     // separated by "|" and ended by ";". header and body: cells separated by
     // "|", rows ended by ";". With an empty body the header row is printed;
@@ -189,8 +202,26 @@ private:
         Qt::Alignment align = Qt::AlignLeft;
     };
 
+    // Where a part of the header stands on every page.
+    struct HeaderLine
+    {
+        QRectF rect;
+        QString text;
+        Qt::Alignment align;
+    };
+    // The paragraph kept with the next: its items from first on the last
+    // page.
+    struct Kept
+    {
+        qsizetype first = 0;
+    };
+
     int contentWidth() const;
+    void layOutHeader();
     void newPage();
+    // What follows the kept paragraph has been placed: it may break a page
+    // again.
+    void placed() { m_kept.reset(); }
     void takePendingBreak();
     // Lines of text; those after the first are restWidth wide (by default
     // width, too).
@@ -207,6 +238,10 @@ private:
     SheetFont m_font;
     SheetFont m_headerFont;
     QString m_header;
+    SheetFont m_headerFontUsed;
+    QList<HeaderLine> m_headerLines;
+    int m_contentTop = TwipsPerInch;
+    std::optional<Kept> m_kept;
     int m_lineSpacing = 100;
     int m_align = AlignLeft;
     int m_spaceBefore = 0;

@@ -296,7 +296,8 @@ void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &bo
 {
     if (picture.isNull())
         return;
-    const int top = doc.marginTop() + TwipsPerInch;
+    // An inch below the top margin, and below a title that reaches past it.
+    const int top = std::max(doc.marginTop() + TwipsPerInch, doc.contentTop());
     // On paper too small for it, a landscape page as a rule, the picture
     // gets smaller and stays whole between the margins.
     const QSizeF size = twipsSize(picture);
@@ -305,7 +306,9 @@ void PrintCPPic(PageComposer &doc, const QImage &picture, const QList<QRect> &bo
         1.0);
     const int width = whole(size.width() * scale);
     const int height = whole(size.height() * scale);
-    const int left = whole((doc.pageWidth() - width) / 2.0);
+    // Centred between the margins: on the page's middle where they are
+    // equal, and never past the narrower one where they are not.
+    const int left = doc.marginLeft() + whole((restOfPage(doc, 0) - width) / 2.0);
     // Each edge scaled on its own, so that boxes that meet still meet.
     QList<QRect> outlines;
     for (const QRect &box : boxes) {
@@ -327,7 +330,8 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     const QList<QList<PuzzleCell>> &grid = list.PuzzleArray;
     const int N = std::max(0, int(grid.size()) - 1);
     const auto clues = [&](const QString &heading, bool across) {
-        doc.paragraph(heading);
+        // A heading goes on the page of its first clue.
+        doc.paragraph(heading, 0, true);
         for (int y = 0; y < N; ++y) {
             for (int x = 0; x < N; ++x) {
                 if (y >= grid.at(x).size())

@@ -50,6 +50,12 @@ LQM::LQM(Letterloom1 &list, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle);
+    // The sheets lay out between the margins of Printer Setup, which start
+    // at one inch all round.
+    QPageLayout layout = m_printer->pageLayout();
+    layout.setUnits(QPageLayout::Inch);
+    layout.setMargins(QMarginsF(1, 1, 1, 1));
+    m_printer->setPageLayout(layout);
     m_welcome->setModal(true);
     runWelcome = [this] { return m_welcome->exec() == QDialog::Accepted; };
     ui->SquareColor->setStyleSheet(

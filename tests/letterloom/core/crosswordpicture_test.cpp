@@ -4,6 +4,8 @@
 #include "letterloom/core/llround.h"
 #include "letterloom/core/puzzleoptions.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,5 +197,51 @@ TEST(CrosswordPicture, ClueNumbersLeaveTheSquareForTheLetter)
         EXPECT_TRUE(hasInk(image, part(0, 0, 0.5, 0.5))); // the number, in the corner
         EXPECT_FALSE(hasInk(image, part(0, 0.5, 1, 1))); // the lower half is free
         EXPECT_FALSE(hasInk(image, part(0.6, 0, 1, 1))); // and the right of the square
+    }
+}
+
+// A row of letters across the whole grid, each square the start of a word,
+// at sizes from squares larger than the letters to squares of a fraction of
+// them: every letter of the key and every number of the puzzle, measured in
+// the font it is drawn in, stays inside the white of its square, and squares
+// large enough keep the letters at 12 points bold and the numbers at their
+// size.
+TEST(CrosswordPicture, KeyLettersAndClueNumbersStayInsideTheirSquares)
+{
+    const QString letters = QStringLiteral("WMQJAGYZ");
+    for (const int cells : { 6, 15, 25, 35, 50, 80, 127 }) {
+        SCOPED_TRACE(cells);
+        CrosswordFixture f({ "CAT" }, cells);
+        f.start();
+        for (int x = 0; x < cells; ++x) {
+            PuzzleCell &cell = f.at(x, 0);
+            cell.Letter = letters.at(x % letters.size());
+            cell.DownWord = 0;
+            // The widest number of three digits, and the others as numbered.
+            cell.ClueNumber = x == 0 ? QStringLiteral("888") : QString::number(x + 1);
+        }
+        f.gen.CenterPuzzle();
+        const double side = std::round(double(GridTwips) / cells);
+        for (const bool key : { true, false }) {
+            SCOPED_TRACE(key ? "key" : "puzzle");
+            const QList<PictureText> texts = crosswordTexts(f.list.PuzzleArray, f.gen.Extent, key);
+            ASSERT_EQ(texts.size(), cells);
+            for (const PictureText &text : texts) {
+                SCOPED_TRACE(text.text.toStdString());
+                EXPECT_EQ(text.box.width(), side);
+                // Inside the black outline, 15 twips wide across the edge.
+                const QRectF white = QRectF(text.box).adjusted(8, 8, -8, -8);
+                const QRectF ink
+                    = QFontMetricsF(text.font).boundingRect(text.text).translated(text.origin);
+                EXPECT_TRUE(white.contains(ink))
+                    << "ink " << ink.left() << "," << ink.top() << " " << ink.width() << "x"
+                    << ink.height() << " in box " << text.box.left() << "," << text.box.top()
+                    << " of " << side;
+                if (cells <= 25) {
+                    EXPECT_EQ(text.font.pixelSize(), key ? 12 * 20 : std::min(200, int(side) / 3));
+                    EXPECT_EQ(text.font.bold(), key);
+                }
+            }
+        }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -398,4 +399,76 @@ TEST(PageComposerTest, PrintingOnADeviceThatCannotOpenIsReported)
     doc.paragraph(QStringLiteral("x"));
     QPdfWriter writer(QStringLiteral("/nonexistent-folder/out.pdf"));
     EXPECT_THROW(printPages(writer, doc, 1, 1, 1), platform::Error);
+}
+
+// A heading kept with what follows it: where the next paragraph or table
+// row goes to a new page, the heading goes with it; where both fit, or
+// where the heading starts its page anyway, it stays.
+TEST(PageComposerTest, AHeadingKeptWithTheNextGoesOnThePageOfTheNext)
+{
+    // 54 lines of 240 twips fill a page from Top to Bottom.
+    const struct
+    {
+        const char *what;
+        int before; // lines above the heading
+        std::function<void(PageComposer &)> next;
+        int headingPage;
+        int nextPage;
+    } cases[] = {
+        { "heading on the last line, a paragraph next", 53,
+          [](PageComposer &doc) { doc.paragraph(QStringLiteral("next")); }, 1, 1 },
+        { "heading on the last line, a table row next", 53,
+          [](PageComposer &doc) {
+              doc.table(QStringLiteral("<2000;"), QStringLiteral(";"), QStringLiteral("next;"));
+          },
+          1, 1 },
+        { "heading on the last line but one", 52,
+          [](PageComposer &doc) { doc.paragraph(QStringLiteral("next")); }, 0, 0 },
+        { "an empty line, then the next, after the heading", 52,
+          [](PageComposer &doc) {
+              doc.paragraph(QString());
+              doc.paragraph(QStringLiteral("next"));
+          },
+          1, 1 },
+        { "heading at the top, the next longer than a page", 0,
+          [](PageComposer &doc) {
+              QStringList words(60 * 2, QStringLiteral("word"));
+              doc.paragraph(QStringLiteral("next ") + words.join(QLatin1Char(' ')));
+          },
+          0, 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageComposer doc = composer(); // 12 points: 24 characters make a line of 2880
+        doc.setFont({ QStringLiteral("Arial"), 12 });
+        for (int i = 0; i < c.before; ++i)
+            doc.paragraph(QStringLiteral("line"));
+        doc.paragraph(QStringLiteral("Heading:"), 0, true);
+        c.next(doc);
+        doc.paragraph(QStringLiteral("after"));
+        doc.endDoc();
+        int headingPage = -1;
+        int nextPage = -1;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList lines = doc.pageLines(p);
+            if (lines.contains(QStringLiteral("Heading:")))
+                headingPage = p;
+            if (nextPage < 0 && std::any_of(lines.begin(), lines.end(), [](const QString &l) {
+                    return l.startsWith(QStringLiteral("next"));
+                }))
+                nextPage = p;
+        }
+        EXPECT_EQ(headingPage, c.headingPage);
+        EXPECT_EQ(nextPage, c.nextPage);
+        if (c.headingPage == 1) {
+            // The heading starts the page, the next below it as if
+            // printed there, and the page it left ends where it was.
+            EXPECT_EQ(doc.pageLines(0).size(), c.before);
+            ASSERT_GE(doc.pages().at(1).items.size(), 2);
+            EXPECT_EQ(item(doc, 1, 0).text, QStringLiteral("Heading:"));
+            EXPECT_EQ(item(doc, 1, 0).rect.top(), Top);
+            EXPECT_GE(item(doc, 1, 1).rect.top(), Top + 240);
+            EXPECT_EQ(doc.pageLines(1).last(), QStringLiteral("after"));
+        }
+    }
 }

@@ -256,3 +256,101 @@ TEST(SheetPdfTest, ALandscapeWordSearchGridPrintsWholeOnItsFirstPage)
         }
     }
 }
+
+namespace {
+
+struct PrintedWord
+{
+    QString text;
+    QRectF box; // in points
+};
+
+// The words pdftotext finds on a page (from 1) of a PDF file.
+QList<PrintedWord> printedWords(const QString &path, int page)
+{
+    const QString number = QString::number(page);
+    const QString boxes = QString::fromUtf8(
+        runTool(QStringLiteral("pdftotext"), { "-f", number, "-l", number, "-bbox", path, "-" }));
+    QList<PrintedWord> words;
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" "
+                       "xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({ m.captured(5),
+                       QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                              QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())) });
+    }
+    return words;
+}
+
+} // namespace
+
+// The title, printed with the installed fonts, stays between the side
+// margins, broken into lines or in smaller letters where a word alone is
+// too wide, and starts below the paper's top edge: in the top margin where
+// it fits there, else below it, with the sheet's text below the title.
+TEST(SheetPdfTest, TheTitleStaysBetweenTheMarginsAndAboveTheSheet)
+{
+    const PageGeometry a5 { 8391, 11906 };
+    const PageGeometry letter;
+    const struct
+    {
+        const char *what;
+        PuzzleType type;
+        int wsSize;
+        PageGeometry page;
+        QString title;
+        bool belowTheMargin;
+    } cases[] = {
+        { "72 points on A5", PuzzleType::WordSearch, 72, a5, QStringLiteral("Space Words"), true },
+        { "one long word at 72 points on A5", PuzzleType::WordSearch, 72, a5,
+          QStringLiteral("Supercalifragilisticexpialidocious"), false },
+        { "60 characters on Letter", PuzzleType::List, 16, letter,
+          QStringLiteral("Vocabulary of the Medieval Castle and its Defenders, Week 12"), false },
+        { "60 characters in a word search on Letter", PuzzleType::WordSearch, 16, letter,
+          QStringLiteral("Vocabulary of the Medieval Castle and its Defenders, Week 12"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Letterloom1 list;
+        fillGeneratorList(list, { "CASTLE", "STONE", "TOWER", "MOAT" });
+        list.PuzzleArray = QList<QList<PuzzleCell>>(4, QList<PuzzleCell>(4));
+        SheetRequest request;
+        request.type = c.type;
+        request.key = true;
+        request.title = c.title;
+        request.fonts.WSFont.size = c.wsSize;
+        PageComposer doc(nullptr, c.page);
+        SeededRandom random(1);
+        RefreshPuzzle(doc, request, list, random);
+        TempHome home;
+        const QString path = home.file(QStringLiteral("title.pdf"));
+        printToPdf(doc, path);
+
+        const QStringList titleWords = c.title.split(QLatin1Char(' '));
+        QStringList found;
+        double titleBottom = 0;
+        double sheetTop = 1e9;
+        // Half a point for the rounding of the font's measures.
+        const double left = c.page.marginLeft / 20.0 - 0.5;
+        const double right = (c.page.width - c.page.marginRight) / 20.0 + 0.5;
+        for (const PrintedWord &word : printedWords(path, 1)) {
+            if (!titleWords.contains(word.text)) {
+                sheetTop = std::min(sheetTop, word.box.top());
+                continue;
+            }
+            SCOPED_TRACE(word.text.toStdString());
+            found << word.text;
+            EXPECT_GE(word.box.left(), left);
+            EXPECT_LE(word.box.right(), right);
+            EXPECT_GT(word.box.top(), 0);
+            if (c.belowTheMargin) {
+                EXPECT_GE(word.box.top(), c.page.marginTop / 20.0 - 0.5);
+            }
+            titleBottom = std::max(titleBottom, word.box.bottom());
+        }
+        EXPECT_EQ(found, titleWords);
+        EXPECT_LE(titleBottom, sheetTop);
+    }
+}

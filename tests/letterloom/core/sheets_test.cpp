@@ -953,3 +953,36 @@ TEST(SheetsTest, AWordSearchGridStaysWholeOnItsFirstPageWhereItMeetsTheBottomMar
         }
     }
 }
+
+// On paper of every height from a short page to a long one, so that each
+// heading in turn falls at a page's foot: no page ends with a clue heading,
+// and each heading stands on the page of its first clue.
+TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
+{
+    Letterloom1 list;
+    fillNumberedWords(list, 24);
+    list.PuzzleArray = emptyGrid(12);
+    for (int k = 0; k < 12; ++k) {
+        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
+        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
+        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
+    }
+    const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
+    for (int height = 4000; height <= 12000; height += 20) {
+        SCOPED_TRACE(height);
+        PageComposer doc = sheetDoc();
+        doc.setPage(paper(12240, height));
+        SeededRandom random(1);
+        RefreshPuzzle(doc, request(PuzzleType::Crossword, false), list, random);
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const QStringList lines = doc.pageLines(p);
+            for (const QString &heading : headings) {
+                const qsizetype at = lines.indexOf(heading);
+                if (at >= 0) {
+                    EXPECT_LT(at + 1, lines.size())
+                        << "page " << p << " ends with " << heading.toStdString();
+                }
+            }
+        }
+    }
+}

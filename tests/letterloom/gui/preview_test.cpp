@@ -14,7 +14,9 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QPageLayout>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextBrowser>
@@ -395,6 +397,51 @@ TEST_F(PreviewTest, TheCrosswordsBoxesHaveTheirBordersAtEveryZoom)
             }
         }
         EXPECT_GE(edges, 8);
+    }
+}
+
+// Printer Setup starts at one-inch margins, and every sheet and key lays out
+// between the margins chosen there: its text, its grid and its picture.
+TEST_F(PreviewTest, SheetsLayOutBetweenTheMarginsOfPrinterSetup)
+{
+    open(Castle);
+    EXPECT_EQ(window->printer()->pageLayout().margins(QPageLayout::Point),
+              QMarginsF(72, 72, 72, 72));
+    create(PuzzleType::List);
+    window->ShowPuzzleCommand_Click();
+    const PageGeometry page = preview()->document().page();
+    EXPECT_EQ(QMarginsF(page.marginLeft, page.marginTop, page.marginRight, page.marginBottom),
+              QMarginsF(1440, 1440, 1440, 1440));
+
+    // As the dialog's OK leaves them: 1.5 inches left, 0.75 top, 2 right,
+    // 1.25 bottom.
+    ASSERT_TRUE(window->printer()->setPageMargins(QMarginsF(108, 54, 144, 90), QPageLayout::Point));
+    for (const PuzzleType type : { PuzzleType::List, PuzzleType::WordSearch, PuzzleType::Crossword,
+                                   PuzzleType::Match, PuzzleType::Quiz }) {
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(testing::Message() << int(type) << (key ? " key" : " puzzle"));
+            create(type);
+            if (key && type != PuzzleType::List)
+                window->ShowKeyCommand_Click();
+            else
+                window->ShowPuzzleCommand_Click();
+            const PageComposer &doc = preview()->document();
+            EXPECT_EQ(QMarginsF(doc.page().marginLeft, doc.page().marginTop, doc.page().marginRight,
+                                doc.page().marginBottom),
+                      QMarginsF(2160, 1080, 2880, 1800));
+            const QRectF between(2160, 1080, doc.page().width - 2160 - 2880,
+                                 doc.page().height - 1080 - 1800);
+            int items = 0;
+            for (const ComposedPage &p : doc.pages()) {
+                for (const PageItem &item : p.items) {
+                    ++items;
+                    EXPECT_TRUE(between.contains(item.rect))
+                        << item.text.toStdString() << " at " << item.rect.left() << ","
+                        << item.rect.top() << " " << item.rect.width() << "x" << item.rect.height();
+                }
+            }
+            EXPECT_GT(items, 0);
+        }
     }
 }
 
