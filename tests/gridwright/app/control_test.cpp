@@ -247,14 +247,38 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           "\"]\" holds no command: a command stands in square brackets at the start of a line, "
           "as in [CLOSE()]\n",
           {} },
-        // Not the file before the quote inside the name.
+        // Not the file before the quote inside the name; and, as every
+        // request that does not parse, answered with no box to click first.
         { "a name that does not parse",
           "[OPEN(\"p\"q.GW4\")]",
-          { QMessageBox::Ok },
+          {},
           1,
           "Couldn't open [OPEN(\"p\"q.GW4\")]: the file name ends at its second quote, where "
           "\")]\" must follow (a name cannot hold a quote)\n",
           {} },
+        { "a blank before the closing bracket",
+          QStringLiteral("[OPEN(\"%1\") ]").arg(puzzle),
+          {},
+          1,
+          QStringLiteral("Couldn't open [OPEN(\"%1\") ]: the file name's closing quote must be "
+                         "followed by \")]\", not by \") ]\"\n")
+              .arg(puzzle),
+          {} },
+        // "]" ends the command, so the name is cut short there.
+        { "a name that holds a bracket",
+          QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(home.file("a]b.GW4")),
+          {},
+          1,
+          QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
+                         "ends the command, so a name cannot hold one)\n")
+              .arg(home.file("a")),
+          {} },
+        { "an open with no name after one that opened",
+          QStringLiteral("[OPEN(\"%1\")][OPEN(\"\")]").arg(puzzle),
+          {},
+          1,
+          "Couldn't open [OPEN(\"\")]: no file name was given\n",
+          { "p" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -302,9 +326,9 @@ TEST_F(ControlTest, CommandsForAPuzzleSayWhenNoneIsOpen)
 }
 
 // A file that cannot be read is named with the reason, in the box and in
-// the answer alike; so is a name the request could not carry whole. A file
-// that is no puzzle or a damaged one has its reason shown in a box of its
-// own first, so the second box leaves it out; the answer carries it.
+// the answer alike. A file that is no puzzle or a damaged one has its
+// reason shown in a box of its own first, so the second box leaves it out;
+// the answer carries it.
 TEST_F(ControlTest, FailedOpensSayWhy)
 {
     const QString notes = home.file("notes.txt");
@@ -330,7 +354,6 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(300) << 20));
     }
-    const QString bracketed = writePuzzleFile("a]b.GW4");
     // A name without an extension is tried with ".GW4" added.
     const QString plain = home.file("status");
     ASSERT_TRUE(writeWholeFile(plain, "Name: gridwright\n"));
@@ -363,13 +386,6 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         { QStringLiteral("[OPEN(\"%1\")]").arg(huge),
           "Couldn't open " + huge + ": " + tooLarge,
           {} },
-        // "]" ends the command, so the name is cut short there.
-        { QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(bracketed),
-          QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
-                         "ends the command, so a name cannot hold one)")
-              .arg(home.file("a")),
-          {} },
-        { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given", {} },
         { QStringLiteral("[OPEN(\"%1\")]").arg(plain),
           "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory",
           {} },
