@@ -153,9 +153,10 @@ public:
     // The puzzle window that shows the file, by whatever name; null when
     // none does.
     TCWWin *puzzleWindowOf(const QString &fileName) const;
-    // The same for the whole file in memory.
+    // The same for the whole file in memory. A refusal names blamed, the
+    // file the bytes came from, when that is not the file asked for.
     void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
-                    TCWWin *&window);
+                    TCWWin *&window, const QString &blamed = QString());
     // A new puzzle from the default template at the default size. Throws
     // when it cannot be made.
     void NewFromDefaultTemplate(TCWWin *&window);

@@ -47,15 +47,17 @@ QString captionFor(const QString &fileName)
     return QFileInfo(fileName).completeBaseName();
 }
 
-[[noreturn]] void refuseFile(QWidget *parent, const QString &reason)
+// fileName: the file to blame when it is not the one the user asked for.
+[[noreturn]] void refuseFile(QWidget *parent, const QString &reason, const QString &fileName)
 {
-    platform::errorMessage(parent, reason);
-    throw ERefusedFile(reason);
+    const ERefusedFile refused(reason, fileName);
+    platform::errorMessage(parent, refused.described());
+    throw refused;
 }
 
-[[noreturn]] void fileIsCorrupted(QWidget *parent)
+[[noreturn]] void fileIsCorrupted(QWidget *parent, const QString &fileName)
 {
-    refuseFile(parent, QStringLiteral("File is corrupted"));
+    refuseFile(parent, QStringLiteral("File is corrupted"), fileName);
 }
 
 } // namespace
@@ -80,13 +82,20 @@ ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
 {
 }
 
+QString ERefusedFile::described() const
+{
+    return m_fileName.isEmpty()
+        ? m_reason
+        : QDir::toNativeSeparators(m_fileName) + QStringLiteral(": ") + m_reason;
+}
+
 CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure)
 {
     const QString message = QStringLiteral("Couldn't open ") + name;
     QString reason;
     if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure)) {
         // Shown already, in the opening's own box.
-        return { message, message + QStringLiteral(": ") + refused->reason() };
+        return { message, message + QStringLiteral(": ") + refused->described() };
     } else if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
         // Told already, in the opening's own box.
     } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
@@ -200,13 +209,17 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         throw ECannotOpenFile(name, file.errorString());
     const QByteArray bytes = *std::move(read);
 
+    // A template may be read for another file (the empty puzzle it stands
+    // for, the puzzle opened with its settings): a refusal names it, or the
+    // user would look for the fault in the wrong file.
+    const QString blamed = fromTemplate ? name : QString();
     if (!bytes.isEmpty()) {
-        ReadPuzzle(bytes, fromTemplate, skipProperties, window);
+        ReadPuzzle(bytes, fromTemplate, skipProperties, window, blamed);
     } else if (fromTemplate) {
         // An empty template would stand for the default template, which
         // may be this very file.
         discardWindow(window);
-        fileIsCorrupted(this);
+        fileIsCorrupted(this, blamed);
     } else {
         NewFromDefaultTemplate(window);
     }
@@ -273,7 +286,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         }
     } catch (const EPuzzleFormatError &e) {
         discardWindow(window);
-        refuseFile(this, e.message());
+        refuseFile(this, e.message(), blamed);
     } catch (const platform::SilentAbort &) {
         // Reported already. A window given for the settings of a template
         // must not stay behind half made.
@@ -281,7 +294,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         throw;
     } catch (const std::exception &) {
         discardWindow(window);
-        fileIsCorrupted(this);
+        fileIsCorrupted(this, blamed);
     }
 
     if (skipProperties || !window)

@@ -43,14 +43,23 @@ private:
 
 // A file the opening refused after saying why in a box of its own (a
 // damaged puzzle, one of another kind): the reason goes on with the abort.
+// fileName is the file refused when it is not the one asked for (the
+// template that stands for an empty puzzle, say), empty when it is.
 class ERefusedFile : public platform::SilentAbort
 {
 public:
-    explicit ERefusedFile(const QString &reason) : m_reason(reason) { }
+    explicit ERefusedFile(const QString &reason, const QString &fileName = QString())
+        : m_reason(reason), m_fileName(fileName)
+    {
+    }
     const QString &reason() const { return m_reason; }
+    const QString &fileName() const { return m_fileName; }
+    // The reason, after the file's name when that is not the one asked for.
+    QString described() const;
 
 private:
     QString m_reason;
+    QString m_fileName;
 };
 
 // Why a puzzle named on the command line or by a control request did not

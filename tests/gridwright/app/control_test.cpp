@@ -7,9 +7,11 @@
 #include "gridwright/app/cwwin.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/template.h"
 
 #include "platform/controlchannel.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -400,6 +402,64 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         EXPECT_EQ(answers.requests().value(answers.requests().size() - 1).caption, "Error");
         EXPECT_TRUE(openTitles().isEmpty());
     }
+}
+
+// An empty puzzle file is made from the default template: when that is
+// the file at fault, it is the one named, in the answer and in the boxes,
+// whether the channel or the File menu asked; the empty puzzle is not.
+TEST_F(ControlTest, AnEmptyPuzzleBlamesTheDefaultTemplateWhenThatIsAtFault)
+{
+    const QString empty = home.file("empty.GW4");
+    ASSERT_TRUE(writeWholeFile(empty, QByteArray()));
+    const TTemplate *found = main->Templates.find(main->DefTemplate);
+    ASSERT_NE(found, nullptr);
+    const QString templateFile = found->FileName;
+    const QString shownTemplate = QDir::toNativeSeparators(templateFile);
+    const QByteArray whole = readWholeFile(templateFile);
+    ASSERT_FALSE(whole.isEmpty());
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        { "cut short", whole.left(whole.size() - 30), "File is corrupted" },
+        { "header only", whole.left(14), "File is corrupted" },
+        { "empty", QByteArray(), "File is corrupted" },
+        { "not a puzzle", "Dear Sir,", "Not a valid Gridwright file" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(writeWholeFile(templateFile, c.bytes));
+        const QString blamed = shownTemplate + ": " + c.reason;
+        {
+            ScopedMessageAnswers answers;
+            const ClientRun run = send(QStringLiteral("[OPEN(\"%1\")]").arg(empty));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Couldn't open " + empty + ": " + blamed + "\n");
+            EXPECT_EQ(answers.texts(), QStringList({ blamed, "Couldn't open " + empty }));
+        }
+        {
+            ScopedMessageAnswers answers;
+            platform::runCommand(main.get(), [&] { main->openPuzzle(empty); });
+            EXPECT_EQ(answers.texts(), QStringList { blamed });
+        }
+        EXPECT_TRUE(openTitles().isEmpty());
+    }
+
+    // A template that cannot be read at all was named already.
+    ASSERT_TRUE(QFile::remove(templateFile));
+    ScopedMessageAnswers answers;
+    const ClientRun run = send(QStringLiteral("[OPEN(\"%1\")]").arg(empty));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("Couldn't open %1: Cannot open file \"%2\". No such file or directory\n")
+            .arg(empty, shownTemplate));
+
+    // With the template whole again, the empty puzzle opens.
+    ASSERT_TRUE(writeWholeFile(templateFile, whole));
+    EXPECT_EQ(send(QStringLiteral("[OPEN(\"%1\")]").arg(empty)).status, 0);
+    EXPECT_EQ(openTitles(), QStringList { "empty" });
 }
 
 // A request that comes while a puzzle window shows a dialog waits until the

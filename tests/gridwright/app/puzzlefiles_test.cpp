@@ -405,12 +405,14 @@ TEST_F(PuzzleFilesTest, EmptyTemplateIsRefused)
 {
     // The default template standing for an empty file must not be empty in
     // turn, or it would stand for itself for ever.
-    ASSERT_TRUE(writeWholeFile(QDir(templates).filePath("Default.CTM"), QByteArray()));
+    const QString path = QDir(templates).filePath("Default.CTM");
+    ASSERT_TRUE(writeWholeFile(path, QByteArray()));
     create();
     ScopedMessageAnswers answers;
     TCWWin *window = nullptr;
     EXPECT_THROW(main->NewFromDefaultTemplate(window), platform::SilentAbort);
-    EXPECT_EQ(answers.texts(), QStringList { "File is corrupted" });
+    EXPECT_EQ(answers.texts(),
+              QStringList { QDir::toNativeSeparators(path) + ": File is corrupted" });
     EXPECT_TRUE(main->PuzzleWindows().isEmpty());
 }
 
