@@ -211,8 +211,10 @@ private:
     // window is closing for good.
     void addToRecentFiles() const;
     // Writes the whole puzzle to path, keeping a backup when
-    // asked; throws on failure. Returns the bytes written.
-    QByteArray writePuzzleFile(const QString &path);
+    // asked; throws on failure. Returns the bytes written, or nothing when
+    // the backup could not be made and the user would not save without it
+    // (asked under caption).
+    std::optional<QByteArray> writePuzzleFile(const QString &path, const QString &caption);
     // False when path has been changed by someone else since this window
     // read or wrote it and the user would rather keep that.
     bool mayOverwrite(const QString &path);

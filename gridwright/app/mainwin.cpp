@@ -345,7 +345,7 @@ QString TMain::defaultTemplateFailure(const std::exception &failure) const
     else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure))
         reason = unread->reason();
     else if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure))
-        reason = refused->reason(); // told in a box of its own, which named no file
+        reason = refused->reason(); // told in a box of its own; the template is named here
     else if (const auto *error = dynamic_cast<const platform::Error *>(&failure))
         reason = error->message();
     else if (!dynamic_cast<const platform::SilentAbort *>(&failure))

@@ -150,12 +150,14 @@ public:
     // that a window shows already is not read again: that window comes
     // forward as window, and the result is false.
     bool OpenFile(const QString &fileName, bool fromTemplate, bool skipProperties, TCWWin *&window);
-    // The puzzle window that shows the file, by whatever name; null when
-    // none does.
-    TCWWin *puzzleWindowOf(const QString &fileName) const;
-    // The same for the whole file in memory.
+    // The puzzle window that shows the file, by whatever name, or is open
+    // under the place where the file is (one another program put in place
+    // of its own); null when none does. besides is left out of the search.
+    TCWWin *puzzleWindowOf(const QString &fileName, const TCWWin *besides = nullptr) const;
+    // The same for the whole file in memory. A refusal names blamed, the
+    // file the bytes came from, when that is not the file asked for.
     void ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
-                    TCWWin *&window);
+                    TCWWin *&window, const QString &blamed = QString());
     // A new puzzle from the default template at the default size. Throws
     // when it cannot be made.
     void NewFromDefaultTemplate(TCWWin *&window);

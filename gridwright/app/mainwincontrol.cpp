@@ -50,10 +50,12 @@ platform::ControlAnswer TMain::controlExecuteMacro(const QString &request)
                                "first"));
         switch (command.Command) {
         case TControlCommand::Open:
-            if (const CouldNotOpen failure = command.Error.isEmpty()
-                    ? openNamedPuzzle(command.File)
-                    : CouldNotOpen(QStringLiteral("Couldn't open ") + command.Error);
-                !failure.isEmpty()) {
+            // A request that does not parse is the sending program's fault,
+            // and the user has nothing to do about it: answer it at once, as
+            // every other such request is, without a box to click first.
+            if (!command.Error.isEmpty())
+                return ControlAnswer::failure(QStringLiteral("Couldn't open ") + command.Error);
+            if (const CouldNotOpen failure = openNamedPuzzle(command.File); !failure.isEmpty()) {
                 platform::messageBox(this, failure.shown, QStringLiteral("Error"),
                                      QMessageBox::Critical);
                 return ControlAnswer::failure(failure.answer);

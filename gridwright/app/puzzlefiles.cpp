@@ -47,15 +47,17 @@ QString captionFor(const QString &fileName)
     return QFileInfo(fileName).completeBaseName();
 }
 
-[[noreturn]] void refuseFile(QWidget *parent, const QString &reason)
+// fileName: the file to blame when it is not the one the user asked for.
+[[noreturn]] void refuseFile(QWidget *parent, const QString &reason, const QString &fileName)
 {
-    platform::errorMessage(parent, reason);
-    throw ERefusedFile(reason);
+    const ERefusedFile refused(reason, fileName);
+    platform::errorMessage(parent, refused.described());
+    throw refused;
 }
 
-[[noreturn]] void fileIsCorrupted(QWidget *parent)
+[[noreturn]] void fileIsCorrupted(QWidget *parent, const QString &fileName)
 {
-    refuseFile(parent, QStringLiteral("File is corrupted"));
+    refuseFile(parent, QStringLiteral("File is corrupted"), fileName);
 }
 
 } // namespace
@@ -80,13 +82,20 @@ ECannotOpenFile::ECannotOpenFile(const QString &fileName, const QString &reason)
 {
 }
 
+QString ERefusedFile::described() const
+{
+    return m_fileName.isEmpty()
+        ? m_reason
+        : QDir::toNativeSeparators(m_fileName) + QStringLiteral(": ") + m_reason;
+}
+
 CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure)
 {
     const QString message = QStringLiteral("Couldn't open ") + name;
     QString reason;
     if (const auto *refused = dynamic_cast<const ERefusedFile *>(&failure)) {
         // Shown already, in the opening's own box.
-        return { message, message + QStringLiteral(": ") + refused->reason() };
+        return { message, message + QStringLiteral(": ") + refused->described() };
     } else if (dynamic_cast<const platform::SilentAbort *>(&failure)) {
         // Told already, in the opening's own box.
     } else if (const auto *unread = dynamic_cast<const ECannotOpenFile *>(&failure);
@@ -104,6 +113,24 @@ CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &fail
     return CouldNotOpen(reason.isEmpty() ? message : message + QStringLiteral(": ") + reason);
 }
 
+QString filePlace(const QString &name)
+{
+    QString followed = name;
+    // As far as the system follows links: a loop ends it with no place.
+    for (int links = 0; links < 40; ++links) {
+        const QFileInfo info(followed);
+        if (const QString place = info.canonicalFilePath(); !place.isEmpty())
+            return place;
+        if (!info.isSymLink()) {
+            // Nothing there (yet): a save would make it here.
+            const QString folder = info.absoluteDir().canonicalPath();
+            return folder.isEmpty() ? QString() : QDir(folder).filePath(info.fileName());
+        }
+        followed = info.absoluteDir().filePath(info.symLinkTarget());
+    }
+    return QString();
+}
+
 void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::FileIdentity> file,
                             const QString &name)
 {
@@ -116,6 +143,15 @@ void SeenFileContents::note(const QByteArray &bytes, std::optional<platform::Fil
 bool SeenFileContents::isFile(const QString &name) const
 {
     return m_file && platform::fileIdentity(name) == m_file;
+}
+
+bool SeenFileContents::standsFor(const QString &name) const
+{
+    if (isFile(name))
+        return true;
+    if (m_place.isEmpty())
+        return false;
+    return filePlace(name) == m_place;
 }
 
 bool SeenFileContents::leadsElsewhere(const QString &name) const
@@ -200,13 +236,17 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
         throw ECannotOpenFile(name, file.errorString());
     const QByteArray bytes = *std::move(read);
 
+    // A template may be read for another file (the empty puzzle it stands
+    // for, the puzzle opened with its settings): a refusal names it, or the
+    // user would look for the fault in the wrong file.
+    const QString blamed = fromTemplate ? name : QString();
     if (!bytes.isEmpty()) {
-        ReadPuzzle(bytes, fromTemplate, skipProperties, window);
+        ReadPuzzle(bytes, fromTemplate, skipProperties, window, blamed);
     } else if (fromTemplate) {
         // An empty template would stand for the default template, which
         // may be this very file.
         discardWindow(window);
-        fileIsCorrupted(this);
+        fileIsCorrupted(this, blamed);
     } else {
         NewFromDefaultTemplate(window);
     }
@@ -225,19 +265,21 @@ bool TMain::OpenFile(const QString &fileName, bool fromTemplate, bool skipProper
     return true;
 }
 
-TCWWin *TMain::puzzleWindowOf(const QString &fileName) const
+TCWWin *TMain::puzzleWindowOf(const QString &fileName, const TCWWin *besides) const
 {
     for (TCWWin *window : PuzzleWindows()) {
-        // By the file the window read or wrote last: the name it has may
-        // lead to another file by now.
-        if (!isNeverSavedName(window->Grid->FileName) && window->m_seenFile.isFile(fileName))
+        // By the file the window read or wrote last, or where that was: the
+        // name it has may lead to another file by now, and another program
+        // may have put a new file in that one's place.
+        if (window != besides && !isNeverSavedName(window->Grid->FileName)
+            && window->m_seenFile.standsFor(fileName))
             return window;
     }
     return nullptr;
 }
 
 void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipProperties,
-                       TCWWin *&window)
+                       TCWWin *&window, const QString &blamed)
 {
     TStreamReader in(stream);
     try {
@@ -273,7 +315,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         }
     } catch (const EPuzzleFormatError &e) {
         discardWindow(window);
-        refuseFile(this, e.message());
+        refuseFile(this, e.message(), blamed);
     } catch (const platform::SilentAbort &) {
         // Reported already. A window given for the settings of a template
         // must not stay behind half made.
@@ -281,7 +323,7 @@ void TMain::ReadPuzzle(const QByteArray &stream, bool fromTemplate, bool skipPro
         throw;
     } catch (const std::exception &) {
         discardWindow(window);
-        fileIsCorrupted(this);
+        fileIsCorrupted(this, blamed);
     }
 
     if (skipProperties || !window)
@@ -440,15 +482,29 @@ void TMain::Saveastemplate1Click()
         platform::runCommand(active, [active] { active->Saveastemplate1Click(); });
 }
 
-QByteArray TCWWin::writePuzzleFile(const QString &path)
+std::optional<QByteArray> TCWWin::writePuzzleFile(const QString &path, const QString &caption)
 {
     QByteArray image;
     WriteToStream(image);
     // Before the backup, so that a refusal leaves every file as it was.
     CheckPuzzleFileSize(image.size(),
                         QStringLiteral("Cannot save \"%1\"").arg(QDir::toNativeSeparators(path)));
-    if (Main->MakeBackups)
-        makeBackup(path);
+    if (Main->MakeBackups) {
+        try {
+            makeBackup(path);
+        } catch (const EBackupNotMade &failure) {
+            // The save would take the only copy of the version before it:
+            // the user decides, before anything is written.
+            if (platform::messageBox(this,
+                                     failure.message()
+                                         + QStringLiteral("\r\nSave %1 without a backup?")
+                                               .arg(QDir::toNativeSeparators(path)),
+                                     caption, QMessageBox::Warning,
+                                     QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel)
+                != QMessageBox::Yes)
+                return std::nullopt;
+        }
+    }
     Main->writeFileImage(path, image);
     return image;
 }
@@ -468,8 +524,7 @@ bool TCWWin::mayOverwrite(const QString &path)
 
 bool TCWWin::mayWriteOnto(const QString &path, const QString &caption)
 {
-    const TCWWin *shown = Main->puzzleWindowOf(path);
-    if (!shown || shown == this)
+    if (!Main->puzzleWindowOf(path, this))
         return true;
     platform::messageBox(this,
                          QStringLiteral("%1 is open in another window.\r\nSave under another "
@@ -501,8 +556,10 @@ bool TCWWin::FileSaveClick()
     if (!mayWriteOnto(Grid->FileName, caption) || !mayOverwrite(Grid->FileName))
         return false;
     // The save puts a new file in place of the old one.
-    const QByteArray image = writePuzzleFile(Grid->FileName);
-    m_seenFile.note(image, platform::fileIdentity(Grid->FileName), Grid->FileName);
+    const std::optional<QByteArray> image = writePuzzleFile(Grid->FileName, caption);
+    if (!image)
+        return false;
+    m_seenFile.note(*image, platform::fileIdentity(Grid->FileName), Grid->FileName);
     // Only now is the puzzle safely on disk.
     Grid->Modified = false;
     return true;
@@ -516,16 +573,18 @@ bool TCWWin::Saveas1Click()
         return false;
     // The dialog asked before replacing another file, but it cannot tell
     // that this window's own file has changed meanwhile, nor keep two
-    // windows off one file.
-    if (!isNeverSavedName(Grid->FileName) && m_seenFile.isFile(chosen)) {
-        if (!mayOverwrite(chosen))
-            return false;
-    } else if (!mayWriteOnto(chosen, QStringLiteral("Save As"))) {
+    // windows off one file. Its own file is whatever stands in its place
+    // now, whoever put it there.
+    const QString caption = QStringLiteral("Save As");
+    if (!mayWriteOnto(chosen, caption)
+        || (!isNeverSavedName(Grid->FileName) && m_seenFile.standsFor(chosen)
+            && !mayOverwrite(chosen)))
         return false;
-    }
     // A failed write leaves the old name in place.
-    const QByteArray image = writePuzzleFile(chosen);
-    m_seenFile.note(image, platform::fileIdentity(chosen), chosen);
+    const std::optional<QByteArray> image = writePuzzleFile(chosen, caption);
+    if (!image)
+        return false;
+    m_seenFile.note(*image, platform::fileIdentity(chosen), chosen);
     Grid->FileName = chosen;
     Grid->Modified = false;
     setWindowTitle(captionFor(chosen));
@@ -558,9 +617,9 @@ void TCWWin::Saveastemplate1Click()
     // The puzzle's own file is not saved by this, so it keeps its name and
     // its modified mark.
     const QString path = QDir(Main->TemplateDir).filePath(name + QStringLiteral(".CTM"));
-    if (!mayWriteOnto(path, QStringLiteral("Save Template")))
+    if (!mayWriteOnto(path, QStringLiteral("Save Template"))
+        || !writePuzzleFile(path, QStringLiteral("Save Template")))
         return;
-    writePuzzleFile(path);
 
     if (found >= 0) {
         // A name typed in another letter case is another file here; the

@@ -43,14 +43,23 @@ private:
 
 // A file the opening refused after saying why in a box of its own (a
 // damaged puzzle, one of another kind): the reason goes on with the abort.
+// fileName is the file refused when it is not the one asked for (the
+// template that stands for an empty puzzle, say), empty when it is.
 class ERefusedFile : public platform::SilentAbort
 {
 public:
-    explicit ERefusedFile(const QString &reason) : m_reason(reason) { }
+    explicit ERefusedFile(const QString &reason, const QString &fileName = QString())
+        : m_reason(reason), m_fileName(fileName)
+    {
+    }
     const QString &reason() const { return m_reason; }
+    const QString &fileName() const { return m_fileName; }
+    // The reason, after the file's name when that is not the one asked for.
+    QString described() const;
 
 private:
     QString m_reason;
+    QString m_fileName;
 };
 
 // Why a puzzle named on the command line or by a control request did not
@@ -69,6 +78,11 @@ struct CouldNotOpen
 };
 CouldNotOpen couldNotOpenMessage(const QString &name, const std::exception &failure);
 
+// Where the name leads, every link followed: the file's full path without
+// links or "..", or for a name of no file, where a file made under it would
+// be. Empty when its folder is not there, or the links go round.
+QString filePlace(const QString &name);
+
 // What a puzzle window last read from its file or wrote to it, so that a
 // save can tell whether someone else has written the file since, and
 // which file that was, so that the window is found by the file, not by a
@@ -81,6 +95,10 @@ public:
               const QString &name);
     // Whether the name leads to the file read or written last.
     bool isFile(const QString &name) const;
+    // Whether the name leads to that file, or to where it was when it was
+    // read or written (links followed then and now): a file another program
+    // put in its place, or none at all, is still the window's own.
+    bool standsFor(const QString &name) const;
     // Whether the name leads to another file than the one read or written
     // last, found elsewhere (a link pointed at another file, say). A new
     // file put in that one's place, as another program's save does, is no

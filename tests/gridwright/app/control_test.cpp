@@ -7,9 +7,11 @@
 #include "gridwright/app/cwwin.h"
 #include "gridwright/app/mainwin.h"
 #include "gridwright/core/grid.h"
+#include "gridwright/core/template.h"
 
 #include "platform/controlchannel.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/commandboundary.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -247,14 +249,38 @@ TEST_F(ControlTest, FailuresEndTheRequestWithAnError)
           "\"]\" holds no command: a command stands in square brackets at the start of a line, "
           "as in [CLOSE()]\n",
           {} },
-        // Not the file before the quote inside the name.
+        // Not the file before the quote inside the name; and, as every
+        // request that does not parse, answered with no box to click first.
         { "a name that does not parse",
           "[OPEN(\"p\"q.GW4\")]",
-          { QMessageBox::Ok },
+          {},
           1,
           "Couldn't open [OPEN(\"p\"q.GW4\")]: the file name ends at its second quote, where "
           "\")]\" must follow (a name cannot hold a quote)\n",
           {} },
+        { "a blank before the closing bracket",
+          QStringLiteral("[OPEN(\"%1\") ]").arg(puzzle),
+          {},
+          1,
+          QStringLiteral("Couldn't open [OPEN(\"%1\") ]: the file name's closing quote must be "
+                         "followed by \")]\", not by \") ]\"\n")
+              .arg(puzzle),
+          {} },
+        // "]" ends the command, so the name is cut short there.
+        { "a name that holds a bracket",
+          QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(home.file("a]b.GW4")),
+          {},
+          1,
+          QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
+                         "ends the command, so a name cannot hold one)\n")
+              .arg(home.file("a")),
+          {} },
+        { "an open with no name after one that opened",
+          QStringLiteral("[OPEN(\"%1\")][OPEN(\"\")]").arg(puzzle),
+          {},
+          1,
+          "Couldn't open [OPEN(\"\")]: no file name was given\n",
+          { "p" } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -302,9 +328,9 @@ TEST_F(ControlTest, CommandsForAPuzzleSayWhenNoneIsOpen)
 }
 
 // A file that cannot be read is named with the reason, in the box and in
-// the answer alike; so is a name the request could not carry whole. A file
-// that is no puzzle or a damaged one has its reason shown in a box of its
-// own first, so the second box leaves it out; the answer carries it.
+// the answer alike. A file that is no puzzle or a damaged one has its
+// reason shown in a box of its own first, so the second box leaves it out;
+// the answer carries it.
 TEST_F(ControlTest, FailedOpensSayWhy)
 {
     const QString notes = home.file("notes.txt");
@@ -330,7 +356,6 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(qint64(300) << 20));
     }
-    const QString bracketed = writePuzzleFile("a]b.GW4");
     // A name without an extension is tried with ".GW4" added.
     const QString plain = home.file("status");
     ASSERT_TRUE(writeWholeFile(plain, "Name: gridwright\n"));
@@ -363,13 +388,6 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         { QStringLiteral("[OPEN(\"%1\")]").arg(huge),
           "Couldn't open " + huge + ": " + tooLarge,
           {} },
-        // "]" ends the command, so the name is cut short there.
-        { QStringLiteral("[OPEN(\"%1\")][CLOSE()]").arg(bracketed),
-          QStringLiteral("Couldn't open [OPEN(\"%1]: the file name has no closing quote (a \"]\" "
-                         "ends the command, so a name cannot hold one)")
-              .arg(home.file("a")),
-          {} },
-        { "[OPEN(\"\")]", "Couldn't open [OPEN(\"\")]: no file name was given", {} },
         { QStringLiteral("[OPEN(\"%1\")]").arg(plain),
           "Couldn't open " + plain + ": " + plain + ".GW4: No such file or directory",
           {} },
@@ -384,6 +402,64 @@ TEST_F(ControlTest, FailedOpensSayWhy)
         EXPECT_EQ(answers.requests().value(answers.requests().size() - 1).caption, "Error");
         EXPECT_TRUE(openTitles().isEmpty());
     }
+}
+
+// An empty puzzle file is made from the default template: when that is
+// the file at fault, it is the one named, in the answer and in the boxes,
+// whether the channel or the File menu asked; the empty puzzle is not.
+TEST_F(ControlTest, AnEmptyPuzzleBlamesTheDefaultTemplateWhenThatIsAtFault)
+{
+    const QString empty = home.file("empty.GW4");
+    ASSERT_TRUE(writeWholeFile(empty, QByteArray()));
+    const TTemplate *found = main->Templates.find(main->DefTemplate);
+    ASSERT_NE(found, nullptr);
+    const QString templateFile = found->FileName;
+    const QString shownTemplate = QDir::toNativeSeparators(templateFile);
+    const QByteArray whole = readWholeFile(templateFile);
+    ASSERT_FALSE(whole.isEmpty());
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        { "cut short", whole.left(whole.size() - 30), "File is corrupted" },
+        { "header only", whole.left(14), "File is corrupted" },
+        { "empty", QByteArray(), "File is corrupted" },
+        { "not a puzzle", "Dear Sir,", "Not a valid Gridwright file" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(writeWholeFile(templateFile, c.bytes));
+        const QString blamed = shownTemplate + ": " + c.reason;
+        {
+            ScopedMessageAnswers answers;
+            const ClientRun run = send(QStringLiteral("[OPEN(\"%1\")]").arg(empty));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "Couldn't open " + empty + ": " + blamed + "\n");
+            EXPECT_EQ(answers.texts(), QStringList({ blamed, "Couldn't open " + empty }));
+        }
+        {
+            ScopedMessageAnswers answers;
+            platform::runCommand(main.get(), [&] { main->openPuzzle(empty); });
+            EXPECT_EQ(answers.texts(), QStringList { blamed });
+        }
+        EXPECT_TRUE(openTitles().isEmpty());
+    }
+
+    // A template that cannot be read at all was named already.
+    ASSERT_TRUE(QFile::remove(templateFile));
+    ScopedMessageAnswers answers;
+    const ClientRun run = send(QStringLiteral("[OPEN(\"%1\")]").arg(empty));
+    EXPECT_EQ(
+        run.err,
+        QStringLiteral("Couldn't open %1: Cannot open file \"%2\". No such file or directory\n")
+            .arg(empty, shownTemplate));
+
+    // With the template whole again, the empty puzzle opens.
+    ASSERT_TRUE(writeWholeFile(templateFile, whole));
+    EXPECT_EQ(send(QStringLiteral("[OPEN(\"%1\")]").arg(empty)).status, 0);
+    EXPECT_EQ(openTitles(), QStringList { "empty" });
 }
 
 // A request that comes while a puzzle window shows a dialog waits until the

@@ -466,8 +466,10 @@ TEST_F(MainWindowTest, DefaultTemplateThatCannotBeOpenedSaysWhy)
         { "Huge",
           { prefix + "Huge: "
             + QStringLiteral("File too large (more than %L1 bytes)").arg(qint64(256) << 20) } },
-        // The reading says what is wrong first, in a box that names no file.
-        { "Cut", { "File is corrupted", prefix + "Cut: File is corrupted" } },
+        // The reading says what is wrong first, in a box that names the file.
+        { "Cut",
+          { QDir::toNativeSeparators(templateFile("Cut")) + ": File is corrupted",
+            prefix + "Cut: File is corrupted" } },
         // Deleted after the templates were listed.
         { "Gone", { prefix + "Gone: No such file or directory" } },
         { "Missing",

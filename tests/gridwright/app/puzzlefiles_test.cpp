@@ -50,6 +50,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 using platform::ScopedMessageAnswers;
@@ -405,12 +407,14 @@ TEST_F(PuzzleFilesTest, EmptyTemplateIsRefused)
 {
     // The default template standing for an empty file must not be empty in
     // turn, or it would stand for itself for ever.
-    ASSERT_TRUE(writeWholeFile(QDir(templates).filePath("Default.CTM"), QByteArray()));
+    const QString path = QDir(templates).filePath("Default.CTM");
+    ASSERT_TRUE(writeWholeFile(path, QByteArray()));
     create();
     ScopedMessageAnswers answers;
     TCWWin *window = nullptr;
     EXPECT_THROW(main->NewFromDefaultTemplate(window), platform::SilentAbort);
-    EXPECT_EQ(answers.texts(), QStringList { "File is corrupted" });
+    EXPECT_EQ(answers.texts(),
+              QStringList { QDir::toNativeSeparators(path) + ": File is corrupted" });
     EXPECT_TRUE(main->PuzzleWindows().isEmpty());
 }
 
@@ -1000,65 +1004,242 @@ TEST_F(PuzzleFilesTest, NoSaveWritesOntoTheFileOfAnotherWindow)
     EXPECT_FALSE(linked->Grid->Modified);
 }
 
-// Another program's save puts a new file in the old one's place; opened
-// again, that new file has a window of its own, which the first window's
-// Save must not write over. Once that window is closed, the new file is
-// what it is: the first window's file, changed on disk.
-TEST_F(PuzzleFilesTest, SaveLeavesAReplacedFileThatAnotherWindowShows)
+// Another program's save puts a new file in the place of a window's own
+// (an editor's or a sync tool's copy renamed over it), or the file is taken
+// away: the window is still open under that name. No save from elsewhere
+// writes there, by whatever road or name, and opening the name brings the
+// window forward; its own Save asks before overwriting what is there now.
+TEST_F(PuzzleFilesTest, AWindowKeepsItsNameWhenItsFileIsReplaced)
 {
-    const QString path = writePuzzleFile("shared.GW4");
-    const QString templateFile = writeTemplate("Shown");
+    const struct
+    {
+        const char *label;
+        bool removed;
+    } changes[] = { { "replaced", false }, { "removed", true } };
+    for (const auto &change : changes)
+        writeTemplate(QStringLiteral("Shown-%1").arg(change.label));
+    writeTemplate("Default");
     create();
-    TCWWin *first = open(path);
-    ASSERT_NE(first, nullptr);
-    const auto other = readPuzzle(readWholeFile(path));
-    other->SquareAt(1, 1)->Letter = 'X';
-    const QByteArray theirs = writePuzzle(*other);
-    const QString beside = QDir(puzzles).filePath("beside.tmp");
-    ASSERT_TRUE(writeWholeFile(beside, theirs));
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(beside, path));
-    TCWWin *second = open(path);
-    ASSERT_TRUE(second && second != first);
-    first->Grid->Modified = true;
+    QString chosen;
+    main->askSaveFileName = [&](QWidget *, const QString &) { return chosen; };
+    const auto shownBy = [](const QString &name) {
+        return name
+            + " is open in another window.\r\nSave under another name, or close that window "
+              "first.";
+    };
+    for (const auto &change : changes) {
+        SCOPED_TRACE(change.label);
+        const QString folder = change.label + QStringLiteral("/");
+        ASSERT_TRUE(QDir(puzzles).mkpath(change.label));
+        const QString a
+            = writePuzzleFile(folder + "a.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = 'A'; });
+        const QString b
+            = writePuzzleFile(folder + "b.GW4", [](TGrid &g) { g.SquareAt(1, 1)->Letter = 'B'; });
+        const QString x = writePuzzleFile(folder + "x.GW4");
+        const QString toB = QDir(puzzles).filePath(folder + "toB.GW4");
+        ASSERT_TRUE(QFile::link(b, toB));
+        const QString relinked = QDir(puzzles).filePath(folder + "relinked.GW4");
+        ASSERT_TRUE(QFile::link(x, relinked));
+        const QString templateName = QStringLiteral("Shown-%1").arg(change.label);
+        const QString templateFile = QDir(templates).filePath(templateName + ".CTM");
+        main->askTemplateName = [&](QWidget *, const QStringList &) { return templateName; };
 
-    {
-        ScopedMessageAnswers answers({ QMessageBox::Yes });
-        EXPECT_FALSE(first->FileSaveClick());
-        EXPECT_EQ(answers.texts(),
-                  QStringList { path
-                                + " is open in another window.\r\nSave under another name, or "
-                                  "close that window first." });
-        EXPECT_EQ(answers.requests().value(0).caption, "Save");
-        EXPECT_EQ(readWholeFile(path), theirs);
-        EXPECT_TRUE(first->Grid->Modified);
-    }
-    // Saving as a template onto the file of a window is refused as well.
-    TCWWin *shown = open(templateFile);
-    ASSERT_NE(shown, nullptr);
-    const QByteArray templateBytes = readWholeFile(templateFile);
-    main->askTemplateName = [](QWidget *, const QStringList &) { return QStringLiteral("Shown"); };
-    {
-        ScopedMessageAnswers answers({ QMessageBox::Yes });
-        first->Saveastemplate1Click();
-        EXPECT_EQ(answers.texts().value(1),
-                  templateFile
-                      + " is open in another window.\r\nSave under another name, or close "
-                        "that window first.");
-        EXPECT_EQ(answers.requests().value(1).caption, "Save Template");
-        EXPECT_EQ(readWholeFile(templateFile), templateBytes);
-    }
+        TCWWin *windowA = open(a);
+        TCWWin *windowB = open(b);
+        TCWWin *windowX = open(relinked);
+        TCWWin *shown = open(templateFile);
+        ASSERT_TRUE(windowA && windowB && windowX && shown);
+        // The link the X window was opened under comes to lead to b.
+        ASSERT_TRUE(QFile::remove(relinked));
+        ASSERT_TRUE(QFile::link(b, relinked));
+        // cp b .t && mv .t b, or rm b; the same for the template.
+        for (const QString &file : { b, templateFile }) {
+            const QString beside = file + ".t";
+            if (change.removed) {
+                ASSERT_TRUE(QFile::remove(file));
+            } else {
+                ASSERT_TRUE(QFile::copy(file, beside));
+                ASSERT_EQ(std::rename(QFile::encodeName(beside), QFile::encodeName(file)), 0);
+            }
+        }
+        const QByteArray bBytes = change.removed ? QByteArray() : readWholeFile(b);
+        const QByteArray templateBytes
+            = change.removed ? QByteArray() : readWholeFile(templateFile);
+        for (TCWWin *window : { windowA, windowX })
+            window->Grid->Modified = true;
+        TCWWin *untitled = nullptr;
+        main->NewFromDefaultTemplate(untitled);
+        ASSERT_NE(untitled, nullptr);
+        untitled->setWindowTitle("Untitled");
+        untitled->Grid->FileName = "Untitled";
+        untitled->Grid->Modified = true;
 
-    second->subWindow()->close();
-    flush();
-    {
-        ScopedMessageAnswers answers({ QMessageBox::Cancel });
-        EXPECT_FALSE(first->FileSaveClick());
-        ASSERT_EQ(answers.texts().size(), 1);
-        EXPECT_TRUE(answers.texts()[0].startsWith(path + " has changed on disk"));
-        EXPECT_EQ(readWholeFile(path), theirs);
+        const QString elsewhere = relinked
+            + " now leads to another file, not the one this puzzle was read from or saved to.\r\n"
+              "Save the puzzle under a name you choose?";
+        const struct
+        {
+            const char *road;
+            QString chosen;
+            QList<QMessageBox::StandardButton> answers;
+            std::function<bool()> save;
+            QStringList texts;
+        } roads[] = {
+            { "Save As onto the name",
+              b,
+              {},
+              [&] { return windowA->Saveas1Click(); },
+              { shownBy(b) } },
+            { "Save As onto a link to it",
+              toB,
+              {},
+              [&] { return windowA->Saveas1Click(); },
+              { shownBy(toB) } },
+            // A link to a file that is gone leads nowhere else yet: Save itself
+            // finds the window.
+            { "Save through a name pointed at it",
+              relinked,
+              { QMessageBox::Yes },
+              [&] { return windowX->FileSaveClick(); },
+              change.removed ? QStringList { shownBy(relinked) }
+                             : QStringList { elsewhere, shownBy(relinked) } },
+            { "Save as template onto it",
+              {},
+              { QMessageBox::Yes },
+              [&] {
+                  windowA->Saveastemplate1Click();
+                  return false;
+              },
+              { "Are you sure you want to replace " + templateName + " with this file?",
+                shownBy(templateFile) } },
+            { "the save offered on closing",
+              b,
+              { QMessageBox::Yes },
+              [&] { return untitled->subWindow()->close(); },
+              { "Do you wish to save Untitled?", shownBy(b) } },
+        };
+        for (const auto &road : roads) {
+            SCOPED_TRACE(road.road);
+            chosen = road.chosen;
+            ScopedMessageAnswers answers(road.answers);
+            EXPECT_FALSE(road.save());
+            EXPECT_EQ(answers.texts(), road.texts);
+            EXPECT_EQ(QFile::exists(b), !change.removed);
+            EXPECT_EQ(readWholeFile(b), bBytes);
+            EXPECT_EQ(readWholeFile(templateFile), templateBytes);
+            EXPECT_TRUE(windowA->Grid->Modified);
+            EXPECT_TRUE(windowX->Grid->Modified);
+            EXPECT_EQ(main->PuzzleWindows().size(), 5);
+        }
+
+        // Opened again under any name that leads there, the B window comes
+        // forward.
+        for (const QString &name : { b, toB }) {
+            SCOPED_TRACE(name.toStdString());
+            ScopedMessageAnswers answers;
+            main->mdiArea()->setActiveSubWindow(windowA->subWindow());
+            EXPECT_EQ(open(name), windowB);
+            main->mdiArea()->setActiveSubWindow(windowA->subWindow());
+            EXPECT_TRUE(main->controlExecuteMacro("[OPEN(\"" + name + "\")]").ok);
+            EXPECT_EQ(main->ActivePuzzle(), windowB);
+            EXPECT_EQ(main->PuzzleWindows().size(), 5);
+            EXPECT_TRUE(answers.texts().isEmpty());
+        }
+
+        // The B window's own Save still writes there: the copy put in place
+        // holds what it read, and a file that is gone is written again.
+        windowB->Grid->Modified = true;
+        {
+            ScopedMessageAnswers answers;
+            EXPECT_TRUE(windowB->FileSaveClick());
+            EXPECT_TRUE(answers.texts().isEmpty());
+            EXPECT_EQ(readPuzzle(readWholeFile(b))->SquareAt(1, 1)->Letter, 'B');
+        }
+
+        for (TCWWin *window : main->PuzzleWindows()) {
+            window->Grid->Modified = false;
+            window->subWindow()->close();
+        }
+        flush();
     }
-    first->Grid->Modified = false;
+}
+
+// With backups on, a backup that cannot be made is told, with the reason,
+// before anything is written; the user saves without it or not at all.
+TEST_F(PuzzleFilesTest, ABackupThatCannotBeMadeIsToldBeforeTheSave)
+{
+    create();
+    main->MakeBackups = true;
+    const struct
+    {
+        const char *label;
+        QString reason;
+        std::function<void(const QString &backup)> prepare;
+        rlim_t sizeLimit; // 0: none
+    } cases[] = {
+        { "a folder has the backup's name", "Is a directory",
+          [](const QString &backup) { ASSERT_TRUE(QDir().mkpath(backup)); }, 0 },
+        // As on a disk with room for the puzzle, not for its old version too.
+        { "no room for the copy", "File too large", [](const QString &) {}, 40000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString name = QStringLiteral("backup-%1.GW4").arg(&c - cases);
+        // The old version is large; the new one, without the long clue, is not.
+        const QString path = writePuzzleFile(name, [](TGrid &g) {
+            g.SquareAt(1, 1)->AcrossClue = std::make_unique<TClue>();
+            g.SquareAt(1, 1)->AcrossClue->Text = QByteArray(60000, 'x');
+        });
+        const QString backup
+            = QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() + ".BAK");
+        c.prepare(backup);
+        const QByteArray original = readWholeFile(path);
+        TCWWin *window = open(path);
+        ASSERT_NE(window, nullptr);
+        window->Grid->SquareAt(1, 1)->AcrossClue->Text = "short";
+        window->Grid->Modified = true;
+        std::optional<FileSizeLimit> full;
+        if (c.sizeLimit)
+            full.emplace(c.sizeLimit);
+        const QString question = "Cannot make the backup \"" + backup + "\". " + c.reason
+            + "\r\nSave " + path + " without a backup?";
+        const auto backupAsItWas = [&] {
+            EXPECT_EQ(QFileInfo(backup).isDir(), c.sizeLimit == 0);
+            EXPECT_EQ(QFileInfo(backup).isFile(), false);
+        };
+
+        // Cancel writes nothing, from Save and from the save on closing.
+        {
+            ScopedMessageAnswers answers({ QMessageBox::Cancel });
+            EXPECT_FALSE(window->FileSaveClick());
+            EXPECT_EQ(answers.texts(), QStringList { question });
+            ASSERT_EQ(answers.requests().size(), 1);
+            EXPECT_EQ(answers.requests()[0].caption, "Save");
+            EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
+            EXPECT_EQ(answers.requests()[0].defaultButton, QMessageBox::Cancel);
+        }
+        {
+            ScopedMessageAnswers answers({ QMessageBox::Yes, QMessageBox::Cancel });
+            EXPECT_FALSE(window->subWindow()->close());
+            EXPECT_EQ(answers.texts().value(1), question);
+        }
+        EXPECT_EQ(readWholeFile(path), original);
+        EXPECT_TRUE(window->Grid->Modified);
+        backupAsItWas();
+
+        // Yes saves without the backup.
+        {
+            ScopedMessageAnswers answers({ QMessageBox::Yes });
+            EXPECT_TRUE(window->FileSaveClick());
+            EXPECT_EQ(answers.texts(), QStringList { question });
+        }
+        full.reset();
+        EXPECT_EQ(readPuzzle(readWholeFile(path))->SquareAt(1, 1)->AcrossClue->Text, "short");
+        EXPECT_FALSE(window->Grid->Modified);
+        backupAsItWas();
+        window->subWindow()->close();
+        flush();
+    }
 }
 
 // No puzzle is written larger than the reader takes: a picture that would
