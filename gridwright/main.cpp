@@ -1,5 +1,6 @@
 #include "gridwright/app/mainwin.h"
 #include "gridwright/core/ui/aboutdi.h"
+#include "platform/ui/dialogplacement.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::showNoticesInMessageBoxes();
+    platform::keepDialogsOnScreen();
 
     auto *splash = new TAboutDi;
     splash->show();

@@ -8,6 +8,7 @@
 // the words given (or, with --lookup and no words, 1,000 answers taken
 // evenly from the database) and merging OTHER.CDB into it.
 
+#include "benchfile.h"
 #include "gridwright/clues/cluedatabase.h"
 #include "gridwright/words/stringlist.h"
 
@@ -85,8 +86,12 @@ int main(int argc, char **argv)
     try {
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("BENCH.CDB"));
-        if (!dir.isValid() || !QFile::copy(args[0], copy))
-            throw platform::Error(QStringLiteral("cannot copy %1").arg(args[0]));
+        if (!dir.isValid())
+            throw platform::Error(QStringLiteral("cannot make a temporary folder"));
+        // Read as the program reads a database.
+        if (const QString failed = copyBenchFile(args[0], copy, platform::MaxOffsetFileBytes);
+            !failed.isEmpty())
+            throw platform::Error(failed);
         std::printf("database\t%lld bytes\n", QFileInfo(copy).size());
 
         QElapsedTimer timer;

@@ -31,6 +31,7 @@
 #include "gridwright/words/autofill.h"
 #include "platform/codepage.h"
 #include "platform/notice.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -274,14 +276,19 @@ int main(int argc, char **argv)
     if (listFiles.isEmpty() || puzzle.isEmpty())
         return usage();
 
-    QFile file(puzzle);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(puzzle));
+    // Read as the program opens a puzzle: a FIFO, a device or a file that
+    // reads without end is refused.
+    platform::RegularFile file(puzzle, platform::MaxWholeFileBytes);
+    std::optional<QByteArray> whole;
+    if (file.open(QIODevice::ReadOnly))
+        whole = file.readWhole();
+    if (!whole) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(puzzle), qPrintable(file.errorString()));
         return 1;
     }
+    const QByteArray &bytes = *whole;
     FillGrid grid;
     std::string error;
-    const QByteArray bytes = file.readAll();
     const bool read = QFileInfo(puzzle).suffix().compare("GW4", Qt::CaseInsensitive) == 0
         ? readPuzzleFile(bytes, grid, error)
         : FillGrid::fromText(bytes.toStdString(), grid, &error);

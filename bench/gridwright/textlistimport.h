@@ -3,6 +3,7 @@
 // The import that wordlist-import times, apart from its command line so that
 // tests run the same code.
 
+#include "benchfile.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistrewrite.h"
 
@@ -35,10 +36,10 @@ inline TextListImport importTextList(const QString &Text, const QString &ListPat
         QFile::remove(work);
         if (Into.isEmpty()) {
             TWordList::CreateEmptyList(work, "", 0);
-        } else if (!QFile::copy(Into, work)) {
-            QFile::remove(work);
-            throw WordListError(
-                QStringLiteral("Cannot copy \"%1\" to \"%2\"").arg(Into, work).toStdString());
+        } else if (const QString failed = copyBenchFile(Into, work, platform::MaxOffsetFileBytes);
+                   !failed.isEmpty()) {
+            // Read as the program reads a list.
+            throw WordListError(failed.toStdString());
         }
     }
     TextListImport result;

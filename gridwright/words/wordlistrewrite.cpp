@@ -398,14 +398,24 @@ std::array<Words, MaxWordLength + 1> byLength(const TStrings &scoredWords)
 const QString AddingFrom = QStringLiteral("Adding From:");
 
 // Reads the old per-length file of length L; nullopt when there is none.
+// A name that is there but cannot be read as a file of its size (a FIFO
+// would hold the program, a device or a file without end would fill its
+// memory) stops the conversion with the reason: going on would make a list
+// without that length's words.
 std::optional<Words> readOldFile(const QString &base, int L, int score)
 {
-    QFile file(base + QStringLiteral(".X%1").arg(L));
-    if (!file.exists())
-        file.setFileName(base + QStringLiteral(".x%1").arg(L));
-    if (!file.open(QIODevice::ReadOnly))
+    QString name = base + QStringLiteral(".X%1").arg(L);
+    if (!QFileInfo::exists(name))
+        name = base + QStringLiteral(".x%1").arg(L);
+    if (!QFileInfo::exists(name))
         return std::nullopt;
-    const QByteArray data = file.readAll();
+    platform::RegularFile file(name, platform::MaxWholeFileBytes);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Cannot open file \"%1\": %2").arg(name, file.errorString()));
+    const std::optional<QByteArray> whole = file.readWhole();
+    if (!whole)
+        fail(QStringLiteral("Cannot read file \"%1\": %2").arg(name, file.errorString()));
+    const QByteArray &data = *whole;
     auto invalid = [&] {
         fail(QStringLiteral("\"%1\" is not a valid word list file").arg(file.fileName()));
     };

@@ -183,8 +183,11 @@ void TExportDi::CopyText()
 
 void TExportDi::Button7Click()
 {
+    // Built first: a puzzle the applet cannot show is refused before the
+    // user is asked for a name.
+    const QByteArray text = AppletText(m_grid);
     const QString path
         = chooseSaveFile(QStringLiteral(".TXT"), QStringLiteral("Java app. format (*.TXT *.txt)"));
     if (!path.isEmpty())
-        writeFileInPlace(path, AppletText(m_grid));
+        writeFileInPlace(path, text);
 }

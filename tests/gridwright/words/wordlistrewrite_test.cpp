@@ -5,9 +5,11 @@
 #include "listbuilder.h"
 #include "listcontents.h"
 #include "platform/abort.h"
+#include "platform/regularfile.h"
 #include "testutil.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -629,6 +631,61 @@ TEST_F(RewriteTest, ConvertsOldPerLengthFiles)
                             { "ABLE", 30 },
                             { "ABLY", 30 } }));
     EXPECT_FALSE(newList.HasLength(5));
+}
+
+// An old file of one length that is not a file of its size (a FIFO, a
+// device, one larger than any real list or one that reads without end) is
+// refused at once with its name and the reason, and no list is made of the
+// other lengths without it.
+TEST_F(RewriteTest, RefusesOldFilesThatAreNotFilesOfTheirSize)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        QString message; // %1: the file
+        bool everywhere = true; // else only where the system has such a file
+    };
+    const QString tooLarge = platform::fileTooLargeMessage(platform::MaxWholeFileBytes);
+    const Case cases[] = {
+        { "FIFO", makeFifo, QStringLiteral("Cannot open file \"%1\": Not a regular file") },
+        { "link to /dev/zero", makeZeroLink,
+          QStringLiteral("Cannot open file \"%1\": Not a regular file") },
+        { "larger than any list",
+          [](const QString &path) {
+              QFile file(path);
+              return file.open(QIODevice::WriteOnly)
+                  && file.resize(platform::MaxWholeFileBytes + 1);
+          },
+          QStringLiteral("Cannot open file \"%1\": ") + tooLarge },
+        { "says it is empty and reads without end", makeEndlessLink,
+          QStringLiteral("Cannot read file \"%1\": ") + tooLarge, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString list = home.file(QStringLiteral("NEW.LST"));
+        TWordList::CreateEmptyList(list, "new", 0);
+        const QByteArray before = readWholeFile(list);
+        makeText(QStringLiteral("OLD.X3"), QByteArray("CA\xD4", 3));
+        const QString old = home.file(QStringLiteral("OLD.X5"));
+        if (!c.make(old)) {
+            EXPECT_FALSE(c.everywhere) << "cannot make the file";
+            continue;
+        }
+        // A reader that waits on the FIFO gets an empty file in the end and
+        // fails below instead of hanging.
+        FifoReleaser releaser({ old });
+        TWordList newList(list);
+        try {
+            ConvertOld(newList, home.file(QStringLiteral("OLD.X7")), 30);
+            ADD_FAILURE() << "accepted";
+        } catch (const WordListError &e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), c.message.arg(old));
+        }
+        EXPECT_EQ(readWholeFile(list), before);
+        EXPECT_TRUE(rewriteFiles().isEmpty());
+        QFile::remove(old);
+    }
 }
 
 TEST_F(RewriteTest, RefusesOldFilesWithImpossibleEntries)

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Answers the save dialog that the next modal loop opens with a file name,
@@ -238,6 +240,51 @@ TEST(TExportDi, FileExportsWriteTheirFormats)
     EXPECT_EQ(proposed, "SEA.TXT");
     const QByteArray applet = readWholeFile(home.file("applet.txt"));
     EXPECT_TRUE(applet.contains("1|Caf\xE9 pet\r\n")) << applet.toStdString(); // its code page
+}
+
+// A puzzle the applet cannot show is refused before a name is asked for,
+// with the refusal the export itself gives, and nothing is written.
+TEST(TExportDi, JavaExportRefusesBeforeAskingForAName)
+{
+    TempHome home;
+    const struct
+    {
+        const char *name;
+        std::function<void(TGrid &)> spoil;
+        const char *message;
+    } cases[] = {
+        { "formatted clue",
+          [](TGrid &grid) { setPlainClue(grid, 1, 1, true, "{\\rtf1 Cat}").PlainText = false; },
+          "Cannot export puzzle as clues contain formatted text not supported by the Java "
+          "applet" },
+        { "numbered in sequence", [](TGrid &grid) { grid.Numbering = nmSequential; },
+          "Cannot save Sequentially numbered puzzles in this format" },
+    };
+    const QString applet = home.file("applet.txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto grid = cluedPuzzle();
+        c.spoil(*grid);
+        TExportDi dialog(*grid, home.file("SEA"));
+        bool asked = false;
+        // Answers a save dialog, should one come, with a name.
+        QObject answerer;
+        QTimer::singleShot(0, &answerer, [&] {
+            auto *files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!files)
+                return;
+            asked = true;
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectFile(applet);
+            static_cast<QDialog *>(files)->accept();
+        });
+        platform::ScopedMessageAnswers answers;
+        dialog.findChild<QPushButton *>("JavaExportBtn")->click();
+        EXPECT_FALSE(asked);
+        ASSERT_EQ(answers.requests().size(), 1);
+        EXPECT_EQ(answers.requests().first().text, c.message);
+        EXPECT_FALSE(QFileInfo::exists(applet));
+    }
 }
 
 TEST(TExportDi, BlockCharOnlyWithTheSolution)

@@ -1,0 +1,106 @@
+#include "platform/ui/dialogplacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The frame the dialog has once it is shown, as its modal run starts.
+QRect shownFrame(QDialog &dialog)
+{
+    QRect frame;
+    QTimer::singleShot(0, &dialog, [&] {
+        frame = dialog.frameGeometry();
+        dialog.reject();
+    });
+    dialog.exec();
+    return frame;
+}
+
+// A dialog opens over the window it belongs to, with its whole frame, title
+// bar included, on the screen, wherever that window is.
+TEST(DialogPlacement, DialogsOpenInsideTheScreen)
+{
+    platform::keepDialogsOnScreen();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize ownerSize(200, 60);
+    const struct
+    {
+        const char *name;
+        QPoint owner; // where the owner's frame goes
+        QSize dialog;
+    } cases[] = {
+        { "owner at the top edge", available.topLeft() + QPoint(300, 0), QSize(300, 400) },
+        { "owner above the top edge", available.topLeft() + QPoint(300, -150), QSize(300, 400) },
+        { "owner in the left upper corner", available.topLeft(), QSize(300, 400) },
+        { "owner in the right lower corner",
+          available.bottomRight() - QPoint(ownerSize.width(), ownerSize.height()),
+          QSize(300, 400) },
+        { "owner past the right edge", QPoint(available.right() - 50, available.center().y()),
+          QSize(300, 200) },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        owner.resize(ownerSize);
+        owner.move(c.owner);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        QDialog dialog(&owner);
+        dialog.resize(c.dialog);
+        const QRect frame = shownFrame(dialog);
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_EQ(dialog.size(), c.dialog);
+    }
+}
+
+// Centred on its owner where the screen allows, and placed again each time
+// it is shown; one larger than the screen keeps its title bar on it.
+TEST(DialogPlacement, CentredOnItsOwnerAtEachShowing)
+{
+    platform::keepDialogsOnScreen();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 300);
+    owner.move(available.center() - QPoint(150, 150));
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog dialog(&owner);
+    dialog.resize(100, 80);
+    QRect frame = shownFrame(dialog);
+    EXPECT_LE((frame.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+
+    owner.move(owner.pos() + QPoint(40, -30));
+    QTest::qWait(0);
+    frame = shownFrame(dialog);
+    EXPECT_LE((frame.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+
+    dialog.resize(available.width() / 2, available.height() + 100);
+    frame = shownFrame(dialog);
+    EXPECT_EQ(frame.top(), available.top());
+    EXPECT_GE(frame.left(), available.left());
+}
+
+// Where the code puts a dialog itself, it stays.
+TEST(DialogPlacement, ADialogPlacedByItsCodeStaysThere)
+{
+    platform::keepDialogsOnScreen();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(300, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog dialog(&owner);
+    dialog.resize(100, 80);
+    const QPoint chosen = available.topLeft() + QPoint(20, 30);
+    dialog.move(chosen);
+    EXPECT_EQ(shownFrame(dialog).topLeft(), chosen);
+}
+
+} // namespace
