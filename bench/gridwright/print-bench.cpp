@@ -3,10 +3,12 @@
 //   print-bench PUZZLE.GW4 --out FILE.pdf [--parts LIST] [--copies N]
 //               [--header TEXT] [--each-page] [--separate] [--centred]
 //               [--no-scale] [--paper A4|Letter] [--text-window CHARS]
+//               [--clue-width PERCENT]
 // LIST is a comma-separated choice of puzzle, codegrid, solution, numbered,
 // codesol, clues, answers and fillin (default: puzzle,clues). The header is
 // the main page header, with its header codes. A text longer than CHARS
-// is laid out CHARS at a time (default: by its measure). Prints one line
+// is laid out CHARS at a time (default: by its measure). PERCENT is the
+// clue column's share of the width with answers (default 50). Prints one line
 // "pages=P copies=C seconds=T", so other tools can check the file.
 
 #include "benchpuzzle.h"
@@ -32,7 +34,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: print-bench PUZZLE.GW4 --out FILE.pdf [--parts LIST] [--copies N]\n"
                  "       [--header TEXT] [--each-page] [--separate] [--centred] [--no-scale]\n"
-                 "       [--paper A4|Letter] [--text-window CHARS]\n"
+                 "       [--paper A4|Letter] [--text-window CHARS] [--clue-width PERCENT]\n"
                  "LIST: puzzle,codegrid,solution,numbered,codesol,clues,answers,fillin\n");
     return 2;
 }
@@ -62,6 +64,7 @@ int main(int argc, char **argv)
     TPrintOptions options;
     options.Headers = false;
     bool scale = true;
+    int clueWidth = 50;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == "--out" && i + 1 < args.size())
@@ -76,6 +79,8 @@ int main(int argc, char **argv)
             paper = args[++i];
         else if (a == "--text-window" && i + 1 < args.size())
             SetTextWindowLength(args[++i].toInt());
+        else if (a == "--clue-width" && i + 1 < args.size())
+            clueWidth = args[++i].toInt();
         else if (a == "--each-page")
             options.EachPage = true;
         else if (a == "--separate")
@@ -89,7 +94,8 @@ int main(int argc, char **argv)
         else
             return usage();
     }
-    if (puzzle.isEmpty() || out.isEmpty() || (paper != "A4" && paper != "Letter"))
+    if (puzzle.isEmpty() || out.isEmpty() || (paper != "A4" && paper != "Letter") || clueWidth < 1
+        || clueWidth > 100)
         return usage();
     options.Puzzle = options.Clues = false;
     for (const QString &part : parts.split(',', Qt::SkipEmptyParts)) {
@@ -121,6 +127,7 @@ int main(int argc, char **argv)
     }
     TPrintSettings settings;
     settings.DocumentName = QFileInfo(puzzle).fileName();
+    settings.ClueWidth = clueWidth;
     if (!header.isEmpty()) {
         options.Headers = true;
         settings.Headers.Main = header.toUtf8();

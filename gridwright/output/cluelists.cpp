@@ -70,6 +70,8 @@ private:
     void newPage();
     void toRightHalf();
     void setupClueCanvas();
+    // Lets the progress window through; throws EPrintAbort once cancelled.
+    void pollCancel();
     QString text(const QByteArray &bytes) { return m_cp.toQString(bytes); }
     void drawText(int left, int top, const QString &text, const QFont &font, bool rightAligned,
                   TPlacedItem::Kind kind);
@@ -142,6 +144,13 @@ void TClueListPrinter::setupClueCanvas()
     m_run.setTwipsOrigin();
     canvas().setBrush(Qt::NoBrush);
     canvas().setPen(Qt::black);
+}
+
+void TClueListPrinter::pollCancel()
+{
+    m_run.m_host.ProcessMessages();
+    if (m_run.IsAborted())
+        throw EPrintAbort();
 }
 
 void TClueListPrinter::startColumn(int left)
@@ -387,9 +396,7 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         && LinkChainContains(g, across, *clue->Link, m_lastPrinted))
         return Result::Printed;
 
-    m_run.m_host.ProcessMessages();
-    if (m_run.IsAborted())
-        throw EPrintAbort();
+    pollCancel();
 
     const int key = entryKey(index, across);
     TCut &cut = m_cuts[across ? 0 : 1];
@@ -469,16 +476,20 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     // The rest of a cut entry keeps the lines it was cut into, unless the
     // column it goes on in has another width.
-    if (!continued)
+    if (!continued) {
         laidOut = TLaidOutText(std::move(document), textWidth);
-    else if (laidOut.Width() != textWidth)
+        // A text laid out a window at a time lets Cancel through between
+        // windows, not only between columns.
+        laidOut.SetPoll([this] { pollCancel(); });
+    } else if (laidOut.Width() != textWidth)
         laidOut.SetWidth(textWidth);
 
     const TTextBand band = laidOut.FormatRange(from, remaining());
     const bool whole = band.Height > 0 && band.To >= laidOut.Length();
 
-    // The answer beside the clue, on the first part of an entry only.
-    QTextDocument answer;
+    // The answer beside the clue, on the first part of an entry only. Its
+    // explanation can be as long as a clue.
+    TLaidOutText answer;
     TTextBand answerBand;
     const bool withAnswer = m_withAnswers && !secondary && !continued;
     const int answerLeft
@@ -488,14 +499,17 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
             g.GetWord(pos, across, true).toStdString(), clue ? clue->Format.toStdString() : "")));
         if (clue && !clue->Explanation.isEmpty())
             shownAnswer += QStringLiteral("   (") + text(clue->Explanation) + QLatin1Char(')');
-        answer.setDefaultFont(clueFont(g.ClueFont.bold()));
-        answer.setPlainText(shownAnswer);
-        LayOutInTwips(answer,
-                      std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight));
-        answerBand = FormatRange(answer, 0, remaining());
+        auto answerDocument = std::make_unique<QTextDocument>();
+        answerDocument->setDefaultFont(clueFont(g.ClueFont.bold()));
+        answerDocument->setPlainText(shownAnswer);
+        answer
+            = TLaidOutText(std::move(answerDocument),
+                           std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight));
+        answer.SetPoll([this] { pollCancel(); });
+        answerBand = answer.FormatRange(0, remaining());
     }
     const bool answerWhole
-        = !withAnswer || (answerBand.Height > 0 && answerBand.To >= TextLength(answer));
+        = !withAnswer || (answerBand.Height > 0 && answerBand.To >= answer.Length());
 
     if (!whole || !answerWhole) {
         if (!columnEmpty || band.Height == 0) {
@@ -517,10 +531,9 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     int bottom = m_y + band.Height;
     if (withAnswer) {
-        DisplayBand(canvas(), answer, answerBand, QPoint(answerLeft, m_run.TopTwips + m_y));
-        m_run.place(TPlacedItem::Answer,
-                    QRect(answerLeft, m_y, int(answer.textWidth()), answerBand.Height),
-                    answer.toPlainText().left(answerBand.To));
+        answer.DisplayBand(canvas(), answerBand, QPoint(answerLeft, m_run.TopTwips + m_y));
+        m_run.place(TPlacedItem::Answer, QRect(answerLeft, m_y, answer.Width(), answerBand.Height),
+                    answer.Text(0, answerBand.To));
         bottom = std::max(bottom, m_y + answerBand.Height);
     }
     if (!continued && !labelText.isEmpty()) {
@@ -576,9 +589,7 @@ void TClueListPrinter::printFillInWords()
         const int length = int(k) + FillInMinLength;
         printHeading(text(FormatFillInHeading(g, length, words.size() == 1)));
         for (const QByteArray &word : words) {
-            m_run.m_host.ProcessMessages();
-            if (m_run.IsAborted())
-                throw EPrintAbort();
+            pollCancel();
             if (printFillInWord(text(word)))
                 continue;
             if (!m_rightColumn)

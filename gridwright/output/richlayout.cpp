@@ -11,7 +11,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -30,19 +32,106 @@ QPaintDevice *twipsDevice()
 
 int textWindowLength = 0;
 
-// Characters enough for a window about two million twips tall, a quarter of
-// the height past which Qt's layout of one paragraph no longer ends in
-// reasonable time; within bounds, as a rich text can have larger letters
-// than its default font.
-int measuredWindowLength(const QTextDocument &document, int width)
+// The height a window of text is kept under, in twips: a quarter of
+// INT_MAX / 256, the height Qt gives an unpaged text, past which its layout
+// of one paragraph no longer ends in reasonable time. Laying a window out
+// also holds up the progress window's Cancel, so it is kept to a fraction
+// of a second of work.
+constexpr double WindowHeight = 2'000'000;
+
+// What lines of a character format can take, in twips of the layout.
+struct TFormatMeasure
 {
-    const QFontMetricsF metrics(document.defaultFont(), twipsDevice());
-    const double perLine = width / std::max(metrics.averageCharWidth(), 1.0);
-    const double lines = 2'000'000 / std::max(metrics.lineSpacing(), 1.0);
-    return int(std::clamp(perLine * lines, 20'000.0, 300'000.0));
-}
+    explicit TFormatMeasure(const QFont &font) : metrics(font, twipsDevice())
+    {
+        lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
+        latin.fill(-1);
+    }
+    double advance(QChar c)
+    {
+        if (c.unicode() < latin.size()) {
+            double &known = latin[c.unicode()];
+            if (known < 0)
+                known = std::max(metrics.horizontalAdvance(c), 0.0);
+            return known;
+        }
+        const auto it = other.find(c.unicode());
+        if (it != other.end())
+            return it->second;
+        // A character the font lacks is drawn in another font; a half of a
+        // surrogate pair or a mark alone measures nothing. Any of them may
+        // take as much as the widest letter.
+        const double width = std::max(metrics.horizontalAdvance(c), metrics.maxWidth());
+        other.emplace(c.unicode(), width);
+        return width;
+    }
+
+    QFontMetricsF metrics;
+    double lineSpacing;
+    std::array<double, 256> latin;
+    std::unordered_map<char16_t, double> other;
+};
 
 } // namespace
+
+// How far a window can reach before it could lay out taller than
+// WindowHeight, whatever sizes its text has. Lines are counted from above:
+// every line holds at least one character, and two lines in a row hold
+// more than the width, or the second would have taken the first word of the
+// next one. Each is as tall as the tallest line spacing met so far.
+class TWindowMeasure
+{
+public:
+    // The end of the stretch of the document from start that keeps under
+    // the height; text is its plain text.
+    int StretchEnd(const QTextDocument &document, const QString &text, int start, int width)
+    {
+        const int length = int(text.size());
+        double lines = 0;
+        double margins = 0;
+        double tallest = 1;
+        for (QTextBlock block = document.findBlock(start); block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            margins += std::max(format.topMargin(), 0.0) + std::max(format.bottomMargin(), 0.0);
+            const double room = std::max(width - std::max(format.leftMargin(), 0.0)
+                                             - std::max(format.rightMargin(), 0.0),
+                                         1.0);
+            double characters = 0;
+            double advance = 0;
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int end = fragment.position() + fragment.length();
+                if (end <= start)
+                    continue;
+                TFormatMeasure &measure = measureOf(document, fragment);
+                tallest = std::max(tallest, measure.lineSpacing);
+                for (int at = std::max(fragment.position(), start); at < end; ++at) {
+                    characters += 1;
+                    advance += measure.advance(text.at(at));
+                    const double blockLines = std::min(characters, 2 * advance / room) + 2;
+                    if ((lines + blockLines) * tallest + margins >= WindowHeight)
+                        return std::max(at, start + 1);
+                }
+            }
+            lines += std::min(characters, 2 * advance / room) + 2;
+            if (lines * tallest + margins >= WindowHeight)
+                return std::min(std::max(block.position() + block.length(), start + 1), length);
+        }
+        return length;
+    }
+
+private:
+    TFormatMeasure &measureOf(const QTextDocument &document, const QTextFragment &fragment)
+    {
+        const auto it = m_measures.find(fragment.charFormatIndex());
+        if (it != m_measures.end())
+            return it->second;
+        QFont font = fragment.charFormat().font().resolve(document.defaultFont());
+        return m_measures.emplace(fragment.charFormatIndex(), TFormatMeasure(font)).first->second;
+    }
+
+    std::unordered_map<int, TFormatMeasure> m_measures;
+};
 
 void SetTextWindowLength(int length)
 {
@@ -121,21 +210,28 @@ void TTextLines::DropLastLines(int count)
 }
 
 TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width)
-    : m_document(std::move(document)), m_width(width), m_length(TextLength(*m_document))
+    : m_document(std::move(document)), m_width(width), m_length(TextLength(*m_document)),
+      m_text(m_document->toPlainText())
 {
-    const int windowLength
-        = textWindowLength > 0 ? textWindowLength : measuredWindowLength(*m_document, width);
-    if (m_length > windowLength) {
-        m_windowLength = windowLength;
-        m_text = m_document->toPlainText();
-    } else {
+    m_measure = std::make_unique<TWindowMeasure>();
+    // Too tall for one layout at this width: a window at a time.
+    if (stretchEnd(0) < m_length)
+        m_windowed = true;
+    else
         layOut();
-    }
 }
 
+TLaidOutText::TLaidOutText() = default;
 TLaidOutText::TLaidOutText(TLaidOutText &&) noexcept = default;
 TLaidOutText &TLaidOutText::operator=(TLaidOutText &&) noexcept = default;
 TLaidOutText::~TLaidOutText() = default;
+
+int TLaidOutText::stretchEnd(int start) const
+{
+    if (textWindowLength > 0)
+        return std::min(start + textWindowLength, m_length);
+    return m_measure->StretchEnd(*m_document, m_text, start, m_width);
+}
 
 void TLaidOutText::layOut()
 {
@@ -146,13 +242,15 @@ void TLaidOutText::layOut()
 void TLaidOutText::SetWidth(int width)
 {
     m_width = width;
-    if (Windowed())
-        m_window.reset();
-    else
+    m_window.reset();
+    // A narrower column can make a text too tall to lay out whole.
+    if (!m_windowed && stretchEnd(0) < m_length)
+        m_windowed = true;
+    if (!m_windowed)
         layOut();
 }
 
-void TLaidOutText::makeWindow(int start, int length)
+void TLaidOutText::makeWindow(int start, int end)
 {
     const QTextBlock block = m_document->findBlock(start);
     QTextBlockFormat format = block.blockFormat();
@@ -160,7 +258,8 @@ void TLaidOutText::makeWindow(int start, int length)
     if (start != block.position())
         format.setTextIndent(0);
     for (;;) {
-        const int end = std::min(start + length, m_length);
+        if (m_poll)
+            m_poll();
         QTextCursor source(m_document.get());
         source.setPosition(start);
         source.setPosition(end, QTextCursor::KeepAnchor);
@@ -173,6 +272,7 @@ void TLaidOutText::makeWindow(int start, int length)
         LayOutInTwips(*window, m_width);
         m_window = std::move(window);
         m_windowStart = start;
+        m_windowEnd = end;
         m_lines = TTextLines(*m_window);
         m_lastWindow = end >= m_length;
         if (m_lastWindow)
@@ -180,7 +280,9 @@ void TLaidOutText::makeWindow(int start, int length)
         m_lines.DropLastLines(2);
         if (m_lines.End() > 0)
             return;
-        length *= 2;
+        // Two lines or less: the next stretch too, each within the height,
+        // so a window never reaches past what its text can hold.
+        end = stretchEnd(end);
     }
 }
 
@@ -188,10 +290,9 @@ TTextBand TLaidOutText::FormatRange(int from, int maxHeight)
 {
     if (!Windowed())
         return m_lines.FormatRange(from, maxHeight);
-    int length = m_windowLength;
     if (!m_window || from < m_windowStart
         || (!m_lastWindow && from >= m_windowStart + m_lines.End()))
-        makeWindow(from, length);
+        makeWindow(from, stretchEnd(from));
     for (;;) {
         TTextBand band = m_lines.FormatRange(from - m_windowStart, maxHeight);
         band.From += m_windowStart;
@@ -199,11 +300,9 @@ TTextBand TLaidOutText::FormatRange(int from, int maxHeight)
         if (m_lastWindow || band.To < m_windowStart + m_lines.End())
             return band;
         // The band ran into the window's last lines: a window that starts
-        // with the band holds more, and one that already does is too short
-        // for the room.
-        if (from == m_windowStart)
-            length *= 2;
-        makeWindow(from, length);
+        // with the band goes on a stretch further, one that does not starts
+        // with it.
+        makeWindow(from, from == m_windowStart ? stretchEnd(m_windowEnd) : stretchEnd(from));
     }
 }
 
@@ -221,8 +320,7 @@ void TLaidOutText::DisplayBand(QPainter &painter, const TTextBand &band, QPoint 
 
 QString TLaidOutText::Text(int from, int to) const
 {
-    const QString &text = Windowed() ? m_text : m_lines.PlainText();
-    return text.mid(from, to - from);
+    return m_text.mid(from, to - from);
 }
 
 TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight)

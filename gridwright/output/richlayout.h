@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,19 +74,22 @@ private:
     QString m_text;
 };
 
+class TWindowMeasure;
+
 // A document laid out at one width, to be cut into bands one after another.
-// Qt takes too long to lay out a paragraph of much more than a million
-// characters, so a longer text is laid out a window at a time: a stretch of
-// it, from the start of a line, copied with its formats into a document of
-// its own. Only the lines before the window's last two are used, as the
-// text after the window could still move their breaks; the next window
-// starts where the used lines end, so its lines are the ones the whole
-// text would have.
+// Qt's layout of one paragraph stalls once it is some millions of twips
+// tall, so a text that could grow that tall at its sizes and width is laid
+// out a window at a time: a stretch of it, from the start of a line, copied
+// with its formats into a document of its own, no longer than its largest
+// letters could lay out well short of that height. Only the lines before the
+// window's last two are used, as the text after the window could still move
+// their breaks; the next window starts where the used lines end, so its
+// lines are the ones the whole text would have.
 class TLaidOutText
 {
 public:
-    TLaidOutText() = default;
-    // A text no longer than one window is laid out whole.
+    TLaidOutText();
+    // A text short enough for one layout is laid out whole.
     TLaidOutText(std::unique_ptr<QTextDocument> document, int width);
     TLaidOutText(TLaidOutText &&) noexcept;
     TLaidOutText &operator=(TLaidOutText &&) noexcept;
@@ -95,7 +99,10 @@ public:
     // Lays the text out again at another width.
     void SetWidth(int width);
     int Length() const { return m_length; }
-    bool Windowed() const { return m_windowLength > 0; }
+    bool Windowed() const { return m_windowed; }
+    // Called before each window is laid out, so that a long text lets the
+    // progress window through, and may throw to stop it.
+    void SetPoll(std::function<void()> poll) { m_poll = std::move(poll); }
     // As TTextLines::FormatRange, from must start a line (or be 0).
     TTextBand FormatRange(int from, int maxHeight);
     // Draws a band the last FormatRange gave.
@@ -105,24 +112,28 @@ public:
 
 private:
     void layOut();
-    void makeWindow(int start, int length);
+    // Where a window from start may end.
+    int stretchEnd(int start) const;
+    void makeWindow(int start, int end);
 
     std::unique_ptr<QTextDocument> m_document;
     int m_width = 0;
     int m_length = 0;
-    // 0 when the text is laid out whole.
-    int m_windowLength = 0;
+    QString m_text;
+    std::unique_ptr<TWindowMeasure> m_measure;
+    bool m_windowed = false;
     std::unique_ptr<QTextDocument> m_window;
     int m_windowStart = 0;
+    int m_windowEnd = 0;
     // Whether the window holds the end of the text: all its lines are used.
     bool m_lastWindow = false;
     TTextLines m_lines;
-    QString m_text;
+    std::function<void()> m_poll;
 };
 
 // The characters of a window of TLaidOutText; 0 (the default) for as many
-// as keep it well short of what Qt can lay out at its font and width. For
-// tests and benchmarks that cross many windows with a modest text.
+// as its letters and width keep well short of the height Qt can lay out.
+// For tests and benchmarks that cross many windows with a modest text.
 void SetTextWindowLength(int length);
 
 // FormatRange of the document's lines, for a text measured once.

@@ -14,6 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
 namespace {
 
 void setClue(TGrid &grid, int col, int row, bool across, const QByteArray &text,
@@ -78,6 +86,84 @@ QStringList texts(const std::vector<TPlacedItem> &items)
     for (const TPlacedItem &item : items)
         list << item.text;
     return list;
+}
+
+// Ends the test program when what it guards has not ended in time: a print
+// that never ends fails the suite instead of holding it up.
+class Watchdog
+{
+public:
+    Watchdog(std::chrono::seconds limit, std::string what)
+        : m_thread([this, limit, what = std::move(what)] {
+              std::unique_lock lock(m_mutex);
+              if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
+                  std::fprintf(stderr, "%s: not ended after %d s\n", what.c_str(),
+                               int(limit.count()));
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// "w1 w2 w3 ..." cut to the length.
+QByteArray numberedText(int length)
+{
+    QByteArray text;
+    for (int i = 1; text.size() < length; ++i)
+        text += 'w' + QByteArray::number(i) + ' ';
+    text.truncate(length);
+    return text.trimmed();
+}
+
+// A formatted clue, all of it in one size.
+void setSizedClue(TGrid &grid, int col, int row, bool across, const QByteArray &text, int points)
+{
+    setClue(grid, col, row, across,
+            "{\\pard\\f0\\fs" + QByteArray::number(points * 2) + ' ' + text + "\\par}");
+    grid.SquareAt(col, row)->Clue(across)->PlainText = false;
+}
+
+// The long clue's text as the run placed it, its pieces put together as
+// they were cut (the other clues, missing, print the "no clue" text).
+QString placedClueText(const std::vector<TPlacedItem> &placed)
+{
+    QString all;
+    for (const TPlacedItem &c : placedOf(placed, TPlacedItem::ClueText)) {
+        if (c.text != "No Clue")
+            all += c.text;
+    }
+    return all;
+}
+
+// Where two long texts part, readably.
+std::string firstDifference(const QString &text, const QString &expected)
+{
+    qsizetype at = 0;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at])
+        ++at;
+    if (at == text.size() && at == expected.size())
+        return {};
+    return QStringLiteral("at %1: \"%2\" where \"%3\" belongs")
+        .arg(at)
+        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
+             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
+        .toStdString();
 }
 
 TEST(ClueLists, AcrossLeftDownRightWithHeadings)
@@ -317,6 +403,112 @@ TEST(ClueLists, GiantCluesInBothListsGoOnWhereEachWasCut)
         EXPECT_EQ(acrossText.toStdString(), across.toStdString());
         EXPECT_EQ(downText.toStdString(), down.toStdString());
     }
+}
+
+// A long clue in large letters, or in a column narrow for its letters,
+// lays out far taller than one page: it goes on page after page, every word
+// once and in order, and the run ends.
+TEST(ClueLists, LongCluesInLargeLettersPrintEveryWordOnceInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        int length;
+        int textPoints; // 0: plain text in the clue font
+        int cluePoints;
+        bool answers;
+        int clueWidth; // percent, with answers
+    };
+    const Case cases[] = {
+        { "formatted in 36 points", 100'000, 36, 10, false, 50 },
+        { "plain in a 36 point clue font in a narrow column", 30'000, 0, 36, true, 20 },
+        { "formatted in 200 points", 10'000, 200, 10, false, 50 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Watchdog watchdog(std::chrono::seconds(180), c.name);
+        auto grid = gridFromRows({ "CAT" });
+        grid->ClueFont.setPointSize(c.cluePoints);
+        const QByteArray text = numberedText(c.length);
+        if (c.textPoints > 0)
+            setSizedClue(*grid, 1, 1, true, text, c.textPoints);
+        else
+            setClue(*grid, 1, 1, true, text);
+        FakePrintTarget target(QSize(120, 250));
+        FakePrintHost host;
+        TPrintOptions options = only(false, false, true);
+        options.WithAnswers = c.answers;
+        TPrintSettings settings = noMargins();
+        settings.ClueWidth = c.clueWidth;
+        TPrintout run(target, host, options, settings);
+        run.Execute(*grid);
+        EXPECT_TRUE(target.ended);
+        EXPECT_GT(target.pages, 100);
+        EXPECT_EQ(
+            firstDifference(placedClueText(run.Placed).simplified(), QString::fromLatin1(text)),
+            "");
+    }
+}
+
+// An explanation far taller than a column beside its answer: what fits
+// beside the clue is printed there, and the run ends.
+TEST(ClueLists, ALongExplanationIsCutBesideItsAnswerAndTheRunEnds)
+{
+    const Watchdog watchdog(std::chrono::seconds(180), "long explanation");
+    auto grid = gridFromRows({ "CAT" });
+    grid->ClueFont.setPointSize(36);
+    setPlainClue(*grid, 1, 1, true, "Feline").Explanation = numberedText(100'000);
+    FakePrintTarget target(QSize(120, 250));
+    FakePrintHost host;
+    TPrintOptions options = only(false, false, true);
+    options.WithAnswers = true;
+    TPrintout run(target, host, options, noMargins());
+    run.Execute(*grid);
+    EXPECT_TRUE(target.ended);
+    // The Down list follows on the next page.
+    EXPECT_EQ(target.pages, 2);
+    EXPECT_EQ(texts(placedOf(run.Placed, TPlacedItem::ClueText)).first(), "Feline");
+    const auto answers = placedOf(run.Placed, TPlacedItem::Answer);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0].page, 1);
+    EXPECT_TRUE(answers[0].text.startsWith("CAT   (w1 w2 w3 "))
+        << qPrintable(answers[0].text.left(40));
+}
+
+// Cancel in the progress window ends the run while a long clue is being
+// laid out: the run stops at the next look at the flag, starts no other
+// page, and never goes long without looking.
+TEST(ClueLists, CancelEndsTheRunInsideALongClue)
+{
+    const Watchdog watchdog(std::chrono::seconds(180), "cancelled print");
+    auto grid = gridFromRows({ "CAT" });
+    setSizedClue(*grid, 1, 1, true, numberedText(100'000), 36);
+    FakePrintTarget target(QSize(120, 250));
+    FakePrintHost host;
+    TPrintout run(target, host, only(false, false, true), noMargins());
+    int pagesAtCancel = 0;
+    int pollsAfterCancel = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    Clock::duration longestGap {};
+    host.onMessages = [&] {
+        const Clock::time_point now = Clock::now();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+        if (run.Aborted) {
+            ++pollsAfterCancel;
+        } else if (target.pages >= 3) {
+            run.Aborted = true;
+            pagesAtCancel = target.pages;
+        }
+    };
+    run.Execute(*grid);
+    EXPECT_TRUE(target.aborted);
+    EXPECT_FALSE(target.ended);
+    EXPECT_EQ(target.pages, pagesAtCancel);
+    EXPECT_EQ(pollsAfterCancel, 0);
+    // Generous: a look at the flag comes each window, well under a second.
+    EXPECT_LT(std::chrono::duration<double>(longestGap).count(), 10.0);
 }
 
 TEST(ClueLists, NothingFitsBelowHeadersEndsTheRun)
