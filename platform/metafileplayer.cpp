@@ -141,10 +141,18 @@ constexpr int MaxObjects = 65535;
 constexpr qint64 MaxBitmapPixels = 1 << 26;
 constexpr int MaxBitmapSide = 1 << 15;
 constexpr int MaxRegionRects = 4096;
-// Clips are combined as areas: a picture may ask that only so often, of
-// paths only so long.
-constexpr int MaxClipOperations = 1024;
+// Clips are areas of the device (see "Areas" below). A clip path may hold so
+// many elements, and an area so many points once its curves are flattened;
+// the points of all the areas a picture's clips are built from, and the work
+// of combining areas neither of which is a rectangle (which can grow with
+// the square of their points where their edges cross), are bounded for the
+// whole picture.
 constexpr int MaxClipPathElements = 16384;
+constexpr qsizetype MaxClipPoints = 1 << 15;
+constexpr int MaxCurvePieces = 256;
+constexpr qint64 MaxClipPointsUsed = qint64(1) << 22;
+constexpr qsizetype MaxCombinedPoints = 4096;
+constexpr qint64 MaxCombineWork = qint64(1) << 26;
 constexpr int MaxDashEntries = 16;
 // Device coordinates are kept within this, far beyond any page or screen,
 // before they become whole pixels: the sizes between pixels then fit an
@@ -208,6 +216,168 @@ QRectF withinDevice(const QRectF &d)
         QPointF(clampedTo(d.left(), MaxDeviceCoordinate), clampedTo(d.top(), MaxDeviceCoordinate)),
         QPointF(clampedTo(d.right(), MaxDeviceCoordinate),
                 clampedTo(d.bottom(), MaxDeviceCoordinate)));
+}
+
+// Areas. A clip is kept as closed polygons in the painter's device
+// coordinates, with a fill rule, already cut to the rectangle the picture
+// can show. Cutting a polygon to a rectangle, an edge at a time, leaves
+// every point inside the rectangle wound round as often as before, so the
+// cut area is exact there whatever the fill rule; and it costs no more than
+// the polygon's points, however far off they lie. Qt's own path arithmetic
+// is kept for what needs it (two areas neither of which is a rectangle) and
+// is only ever handed points within reach: far-off points throw it off.
+
+// The part of a closed polygon on one side of a line x = at (vertical) or
+// y = at, kept where keep(point) holds.
+template<typename Keep>
+QPolygonF cutAt(const QPolygonF &polygon, bool vertical, qreal at, Keep keep)
+{
+    QPolygonF out;
+    if (polygon.isEmpty())
+        return out;
+    out.reserve(polygon.size() + 4);
+    QPointF previous = polygon.last();
+    bool previousKept = keep(previous);
+    for (const QPointF &p : polygon) {
+        const bool kept = keep(p);
+        if (kept != previousKept) {
+            // Where the edge crosses the line, on the line exactly.
+            if (vertical) {
+                const qreal s = (at - previous.x()) / (p.x() - previous.x());
+                out << QPointF(at, previous.y() + s * (p.y() - previous.y()));
+            } else {
+                const qreal s = (at - previous.y()) / (p.y() - previous.y());
+                out << QPointF(previous.x() + s * (p.x() - previous.x()), at);
+            }
+        }
+        if (kept)
+            out << p;
+        previous = p;
+        previousKept = kept;
+    }
+    return out;
+}
+
+QPolygonF cutToRect(const QPolygonF &polygon, const QRectF &r)
+{
+    QPolygonF cut = cutAt(polygon, true, r.left(), [&](QPointF p) { return p.x() >= r.left(); });
+    cut = cutAt(cut, true, r.right(), [&](QPointF p) { return p.x() <= r.right(); });
+    cut = cutAt(cut, false, r.top(), [&](QPointF p) { return p.y() >= r.top(); });
+    return cutAt(cut, false, r.bottom(), [&](QPointF p) { return p.y() <= r.bottom(); });
+}
+
+// A cubic curve from p0 as straight pieces appended to a polygon. The curve
+// lies within the hull of its control points, so one whose hull misses the
+// rectangle winds round every point in it as the straight line to its end
+// does; others are cut into enough pieces that none strays from the curve
+// by more than a quarter of a pixel, or MaxCurvePieces.
+void appendCurve(QPolygonF &to, QPointF p0, QPointF p1, QPointF p2, QPointF p3, const QRectF &r)
+{
+    const QRectF hull = QPolygonF({ p0, p1, p2, p3 }).boundingRect();
+    if (hull.right() < r.left() || hull.left() > r.right() || hull.bottom() < r.top()
+        || hull.top() > r.bottom()) {
+        to << p3;
+        return;
+    }
+    const QPointF d1 = p0 - 2 * p1 + p2;
+    const QPointF d2 = p1 - 2 * p2 + p3;
+    const qreal bend = std::max(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
+    const int pieces = int(std::clamp<qreal>(std::ceil(std::sqrt(3 * bend)), 1, MaxCurvePieces));
+    for (int k = 1; k <= pieces; ++k) {
+        const qreal s = qreal(k) / pieces;
+        const qreal t = 1 - s;
+        to << t * t * t * p0 + 3 * t * t * s * p1 + 3 * t * s * s * p2 + s * s * s * p3;
+    }
+}
+
+// A path mapped to the device and cut to a rectangle, as closed polygons
+// with the path's fill rule; nothing when it holds more than a clip may.
+std::optional<QPainterPath> areaWithin(const QPainterPath &path, const QTransform &toDevice,
+                                       const QRectF &r)
+{
+    if (path.elementCount() > MaxClipPoints)
+        return std::nullopt;
+    QPainterPath area;
+    area.setFillRule(path.fillRule());
+    if (r.isEmpty())
+        return area;
+    qsizetype points = 0;
+    QPolygonF polygon;
+    auto close = [&] {
+        QPolygonF cut = cutToRect(polygon, r);
+        polygon.clear();
+        // Without points repeated where a corner lay on an edge, so that a
+        // rectangle stays four corners.
+        cut.erase(std::unique(cut.begin(), cut.end()), cut.end());
+        while (cut.size() > 1 && cut.first() == cut.last())
+            cut.removeLast();
+        if (cut.size() < 3)
+            return;
+        points += cut.size();
+        area.addPolygon(cut);
+        area.closeSubpath();
+    };
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = toDevice.map(QPointF(e.x, e.y));
+        if (e.isMoveTo()) {
+            close();
+            polygon << p;
+        } else if (e.isCurveTo() && i + 2 < count) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element end = path.elementAt(i + 2);
+            appendCurve(polygon, polygon.isEmpty() ? p : polygon.last(), p,
+                        toDevice.map(QPointF(c2.x, c2.y)), toDevice.map(QPointF(end.x, end.y)), r);
+            i += 2;
+        } else {
+            polygon << p;
+        }
+        if (points + polygon.size() > MaxClipPoints)
+            return std::nullopt;
+    }
+    close();
+    if (points > MaxClipPoints)
+        return std::nullopt;
+    return area;
+}
+
+// The rectangle an area is, when it is one.
+std::optional<QRectF> rectangleOf(const QPainterPath &area)
+{
+    const int count = area.elementCount();
+    if (count < 4 || count > 5)
+        return std::nullopt;
+    const QRectF bounds = area.boundingRect();
+    // Its four corners, each once, and back to the first.
+    const QPointF first(area.elementAt(0).x, area.elementAt(0).y);
+    std::set<std::pair<qreal, qreal>> corners;
+    for (int i = 0; i < 4; ++i)
+        corners.insert({ area.elementAt(i).x, area.elementAt(i).y });
+    if (corners.size() != 4
+        || (count == 5 && QPointF(area.elementAt(4).x, area.elementAt(4).y) != first))
+        return std::nullopt;
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        if (i > 0 && !e.isLineTo())
+            return std::nullopt;
+        if ((e.x != bounds.left() && e.x != bounds.right())
+            || (e.y != bounds.top() && e.y != bounds.bottom()))
+            return std::nullopt;
+        // Each edge runs along one side.
+        const QPainterPath::Element next = area.elementAt((i + 1) % count);
+        if (e.x != next.x && e.y != next.y)
+            return std::nullopt;
+    }
+    return bounds;
+}
+
+QPainterPath rectangleArea(const QRectF &r)
+{
+    QPainterPath area;
+    if (!r.isEmpty())
+        area.addRect(r);
+    return area;
 }
 
 QColor colorOf(std::uint32_t ref)
@@ -384,8 +554,10 @@ struct DcState
     bool monoBrush = false;
     // The logical palette selected: an object, or -1 for the system's.
     qint64 palette = -1;
-    // Whether a clip region has been set; the painter holds the clip.
+    // Whether a clip region has been set, and the clip: an area of the
+    // device (see "Areas").
     bool clipSet = false;
+    QPainterPath clip;
 };
 
 enum PenKind { OldPen, CosmeticPen, GeometricPen };
@@ -644,58 +816,182 @@ public:
     }
 
     // Clipping. The clip the picture starts with (its target within the
-    // painter's own clip) bounds every clip it sets; areas come in the
-    // painter's device coordinates.
+    // painter's own clip, as far as the device reaches) bounds every clip
+    // it sets. Clips are areas of the device (see "Areas" above), kept in
+    // the state and handed to the painter whole. They are never read back
+    // from the painter: it gives back a clip handed to it in steps, or
+    // turned, only by building it as a region line by line, which for a
+    // clip far larger than the device takes time and memory without bound.
     QPainterPath m_baseClip;
+    QRectF m_bounds; // the base clip's
+    qint64 m_clipPointsUsed = 0;
+    qint64 m_combineWork = 0;
 
     enum ClipMode { ClipAnd = 1, ClipOr = 2, ClipXor = 3, ClipDiff = 4, ClipCopy = 5 };
 
-    int m_clipOperations = 0;
-
-    void combineClip(const QPainterPath &area, int mode)
+    // With the painter's transform reset and the target in its clip.
+    void beginClipping()
     {
-        if (++m_clipOperations > MaxClipOperations || area.elementCount() > MaxClipPathElements)
-            return;
-        m_painter.resetTransform();
+        const bool clipped = m_painter.hasClipping();
+        QRectF shown = clipped ? m_painter.clipBoundingRect() : QRectF();
+        const QPaintDevice *device = m_painter.device();
+        if (device && device->width() > 0 && device->height() > 0) {
+            // With a margin of its own size, for a device whose painter
+            // counts in other units than its size.
+            const qreal margin = std::max(device->width(), device->height());
+            const QRectF all = QRectF(0, 0, device->width(), device->height())
+                                   .adjusted(-margin, -margin, margin, margin);
+            shown = clipped ? shown & all : all;
+        }
+        shown = withinDevice(shown);
+        const std::optional<QPainterPath> base
+            = clipped ? areaWithin(m_painter.clipPath(), QTransform(), shown) : std::nullopt;
+        m_baseClip = base ? *base : rectangleArea(shown);
+        m_bounds = m_baseClip.boundingRect();
+    }
+
+    // An area of the picture's or of the device cut to a rectangle, within
+    // what all clips may take.
+    std::optional<QPainterPath> within(const QPainterPath &path, const QTransform &toDevice,
+                                       const QRectF &r)
+    {
+        m_clipPointsUsed += path.elementCount();
+        if (m_clipPointsUsed > MaxClipPointsUsed)
+            return std::nullopt;
+        return areaWithin(path, toDevice, r);
+    }
+
+    // Two areas combined by Qt's path arithmetic, when they are small
+    // enough and the picture has not used up its share.
+    std::optional<QPainterPath> combined(const QPainterPath &a, const QPainterPath &b, int mode)
+    {
+        const qint64 n = qint64(a.elementCount()) + b.elementCount();
+        if (n > MaxCombinedPoints || m_combineWork + n * n > MaxCombineWork)
+            return std::nullopt;
+        m_combineWork += n * n;
         switch (mode) {
         case ClipAnd:
-            m_painter.setClipPath(area, Qt::IntersectClip);
+            return a.intersected(b);
+        case ClipOr:
+            return a.united(b);
+        case ClipDiff:
+            return a.subtracted(b);
+        case ClipXor: {
+            // The two parts lie apart, so one path holds both.
+            QPainterPath both = a.subtracted(b);
+            both.addPath(b.subtracted(a));
+            return both;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
+    std::optional<QPainterPath> intersection(const QPainterPath &a, const QPainterPath &b)
+    {
+        if (const auto r = rectangleOf(b))
+            return within(a, QTransform(), *r);
+        if (const auto r = rectangleOf(a))
+            return within(b, QTransform(), *r);
+        return combined(a, b, ClipAnd);
+    }
+
+    // An area without a rectangle: its parts in the four bands of the
+    // bounds around the rectangle.
+    std::optional<QPainterPath> without(const QPainterPath &area, const QRectF &r)
+    {
+        const QRectF b = m_bounds;
+        const QRectF hole = r & b;
+        if (hole.isEmpty())
+            return area;
+        const QRectF bands[] = {
+            QRectF(b.topLeft(), QPointF(b.right(), hole.top())),
+            QRectF(QPointF(b.left(), hole.bottom()), b.bottomRight()),
+            QRectF(QPointF(b.left(), hole.top()), hole.bottomLeft()),
+            QRectF(hole.topRight(), QPointF(b.right(), hole.bottom())),
+        };
+        QPainterPath rest;
+        rest.setFillRule(area.fillRule());
+        for (const QRectF &band : bands) {
+            if (band.isEmpty())
+                continue;
+            const std::optional<QPainterPath> part = within(area, QTransform(), band);
+            if (!part)
+                return std::nullopt;
+            rest.addPath(*part);
+        }
+        return rest;
+    }
+
+    void applyClip(const QPainterPath &area)
+    {
+        m_painter.resetTransform();
+        if (const auto r = rectangleOf(area))
+            m_painter.setClipRect(*r, Qt::ReplaceClip);
+        else
+            m_painter.setClipPath(area, Qt::ReplaceClip);
+    }
+
+    // An area of the device, within the bounds, combined with the clip as
+    // mode says; a combination that would cost more than a clip is worth
+    // leaves the clip as it was.
+    void combineClip(const std::optional<QPainterPath> &area, int mode)
+    {
+        if (!area)
+            return;
+        const QPainterPath &current = m_dc.clipSet ? m_dc.clip : m_baseClip;
+        std::optional<QPainterPath> clip;
+        switch (mode) {
+        case ClipAnd:
+            clip = intersection(current, *area);
             break;
         case ClipCopy:
-            m_painter.setClipPath(m_baseClip.intersected(area), Qt::ReplaceClip);
+            clip = intersection(m_baseClip, *area);
+            break;
+        case ClipDiff:
+            if (const auto r = rectangleOf(*area))
+                clip = without(current, *r);
+            else
+                clip = combined(current, *area, ClipDiff);
             break;
         case ClipOr:
         case ClipXor:
-        case ClipDiff: {
-            const QPainterPath current = m_dc.clipSet ? m_painter.clipPath() : m_baseClip;
-            QPainterPath combined = mode == ClipOr ? current.united(area)
-                : mode == ClipDiff                 ? current.subtracted(area)
-                                   : current.united(area).subtracted(current.intersected(area));
-            m_painter.setClipPath(m_baseClip.intersected(combined), Qt::ReplaceClip);
+            if (const auto joined = combined(current, *area, mode))
+                clip = intersection(m_baseClip, *joined);
+            break;
+        default:
             break;
         }
-        default:
+        if (!clip)
             return;
-        }
+        m_dc.clip = *clip;
         m_dc.clipSet = true;
+        applyClip(*clip);
     }
 
     void resetClip()
     {
-        m_painter.resetTransform();
-        m_painter.setClipPath(m_baseClip, Qt::ReplaceClip);
+        applyClip(m_baseClip);
+        m_dc.clip = QPainterPath();
         m_dc.clipSet = false;
     }
 
     // A region as an area of the device: its rectangles in the given
-    // coordinates, mapped by toDevice.
-    static QPainterPath regionArea(const QRegion &region, const QTransform &toDevice)
+    // coordinates, mapped by toDevice. They may overlap.
+    std::optional<QPainterPath> regionArea(const QRegion &region, const QTransform &toDevice)
     {
-        QPainterPath path;
-        for (const QRect &r : region)
-            path.addPolygon(toDevice.map(QPolygonF(QRectF(r))));
-        path.setFillRule(Qt::WindingFill);
-        return path.simplified();
+        QPainterPath area;
+        area.setFillRule(Qt::WindingFill);
+        for (const QRect &r : region) {
+            if (toDevice.isRotating()) {
+                area.addPolygon(QPolygonF(QRectF(r)));
+                area.closeSubpath();
+            } else if (const QRectF d = withinDevice(toDevice.mapRect(QRectF(r))) & m_bounds;
+                       !d.isEmpty()) {
+                area.addRect(d);
+            }
+        }
+        return within(area, toDevice.isRotating() ? toDevice : QTransform(), m_bounds);
     }
 
     // The whole pixels a rectangle of the device covers, at least one.
@@ -709,33 +1005,50 @@ public:
         return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
 
+    // The area of the device a rectangle of the picture covers, within the
+    // bounds; on whole pixels, as a filled rectangle of the same place, when
+    // asked and not turned.
+    std::optional<QPainterPath> rectArea(const QRectF &r, const QTransform &t, bool whole)
+    {
+        if (t.isRotating()) {
+            QPainterPath turned;
+            turned.addPolygon(QPolygonF(r));
+            turned.closeSubpath();
+            return within(turned, t, m_bounds);
+        }
+        const QRectF d = whole ? QRectF(wholePixels(t.mapRect(r))) : withinDevice(t.mapRect(r));
+        return rectangleArea(d & m_bounds);
+    }
+
     void excludeClip(const QRectF &r)
     {
         const QTransform t = transform();
-        if (!transformUsable(t))
-            return;
-        QPainterPath area;
-        // On the pixels a filled rectangle of the same place takes.
-        if (t.isRotating())
-            area.addPolygon(t.map(QPolygonF(r)));
-        else
-            area.addRect(wholePixels(t.mapRect(r)));
-        area.closeSubpath();
-        combineClip(area, ClipDiff);
+        if (transformUsable(t))
+            combineClip(rectArea(r, t, true), ClipDiff);
+    }
+
+    void intersectClip(const QRectF &r)
+    {
+        const QTransform t = transform();
+        if (transformUsable(t))
+            combineClip(rectArea(r, t, false), ClipAnd);
     }
 
     void offsetClip(QPointF offset)
     {
         // Without a clip region of its own there is nothing to move.
         const QTransform t = transform();
-        if (!m_dc.clipSet || !transformUsable(t) || ++m_clipOperations > MaxClipOperations)
+        if (!m_dc.clipSet || !transformUsable(t))
             return;
-        const QPointF moved = t.map(offset) - t.map(QPointF(0, 0));
-        const QPointF d(clampedTo(moved.x(), MaxDeviceCoordinate),
-                        clampedTo(moved.y(), MaxDeviceCoordinate));
-        m_painter.resetTransform();
-        m_painter.setClipPath(m_baseClip.intersected(m_painter.clipPath().translated(d)),
-                              Qt::ReplaceClip);
+        const QPointF d = t.map(offset) - t.map(QPointF(0, 0));
+        // Moved further than the bounds reach, it lies wholly outside them.
+        QPainterPath moved;
+        if (std::abs(d.x()) < m_bounds.width() && std::abs(d.y()) < m_bounds.height())
+            moved = m_dc.clip.translated(d);
+        if (const auto clip = intersection(m_baseClip, moved)) {
+            m_dc.clip = *clip;
+            applyClip(*clip);
+        }
     }
 
     void polygon(const QPolygonF &points)
@@ -873,14 +1186,6 @@ public:
         if (!setTransform())
             return;
         m_painter.fillRect(withinReach(r), currentBrush());
-    }
-
-    void intersectClip(const QRectF &r)
-    {
-        if (!setTransform())
-            return;
-        m_painter.setClipRect(withinReach(r), Qt::IntersectClip);
-        m_dc.clipSet = true;
     }
 
     // The rectangle to hand the painter for r. Unless turned, it is brought
@@ -1404,7 +1709,7 @@ bool playWmf(QPainter &painter, const QByteArray &data, const QRectF &target)
     if (!records)
         return false;
     WmfPlayer player(painter, target);
-    player.m_baseClip = painter.clipPath();
+    player.beginClipping();
     player.m_objects.reserve(std::min(objects, 1024));
     // Until the records set a window, the placeable box is the window.
     const int left = s16(data, 6);
@@ -1976,10 +2281,10 @@ private:
         case EMR_SELECTCLIPPATH: {
             // The path closed last becomes the clip, and is used up.
             const QTransform t = transform();
-            if (transformUsable(t)) {
-                QPainterPath area = t.map(m_path);
-                area.setFillRule(m_dc.fillRule);
-                combineClip(area, int(p.u32(0)));
+            if (transformUsable(t) && m_path.elementCount() <= MaxClipPathElements) {
+                QPainterPath path = m_path;
+                path.setFillRule(m_dc.fillRule);
+                combineClip(within(path, t, m_bounds), int(p.u32(0)));
             }
             m_path = QPainterPath();
             break;
@@ -2101,7 +2406,7 @@ bool playEmf(QPainter &painter, const QByteArray &data, const QRectF &target)
     if (!records)
         return false;
     EmfPlayer player(painter, target);
-    player.m_baseClip = painter.clipPath();
+    player.beginClipping();
     const int handles = u16(data, 56);
     player.m_objects.resize(std::min(handles, MaxObjects));
     // The reference device: its size in pixels and in millimetres.

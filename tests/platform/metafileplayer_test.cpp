@@ -2,17 +2,30 @@
 #include "platform/metafileplayer.h"
 #include "platform/oldmetafile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRandomGenerator>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <numbers>
 #include <set>
+#include <string>
+#include <thread>
 
 using namespace platform;
 
@@ -505,6 +518,35 @@ QByteArray emfRegion(int mode, const QList<QRect> &rects)
     return emfRecord(75, le32(data.size()) + le32(mode) + data);
 }
 
+// 4,064 rectangles, 3 units wide and 1 high, that tile 20 to 116 across and
+// 0 to 127 down.
+QList<QRect> manyRectangles()
+{
+    QList<QRect> rects;
+    for (int y = 0; y < 127; ++y) {
+        for (int x = 20; x < 116; x += 3)
+            rects.append(QRect(x, y, 3, 1));
+    }
+    return rects;
+}
+
+// A world transform of the six values, set or made the identity.
+QByteArray emfTransform(int type, const QList<float> &values, int mode = 0)
+{
+    QByteArray bytes;
+    for (const float v : values) {
+        QByteArray word(4, '\0');
+        qToLittleEndian(v, word.data());
+        bytes += word;
+    }
+    return emfRecord(type, type == 36 ? bytes + le32(mode) : bytes);
+}
+
+QByteArray emfIdentity()
+{
+    return emfTransform(36, { 1, 0, 0, 1, 0, 0 }, 1);
+}
+
 QByteArray emfClipPath()
 {
     return emfRecord(59, {}) + emfRecord(43, le32(10) + le32(10) + le32(41) + le32(41))
@@ -674,6 +716,38 @@ TEST(MetafilePlayer, ClippingRecords)
           emfFile(emfClipPath() + emfBlackFill()),
           { 254, 127 },
           { 10, 10, 30, 30 } },
+        { "enhanced, a turned clip rectangle",
+          emfFile(emfTransform(35, { 0, 1, -1, 0, 100, 10 })
+                  + emfRecord(30, le32(0) + le32(0) + le32(50) + le32(30)) + emfIdentity()
+                  + emfBlackFill()),
+          { 254, 127 },
+          { 70, 10, 30, 50 } },
+        { "enhanced, two regions joined",
+          emfFile(emfRegion(5, { QRect(20, 20, 40, 30) }) + emfRegion(2, { QRect(60, 20, 40, 30) })
+                  + emfBlackFill()),
+          { 254, 127 },
+          { 20, 20, 80, 30 } },
+        { "enhanced, regions where either is but not both",
+          emfFile(emfRegion(5, { QRect(20, 20, 80, 30) }) + emfRegion(3, { QRect(60, 20, 40, 30) })
+                  + emfBlackFill()),
+          { 254, 127 },
+          { 20, 20, 40, 30 } },
+        { "enhanced, a clip saved and restored",
+          emfFile(emfRecord(33, {}) + emfRecord(30, le32(0) + le32(0) + le32(10) + le32(10))
+                  + emfRecord(34, le32(-1))
+                  + emfRecord(30, le32(100) + le32(20) + le32(150) + le32(50)) + emfBlackFill()),
+          { 254, 127 },
+          { 100, 20, 50, 30 } },
+        { "enhanced, a region of four thousand rectangles",
+          emfFile(emfRegion(5, manyRectangles()) + emfBlackFill()),
+          { 254, 127 },
+          { 20, 0, 96, 127 } },
+        { "a region moved",
+          wmfFile(wmfRegion() + wmfRecord(0x012C, le16(0)) + wmfRecord(0x01F0, le16(0))
+                      + wmfRecord(0x0220, le16(10) + le16(-40)) + wmfBlackFill(),
+                  3),
+          { 100, 50 },
+          { 20, 20, 20, 20 } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -770,6 +844,16 @@ TEST(MetafilePlayer, AClipReachingFarOffTheDeviceStillClips)
                   + emfBlackFill()) },
         { "filled without an outline",
           emfFile(blackBrush + emfRecord(43, le32(Far) + le32(1) + le32(255) + le32(-Far - 1))) },
+        { "a path as the clip",
+          emfFile(emfRecord(59, {}) + emfRecord(27, le32(Far) + le32(1))
+                  + emfRecord(54, le32(-Far - 1) + le32(1))
+                  + emfRecord(54, le32(-Far - 1) + le32(-Far - 1))
+                  + emfRecord(54, le32(Far) + le32(-Far - 1)) + emfRecord(61, {})
+                  + emfRecord(60, {}) + emfRecord(67, le32(5)) + emfBlackFill()) },
+        { "intersected, turned",
+          emfFile(emfTransform(35, { 0, 1, -1, 0, 0, 0 })
+                  + emfRecord(30, le32(1) + le32(Far) + le32(-Far - 1) + le32(-Far - 1))
+                  + emfIdentity() + emfBlackFill()) },
         { "copied from the brush",
           emfFile(blackBrush
                   + emfRecord(76,
@@ -945,5 +1029,416 @@ TEST(MetafilePlayer, RecordsOfExtremeValues)
                 EXPECT_FALSE(drawsOutside(picture, huge)) << v[0] << " " << v[1];
             });
         }
+    }
+}
+
+namespace {
+
+// Ends the test program, saying what it was playing, when one picture takes
+// far longer than any should or the program grows by far more memory while
+// playing it: a picture that hangs would otherwise never let the run end, or
+// would take the machine's memory with it. The bounds leave room for a
+// sanitizer build on a loaded machine; a picture that goes wrong passes the
+// memory bound within seconds.
+class Watchdog
+{
+public:
+    Watchdog() : m_thread([this] { run(); }) { }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    void watch(std::string what)
+    {
+        std::lock_guard lock(m_mutex);
+        m_what = std::move(what);
+        m_since = Clock::now();
+        m_startBytes = residentBytes();
+        m_watching = true;
+    }
+
+    void rest()
+    {
+        std::lock_guard lock(m_mutex);
+        m_watching = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::seconds MaxTime { 60 };
+    static constexpr qint64 MaxGrowth = qint64(1) << 30;
+
+    static qint64 residentBytes()
+    {
+        QFile statm("/proc/self/statm");
+        if (!statm.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            if (!m_watching)
+                continue;
+            const char *fault = nullptr;
+            if (Clock::now() - m_since > MaxTime)
+                fault = "took longer than a minute";
+            else if (residentBytes() - m_startBytes > MaxGrowth)
+                fault = "grew the program by more than a gigabyte";
+            if (fault) {
+                std::fprintf(stderr, "\nPlaying %s %s\n", m_what.c_str(), fault);
+                std::fflush(stderr);
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_watching = false;
+    std::string m_what;
+    Clock::time_point m_since;
+    qint64 m_startBytes = 0;
+    std::thread m_thread; // last, so that it starts once the rest is made
+};
+
+// The devices pictures are drawn on: a bitmap, as the grid is drawn on the
+// screen and into bitmap files; our own metafile device, as the picture
+// export and the clipboard write a grid; a PDF, as printing does.
+enum class Device { Bitmap, Metafile, Pdf };
+
+const char *nameOf(Device device)
+{
+    switch (device) {
+    case Device::Bitmap:
+        return "a bitmap";
+    case Device::Metafile:
+        return "a metafile";
+    default:
+        return "a PDF";
+    }
+}
+
+// Plays the picture on the device as a grid shows it, over a few squares.
+bool playOn(Device device, const QByteArray &picture)
+{
+    switch (device) {
+    case Device::Bitmap: {
+        QImage image = blank(QSize(300, 300));
+        QPainter p(&image);
+        return playMetafile(p, picture, QRectF(20, 20, 210, 210));
+    }
+    case Device::Metafile: {
+        // As the picture export writes a grid of five squares: 3200 units a
+        // square.
+        TOldMetaFileCanvas canvas(QSize(16000, 16000), 96);
+        QPainter p(&canvas);
+        const bool played = playMetafile(p, picture, QRectF(3200, 3200, 6400, 6400));
+        p.end();
+        return played && !canvas.CloseMetaFile().isEmpty();
+    }
+    default: {
+        // As a printout draws: in hundredths of a millimetre at 1200 dots
+        // an inch, two squares of 7 mm from 24 mm across and 25 mm down.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
+        QPainter p(&pdf);
+        p.scale(1200 / 2540.0, 1200 / 2540.0);
+        p.translate(2400, 2500);
+        return playMetafile(p, picture, QRectF(0, 0, 1400, 1400));
+    }
+    }
+}
+
+constexpr Device AllDevices[] = { Device::Bitmap, Device::Metafile, Device::Pdf };
+
+} // namespace
+
+// Pictures of a few records that set a clip reaching far off the device, or
+// turned and far larger than it, or that move such a clip: on every device
+// they draw at once, and what they draw inside the clip shows.
+TEST(MetafilePlayer, FarOffAndTurnedClipsDrawAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        const char *hex;
+    } cases[] = {
+        { "a clip path of far-off points",
+          "01000000580000000000000000000000a50200005e0300000000000000000000224a00003d5d0000204"
+          "54d4600000100ac0000000000000000000000000000000000000000000000000400000003000040010000"
+          "f00000000a0000001000000047930d661d35e7723b000000080000003600000010000000fa0200000000"
+          "00103600000010000000b1b007b92d0300003600000010000000a6e57a697e000000430000000c000000"
+          "03000000" },
+        { "a turned clip rectangle far larger than the device",
+          "010000005800000000000000000000003a00000007060000020000002dffffff010000803e0400002045"
+          "4d4600000100b0000000000000001000000000000000000000000000000000040000000300004001000"
+          "0f00000002300000020000000a5cf20c0c1e3d6c739f5233ff529b3bf64fd0bc0202ca4bf1e00000018"
+          "00000002000000ffffffffffffff7f02000080430000000c000000020000000e0000001400000000000"
+          "0001000000014000000" },
+        { "a turned clip far larger than the device, moved",
+          "01000000580000000000000000000000790100002e010000000000000000000010270000401f00002045"
+          "4d4600000100cc0000000000000010000000000000000000000000000000000400000003000040010000"
+          "f00000002300000020000000d7b35d3f0000003f000000bfd7b35d3f00000000000000001e0000001800"
+          "0000000000fc000000fc00000004000000041a0000001000000001000000010000002b00000018000000"
+          "00000000000000002c0100002c0100000e00000014000000000000001000000014000000" },
+    };
+    Watchdog watchdog;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray picture = QByteArray::fromHex(c.hex);
+        ASSERT_TRUE(isEnhancedMetafile(picture));
+        for (const Device device : AllDevices) {
+            watchdog.watch(std::string(c.name) + " on " + nameOf(device));
+            EXPECT_TRUE(playOn(device, picture)) << nameOf(device);
+            watchdog.rest();
+        }
+    }
+    // The moved clip still holds the whole picture: its turned square is
+    // outlined.
+    watchdog.watch("the moved clip's square");
+    QImage image = blank(QSize(300, 300));
+    {
+        QPainter p(&image);
+        ASSERT_TRUE(playMetafile(p, QByteArray::fromHex(cases[2].hex), QRectF(image.rect())));
+    }
+    watchdog.rest();
+    EXPECT_NE(image, blank(QSize(300, 300)));
+}
+
+namespace {
+
+// A field of a record: mostly on the picture, often far off it, sometimes
+// at the ends of what the field holds.
+std::int64_t randomField(QRandomGenerator &random, bool sixteenBits)
+{
+    const std::int64_t most = sixteenBits ? 32767 : std::numeric_limits<std::int32_t>::max();
+    switch (random.bounded(8)) {
+    case 0:
+    case 1:
+    case 2:
+        return random.bounded(-50, 350);
+    case 3:
+        return random.bounded(-30000, 30000);
+    case 4:
+        return random.bounded(2) ? most : -most - 1;
+    case 5:
+        return sixteenBits ? random.bounded(-32768, 32768) : std::int32_t(random.generate());
+    case 6:
+        return (random.bounded(2) ? 1 : -1) * std::min<std::int64_t>(most, 1 << 26);
+    default:
+        return random.bounded(-2, 3);
+    }
+}
+
+// A world transform: turned by any angle, shorn a little or not, scaled
+// from a ten-thousandth to a million, moved anywhere.
+QByteArray randomTransform(QRandomGenerator &random)
+{
+    static constexpr double scales[] = { 1e-4, 0.01, 1, 1, 3, 40, 1e3, 1e5, 1e6 };
+    const double angle = random.bounded(360) * std::numbers::pi / 180;
+    const double sx = scales[random.bounded(int(std::size(scales)))] * (random.bounded(2) ? 1 : -1);
+    const double sy = random.bounded(2) ? sx : scales[random.bounded(int(std::size(scales)))];
+    const double shear = random.bounded(3) == 0 ? random.bounded(4.0) - 2 : 0;
+    const double m[] = { std::cos(angle) * sx,
+                         std::sin(angle) * sx,
+                         -std::sin(angle) * sy + shear,
+                         std::cos(angle) * sy,
+                         double(randomField(random, false)),
+                         double(randomField(random, false)) };
+    QByteArray bytes;
+    for (const double v : m) {
+        QByteArray word(4, '\0');
+        qToLittleEndian(float(v), word.data());
+        bytes += word;
+    }
+    return bytes;
+}
+
+// Records of an enhanced metafile that set, combine, move and save clips
+// and paths, under mappings and world transforms, then a fill of the whole
+// picture.
+QByteArray randomEnhancedMetafile(QRandomGenerator &random)
+{
+    auto field = [&] { return le32(randomField(random, false)); };
+    auto point = [&] { return field() + field(); };
+    auto rect = [&] { return point() + point(); };
+    const QByteArray bounds(16, '\0');
+    QByteArray records;
+    if (random.bounded(3) == 0) {
+        records += emfRecord(17, le32(8)) + emfRecord(9, point()) + emfRecord(11, point())
+            + emfRecord(10, point()) + emfRecord(12, point());
+    }
+    const int count = 1 + random.bounded(10);
+    for (int i = 0; i < count; ++i) {
+        switch (random.bounded(11)) {
+        case 0:
+            records += emfRecord(35, randomTransform(random));
+            break;
+        case 1:
+            records += emfRecord(36, randomTransform(random) + le32(1 + random.bounded(4)));
+            break;
+        case 2:
+            records += emfRecord(30, rect());
+            break;
+        case 3:
+            records += emfRecord(29, rect());
+            break;
+        case 4:
+            records += emfRecord(26, point());
+            break;
+        case 5: {
+            const int rects = random.bounded(5);
+            QByteArray data = le32(32) + le32(1) + le32(rects) + le32(rects * 16) + rect();
+            for (int r = 0; r < rects; ++r)
+                data += rect();
+            records += emfRecord(75, le32(data.size()) + le32(1 + random.bounded(5)) + data);
+            break;
+        }
+        case 6:
+        case 7: {
+            records += emfRecord(59, {});
+            const int parts = 1 + random.bounded(5);
+            for (int k = 0; k < parts; ++k) {
+                switch (random.bounded(6)) {
+                case 0:
+                    records += emfRecord(27, point());
+                    break;
+                case 1:
+                    records += emfRecord(54, point());
+                    break;
+                case 2:
+                    records += emfRecord(5, bounds + le32(3) + point() + point() + point());
+                    break;
+                case 3:
+                    records += emfRecord(43, rect());
+                    break;
+                case 4:
+                    records += emfRecord(42, rect());
+                    break;
+                default:
+                    records += emfRecord(61, {});
+                    break;
+                }
+            }
+            records += emfRecord(60, {});
+            static constexpr int uses[] = { 67, 67, 62, 63, 64 };
+            const int use = uses[random.bounded(int(std::size(uses)))];
+            records += emfRecord(use, use == 67 ? le32(1 + random.bounded(5)) : bounds);
+            break;
+        }
+        case 8:
+            records += random.bounded(2) ? emfRecord(33, {}) : emfRecord(34, le32(-1));
+            break;
+        case 9:
+            // A pen of any width and style, or the fill rule.
+            records += random.bounded(2)
+                ? emfRecord(38,
+                            le32(2) + le32(random.bounded(5)) + le32(randomField(random, false))
+                                + le32(0) + le32(0x0000FF))
+                    + emfSelect(2)
+                : emfRecord(19, le32(1 + random.bounded(2)));
+            break;
+        default:
+            records += random.bounded(2)
+                ? emfRecord(43, rect())
+                : emfRecord(86,
+                            bounds + le32(4) + le16(int(randomField(random, true)))
+                                + le16(int(randomField(random, true)))
+                                + le16(int(randomField(random, true)))
+                                + le16(int(randomField(random, true))) + le16(0) + le16(0)
+                                + le16(300) + le16(100));
+            break;
+        }
+    }
+    return emfFile(records + emfBlackFill());
+}
+
+// The same for an old-format metafile: window mappings, clip rectangles,
+// moves, regions and polygons.
+QByteArray randomOldMetafile(QRandomGenerator &random)
+{
+    auto field = [&] { return le16(int(randomField(random, true))); };
+    QByteArray records;
+    if (random.bounded(2) == 0)
+        records += wmfRecord(0x020B, field() + field()) + wmfRecord(0x020C, field() + field());
+    const int count = 1 + random.bounded(10);
+    for (int i = 0; i < count; ++i) {
+        switch (random.bounded(8)) {
+        case 0:
+            records += wmfRecord(0x0416, field() + field() + field() + field());
+            break;
+        case 1:
+            records += wmfRecord(0x0415, field() + field() + field() + field());
+            break;
+        case 2:
+            records += wmfRecord(0x0220, field() + field());
+            break;
+        case 3: {
+            // A region of one to three scans, selected and let go.
+            const int scans = 1 + random.bounded(3);
+            QByteArray region = le16(0) + le16(6) + le32(0) + le16(22 + 12 * scans) + le16(scans)
+                + le16(2) + field() + field() + field() + field();
+            for (int k = 0; k < scans; ++k)
+                region += le16(2) + field() + field() + field() + field() + le16(2);
+            records += wmfRecord(0x06FF, region) + wmfRecord(0x012C, le16(0))
+                + wmfRecord(0x01F0, le16(0));
+            break;
+        }
+        case 4:
+            records += random.bounded(2) ? wmfRecord(0x001E, {}) : wmfRecord(0x0127, le16(-1));
+            break;
+        case 5:
+            records += wmfRecord(0x0410, field() + field() + field() + field());
+            break;
+        case 6:
+            records += wmfRecord(0x0106, le16(1 + random.bounded(2)));
+            break;
+        default:
+            records += wmfRecord(0x0324,
+                                 le16(4) + field() + field() + field() + field() + field() + field()
+                                     + le16(0) + le16(0));
+            break;
+        }
+    }
+    return wmfFile(records + wmfBlackFill());
+}
+
+} // namespace
+
+// Seeded random pictures of clip and path records under every kind of
+// mapping: each draws within the bounds of the watchdog on every device,
+// and nothing outside its place on a bitmap (run under the sanitizer
+// build).
+TEST(MetafilePlayer, RandomClipsAndPathsDrawAtOnce)
+{
+    QRandomGenerator random(65);
+    Watchdog watchdog;
+    const QRectF printed(0, 0, 32 * 40, 16 * 40);
+    for (int round = 0; round < 1000; ++round) {
+        const bool enhanced = round % 2 == 0;
+        const QByteArray picture
+            = enhanced ? randomEnhancedMetafile(random) : randomOldMetafile(random);
+        const std::string name = "random picture " + std::to_string(round) + " ("
+            + picture.toHex().toStdString() + ")";
+        watchdog.watch(name + " on a bitmap");
+        EXPECT_FALSE(drawsOutside(picture, printed)) << name;
+        // A PDF costs most to make: one picture in eight.
+        const Device other = round % 8 == 7 ? Device::Pdf : Device::Metafile;
+        watchdog.watch(name + " on " + nameOf(other));
+        EXPECT_TRUE(playOn(other, picture)) << name;
+        watchdog.rest();
     }
 }
