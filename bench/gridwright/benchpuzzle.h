@@ -8,6 +8,8 @@
 #include "platform/notice.h"
 #include "platform/regularfile.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -43,4 +45,20 @@ inline std::unique_ptr<TGrid> readBenchPuzzle(const QString &path, QString &erro
     }
     platform::setNoticeSink({});
     return grid;
+}
+
+// Writes the grid as a puzzle file at path, as the program saves one; false
+// with the reason on stderr, under the program's name, when it cannot.
+inline bool writeBenchPuzzle(const TGrid &grid, const char *path, const char *program)
+{
+    QByteArray bytes;
+    TStreamWriter out(bytes);
+    WritePuzzleHeader(out);
+    grid.WriteToStream(out, {});
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        std::fprintf(stderr, "%s: cannot write %s\n", program, path);
+        return false;
+    }
+    return true;
 }

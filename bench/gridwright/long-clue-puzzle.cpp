@@ -5,12 +5,10 @@
 // --size the clue is formatted text, all of it in PT points; --clue-font
 // sets the puzzle's clue font size (10 points by default).
 
+#include "benchpuzzle.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
-#include "gridwright/core/puzzlefile.h"
-#include "gridwright/core/puzzlestream.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -65,14 +63,5 @@ int main(int argc, char **argv)
         : "{\\pard\\f0\\fs" + QByteArray::number(richSize * 2) + ' ' + text + "\\par}";
     grid.SquareAt(1, 1)->AcrossClue = std::move(clue);
 
-    QByteArray bytes;
-    TStreamWriter out(bytes);
-    WritePuzzleHeader(out);
-    grid.WriteToStream(out, {});
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        std::fprintf(stderr, "long-clue-puzzle: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return writeBenchPuzzle(grid, argv[2], "long-clue-puzzle") ? 0 : 1;
 }

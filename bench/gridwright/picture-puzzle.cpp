@@ -5,13 +5,11 @@
 // 2 x 2 squares, so that a picture can be timed and checked wherever a grid
 // is drawn.
 
+#include "benchpuzzle.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/pasteimage.h"
-#include "gridwright/core/puzzlefile.h"
-#include "gridwright/core/puzzlestream.h"
 #include "platform/error.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QString>
 
@@ -43,14 +41,5 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QByteArray bytes;
-    TStreamWriter out(bytes);
-    WritePuzzleHeader(out);
-    grid.WriteToStream(out, {});
-    QFile file(QString::fromLocal8Bit(argv[2]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        std::fprintf(stderr, "picture-puzzle: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    return 0;
+    return writeBenchPuzzle(grid, argv[2], "picture-puzzle") ? 0 : 1;
 }

@@ -59,6 +59,16 @@ using platform::SettingsKey;
 
 namespace {
 
+// The one question a save asked: Yes or Cancel, Cancel the default.
+void expectOneSaveQuestion(const ScopedMessageAnswers &answers, const QString &question)
+{
+    EXPECT_EQ(answers.texts(), QStringList { question });
+    ASSERT_EQ(answers.requests().size(), 1);
+    EXPECT_EQ(answers.requests()[0].caption, "Save");
+    EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(answers.requests()[0].defaultButton, QMessageBox::Cancel);
+}
+
 QByteArray sortedBytes(QByteArray bytes)
 {
     std::sort(bytes.begin(), bytes.end());
@@ -1212,11 +1222,7 @@ TEST_F(PuzzleFilesTest, ABackupThatCannotBeMadeIsToldBeforeTheSave)
         {
             ScopedMessageAnswers answers({ QMessageBox::Cancel });
             EXPECT_FALSE(window->FileSaveClick());
-            EXPECT_EQ(answers.texts(), QStringList { question });
-            ASSERT_EQ(answers.requests().size(), 1);
-            EXPECT_EQ(answers.requests()[0].caption, "Save");
-            EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
-            EXPECT_EQ(answers.requests()[0].defaultButton, QMessageBox::Cancel);
+            expectOneSaveQuestion(answers, question);
         }
         {
             ScopedMessageAnswers answers({ QMessageBox::Yes, QMessageBox::Cancel });
@@ -1359,11 +1365,7 @@ TEST_F(PuzzleFilesTest, SaveOverAFileChangedOnDiskAsksFirst)
     {
         ScopedMessageAnswers answers({ QMessageBox::Cancel });
         EXPECT_FALSE(window->FileSaveClick());
-        EXPECT_EQ(answers.texts(), QStringList { question });
-        ASSERT_EQ(answers.requests().size(), 1);
-        EXPECT_EQ(answers.requests()[0].caption, "Save");
-        EXPECT_EQ(answers.requests()[0].buttons, QMessageBox::Yes | QMessageBox::Cancel);
-        EXPECT_EQ(answers.requests()[0].defaultButton, QMessageBox::Cancel);
+        expectOneSaveQuestion(answers, question);
         EXPECT_EQ(readWholeFile(path), theirs);
         EXPECT_FALSE(QFile::exists(backup));
         EXPECT_TRUE(window->Grid->Modified);
