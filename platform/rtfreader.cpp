@@ -22,6 +22,14 @@ namespace {
 constexpr int MaxDepth = 200;
 // One pixel of a 96 dpi screen is 15 twips.
 constexpr double TwipsPerPixel = 15.0;
+// Indents and spacing wider than any paper (22 inches) mean nothing on a
+// page, and a paragraph laid out that far apart never ends laying out.
+constexpr int MaxParagraphTwips = 31680;
+
+int paragraphTwips(int param, int least = -MaxParagraphTwips)
+{
+    return qBound(least, param, MaxParagraphTwips);
+}
 
 bool isLetter(char c)
 {
@@ -469,15 +477,15 @@ void Reader::controlWord(const QByteArray &word, bool hasParam, int param, qsize
     } else if (word == "qj") {
         pa.alignment = Qt::AlignJustify;
     } else if (word == "li") {
-        pa.left = param;
+        pa.left = paragraphTwips(param);
     } else if (word == "ri") {
-        pa.right = param;
+        pa.right = paragraphTwips(param);
     } else if (word == "fi") {
-        pa.first = param;
+        pa.first = paragraphTwips(param);
     } else if (word == "sb") {
-        pa.before = param;
+        pa.before = paragraphTwips(param, 0);
     } else if (word == "sa") {
-        pa.after = param;
+        pa.after = paragraphTwips(param, 0);
     } else if (word == "tqr") {
         pa.nextTabType = QTextOption::RightTab;
     } else if (word == "tqc") {

@@ -672,3 +672,35 @@ TEST(FillInWords, UnderHeadingsIntoTheRightHalf)
 }
 
 } // namespace
+
+// A formatted clue whose paragraphs are set absurdly far apart or indented
+// far past the paper, as a clue from anyone may be: the run ends, and every
+// word is printed once and in order.
+TEST(ClueLists, ParagraphsSetFarApartOrAsidePrintEveryWordOnceInOrder)
+{
+    const char *const settings[] = {
+        "\\sb2000000000\\sa2000000000",  "\\li2000000000", "\\ri2000000000", "\\fi-2000000000",
+        "\\li-2000000000\\fi2000000000",
+    };
+    for (const char *setting : settings) {
+        SCOPED_TRACE(setting);
+        const Watchdog watchdog(std::chrono::seconds(180), setting);
+        auto grid = gridFromRows({ "CAT" });
+        QByteArray words;
+        QByteArray text = QByteArray("{\\pard") + setting + ' ';
+        for (int i = 0; i < 200; ++i) {
+            words += "word" + QByteArray::number(i) + ' ';
+            text += "word" + QByteArray::number(i) + "\\par ";
+        }
+        setClue(*grid, 1, 1, true, text + '}');
+        grid->SquareAt(1, 1)->Clue(true)->PlainText = false;
+        FakePrintTarget target(QSize(120, 250));
+        FakePrintHost host;
+        TPrintout run(target, host, only(false, false, true), noMargins());
+        run.Execute(*grid);
+        EXPECT_TRUE(target.ended);
+        EXPECT_EQ(firstDifference(placedClueText(run.Placed).simplified(),
+                                  QString::fromLatin1(words.trimmed())),
+                  "");
+    }
+}
