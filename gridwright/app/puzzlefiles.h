@@ -53,7 +53,6 @@ public:
     {
     }
     const QString &reason() const { return m_reason; }
-    const QString &fileName() const { return m_fileName; }
     // The reason, after the file's name when that is not the one asked for.
     QString described() const;
 
