@@ -61,6 +61,9 @@ using Placement = std::function<QPointF(const QFontMetricsF &, const QString &)>
 // a box of cell twips, stays inside the box and clear of its outline: where
 // the boxes are large the font is kept, where they are small the texts get
 // smaller with them, since a text spilling over its box runs into the next.
+// What must stay inside is the ink of the text, not its line: a font's line
+// is far taller than its letters (some fonts' by more than a third of their
+// size), and the line would shrink letters that fit with room to spare.
 QFont fittingFont(QFont font, const QStringList &texts, int cell, const Placement &place)
 {
     const QRectF room = QRectF(0, 0, cell, cell)
@@ -69,7 +72,7 @@ QFont fittingFont(QFont font, const QStringList &texts, int cell, const Placemen
         font.setPixelSize(twips);
         const QFontMetricsF metrics(font);
         return std::all_of(texts.begin(), texts.end(), [&](const QString &text) {
-            return room.contains(metrics.boundingRect(text).translated(place(metrics, text)));
+            return room.contains(metrics.tightBoundingRect(text).translated(place(metrics, text)));
         });
     };
     int largest = std::max(1, font.pixelSize());

@@ -4,7 +4,7 @@
 #include "letterloom/core/llround.h"
 #include "letterloom/core/puzzleoptions.h"
 
-#include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,33 @@ bool hasInk(const QImage &image, const QRect &rect)
         }
     }
     return false;
+}
+
+// Where the ink of a text falls, in twips of the picture: the text drawn on
+// its own as the picture draws it, one pixel a twip, and every pixel it
+// touches counted. The area drawn reaches well past the box, so that ink
+// spilling over it shows.
+QRect inkOf(const PictureText &text)
+{
+    const int reach = text.box.width() / 2;
+    const QRect area = text.box.adjusted(-reach, -reach, reach, reach);
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(-area.topLeft());
+    painter.setPen(Qt::black);
+    painter.setFont(text.font);
+    painter.drawText(text.origin, text.text);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink.translated(area.topLeft());
 }
 
 QColor centreOf(const QImage &image, const QRect &rect)
@@ -202,10 +229,11 @@ TEST(CrosswordPicture, ClueNumbersLeaveTheSquareForTheLetter)
 
 // A row of letters across the whole grid, each square the start of a word,
 // at sizes from squares larger than the letters to squares of a fraction of
-// them: every letter of the key and every number of the puzzle, measured in
-// the font it is drawn in, stays inside the white of its square, and squares
-// large enough keep the letters at 12 points bold and the numbers at their
-// size.
+// them: the ink of every letter of the key and every number of the puzzle,
+// drawn as the picture draws it, stays inside the white of its square;
+// squares large enough keep the letters at 12 points bold and the numbers at
+// their size, and smaller squares make the texts no smaller than their ink
+// needs, whatever the height of the font's line.
 TEST(CrosswordPicture, KeyLettersAndClueNumbersStayInsideTheirSquares)
 {
     const QString letters = QStringLiteral("WMQJAGYZ");
@@ -226,22 +254,33 @@ TEST(CrosswordPicture, KeyLettersAndClueNumbersStayInsideTheirSquares)
             SCOPED_TRACE(key ? "key" : "puzzle");
             const QList<PictureText> texts = crosswordTexts(f.list.PuzzleArray, f.gen.Extent, key);
             ASSERT_EQ(texts.size(), cells);
+            const int ownSize = key ? 12 * 20 : std::min(200, int(side) / 3);
+            // The least room left between any text's ink and the white's edge.
+            int slack = int(side);
             for (const PictureText &text : texts) {
                 SCOPED_TRACE(text.text.toStdString());
                 EXPECT_EQ(text.box.width(), side);
+                EXPECT_EQ(text.font.pixelSize(), texts.first().font.pixelSize());
                 // Inside the black outline, 15 twips wide across the edge.
-                const QRectF white = QRectF(text.box).adjusted(8, 8, -8, -8);
-                const QRectF ink
-                    = QFontMetricsF(text.font).boundingRect(text.text).translated(text.origin);
+                const QRect white = text.box.adjusted(8, 8, -8, -8);
+                const QRect ink = inkOf(text);
+                ASSERT_FALSE(ink.isEmpty());
                 EXPECT_TRUE(white.contains(ink))
                     << "ink " << ink.left() << "," << ink.top() << " " << ink.width() << "x"
                     << ink.height() << " in box " << text.box.left() << "," << text.box.top()
                     << " of " << side;
+                slack = std::min({ slack, ink.left() - white.left(), ink.top() - white.top(),
+                                   white.right() - ink.right(), white.bottom() - ink.bottom() });
                 if (cells <= 25) {
-                    EXPECT_EQ(text.font.pixelSize(), key ? 12 * 20 : std::min(200, int(side) / 3));
+                    EXPECT_EQ(text.font.pixelSize(), ownSize);
                     EXPECT_EQ(text.font.bold(), key);
                 }
             }
+            // Made smaller, the texts are made just small enough: one of them
+            // then comes nearer the white's edge than the outline is wide,
+            // where fitting the font's line would leave its letters short.
+            if (texts.first().font.pixelSize() < ownSize)
+                EXPECT_LE(slack, 10) << "at " << texts.first().font.pixelSize() << " twips";
         }
     }
 }
