@@ -31,6 +31,44 @@ QString asOneParagraph(const QString &text)
     return QString(text).replace(lineBreak, QStringLiteral(" "));
 }
 
+PageGeometry pageGeometry(const QPageLayout &layout)
+{
+    PageGeometry page;
+    const QSize points = layout.fullRectPoints().size();
+    if (points.width() > 0 && points.height() > 0) {
+        page.width = points.width() * TwipsPerPoint;
+        page.height = points.height() * TwipsPerPoint;
+        const QMarginsF margins = layout.margins(QPageLayout::Point);
+        const auto twips
+            = [](double points) { return int(std::lround(std::max(0.0, points) * TwipsPerPoint)); };
+        page.marginLeft = twips(margins.left());
+        page.marginRight = twips(margins.right());
+        page.marginTop = twips(margins.top());
+        page.marginBottom = twips(margins.bottom());
+    }
+    return page;
+}
+
+QString marginsProblem(const PageGeometry &page)
+{
+    const int across = page.width - page.marginLeft - page.marginRight;
+    const int down = page.height - page.marginTop - page.marginBottom;
+    if (across >= LeastSheetRoom && down >= LeastSheetRoom)
+        return QString();
+    // Inches with two decimals, and centimetres beside them.
+    const auto inches = [](int twips) {
+        return QString::number(std::max(0, twips) / double(TwipsPerInch), 'f', 2);
+    };
+    const auto cm = [](int twips) {
+        return QString::number(std::max(0, twips) * 2.54 / TwipsPerInch, 'f', 2);
+    };
+    return QStringLiteral("These margins leave too little room for the sheets: %1 by %2 inches "
+                          "(%3 by %4 cm) between them.\r\nA sheet needs at least %5 inches "
+                          "(%6 cm) across and down between the margins.")
+        .arg(inches(across), inches(down), cm(across), cm(down), inches(LeastSheetRoom),
+             cm(LeastSheetRoom));
+}
+
 double FontMeasure::width(const SheetFont &font, const QString &text) const
 {
     return QFontMetricsF(twipsFont(font)).horizontalAdvance(text);

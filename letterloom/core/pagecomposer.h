@@ -9,6 +9,7 @@
 #include <optional>
 
 class QFont;
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -72,6 +73,19 @@ struct PageGeometry
 
     bool operator==(const PageGeometry &) const = default;
 };
+
+// The paper and margins of a page layout, in whole twips.
+PageGeometry pageGeometry(const QPageLayout &layout);
+
+// The least room between the margins, across and down, that the sheets
+// take: the word search's grid of 15 cells, the usual size, in letters of
+// the least legible size, under its opening line.
+constexpr int LeastSheetRoom = 7 * TwipsPerInch / 4;
+
+// Why the sheets cannot be laid out between the margins of page (they
+// leave less than LeastSheetRoom across or down), or nothing where they
+// can.
+QString marginsProblem(const PageGeometry &page);
 
 // One thing drawn on a page: a line of text in its rectangle, or a picture.
 struct PageItem

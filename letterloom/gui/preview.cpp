@@ -83,24 +83,9 @@ Preview::~Preview()
 PageGeometry Preview::pageGeometry() const
 {
     // The paper and the margins chosen in "Printer Setup".
-    PageGeometry page;
-    if (const QPrinter *printer = m_main.printer()) {
-        const QPageLayout layout = printer->pageLayout();
-        const QSize points = layout.fullRectPoints().size();
-        if (points.width() > 0 && points.height() > 0) {
-            page.width = points.width() * TwipsPerPoint;
-            page.height = points.height() * TwipsPerPoint;
-            const QMarginsF margins = layout.margins(QPageLayout::Point);
-            const auto twips = [](double points) {
-                return int(std::lround(std::max(0.0, points) * TwipsPerPoint));
-            };
-            page.marginLeft = twips(margins.left());
-            page.marginRight = twips(margins.right());
-            page.marginTop = twips(margins.top());
-            page.marginBottom = twips(margins.bottom());
-        }
-    }
-    return page;
+    if (const QPrinter *printer = m_main.printer())
+        return ::pageGeometry(printer->pageLayout());
+    return PageGeometry();
 }
 
 Preview::Inputs Preview::currentInputs() const

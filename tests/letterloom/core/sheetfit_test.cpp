@@ -213,3 +213,46 @@ TEST(SheetFitTest, EverySheetStaysBetweenTheMarginsInWholeWords)
         }
     }
 }
+
+// Margins that leave less room than a sheet takes are refused, with the
+// least room named; the room of the paper sizes the sheets are tried on is
+// enough.
+TEST(SheetFitTest, MarginsLeavingTooLittleRoomAreRefusedWithTheLeastRoom)
+{
+    const PageGeometry narrow = [] {
+        PageGeometry page = A5Portrait;
+        page.marginLeft = page.marginRight = 29 * TwipsPerInch / 10;
+        page.marginTop = page.marginBottom = 39 * TwipsPerInch / 10;
+        return page;
+    }();
+    // The room down is exactly the least, and across it, one twip less.
+    PageGeometry justUnder = withMargins(A5Portrait, 0);
+    justUnder.marginLeft = A5Portrait.width - LeastSheetRoom + 1;
+    justUnder.marginTop = A5Portrait.height - LeastSheetRoom;
+    PageGeometry just = justUnder;
+    just.marginLeft -= 1;
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+        bool refused;
+    } cases[] = {
+        { "Letter, 1 in margins", PageGeometry(), false },
+        { "A5 portrait, 2 in margins", withMargins(A5Portrait, 2 * TwipsPerInch), false },
+        { "A5 landscape, 2 in margins", withMargins(A5Landscape, 2 * TwipsPerInch), false },
+        { "exactly the least room", just, false },
+        { "a twip less across", justUnder, true },
+        { "A5 portrait, 2.9 in and 3.9 in margins", narrow, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString problem = marginsProblem(c.page);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(problem.contains(QStringLiteral("at least 1.75 inches (4.45 cm)")))
+                << problem.toStdString();
+        }
+    }
+    EXPECT_TRUE(marginsProblem(narrow).contains(QStringLiteral("0.03 by 0.47 inches")))
+        << marginsProblem(narrow).toStdString();
+}
