@@ -398,6 +398,14 @@ SheetFonts GetDefaultFonts()
     return fonts;
 }
 
+QString sheetTooLargeMessage()
+{
+    return QStringLiteral("This sheet does not fit between the margins even in letters of "
+                          "%1 points: some of its words are broken across lines or set "
+                          "smaller.")
+        .arg(LeastLegibleSize);
+}
+
 QString blankWord(const QString &word, const QString &definition)
 {
     const QString w = word.trimmed();

@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,12 @@ void Preview::RefreshPuzzle()
     const std::unique_ptr<RandomSource> fillers = makeSeededRandom(m_fillerSeed);
     ::RefreshPuzzle(m_doc, request, m_main.list(), *fillers);
     m_built = in;
+    // Told once the sheet is shown: a message box here would run inside
+    // the activation that builds the sheet.
+    if (m_doc.cramped())
+        QTimer::singleShot(0, this, [this] {
+            platform::messageBox(this, sheetTooLargeMessage(), AppTitle, QMessageBox::Warning);
+        });
     setUpDevice(*m_previewPrinter, in.page);
     m_view->updatePreview();
     showPage(1);

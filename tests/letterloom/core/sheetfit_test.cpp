@@ -256,3 +256,74 @@ TEST(SheetFitTest, MarginsLeavingTooLittleRoomAreRefusedWithTheLeastRoom)
     EXPECT_TRUE(marginsProblem(narrow).contains(QStringLiteral("0.03 by 0.47 inches")))
         << marginsProblem(narrow).toStdString();
 }
+
+// A sheet whose words or grid do not fit between the margins even in
+// letters of the least legible size says so, and still stays on the paper;
+// one that fits in smaller letters says nothing.
+TEST(SheetFitTest, ASheetTooLargeForTheMarginsAtTheLeastSizeSaysSo)
+{
+    const QString unbroken(80, QLatin1Char('M'));
+    const struct
+    {
+        const char *name;
+        PuzzleType type;
+        bool key;
+        int fontSize;
+        int gridSize; // of the word search
+        QString definition; // of the first word
+        bool tooLarge;
+    } cases[] = {
+        { "a list in 72 point letters", PuzzleType::List, false, 72, 0, QString(), false },
+        { "a match in 72 point letters", PuzzleType::Match, true, 72, 0, QString(), false },
+        { "a word search of 15 cells", PuzzleType::WordSearch, true, 16, 15, QString(), false },
+        { "a list with an unbroken definition", PuzzleType::List, false, 12, 0, unbroken, true },
+        { "a quiz key with an unbroken definition", PuzzleType::Quiz, true, 72, 0,
+          QStringLiteral("the ") + unbroken, true },
+        { "a word search of 60 cells", PuzzleType::WordSearch, true, 16, 60, QString(), true },
+    };
+    const PageGeometry page = withMargins(A5Portrait, 2 * TwipsPerInch);
+    const FontMeasure measure;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Letterloom1 list;
+        fillGeneratorList(list, Words);
+        for (int k = 0; k < Words.size(); ++k)
+            list.Definitions[k] = definitionOf(k);
+        if (!c.definition.isEmpty())
+            list.Definitions[0] = c.definition;
+        list.PuzzleWordCount = int(Words.size());
+        for (int k = 0; k < Words.size(); ++k) {
+            list.DefinitionOrder << k;
+            list.WordOrder << k;
+            list.AnswerNumber << k + 1;
+        }
+        if (c.gridSize > 0) {
+            list.PuzzleArray
+                = QList<QList<PuzzleCell>>(c.gridSize + 1, QList<PuzzleCell>(c.gridSize + 1));
+        }
+        SheetRequest request;
+        request.type = c.type;
+        request.key = c.key;
+        request.title = QStringLiteral("Fort");
+        request.fonts.NormalFont.size = c.fontSize;
+        request.fonts.WSFont.size = c.fontSize;
+        PageComposer doc(nullptr, page);
+        SeededRandom random(1);
+        RefreshPuzzle(doc, request, list, random);
+        EXPECT_EQ(doc.cramped(), c.tooLarge);
+        for (const ComposedPage &p : doc.pages()) {
+            for (const PageItem &item : p.items) {
+                double left = item.rect.left();
+                const double width = measure.width(item.font, item.text);
+                if (item.align & Qt::AlignHCenter)
+                    left = item.rect.center().x() - width / 2;
+                EXPECT_GE(left, page.marginLeft - 1) << item.text.toStdString();
+                EXPECT_LE(left + width, page.width - page.marginRight + 1)
+                    << item.text.toStdString();
+                EXPECT_LE(item.rect.bottom(), page.height - page.marginBottom + 1)
+                    << item.text.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(sheetTooLargeMessage().contains(QStringLiteral("even in letters of 6 points")));
+}

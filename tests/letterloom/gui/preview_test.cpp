@@ -481,6 +481,32 @@ TEST_F(PreviewTest, PrinterSetupRefusesMarginsLeavingTooLittleRoom)
     }
 }
 
+// A sheet that does not fit between the margins even in the least legible
+// letters is shown with a message that says so, once it is built; one that
+// fits says nothing.
+TEST_F(PreviewTest, ASheetTooLargeForThePaperIsShownWithAMessage)
+{
+    for (const bool tooLarge : { false, true }) {
+        SCOPED_TRACE(tooLarge ? "an unbroken definition" : "definitions of words");
+        open(Castle);
+        if (tooLarge)
+            list.Definitions[1] = QString(200, QLatin1Char('M'));
+        create(PuzzleType::List);
+        platform::ScopedMessageAnswers answers;
+        window->ShowPuzzleCommand_Click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!tooLarge) {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().at(0), sheetTooLargeMessage());
+        EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+        EXPECT_TRUE(preview()->isVisible());
+    }
+}
+
 TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
 {
     QStringList words;
