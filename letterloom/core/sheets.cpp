@@ -175,8 +175,6 @@ int columnNeed(const PageComposer &doc, const SheetColumn &column)
 // between the top and the bottom margins, or the columns not even stacked.
 std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColumn> &columns)
 {
-    SheetFont bold = doc.font();
-    bold.bold = true;
     if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
         return std::nullopt;
     const int room = restOfPage(doc, 0);
