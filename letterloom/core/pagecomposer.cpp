@@ -31,6 +31,44 @@ QString asOneParagraph(const QString &text)
     return QString(text).replace(lineBreak, QStringLiteral(" "));
 }
 
+PageGeometry pageGeometry(const QPageLayout &layout)
+{
+    PageGeometry page;
+    const QSize points = layout.fullRectPoints().size();
+    if (points.width() > 0 && points.height() > 0) {
+        page.width = points.width() * TwipsPerPoint;
+        page.height = points.height() * TwipsPerPoint;
+        const QMarginsF margins = layout.margins(QPageLayout::Point);
+        const auto twips
+            = [](double points) { return int(std::lround(std::max(0.0, points) * TwipsPerPoint)); };
+        page.marginLeft = twips(margins.left());
+        page.marginRight = twips(margins.right());
+        page.marginTop = twips(margins.top());
+        page.marginBottom = twips(margins.bottom());
+    }
+    return page;
+}
+
+QString marginsProblem(const PageGeometry &page)
+{
+    const int across = page.width - page.marginLeft - page.marginRight;
+    const int down = page.height - page.marginTop - page.marginBottom;
+    if (across >= LeastSheetRoom && down >= LeastSheetRoom)
+        return QString();
+    // Inches with two decimals, and centimetres beside them.
+    const auto inches = [](int twips) {
+        return QString::number(std::max(0, twips) / double(TwipsPerInch), 'f', 2);
+    };
+    const auto cm = [](int twips) {
+        return QString::number(std::max(0, twips) * 2.54 / TwipsPerInch, 'f', 2);
+    };
+    return QStringLiteral("These margins leave too little room for the sheets: %1 by %2 inches "
+                          "(%3 by %4 cm) between them.\r\nA sheet needs at least %5 inches "
+                          "(%6 cm) across and down between the margins.")
+        .arg(inches(across), inches(down), cm(across), cm(down), inches(LeastSheetRoom),
+             cm(LeastSheetRoom));
+}
+
 double FontMeasure::width(const SheetFont &font, const QString &text) const
 {
     return QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
@@ -53,6 +91,7 @@ void PageComposer::startDoc()
     m_pages = { ComposedPage() };
     m_y = m_contentTop;
     m_breakPending = false;
+    m_cramped = false;
     m_kept.reset();
 }
 
@@ -87,10 +126,12 @@ void PageComposer::layOutHeader()
     const int oldTop = m_contentTop;
     m_headerLines.clear();
     m_headerFontUsed = m_headerFont;
+    m_headerCramped = false;
     m_contentTop = m_page.marginTop;
     const QStringList parts = m_header.split(QLatin1Char('|')).mid(0, 3);
     if (std::any_of(parts.begin(), parts.end(), [](const QString &p) { return !p.isEmpty(); })) {
         const int width = std::max(1, contentWidth());
+        const int least = std::min(m_headerFont.size, LeastLegibleSize);
         // A word wider than the line would be cut in two: the font gets
         // smaller until the widest word fits.
         QStringList words;
@@ -103,17 +144,39 @@ void PageComposer::layOutHeader()
                 widest = std::max(widest, m_measure->width(font, word));
             return widest;
         };
-        while (font.size > 1 && widestWord() > width)
+        while (font.size > least && widestWord() > width)
             --font.size;
-        m_headerFontUsed = font;
+        if (widestWord() > width)
+            m_headerCramped = true;
 
         QList<QStringList> lines;
         qsizetype count = 0;
-        for (const QString &part : parts) {
-            lines << (part.isEmpty() ? QStringList() : wrap(part, width, font));
-            count = std::max(count, lines.last().size());
+        double lineHeight = 0;
+        // Below the top margin, the header takes at most a third of the room
+        // between the margins, so the sheet keeps the rest.
+        const double most = (m_page.height - m_page.marginTop - m_page.marginBottom) / 3.0;
+        while (true) {
+            lines.clear();
+            count = 0;
+            for (const QString &part : parts) {
+                lines << (part.isEmpty() ? QStringList() : wrap(part, width, font));
+                count = std::max(count, lines.last().size());
+            }
+            lineHeight = m_measure->lineHeight(font);
+            const double height = double(count) * lineHeight;
+            const bool inMargin = height + TwipsPerInch / 4 <= m_page.marginTop;
+            if (inMargin || height + lineHeight / 2 <= most)
+                break;
+            if (font.size <= least) {
+                m_headerCramped = true;
+                count = std::max<qsizetype>(1, qsizetype((most - lineHeight / 2) / lineHeight));
+                for (QStringList &part : lines)
+                    part = part.mid(0, count);
+                break;
+            }
+            --font.size;
         }
-        const double lineHeight = m_measure->lineHeight(font);
+        m_headerFontUsed = font;
         const double height = double(count) * lineHeight;
         // In the top margin with an eighth of an inch to spare above and
         // below it; else from the margin down, with the text below it, so
@@ -154,6 +217,11 @@ int PageComposer::contentWidth() const
 double PageComposer::textWidth(const QString &text) const
 {
     return m_measure->width(m_font, text);
+}
+
+double PageComposer::textWidth(const QString &text, const SheetFont &font) const
+{
+    return m_measure->width(font, text);
 }
 
 int PageComposer::lineHeight() const
@@ -313,22 +381,39 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
-    if (m_y + rowHeight > bottomLimit() && m_y > m_contentTop)
+    // A row goes whole to the next page where it fits there; one taller
+    // than a page starts here and goes on over the next, line by line.
+    const bool whole = rowHeight <= roomDown();
+    if (m_y > m_contentTop
+        && (whole ? m_y + rowHeight > bottomLimit() : m_y + m_spaceBefore + height > bottomLimit()))
         newPage();
-    int x = m_page.marginLeft;
-    for (int c = 0; c < columns.size(); ++c) {
-        const Column &column = columns.at(c);
-        const int textWidth = std::max(0, column.width - 2 * CellPadding);
-        int y = m_y + m_spaceBefore;
-        for (int i = 0; i < lines.at(c).size(); ++i) {
-            const int in = i == 0 ? 0 : indents.at(c);
-            addText(QRectF(x + CellPadding + in, y, textWidth - in, textHeight), lines.at(c).at(i),
-                    font, column.align);
-            y += height;
+    int y = m_y + m_spaceBefore;
+    for (int first = 0; first < lineCount;) {
+        // The lines from first on that this page holds, at least one.
+        int end = first + 1;
+        while (end < lineCount && y + (end - first + 1) * height <= bottomLimit())
+            ++end;
+        int x = m_page.marginLeft;
+        for (int c = 0; c < columns.size(); ++c) {
+            const Column &column = columns.at(c);
+            const int textWidth = std::max(0, column.width - 2 * CellPadding);
+            for (int i = first; i < std::min(end, int(lines.at(c).size())); ++i) {
+                const int in = i == 0 ? 0 : indents.at(c);
+                addText(QRectF(x + CellPadding + in, y + (i - first) * height, textWidth - in,
+                               textHeight),
+                        lines.at(c).at(i), font, column.align);
+            }
+            x += column.width;
         }
-        x += column.width;
+        y += (end - first) * height;
+        placed();
+        first = end;
+        if (first < lineCount) {
+            newPage();
+            y = m_y;
+        }
     }
-    m_y += rowHeight;
+    m_y = y + m_spaceAfter;
     placed();
 }
 

@@ -9,12 +9,16 @@
 #include <optional>
 
 class QFont;
+class QPageLayout;
 class QPagedPaintDevice;
 class QPainter;
 
 // All lengths of a sheet are in twips, 1440 to the inch.
 constexpr int TwipsPerInch = 1440;
 constexpr int TwipsPerPoint = 20;
+// The smallest letters, in points, that a sheet sets its text in to make it
+// fit between the margins: below it, a sheet is not read but guessed at.
+constexpr int LeastLegibleSize = 6;
 
 // A font as the sheets name it: a family and a size in points.
 struct SheetFont
@@ -70,6 +74,19 @@ struct PageGeometry
     bool operator==(const PageGeometry &) const = default;
 };
 
+// The paper and margins of a page layout, in whole twips.
+PageGeometry pageGeometry(const QPageLayout &layout);
+
+// The least room between the margins, across and down, that the sheets
+// take: the word search's grid of 15 cells, the usual size, in letters of
+// the least legible size, under its opening line.
+constexpr int LeastSheetRoom = 7 * TwipsPerInch / 4;
+
+// Why the sheets cannot be laid out between the margins of page (they
+// leave less than LeastSheetRoom across or down), or nothing where they
+// can.
+QString marginsProblem(const PageGeometry &page);
+
 // One thing drawn on a page: a line of text in its rectangle, or a picture.
 struct PageItem
 {
@@ -122,8 +139,13 @@ public:
     // The font the header is printed in: headerFont, or smaller.
     const SheetFont &headerFontUsed() const { return m_headerFontUsed; }
     // Where the text of every page starts: the top margin, or below the
-    // header where the header reaches past it.
+    // header where the header reaches past it. A header that would take
+    // more than a third of the room between the margins is set smaller, down
+    // to the least legible size; past that, it keeps the lines that fit in
+    // that third.
     int contentTop() const { return m_contentTop; }
+    // The room between the top of the text and the bottom margin.
+    int roomDown() const { return bottomLimit() - m_contentTop; }
     // Percent of a line's height from one line to the next.
     void setLineSpacing(int percent);
     int lineSpacing() const { return m_lineSpacing; }
@@ -146,8 +168,9 @@ public:
     // Room left and right of the text of a table cell.
     static constexpr int CellPadding = 40;
 
-    // The printed width of text in the current font.
+    // The printed width of text in the current font, or in font.
     double textWidth(const QString &text) const;
+    double textWidth(const QString &text, const SheetFont &font) const;
     // One line's height in the current font and line spacing.
     int lineHeight() const;
 
@@ -163,7 +186,8 @@ public:
     // separated by "|" and ended by ";". header and body: cells separated by
     // "|", rows ended by ";". With an empty body the header row is printed;
     // otherwise the body rows are, each below the one before, a row that
-    // does not fit going whole to the next page.
+    // does not fit going whole to the next page; a row taller than a page
+    // goes on over the next page line by line.
     void table(const QString &format, const QString &header, const QString &body);
     // The same with the body's rows given as cells, so that text holding
     // "|" or ";" stays whole in its cell.
@@ -184,6 +208,13 @@ public:
     // next starts a new page (and nothing does, where nothing follows).
     void setCurrentY(int y);
     int currentY() const { return m_y; }
+
+    // Some of the document, the header included, did not fit between the
+    // margins in letters of the least legible size (or of its own size,
+    // where that is smaller): it was set smaller still, or broken inside
+    // words, so that it stays on the paper.
+    void markCramped() { m_cramped = true; }
+    bool cramped() const { return m_cramped || m_headerCramped; }
 
     int pageCount() const { return int(m_pages.size()); }
     const QList<ComposedPage> &pages() const { return m_pages; }
@@ -248,6 +279,8 @@ private:
     int m_spaceAfter = 0;
     int m_y = 0;
     bool m_breakPending = false;
+    bool m_cramped = false;
+    bool m_headerCramped = false;
     QList<ComposedPage> m_pages;
 };
 

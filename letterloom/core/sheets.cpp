@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
+#include <optional>
 
 using letterloom::roundHalfEven;
 
@@ -81,19 +84,205 @@ QString widthEntry(int width)
     return QLatin1Char('<') + QString::number(width);
 }
 
-// The cells of the rows of a table, one call per row, each below the last.
-void tableRows(PageComposer &doc, const QString &format, const QString &header,
-               const QList<QStringList> &rows)
-{
-    doc.table(format, header, QList<QStringList>());
-    for (const QStringList &row : rows)
-        doc.table(format, header, QList<QStringList> { row });
-}
-
 // The remaining width of the page after the given columns.
 int restOfPage(const PageComposer &doc, int used)
 {
     return doc.pageWidth() - used - doc.marginLeft() - doc.marginRight();
+}
+
+// The widest of the words of text, split at blanks.
+double widestWord(const PageComposer &doc, const QString &text, const SheetFont &font)
+{
+    double widest = 0;
+    for (const QString &word : asOneParagraph(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, doc.textWidth(word, font));
+    return widest;
+}
+
+// Sets the document's font at the sheet's size, or smaller down to the
+// least legible size (or the sheet's own, where that is smaller), until
+// fits() holds. Where not even that size fits, the document is marked
+// cramped and false returned; the font stays at the least size.
+bool shrinkUntil(PageComposer &doc, const std::function<bool()> &fits)
+{
+    SheetFont font = doc.font();
+    const int least = std::min(font.size, LeastLegibleSize);
+    while (!fits()) {
+        if (font.size <= least) {
+            doc.markCramped();
+            return false;
+        }
+        --font.size;
+        doc.setFont(font);
+    }
+    return true;
+}
+
+// A paragraph of the sheet whose every word stands whole on its line: in
+// smaller letters where one of them is wider than the page.
+void wholeWordsParagraph(PageComposer &doc, const QString &text)
+{
+    const SheetFont sheetFont = doc.font();
+    shrinkUntil(doc, [&] {
+        return widestWord(doc, text, doc.font()) <= restOfPage(doc, 0)
+            && doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() <= doc.roomDown();
+    });
+    doc.paragraph(text);
+    doc.setFont(sheetFont);
+}
+
+// A column of a sheet's table.
+struct SheetColumn
+{
+    // Its width as a rule: count times the printed width of unit. The last
+    // column has none: it takes the rest of the page.
+    int count = 0;
+    QString unit;
+    QString heading;
+    // A cell a row, and the label (number and blanks) it starts with: its
+    // text goes on under itself, clear of the label.
+    QStringList cells;
+    QStringList labels;
+
+    QString cell(qsizetype row) const { return labels.value(row) + cells.value(row); }
+};
+
+// How a sheet's table fits between the margins: its columns' widths, and
+// whether the last column stands under the others, across the page.
+struct TableFit
+{
+    QList<int> widths;
+    bool stacked = false;
+};
+
+// The least width a column takes so that its heading and every word of its
+// cells stand whole on their lines.
+int columnNeed(const PageComposer &doc, const SheetColumn &column)
+{
+    SheetFont bold = doc.font();
+    bold.bold = true;
+    double need = widestWord(doc, column.heading, bold);
+    for (qsizetype row = 0; row < column.cells.size(); ++row)
+        need = std::max(need,
+                        doc.textWidth(column.labels.value(row))
+                            + widestWord(doc, column.cells.at(row), doc.font()));
+    return int(std::ceil(need)) + 2 * PageComposer::CellPadding;
+}
+
+// The columns at the document's font: as wide as a rule where everything
+// fits in them; else as narrow as their words allow; else with the last
+// column under the others. Nothing where a line of the table would not fit
+// between the top and the bottom margins, or the columns not even stacked.
+std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColumn> &columns)
+{
+    if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
+        return std::nullopt;
+    const int room = restOfPage(doc, 0);
+    const qsizetype leading = columns.size() - 1;
+    QList<int> needs;
+    for (const SheetColumn &column : columns)
+        needs << columnNeed(doc, column);
+
+    TableFit fit;
+    int used = 0;
+    for (qsizetype c = 0; c < leading; ++c) {
+        fit.widths << whole(columns.at(c).count * doc.textWidth(columns.at(c).unit));
+        used += fit.widths.last();
+    }
+    fit.widths << room - used;
+    bool fits = true;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        fits = fits && fit.widths.at(c) >= needs.at(c);
+    if (fits)
+        return fit;
+
+    fit.widths = needs.mid(0, leading);
+    used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0);
+    fit.widths << room - used;
+    if (fit.widths.last() >= needs.last())
+        return fit;
+
+    // The leading columns across the page on one line, the last one below.
+    fit.stacked = true;
+    fit.widths = needs.mid(0, leading - 1);
+    used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0);
+    fit.widths << room - used << room;
+    if (fit.widths.at(leading - 1) >= needs.at(leading - 1) && room >= needs.last())
+        return fit;
+    return std::nullopt;
+}
+
+// Lays out a sheet's table in the largest font, down to the least legible
+// size, in which its columns fit between the margins, side by side or
+// stacked, and prints its heading and rows. Past the least size the
+// columns stack and a word wider than its line is broken.
+void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
+{
+    const SheetFont sheetFont = doc.font();
+    std::optional<TableFit> fit;
+    const bool fitted
+        = shrinkUntil(doc, [&] { return (fit = tryTable(doc, columns)).has_value(); });
+    const qsizetype leading = columns.size() - 1;
+    if (!fitted) {
+        // Between the margins, whatever breaks: the leading columns share
+        // the page's width.
+        const int room = restOfPage(doc, 0);
+        fit = TableFit { {}, true };
+        int used = 0;
+        for (qsizetype c = 0; c + 1 < leading; ++c) {
+            fit->widths << std::min(columnNeed(doc, columns.at(c)), int(room / leading));
+            used += fit->widths.last();
+        }
+        fit->widths << room - used << room;
+    }
+    const auto format = [](const QList<int> &widths) {
+        QStringList entries;
+        for (const int width : widths)
+            entries << widthEntry(width);
+        return entries.join(QLatin1Char('|')) + QLatin1Char(';');
+    };
+    const auto heading = [&columns](qsizetype first, qsizetype count) {
+        QStringList cells;
+        for (const SheetColumn &column : columns.mid(first, count))
+            cells << column.heading;
+        return cells.join(QLatin1Char('|')) + QLatin1Char(';');
+    };
+    const auto indents = [&](qsizetype first, qsizetype count, qsizetype row) {
+        QList<int> widths;
+        for (qsizetype c = first; c < first + count; ++c) {
+            const int label = whole(doc.textWidth(columns.at(c).labels.value(row)));
+            // Where the label leaves no room beside it, the text goes on
+            // under the label itself.
+            widths << (fitted ? label : std::min(label, fit->widths.at(c) / 4));
+        }
+        return widths;
+    };
+    const auto cells = [&columns](qsizetype first, qsizetype count, qsizetype row) {
+        QStringList texts;
+        for (const SheetColumn &column : columns.mid(first, count))
+            texts << column.cell(row);
+        return texts;
+    };
+    const qsizetype rows = columns.last().cells.size();
+    if (!fit->stacked) {
+        const QString all = format(fit->widths);
+        const QString header = heading(0, columns.size());
+        doc.table(all, header, QList<QStringList>());
+        for (qsizetype row = 0; row < rows; ++row)
+            doc.table(all, header, cells(0, columns.size(), row), indents(0, columns.size(), row));
+    } else {
+        const QString top = format(fit->widths.mid(0, leading));
+        const QString below = format({ fit->widths.last() });
+        const QString topHeader = heading(0, leading);
+        const QString belowHeader = heading(leading, 1);
+        doc.table(top, topHeader, QList<QStringList>());
+        doc.table(below, belowHeader, QList<QStringList>());
+        for (qsizetype row = 0; row < rows; ++row) {
+            doc.table(top, topHeader, cells(0, leading, row), indents(0, leading, row));
+            doc.table(below, belowHeader, cells(leading, 1, row), indents(leading, 1, row));
+        }
+    }
+    doc.setFont(sheetFont);
 }
 
 // A clue number, its full stop and the blanks that line the definitions up.
@@ -135,6 +324,10 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
         widestWidth = doc.textWidth(widest);
     }
     doc.setFont(sheetFont);
+    // A grid of many cells may take letters smaller than can be read: it
+    // stays whole, and the reader is told.
+    if (font.size < std::min(sheetFont.size, LeastLegibleSize))
+        doc.markCramped();
     return font;
 }
 
@@ -162,8 +355,14 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
             if (width >= needed)
                 break;
         }
-        if (columns > 0 || font.size <= 1)
+        if (columns > 0)
             break;
+        if (font.size <= std::min(sheetFont.size, LeastLegibleSize)) {
+            // One column, with the widest words broken where the line ends.
+            doc.markCramped();
+            width = room;
+            break;
+        }
         --font.size;
         doc.setFont(font);
     }
@@ -195,6 +394,14 @@ SheetFonts GetDefaultFonts()
     readFont(settings, QStringLiteral("Normal Font"), fonts.NormalFont);
     readFont(settings, QStringLiteral("WS Font"), fonts.WSFont);
     return fonts;
+}
+
+QString sheetTooLargeMessage()
+{
+    return QStringLiteral("This sheet does not fit between the margins even in letters of "
+                          "%1 points: some of its words are broken across lines or set "
+                          "smaller.")
+        .arg(LeastLegibleSize);
 }
 
 QString blankWord(const QString &word, const QString &definition)
@@ -329,26 +536,60 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     // The size the grid was made with: the arrays hold 0..N.
     const QList<QList<PuzzleCell>> &grid = list.PuzzleArray;
     const int N = std::max(0, int(grid.size()) - 1);
-    const auto clues = [&](const QString &heading, bool across) {
-        // A heading goes on the page of its first clue.
-        doc.paragraph(heading, 0, true);
+    struct Clue
+    {
+        QString lead;
+        QString text;
+    };
+    const auto clues = [&](bool across) {
+        QList<Clue> found;
         for (int y = 0; y < N; ++y) {
             for (int x = 0; x < N; ++x) {
                 if (y >= grid.at(x).size())
                     continue;
                 const PuzzleCell &cell = grid.at(x).at(y);
                 const int word = across ? cell.AcrossWord : cell.DownWord;
-                if (word < 0)
-                    continue;
-                // A clue that takes more than a line goes on under its own
-                // text, clear of the numbers.
-                const QString lead = QStringLiteral("     ") + numberLabel(cell.ClueNumber);
-                doc.paragraph(lead + blankedDefinition(list, word), whole(doc.textWidth(lead)));
+                if (word >= 0)
+                    found.append({ QStringLiteral("     ") + numberLabel(cell.ClueNumber),
+                                   blankedDefinition(list, word) });
             }
         }
+        return found;
     };
-    clues(QStringLiteral("Across Clues:"), true);
-    clues(QStringLiteral("Down Clues:"), false);
+    const struct
+    {
+        QString heading;
+        QList<Clue> clues;
+    } lists[] = { { QStringLiteral("Across Clues:"), clues(true) },
+                  { QStringLiteral("Down Clues:"), clues(false) } };
+
+    // Each heading on one line, and each word of a clue beside its number:
+    // where the font is too large for that, the letters get smaller.
+    const SheetFont sheetFont = doc.font();
+    const int room = restOfPage(doc, 0);
+    const bool fitted = shrinkUntil(doc, [&] {
+        if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
+            return false;
+        for (const auto &l : lists) {
+            if (doc.textWidth(l.heading) > room)
+                return false;
+            for (const Clue &clue : l.clues)
+                if (doc.textWidth(clue.lead) + widestWord(doc, clue.text, doc.font()) > room)
+                    return false;
+        }
+        return true;
+    });
+    for (const auto &l : lists) {
+        // A heading goes on the page of its first clue.
+        doc.paragraph(l.heading, 0, true);
+        for (const Clue &clue : l.clues) {
+            // A clue that takes more than a line goes on under its own
+            // text, clear of the numbers.
+            const int lead = whole(doc.textWidth(clue.lead));
+            doc.paragraph(clue.lead + clue.text, fitted ? lead : std::min(lead, room / 4));
+        }
+    }
+    doc.setFont(sheetFont);
 }
 
 void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key)
@@ -356,28 +597,26 @@ void BuildMatchPuz(PageComposer &doc, const Letterloom1 &list, bool Key)
     doc.setLineSpacing(170);
     doc.setTextAlign(PageComposer::AlignLeft);
     if (!Key) {
-        doc.paragraph(
-            QStringLiteral("Write the number of the word's definition next to the word."));
+        wholeWordsParagraph(
+            doc, QStringLiteral("Write the number of the word's definition next to the word."));
         doc.paragraph(QString());
     }
-    const int W1 = whole(15 * doc.textWidth(QStringLiteral("X")));
-    const int W2 = whole(8 * doc.textWidth(QStringLiteral("_")));
-    const QString format = widthEntry(W2) + QLatin1Char('|') + widthEntry(W1) + QLatin1Char('|')
-        + widthEntry(restOfPage(doc, W1 + W2)) + QLatin1Char(';');
-    const QString header = QStringLiteral(" |Words|Definitions;");
-    doc.table(format, header, QList<QStringList>());
+    // Answer, word and definition: 8 "_", 15 "X" and the rest of the page
+    // as a rule.
+    QList<SheetColumn> columns = { { 8, QStringLiteral("_"), QStringLiteral(" "), {}, {} },
+                                   { 15, QStringLiteral("X"), QStringLiteral("Words"), {}, {} },
+                                   { 0, QString(), QStringLiteral("Definitions"), {}, {} } };
     for (int k = 0; k < list.PuzzleWordCount; ++k) {
         const QString label = QString::number(k + 1) + QLatin1Char('.');
-        const QString lead = label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '));
-        const QString answer
-            = Key ? QString::number(list.AnswerNumber.value(k)) : QStringLiteral("______");
+        columns[0].cells << (Key ? QString::number(list.AnswerNumber.value(k))
+                                 : QStringLiteral("______"));
+        columns[1].cells << wordAt(list, list.WordOrder.value(k, -1));
         // A definition that takes more than a line goes on under its own
         // text, clear of the numbers, as the crossword's clues do.
-        doc.table(format, header,
-                  QStringList { answer, wordAt(list, list.WordOrder.value(k, -1)),
-                                lead + blankedDefinition(list, list.DefinitionOrder.value(k, -1)) },
-                  { 0, 0, whole(doc.textWidth(lead)) });
+        columns[2].labels << label + QString(std::max(0, int(6 - label.size())), QLatin1Char(' '));
+        columns[2].cells << blankedDefinition(list, list.DefinitionOrder.value(k, -1));
     }
+    printSheetTable(doc, columns);
 }
 
 void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key)
@@ -385,31 +624,29 @@ void BuildQuiz(PageComposer &doc, const Letterloom1 &list, bool Key)
     doc.setLineSpacing(170);
     doc.setTextAlign(PageComposer::AlignLeft);
     if (!Key) {
-        doc.paragraph(QStringLiteral("Write the word on the line."));
+        wholeWordsParagraph(doc, QStringLiteral("Write the word on the line."));
         doc.paragraph(QString());
     }
-    const int W = whole(15 * doc.textWidth(QStringLiteral("_")));
-    const QString format
-        = widthEntry(W) + QLatin1Char('|') + widthEntry(restOfPage(doc, W)) + QLatin1Char(';');
-    QList<QStringList> rows;
+    QList<SheetColumn> columns = { { 15, QStringLiteral("_"), QStringLiteral("Word"), {}, {} },
+                                   { 0, QString(), QStringLiteral("Definition"), {}, {} } };
     for (int k = 0; k < list.PuzzleWordCount; ++k) {
         const int word = list.DefinitionOrder.value(k, -1);
-        rows << QStringList { Key ? wordAt(list, word) : QStringLiteral("_____________"),
-                              blankedDefinition(list, word) };
+        columns[0].cells << (Key ? wordAt(list, word) : QStringLiteral("_____________"));
+        columns[1].cells << blankedDefinition(list, word);
     }
-    tableRows(doc, format, QStringLiteral("Word|Definition;"), rows);
+    printSheetTable(doc, columns);
 }
 
 void BuildList(PageComposer &doc, const Letterloom1 &list)
 {
     doc.setLineSpacing(100);
     doc.setTextAlign(PageComposer::AlignLeft);
-    const int W = whole(13 * doc.textWidth(QStringLiteral("X")));
-    const QString format
-        = widthEntry(W) + QLatin1Char('|') + widthEntry(restOfPage(doc, W)) + QLatin1Char(';');
-    QList<QStringList> rows;
+    QList<SheetColumn> columns = { { 13, QStringLiteral("X"), QStringLiteral("Word"), {}, {} },
+                                   { 0, QString(), QStringLiteral("Definition"), {}, {} } };
     // Every record in file order; a deleted one leaves an empty row.
-    for (int k = 0; k < list.WordCount; ++k)
-        rows << QStringList { wordAt(list, k), definitionAt(list, k) };
-    tableRows(doc, format, QStringLiteral("Word|Definition;"), rows);
+    for (int k = 0; k < list.WordCount; ++k) {
+        columns[0].cells << wordAt(list, k);
+        columns[1].cells << definitionAt(list, k);
+    }
+    printSheetTable(doc, columns);
 }

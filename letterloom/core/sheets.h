@@ -45,6 +45,10 @@ struct SheetRequest
 // ignored, becomes as many "_", so a definition never shows its own answer.
 QString blankWord(const QString &word, const QString &definition);
 
+// What the reader is told of a sheet that did not fit between the margins
+// even in letters of the least legible size (PageComposer::cramped).
+QString sheetTooLargeMessage();
+
 // Starts a new document, applies the sheet's fonts and title and builds the
 // sheet of the request's type from the list's words and results. random
 // draws the word search's filler letters.

@@ -44,7 +44,11 @@ QString runPictureDialog(QWidget *parent)
 
 LQM::LQM(Letterloom1 &list, QWidget *parent)
     : QMainWindow(parent), chooseListFile(chooseWordListFile), choosePictureFile(runPictureDialog),
-      chooseColor(runColorDialog), ui(new Ui::LQM), m_list(list), m_random(makeSystemRandom()),
+      chooseColor(runColorDialog), runPageSetup([](QPrinter &printer, QWidget *parent) {
+          QPageSetupDialog dialog(&printer, parent);
+          return dialog.exec() == QDialog::Accepted;
+      }),
+      ui(new Ui::LQM), m_list(list), m_random(makeSystemRandom()),
       m_printer(std::make_unique<QPrinter>()), m_pleaseWait(new PleaseWait(this)),
       m_welcome(new Welcome(list, this))
 {
@@ -384,8 +388,16 @@ void LQM::OpenMenu_Click()
 
 void LQM::PrintSetupMenu_Click()
 {
-    QPageSetupDialog dialog(m_printer.get(), this);
-    dialog.exec();
+    const QPageLayout before = m_printer->pageLayout();
+    if (!runPageSetup(*m_printer, this))
+        return;
+    // Margins that leave no room for a sheet are refused; the paper and
+    // margins from before stay.
+    const QString problem = marginsProblem(pageGeometry(m_printer->pageLayout()));
+    if (problem.isEmpty())
+        return;
+    m_printer->setPageLayout(before);
+    platform::messageBox(this, problem, AppTitle, QMessageBox::Warning);
 }
 
 void LQM::showHelp(const QString &page)

@@ -109,6 +109,8 @@ public:
     std::function<QColor(const QColor &, QWidget *)> chooseColor;
     // Shows the welcome dialog modally; false when it was closed without a list.
     std::function<bool()> runWelcome;
+    // Shows the page-setup dialog on the printer; false when it was cancelled.
+    std::function<bool(QPrinter &, QWidget *)> runPageSetup;
 
     Ui::LQM *ui;
 

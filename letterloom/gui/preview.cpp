@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -83,24 +84,9 @@ Preview::~Preview()
 PageGeometry Preview::pageGeometry() const
 {
     // The paper and the margins chosen in "Printer Setup".
-    PageGeometry page;
-    if (const QPrinter *printer = m_main.printer()) {
-        const QPageLayout layout = printer->pageLayout();
-        const QSize points = layout.fullRectPoints().size();
-        if (points.width() > 0 && points.height() > 0) {
-            page.width = points.width() * TwipsPerPoint;
-            page.height = points.height() * TwipsPerPoint;
-            const QMarginsF margins = layout.margins(QPageLayout::Point);
-            const auto twips = [](double points) {
-                return int(std::lround(std::max(0.0, points) * TwipsPerPoint));
-            };
-            page.marginLeft = twips(margins.left());
-            page.marginRight = twips(margins.right());
-            page.marginTop = twips(margins.top());
-            page.marginBottom = twips(margins.bottom());
-        }
-    }
-    return page;
+    if (const QPrinter *printer = m_main.printer())
+        return ::pageGeometry(printer->pageLayout());
+    return PageGeometry();
 }
 
 Preview::Inputs Preview::currentInputs() const
@@ -167,6 +153,12 @@ void Preview::RefreshPuzzle()
     const std::unique_ptr<RandomSource> fillers = makeSeededRandom(m_fillerSeed);
     ::RefreshPuzzle(m_doc, request, m_main.list(), *fillers);
     m_built = in;
+    // Told once the sheet is shown: a message box here would run inside
+    // the activation that builds the sheet.
+    if (m_doc.cramped())
+        QTimer::singleShot(0, this, [this] {
+            platform::messageBox(this, sheetTooLargeMessage(), AppTitle, QMessageBox::Warning);
+        });
     setUpDevice(*m_previewPrinter, in.page);
     m_view->updatePreview();
     showPage(1);

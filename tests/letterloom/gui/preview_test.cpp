@@ -445,6 +445,68 @@ TEST_F(PreviewTest, SheetsLayOutBetweenTheMarginsOfPrinterSetup)
     }
 }
 
+// Printer Setup refuses margins that leave too little room for a sheet,
+// saying the least room a sheet takes, and keeps the margins from before;
+// margins that leave enough are taken.
+TEST_F(PreviewTest, PrinterSetupRefusesMarginsLeavingTooLittleRoom)
+{
+    open(Castle);
+    QMarginsF chosen;
+    window->runPageSetup = [&chosen](QPrinter &printer, QWidget *) {
+        return printer.setPageMargins(chosen, QPageLayout::Inch);
+    };
+    ASSERT_TRUE(window->printer()->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(1, 1, 1, 1),
+                    QPageLayout::Inch)));
+    const QPageLayout a5 = window->printer()->pageLayout();
+    {
+        chosen = QMarginsF(2.9, 3.9, 2.9, 3.9);
+        platform::ScopedMessageAnswers answers;
+        window->PrintSetupMenu_Click();
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_TRUE(answers.texts().at(0).contains(QStringLiteral("at least 1.75 inches")))
+            << answers.texts().at(0).toStdString();
+        EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+        EXPECT_TRUE(window->printer()->pageLayout().isEquivalentTo(a5));
+        EXPECT_EQ(window->printer()->pageLayout().margins(QPageLayout::Inch),
+                  QMarginsF(1, 1, 1, 1));
+    }
+    {
+        chosen = QMarginsF(2, 2, 2, 2);
+        platform::ScopedMessageAnswers answers;
+        window->PrintSetupMenu_Click();
+        EXPECT_TRUE(answers.texts().isEmpty());
+        EXPECT_EQ(window->printer()->pageLayout().margins(QPageLayout::Inch),
+                  QMarginsF(2, 2, 2, 2));
+    }
+}
+
+// A sheet that does not fit between the margins even in the least legible
+// letters is shown with a message that says so, once it is built; one that
+// fits says nothing.
+TEST_F(PreviewTest, ASheetTooLargeForThePaperIsShownWithAMessage)
+{
+    for (const bool tooLarge : { false, true }) {
+        SCOPED_TRACE(tooLarge ? "an unbroken definition" : "definitions of words");
+        open(Castle);
+        if (tooLarge)
+            list.Definitions[1] = QString(200, QLatin1Char('M'));
+        create(PuzzleType::List);
+        platform::ScopedMessageAnswers answers;
+        window->ShowPuzzleCommand_Click();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (!tooLarge) {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(answers.texts().size(), 1);
+        EXPECT_EQ(answers.texts().at(0), sheetTooLargeMessage());
+        EXPECT_EQ(answers.requests().at(0).caption, QStringLiteral("Letterloom"));
+        EXPECT_TRUE(preview()->isVisible());
+    }
+}
+
 TEST_F(PreviewTest, PagesOfALongSheetAreShownOneByOne)
 {
     QStringList words;
