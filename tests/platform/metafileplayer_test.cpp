@@ -984,6 +984,16 @@ TEST(MetafilePlayer, SeededFuzzRounds)
         }
         QImage image = blank(QSize(32, 16));
         play(image, data);
+        // Nor does a bitmap of the picture reach the painter with a pixel
+        // past its colour table, which would draw from stray memory.
+        ImageRecorder recorder(QSize(32, 16));
+        {
+            QPainter p(&recorder);
+            playMetafile(p, data, QRectF(0, 0, 32, 16));
+        }
+        for (const QImage &shown : std::as_const(recorder.images))
+            ASSERT_LT(largestColourIndex(shown), shown.colorCount())
+                << "round " << round << ", " << data.size() << " bytes";
     }
 }
 
