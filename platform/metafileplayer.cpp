@@ -1,6 +1,7 @@
 #include "metafileplayer.h"
 
 #include "codepage.h"
+#include "decodedimage.h"
 #include "oldmetafile.h"
 
 #include <QFontMetricsF>
@@ -514,7 +515,7 @@ QImage dibImage(const char *bmi, qsizetype bmiSize, const char *bits, qsizetype 
     file.append(info.left(headerSize));
     file.append(table);
     file.append(bits, bitsSize);
-    return QImage::fromData(file, "BMP");
+    return imageFromData(file, "BMP");
 }
 
 struct GdiObject

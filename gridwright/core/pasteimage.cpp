@@ -3,6 +3,7 @@
 #include "grid.h"
 #include "puzzlestream.h"
 
+#include "platform/decodedimage.h"
 #include "platform/error.h"
 #include "platform/metafileplayer.h"
 #include "platform/regularfile.h"
@@ -154,14 +155,14 @@ std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, con
     } else if (platform::isRawMetafile(bytes)) {
         image->Kind = pkMetafile;
         image->Data = platform::placeableFromRawMetafile(bytes);
-    } else if (bytes.startsWith("BM") && !QImage::fromData(bytes, "BMP").isNull()) {
+    } else if (bytes.startsWith("BM") && !platform::imageFromData(bytes, "BMP").isNull()) {
         image->Kind = pkBitmap;
         image->Data = bytes;
     } else {
         QBuffer buffer;
         buffer.setData(bytes);
         QImageReader reader(&buffer);
-        const QImage picture = reader.read();
+        const QImage picture = platform::readImage(reader);
         if (picture.isNull())
             throw platform::Error(
                 QStringLiteral("Cannot read the picture %1: %2").arg(name, reader.errorString()),
@@ -211,7 +212,8 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
             }
         }
         if (data->hasImage()) {
-            const QImage picture = qvariant_cast<QImage>(data->imageData());
+            const QImage picture
+                = platform::drawableImage(qvariant_cast<QImage>(data->imageData()));
             const QByteArray bitmap = picture.isNull() ? QByteArray() : bitmapFileOf(picture);
             if (!bitmap.isEmpty())
                 return FromBytes(bitmap, name);
@@ -245,8 +247,9 @@ const QImage &TPasteImage::Bitmap() const
     // pointers while Data stays as it was.
     if (!m_bitmapFrom.isSharedWith(Data)) {
         m_bitmapFrom = Data;
-        m_bitmap = Kind == pkMetafile ? QImage()
-                                      : QImage::fromData(Data, Kind == pkBitmap ? "BMP" : "ICO");
+        m_bitmap = Kind == pkMetafile
+            ? QImage()
+            : platform::imageFromData(Data, Kind == pkBitmap ? "BMP" : "ICO");
     }
     return m_bitmap;
 }

@@ -1,5 +1,6 @@
 #include "puzzleoptions.h"
 
+#include "platform/decodedimage.h"
 #include "platform/error.h"
 #include "platform/regularfile.h"
 
@@ -74,7 +75,7 @@ QImage readBackgroundPicture(const QString &path)
              QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
                  .arg(size.width())
                  .arg(size.height()));
-    QImage picture = reader.read();
+    QImage picture = platform::readImage(reader);
     if (picture.isNull())
         fail("%1 cannot be read as a picture: %2", reader.errorString());
     return picture;

@@ -1,3 +1,4 @@
+#include "indexedbitmap.h"
 #include "metafiletools.h"
 #include "platform/metafileplayer.h"
 #include "platform/oldmetafile.h"
@@ -5,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -667,6 +669,178 @@ TEST(MetafilePlayer, PaletteIndexBitmaps)
     }
 }
 
+namespace {
+
+// A device whose painter keeps every image it is handed, and every pattern
+// of the brushes it is given, so that a test sees what reaches a painter
+// rather than what lands in the pixels.
+class ImageRecorder : public QPaintDevice
+{
+public:
+    explicit ImageRecorder(QSize size) : m_size(size), m_engine(images) { }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+    QList<QImage> images;
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(QList<QImage> &images) : QPaintEngine(AllFeatures), m_images(images) { }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if ((state.state() & DirtyBrush) && state.brush().style() == Qt::TexturePattern)
+                m_images.append(state.brush().textureImage());
+        }
+        void drawImage(const QRectF &, const QImage &image, const QRectF &,
+                       Qt::ImageConversionFlags) override
+        {
+            m_images.append(image);
+        }
+        void drawPixmap(const QRectF &, const QPixmap &pixmap, const QRectF &) override
+        {
+            m_images.append(pixmap.toImage());
+        }
+        void drawPath(const QPainterPath &) override { }
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+
+    private:
+        QList<QImage> &m_images;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// A bitmap of 8 bits a pixel, 2 x 1, whose two pixels are index 255 while
+// its table lists two colours (or palette indices).
+QByteArray twoPixelsPastTheTable(bool byIndex)
+{
+    if (byIndex)
+        return bitmapHeader(2, 1, 8, 2) + le16(0) + le16(1) + QByteArray("\xFF\xFF\x00\x00", 4);
+    return indexedDib(2, 1, 8, { qRgb(255, 255, 255), qRgb(255, 0, 0) }, 255);
+}
+
+// STRETCHDIBITS of a header and colours with their bits over the whole
+// enhanced picture.
+QByteArray emfStretch(const QByteArray &packed, int bitsSize, bool byIndex)
+{
+    const QByteArray info = packed.left(packed.size() - bitsSize);
+    return emfRecord(81,
+                     QByteArray(16, '\0') + le32(0) + le32(0) + le32(0) + le32(0) + le32(2)
+                         + le32(1) + le32(80) + le32(info.size()) + le32(80 + info.size())
+                         + le32(bitsSize) + le32(byIndex) + le32(0x00CC0020) + le32(254) + le32(127)
+                         + packed);
+}
+
+QByteArray wmfStretch(const QByteArray &packed, bool byIndex)
+{
+    return wmfRecord(0x0F43,
+                     le32(0x00CC0020) + le16(byIndex) + le16(1) + le16(2) + le16(0) + le16(0)
+                         + le16(50) + le16(100) + le16(0) + le16(0) + packed);
+}
+
+} // namespace
+
+// A bitmap may give its pixels colour indices past the table it carries;
+// drawn as they are, such pixels would be looked up in whatever memory lies
+// beyond the table. Whatever record brings the bitmap, no image reaches the
+// painter with such a pixel, and they draw black, as the colours the table
+// lacks.
+TEST(MetafilePlayer, PixelsPastTheColourTableDrawBlack)
+{
+    const QByteArray eightByEight = indexedDib(8, 8, 8, { qRgb(255, 255, 255) }, 255);
+    const QByteArray monoPattern = indexedDib(8, 8, 1, { qRgb(255, 255, 255) }, 0xFF);
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QSize size;
+        QRgb shown;
+    } cases[] = {
+        { "enhanced, a bitmap stretched",
+          emfFile(emfStretch(twoPixelsPastTheTable(false), 4, false)),
+          { 254, 127 },
+          0x000000 },
+        { "enhanced, a bitmap of palette indices",
+          emfFile(emfRedBluePalette() + emfStretch(twoPixelsPastTheTable(true), 4, true)),
+          { 254, 127 },
+          0x000000 },
+        { "old format, a bitmap stretched",
+          wmfFile(wmfStretch(twoPixelsPastTheTable(false), false)),
+          { 100, 50 },
+          0x000000 },
+        { "old format, a bitmap of palette indices",
+          wmfFile(wmfRedBluePalette() + wmfStretch(twoPixelsPastTheTable(true), true)),
+          { 100, 50 },
+          0x000000 },
+        { "old format, a pattern brush",
+          wmfFile(wmfFill(wmfRecord(0x0142, le16(5) + le16(0) + eightByEight))),
+          { 100, 50 },
+          0x000000 },
+        { "enhanced, a pattern brush",
+          emfFile(emfFill(emfPatternBrush(94, eightByEight.left(44), eightByEight.mid(44)))),
+          { 254, 127 },
+          0x000000 },
+        // One bit a pixel: set bits take the background colour.
+        { "enhanced, a pattern of one bit a pixel with one colour",
+          emfFile(emfTextAndBackground(0x00FF00, 0x0000FF)
+                  + emfFill(emfPatternBrush(93, monoPattern.left(44), monoPattern.mid(44)))),
+          { 254, 127 },
+          0xFF0000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageRecorder recorder(c.size);
+        {
+            QPainter p(&recorder);
+            ASSERT_TRUE(playMetafile(p, c.picture, QRectF(QPointF(0, 0), c.size)));
+        }
+        int indexed = 0;
+        for (const QImage &image : std::as_const(recorder.images)) {
+            indexed += image.colorCount() > 0;
+            EXPECT_LT(largestColourIndex(image), image.colorCount());
+        }
+        EXPECT_GT(indexed, 0);
+
+        QImage image = blank(c.size);
+        ASSERT_TRUE(play(image, c.picture));
+        EXPECT_EQ(rgbAt(image, c.size.width() / 2, c.size.height() / 2), c.shown);
+    }
+}
+
 // The clipping records of both kinds: what lies outside the clip stays
 // white when the whole picture is then filled black.
 TEST(MetafilePlayer, ClippingRecords)
@@ -810,6 +984,16 @@ TEST(MetafilePlayer, SeededFuzzRounds)
         }
         QImage image = blank(QSize(32, 16));
         play(image, data);
+        // Nor does a bitmap of the picture reach the painter with a pixel
+        // past its colour table, which would draw from stray memory.
+        ImageRecorder recorder(QSize(32, 16));
+        {
+            QPainter p(&recorder);
+            playMetafile(p, data, QRectF(0, 0, 32, 16));
+        }
+        for (const QImage &shown : std::as_const(recorder.images))
+            ASSERT_LT(largestColourIndex(shown), shown.colorCount())
+                << "round " << round << ", " << data.size() << " bytes";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "gridfixture.h"
+#include "indexedbitmap.h"
 #include "puzzlefixture.h"
 
 #include "gridwright/core/history.h"
@@ -12,9 +13,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -398,6 +402,87 @@ TEST(PasteImageFiles, ClipboardPictures)
     EXPECT_FALSE(TPasteImage::CanPaste(&text));
     EXPECT_THROW(TPasteImage::FromMimeData(&text), platform::Error);
     EXPECT_THROW(TPasteImage::FromMimeData(nullptr), platform::Error);
+}
+
+// A bitmap may give its pixels colour indices past the table it carries;
+// drawn as they are, such pixels would be looked up in whatever memory lies
+// beyond the table. However the picture comes, inserted from a file, pasted
+// or read from a puzzle, its bytes are kept as they are, its decoded image
+// has no such pixel and draws the same every time: black for colours the
+// table lacks.
+TEST(PasteImageFiles, PixelsPastTheColourTableDrawBlack)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("past.bmp"));
+    ASSERT_TRUE(writeWholeFile(file, bitmapPastItsColours()));
+    const QList<QRgb> white = { qRgb(255, 255, 255) };
+    const QByteArray fourBits = bitmapFileOf(indexedDib(8, 8, 4, white, 0xFF));
+    QMimeData pastedFile;
+    pastedFile.setData(QStringLiteral("image/bmp"), fourBits);
+    const QByteArray oneBit = bitmapFileOf(indexedDib(8, 8, 1, white, 0xFF));
+    auto icon = std::make_unique<TPasteImage>();
+    icon->Kind = pkIcon;
+    {
+        const QByteArray image
+            = indexedDib(8, 16, 8, { qRgb(0, 0, 0), qRgb(255, 255, 255) }, 255).left(40 + 8 + 64)
+            + QByteArray(32, '\0'); // the mask: every pixel shown
+        icon->Data = le16(0) + le16(1) + le16(1) + QByteArray("\x08\x08\x02\x00", 4) + le16(1)
+            + le16(8) + le32(image.size()) + le32(22) + image;
+    }
+    // A picture another program put on the clipboard, as Qt decoded it.
+    QImage decoded(16, 16, QImage::Format_Indexed8);
+    decoded.setColorTable({ qRgb(255, 255, 255), qRgb(255, 0, 0) });
+    for (int i = 0; i < 256; ++i) // past what setPixel takes
+        decoded.scanLine(i / 16)[i % 16] = uchar(std::max(i, 2));
+    QMimeData pastedImage;
+    pastedImage.setImageData(decoded);
+
+    const QRgb black = qRgb(0, 0, 0);
+    const struct
+    {
+        const char *name;
+        std::unique_ptr<TPasteImage> image;
+        QByteArray bytes; // what the puzzle keeps, when not converted
+        QRgb pixel; // of the decoded image
+        QRgb drawn; // on a white grid
+    } cases[] = {
+        { "a bitmap file inserted", TPasteImage::FromFile(file), bitmapPastItsColours(), black,
+          black },
+        { "four bits a pixel, pasted", TPasteImage::FromMimeData(&pastedFile), fourBits, black,
+          black },
+        { "one bit a pixel, one colour", TPasteImage::FromBytes(oneBit, QStringLiteral("one.bmp")),
+          oneBit, black, black },
+        // Qt gives an icon's colours the alpha of its mask.
+        { "an icon read from a puzzle", std::move(icon), {}, 0, qRgb(255, 255, 255) },
+        { "a picture pasted", TPasteImage::FromMimeData(&pastedImage), {}, black, black },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.isEmpty())
+            EXPECT_EQ(c.image->Data, c.bytes);
+        const QImage &picture = c.image->Bitmap();
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_LT(largestColourIndex(picture), picture.colorCount());
+        std::set<QRgb> pixels;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                pixels.insert(picture.pixel(x, y));
+        EXPECT_EQ(pixels, std::set<QRgb>({ c.pixel }));
+
+        auto grid = gridFromRows({ "..", ".." });
+        grid->SetMetrics(20);
+        TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(*c.image));
+        TImagePlacement whole;
+        whole.WidthSq = whole.HeightSq = 2;
+        grid->PlaceImage(whole, held);
+        QImage shown(40, 40, QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            grid->DrawImages(painter);
+        }
+        EXPECT_EQ(shown.pixel(20, 20), c.drawn);
+    }
 }
 
 TEST(PasteImageFiles, MetafileSizesFromTheirHeaders)

@@ -1,4 +1,6 @@
 #include "crosswordfixture.h"
+#include "indexedbitmap.h"
+#include "testutil.h"
 
 #include "letterloom/core/crosswordpicture.h"
 #include "letterloom/core/llround.h"
@@ -282,5 +284,39 @@ TEST(CrosswordPicture, KeyLettersAndClueNumbersStayInsideTheirSquares)
             if (texts.first().font.pixelSize() < ownSize)
                 EXPECT_LE(slack, 10) << "at " << texts.first().font.pixelSize() << " twips";
         }
+    }
+}
+
+// A bitmap may give its pixels colour indices past the table it carries;
+// drawn as they are, such pixels would be looked up in whatever memory lies
+// beyond the table. The background picture read from such a file has none,
+// and draws black, the same every time, centred or tiled.
+TEST(CrosswordPicture, ABackgroundPicturePastItsColoursDrawsBlack)
+{
+    TempHome home;
+    const QString file = home.file(QStringLiteral("past.bmp"));
+    ASSERT_TRUE(writeWholeFile(file, bitmapPastItsColours()));
+    const QImage picture = readBackgroundPicture(file);
+    ASSERT_EQ(picture.size(), QSize(8, 8));
+    EXPECT_LT(largestColourIndex(picture), picture.colorCount());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            EXPECT_EQ(picture.pixel(x, y), qRgb(0, 0, 0)) << x << "," << y;
+
+    const struct
+    {
+        BackgroundMode mode;
+        QList<QPoint> black;
+    } cases[] = {
+        { BackgroundMode::Center, { { 288, 288 } } },
+        { BackgroundMode::Tile, { { 3, 3 }, { 11, 12 }, { 284, 291 } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        CrosswordFixture f({ "CAT" }, 9); // nothing laid: the background alone
+        f.start();
+        const QImage image = render(f, false, optionsOf(picture, c.mode));
+        for (const QPoint at : c.black)
+            EXPECT_EQ(image.pixelColor(at), QColor(Qt::black)) << at.x() << "," << at.y();
     }
 }
