@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFlags>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QStringView>
 #include <QTest>
 #include <QTextEdit>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <dlfcn.h>
@@ -60,6 +62,21 @@ namespace {
 
 constexpr qsizetype ClueLength = 200'000;
 
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 // CAT across with a long plain clue, CAB down.
 std::unique_ptr<TGrid> catGrid()
 {
@@ -96,8 +113,11 @@ std::unique_ptr<TGrid> catGrid()
 // again.
 TEST(ClueTextWork, ALongClueIsNotAnalysedAgainWhileTheSetterMovesAboutInIt)
 {
+    // The cursor blinks every 50 ms.
     const int oldFlashTime = QApplication::cursorFlashTime();
     QApplication::setCursorFlashTime(100);
+    const auto restoreFlashTime
+        = qScopeGuard([oldFlashTime] { QApplication::setCursorFlashTime(oldFlashTime); });
     TMainSettings settings;
     TEditDi editor(settings);
     const std::unique_ptr<TGrid> grid = catGrid();
@@ -114,13 +134,20 @@ TEST(ClueTextWork, ALongClueIsNotAnalysedAgainWhileTheSetterMovesAboutInIt)
     // Showing it lays the clue out.
     box->viewport()->repaint();
     ASSERT_GE(charactersAnalysed, ClueLength) << "the analysis is not watched";
+    PaintCounter paints(*box->viewport());
 
     const struct
     {
         const char *name;
         std::function<void()> act;
     } cases[] = {
-        { "the cursor blinks", [] { QTest::qWait(300); } },
+        { "the cursor blinks",
+          [&paints] {
+              // Each blink repaints the cursor; the watchdog only ends a
+              // wait for blinks that never come.
+              const int before = paints.count;
+              ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count >= before + 4; }, 10000));
+          } },
         { "a click in the text",
           [box] {
               QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -139,7 +166,6 @@ TEST(ClueTextWork, ALongClueIsNotAnalysedAgainWhileTheSetterMovesAboutInIt)
         box->viewport()->repaint();
         EXPECT_LT(charactersAnalysed, ClueLength);
     }
-    QApplication::setCursorFlashTime(oldFlashTime);
 }
 
 } // namespace
