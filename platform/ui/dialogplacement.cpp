@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -32,6 +33,13 @@ void place(QDialog &dialog)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    // Widgets shown with the dialog can ask for more room as they are shown
+    // (once polished, their layouts' cached sizes are renewed); the dialog's
+    // layout would grow it to that at the next turn of the event loop, when
+    // it is already on the screen. It grows now, so that it is placed on the
+    // size it shows with.
+    if (QLayout *layout = dialog.layout())
+        layout->activate();
     // A dialog not yet shown has the frame of the window it belongs to:
     // the same window system draws both.
     QMargins frame = frameMargins(dialog);

@@ -7,12 +7,29 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 TClueTextEdit::TClueTextEdit(QWidget *parent) : TMyRichEdit(parent)
 {
     setAcceptRichText(true);
     setTabChangesFocus(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Qt drops a paragraph's shaping once it is laid out, and each blink of
+    // the cursor, each click and each cursor move then analyses and shapes
+    // the whole paragraph again to find one place in it. A clue is one
+    // paragraph, however long, so its layouts keep what they worked out
+    // until the text changes.
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int charsAdded) {
+                const QTextDocument &doc = *document();
+                const QTextBlock last = doc.findBlock(position + charsAdded);
+                for (QTextBlock block = doc.findBlock(position); block.isValid();
+                     block = block.next()) {
+                    block.layout()->setCacheEnabled(true);
+                    if (block == last)
+                        break;
+                }
+            });
 }
 
 QString clueLineText(QString text)

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,55 @@ TEST(DialogPlacement, CentredOnItsOwnerAtEachShowing)
     frame = shownFrame(dialog);
     EXPECT_EQ(frame.top(), available.top());
     EXPECT_GE(frame.left(), available.left());
+}
+
+// A widget that asks for more room once it is shown, as one whose polish
+// brings a larger font or whose hint is only known on the screen would.
+class GrowsWhenShown : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return m_shown ? QSize(120, 300) : QSize(120, 100); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void showEvent(QShowEvent *) override
+    {
+        if (!m_shown) {
+            m_shown = true;
+            updateGeometry();
+        }
+    }
+
+private:
+    bool m_shown = false;
+};
+
+// A dialog that grows as it is first shown is placed on the size it grows
+// to, so against the foot of the screen it still ends on it.
+TEST(DialogPlacement, ADialogThatGrowsAsItIsShownIsPlacedOnItsGrownSize)
+{
+    platform::keepDialogsOnScreen();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.resize(200, 60);
+    owner.move(available.left() + 100, available.bottom() + 1 - 60);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QDialog dialog(&owner);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new GrowsWhenShown(&dialog));
+    QRect frame;
+    QTimer::singleShot(0, &dialog, [&] {
+        // What the dialog's layout still has to do for its showing.
+        QCoreApplication::sendPostedEvents();
+        frame = dialog.frameGeometry();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_GE(frame.height(), 300);
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 // Where the code puts a dialog itself, it stays.

@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/settingsstore.h"
+#include "platform/ui/dialogplacement.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/myrichedit.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -443,6 +445,49 @@ TEST(EditClueProperties, OkWithoutChangesStoresAndMarksModified)
     EXPECT_EQ(grid.CodeTable, "CAB");
     EXPECT_EQ(widths.ClueWidth, 70);
     EXPECT_FALSE(save);
+}
+
+// Opened from a small puzzle window low on the screen, the dialog is placed
+// on the size it shows with, so its whole frame, OK and Cancel included,
+// stays on the screen wherever along the foot the window is.
+TEST(EditClueProperties, OpensWhollyOnTheScreenBelowASmallLowWindow)
+{
+    platform::keepDialogsOnScreen();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize ownerSize(240, 160);
+    const int top = available.bottom() + 1 - ownerSize.height();
+    const struct
+    {
+        const char *name;
+        int left; // of the puzzle window's frame
+    } places[] = {
+        { "at the left", available.left() },
+        { "in the middle", available.center().x() - ownerSize.width() / 2 },
+        { "at the right", available.right() + 1 - ownerSize.width() },
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.name);
+        QWidget owner;
+        owner.resize(ownerSize);
+        owner.move(place.left, top);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        TGrid grid(3, 3, QString());
+        TCluePrintWidths widths;
+        bool save = false;
+        QRect frame;
+        QTimer::singleShot(0, qApp, [&frame] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            // What the dialog's layouts still have to do for its showing.
+            QCoreApplication::sendPostedEvents();
+            frame = modal->frameGeometry();
+            child<QPushButton>(*modal, "CancelBtn")->click();
+        });
+        EditClueProperties(grid, widths, save, &owner);
+        EXPECT_TRUE(available.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
 }
 
 // The puzzle window's command, made with no main window: it shows the
