@@ -133,8 +133,12 @@ QImage readBackgroundPicture(const QString &path)
     // a small file cannot claim more memory than a picture may take. One
     // that gives none is still held to the reader's own allocation limit.
     const QSize size = reader.size();
-    const qint64 bytesPerPixel
-        = qMax(4, QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel() / 8);
+    // A reader that could not read the header may give a format that is
+    // none, which the table of formats does not hold.
+    const QImage::Format format = reader.imageFormat();
+    const qint64 bytesPerPixel = format > QImage::Format_Invalid && format < QImage::NImageFormats
+        ? qMax(4, QImage::toPixelFormat(format).bitsPerPixel() / 8)
+        : 4;
     if (size.isValid() && qint64(size.width()) * size.height() * bytesPerPixel > MaxPictureBytes)
         fail("%1 cannot be read as a picture: %2",
              QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
