@@ -111,6 +111,8 @@ TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
         { "photo.jpg", jpegOf(noisyImage(16), false) },
         { "progressive.jpg", progressive },
         { "slowest.jpg", jpegInScans(progressive, MaxPictureScans) },
+        // What follows the end of the picture is no part of it.
+        { "trailing.jpg", jpegOf(noisyImage(16), false) + QByteArray(100, '\xff') + "more" },
     };
     for (const auto &j : jpegs) {
         SCOPED_TRACE(j.name);
