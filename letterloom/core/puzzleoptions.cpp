@@ -126,9 +126,20 @@ QImage readBackgroundPicture(const QString &path)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         fail("%1 cannot be read as a picture: %2", reader.errorString());
-    // Known before the reader looks further: a header it cannot read makes
-    // it forget.
-    const bool isJpeg = reader.format() == "jpeg";
+    // A JPEG is decoded in as many passes as it has scans, and one cut short
+    // is decoded all the same, grey where its bytes are missing: both are
+    // judged from the markers first.
+    if (reader.format() == "jpeg") {
+        const JpegScans jpeg = walkJpeg(*bytes, MaxPictureScans);
+        if (jpeg.scans > MaxPictureScans)
+            fail("%1 cannot be read as a picture: %2",
+                 QCoreApplication::translate("PuzzleOptions",
+                                             "in more than %1 scans it would take too long to read")
+                     .arg(MaxPictureScans));
+        if (!jpeg.whole)
+            fail("%1 cannot be read as a picture: %2",
+                 QCoreApplication::translate("PuzzleOptions", "it is cut short"));
+    }
     // The size the file gives is judged before a pixel is decoded, so that
     // a small file cannot claim more memory than a picture may take. One
     // that gives none is still held to the reader's own allocation limit.
@@ -144,20 +155,6 @@ QImage readBackgroundPicture(const QString &path)
              QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
                  .arg(size.width())
                  .arg(size.height()));
-    // A JPEG is decoded in as many passes as it has scans, and one cut short
-    // is decoded all the same, grey where its bytes are missing: both are
-    // judged from the markers first.
-    if (isJpeg) {
-        const JpegScans jpeg = walkJpeg(*bytes, MaxPictureScans);
-        if (jpeg.scans > MaxPictureScans)
-            fail("%1 cannot be read as a picture: %2",
-                 QCoreApplication::translate("PuzzleOptions",
-                                             "in more than %1 scans it would take too long to read")
-                     .arg(MaxPictureScans));
-        if (!jpeg.whole)
-            fail("%1 cannot be read as a picture: %2",
-                 QCoreApplication::translate("PuzzleOptions", "it is cut short"));
-    }
     QImage picture = reader.read();
     if (picture.isNull())
         fail("%1 cannot be read as a picture: %2", reader.errorString());

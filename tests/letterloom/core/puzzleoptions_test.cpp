@@ -167,6 +167,10 @@ TEST(BackgroundPicture, AFileWithNoPictureToHoldSaysWhy)
     ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(),
                             [](const QByteArray &piece) { return piece.startsWith("\xff\xda"); }),
               MaxPictureScans + 1);
+    // A process the decoder does not know: it reads no size, and says no
+    // format either.
+    QByteArray lossless = jpeg;
+    lossless[lossless.indexOf("\xff\xc0") + 1] = char(0xc3);
     const QString tooSlow = QStringLiteral("in more than %1 scans it would take too long to read")
                                 .arg(MaxPictureScans);
     const struct
@@ -191,6 +195,7 @@ TEST(BackgroundPicture, AFileWithNoPictureToHoldSaysWhy)
           QStringLiteral("it is cut short") },
         { "noend.jpg", jpeg.chopped(2), QStringLiteral("it is cut short") },
         { "header.jpg", jpeg.first(200), QStringLiteral("it is cut short") },
+        { "lossless.jpg", lossless, QStringLiteral("Unable to read image data") },
         { "scans.jpg", manyScans, tooSlow },
         { "20000scans.jpg", jpegInScans(progressive, 20000), tooSlow },
     };
