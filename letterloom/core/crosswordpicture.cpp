@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -108,12 +109,23 @@ void drawBackground(QPainter &painter, const PuzzleOptions &options)
     case BackgroundMode::Tile: {
         // Tiles at their own size: in the picture's pixels for the tiling.
         painter.save();
-        const double sx = TwipsPerInch / dotsPerInch(picture.dotsPerMeterX());
-        const double sy = TwipsPerInch / dotsPerInch(picture.dotsPerMeterY());
-        painter.scale(sx, sy);
-        Tilepaper(painter,
-                  QSize(int(std::ceil(PictureTwips / sx)), int(std::ceil(PictureTwips / sy))),
-                  picture);
+        double sx = TwipsPerInch / dotsPerInch(picture.dotsPerMeterX());
+        double sy = TwipsPerInch / dotsPerInch(picture.dotsPerMeterY());
+        // But never smaller than a pixel of the device: a picture may claim
+        // any resolution, and at one finer than the device's its copies
+        // would be drawn by the billion, each too small to show.
+        const QTransform device = painter.deviceTransform();
+        const double pixelsPerTwipX = std::hypot(device.m11(), device.m12());
+        const double pixelsPerTwipY = std::hypot(device.m21(), device.m22());
+        // A device that shows nothing shows no copy either.
+        if (pixelsPerTwipX > 0 && pixelsPerTwipY > 0) {
+            sx = std::max(sx, 1 / (pixelsPerTwipX * picture.width()));
+            sy = std::max(sy, 1 / (pixelsPerTwipY * picture.height()));
+            painter.scale(sx, sy);
+            Tilepaper(painter,
+                      QSize(int(std::ceil(PictureTwips / sx)), int(std::ceil(PictureTwips / sy))),
+                      picture);
+        }
         painter.restore();
         break;
     }

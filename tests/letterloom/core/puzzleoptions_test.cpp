@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,26 @@ TEST(BackgroundPicture, ReadsAPictureOrSaysWhyItCannot)
     const QString largest = home.file("largest.png");
     ASSERT_TRUE(writeWholeFile(largest, blackPng(4096, 8192)));
     EXPECT_EQ(readBackgroundPicture(largest).size(), QSize(4096, 8192));
+    // JPEGs, progressive ones too, up to as many scans as a picture may have.
+    const QByteArray progressive = jpegOf(noisyImage(16), true);
+    ASSERT_GT(jpegSegments(progressive).count(), 0);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } jpegs[] = {
+        { "photo.jpg", jpegOf(noisyImage(16), false) },
+        { "progressive.jpg", progressive },
+        { "slowest.jpg", jpegInScans(progressive, MaxPictureScans) },
+        // What follows the end of the picture is no part of it.
+        { "trailing.jpg", jpegOf(noisyImage(16), false) + QByteArray(100, '\xff') + "more" },
+    };
+    for (const auto &j : jpegs) {
+        SCOPED_TRACE(j.name);
+        const QString path = home.file(QString::fromLatin1(j.name));
+        ASSERT_TRUE(writeWholeFile(path, j.bytes));
+        EXPECT_EQ(readBackgroundPicture(path).size(), QSize(16, 16));
+    }
 
     const QString zero = home.file("zero.bmp");
     ASSERT_TRUE(makeZeroLink(zero));
@@ -138,6 +160,19 @@ TEST(BackgroundPicture, AFileWithNoPictureToHoldSaysWhy)
     TempHome home;
     const QByteArray noisy = noisyPng(64);
     ASSERT_GT(noisy.size(), 300);
+    const QByteArray jpeg = jpegOf(noisyImage(64), false);
+    const QByteArray progressive = jpegOf(noisyImage(64), true);
+    const QByteArray manyScans = jpegInScans(progressive, MaxPictureScans + 1);
+    const QList<QByteArray> pieces = jpegSegments(manyScans);
+    ASSERT_EQ(std::count_if(pieces.begin(), pieces.end(),
+                            [](const QByteArray &piece) { return piece.startsWith("\xff\xda"); }),
+              MaxPictureScans + 1);
+    // A process the decoder does not know: it reads no size, and says no
+    // format either.
+    QByteArray lossless = jpeg;
+    lossless[lossless.indexOf("\xff\xc0") + 1] = char(0xc3);
+    const QString tooSlow = QStringLiteral("in more than %1 scans it would take too long to read")
+                                .arg(MaxPictureScans);
     const struct
     {
         const char *name;
@@ -154,6 +189,15 @@ TEST(BackgroundPicture, AFileWithNoPictureToHoldSaysWhy)
           QStringLiteral("at 4097 \u00D7 8192 pixels it is too large") },
         { "30000.png", blackPng(30000, 30000, true),
           QStringLiteral("at 30000 \u00D7 30000 pixels it is too large") },
+        // A JPEG's decoder fills what is missing with grey and goes on.
+        { "cut.jpg", jpeg.first(jpeg.size() * 2 / 3), QStringLiteral("it is cut short") },
+        { "cutprogressive.jpg", progressive.first(progressive.size() * 2 / 3),
+          QStringLiteral("it is cut short") },
+        { "noend.jpg", jpeg.chopped(2), QStringLiteral("it is cut short") },
+        { "header.jpg", jpeg.first(200), QStringLiteral("it is cut short") },
+        { "lossless.jpg", lossless, QStringLiteral("Unable to read image data") },
+        { "scans.jpg", manyScans, tooSlow },
+        { "20000scans.jpg", jpegInScans(progressive, 20000), tooSlow },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

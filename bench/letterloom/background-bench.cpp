@@ -1,0 +1,174 @@
+// Reads a picture file as Letterloom's "Select Picture" does and draws the
+// crossword picture's background with it as "Show Puzzle" does (an empty
+// grid, at the resolution the program draws it), and prints how long each
+// step took and the most memory the program held.
+//
+//   background-bench PICTURE [--mode tile|upperleft|center]
+//   background-bench --write-jpeg SIDE SCANS OUT.jpg
+//   background-bench --write-png SIDE DOTS_PER_METRE OUT.png
+//
+// The two writers make pictures to time: a progressive JPEG of SIDE x SIDE
+// pixels of one colour in SCANS scans (its last scan repeated), and a PNG of
+// SIDE x SIDE pixels that says it has DOTS_PER_METRE pixels a metre.
+
+#include "letterloom/core/crosswordpicture.h"
+#include "letterloom/core/letterloom1.h"
+#include "letterloom/core/puzzleoptions.h"
+#include "platform/error.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// The crossword picture's resolution, as the program draws it.
+constexpr int PictureDotsPerInch = 300;
+
+const QList<std::pair<QString, BackgroundMode>> Modes = {
+    { QStringLiteral("tile"), BackgroundMode::Tile },
+    { QStringLiteral("upperleft"), BackgroundMode::UpperLeft },
+    { QStringLiteral("center"), BackgroundMode::Center },
+};
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "background-bench: %s\n", qPrintable(message));
+    return 1;
+}
+
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// The picture as a progressive JPEG, its last scan repeated until it has
+// scans of them; empty when the encoder's file is not laid out as expected.
+QByteArray jpegInScans(const QImage &image, int scans)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(image))
+        return {};
+    const auto byteAt = [&jpeg](qsizetype i) { return quint8(jpeg.at(i)); };
+    // Every marker with its segment, a scan's with its coded data, up to
+    // the end marker.
+    qsizetype i = 2;
+    QByteArray lastScan;
+    int count = 0;
+    while (i + 4 <= jpeg.size() && byteAt(i) == 0xff && byteAt(i + 1) != 0xd9) {
+        qsizetype end = i + 2 + ((byteAt(i + 2) << 8) | byteAt(i + 3));
+        if (byteAt(i + 1) == 0xda) {
+            while (end + 1 < jpeg.size()
+                   && !(byteAt(end) == 0xff && byteAt(end + 1) != 0
+                        && (byteAt(end + 1) < 0xd0 || byteAt(end + 1) > 0xd7)))
+                ++end;
+            lastScan = jpeg.mid(i, end - i);
+            ++count;
+        }
+        i = end;
+    }
+    if (lastScan.isEmpty() || i + 2 != jpeg.size())
+        return {};
+    jpeg.chop(2);
+    for (; count < scans; ++count)
+        jpeg += lastScan;
+    return jpeg + QByteArray("\xff\xd9", 2);
+}
+
+int write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return fail(QStringLiteral("%1 could not be written").arg(path));
+    std::printf("%s: %lld bytes\n", qPrintable(path), qint64(bytes.size()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Fonts need a window system; none is shown, so none need be running.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times reading a background picture and drawing it behind a crossword."));
+    parser.addHelpOption();
+    parser.addOptions({
+        { QStringLiteral("mode"), QStringLiteral("tile, upperleft or center (default tile)."),
+          QStringLiteral("mode"), QStringLiteral("tile") },
+        { QStringLiteral("write-jpeg"),
+          QStringLiteral("Write a progressive JPEG: SIDE SCANS OUT.jpg.") },
+        { QStringLiteral("write-png"),
+          QStringLiteral("Write a PNG with a resolution: SIDE DOTS_PER_METRE OUT.png.") },
+    });
+    parser.addPositionalArgument(QStringLiteral("picture"), QStringLiteral("The picture file."));
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+
+    const bool writeJpeg = parser.isSet(QStringLiteral("write-jpeg"));
+    if (writeJpeg || parser.isSet(QStringLiteral("write-png"))) {
+        bool sideOk = false, numberOk = false;
+        const int side = args.value(0).toInt(&sideOk);
+        const int number = args.value(1).toInt(&numberOk);
+        if (args.size() != 3 || !sideOk || !numberOk || side < 1)
+            return fail(QStringLiteral("give SIDE, a number and the file to write"));
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        if (writeJpeg)
+            return write(args.at(2), jpegInScans(image, number));
+        image.setDotsPerMeterX(number);
+        image.setDotsPerMeterY(number);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return write(args.at(2), bytes);
+    }
+
+    if (args.size() != 1)
+        return fail(QStringLiteral("give one picture file"));
+    const auto mode = std::find_if(Modes.begin(), Modes.end(), [&](const auto &m) {
+        return m.first == parser.value(QStringLiteral("mode"));
+    });
+    if (mode == Modes.end())
+        return fail(QStringLiteral("--mode must be tile, upperleft or center"));
+
+    QElapsedTimer timer;
+    timer.start();
+    PuzzleOptions options;
+    options.backgroundMode = mode->second;
+    try {
+        options.backgroundPicture = readBackgroundPicture(args.at(0));
+    } catch (const platform::Error &e) {
+        std::printf("refused: %s\nread: %.2f s, peak %.0f MB\n", qPrintable(e.message()),
+                    timer.nsecsElapsed() / 1e9, peakMegabytes());
+        return 1;
+    }
+    const QImage &picture = options.backgroundPicture;
+    std::printf("picture: %d x %d pixels, %d x %d pixels a metre\nread: %.2f s, peak %.0f MB\n",
+                picture.width(), picture.height(), picture.dotsPerMeterX(), picture.dotsPerMeterY(),
+                timer.nsecsElapsed() / 1e9, peakMegabytes());
+    std::fflush(stdout);
+
+    timer.restart();
+    const QImage drawn = crosswordImage({}, GridExtent(), false, options, PictureDotsPerInch);
+    std::printf("drawn (%s): %d x %d pixels in %.2f s, peak %.0f MB\n", qPrintable(mode->first),
+                drawn.width(), drawn.height(), timer.nsecsElapsed() / 1e9, peakMegabytes());
+    return 0;
+}
