@@ -149,14 +149,15 @@ constexpr int MaxRegionRects = 4096;
 // whole picture. That work grows with the square of the edges the two areas
 // have once they are cut where they cross (see "Crossing edges" below), so
 // the crossings are counted, within what is left of the work, before any
-// arithmetic. At a nanosecond or less for each unit, as Qt's arithmetic was
-// seen to take, a picture's combinations take at most about half a second.
+// arithmetic. The count and Qt's arithmetic were seen to take at most a few
+// nanoseconds a unit of work: a picture's combinations take about a second
+// at most.
 constexpr int MaxClipPathElements = 16384;
 constexpr qsizetype MaxClipPoints = 1 << 15;
 constexpr int MaxCurvePieces = 256;
 constexpr qint64 MaxClipPointsUsed = qint64(1) << 22;
 constexpr qsizetype MaxCombinedPoints = 4096;
-constexpr qint64 MaxCombineWork = qint64(1) << 29;
+constexpr qint64 MaxCombineWork = qint64(1) << 28;
 constexpr int MaxDashEntries = 16;
 // Device coordinates are kept within this, far beyond any page or screen,
 // before they become whole pixels: the sizes between pixels then fit an
