@@ -438,7 +438,7 @@ bool edgesMeet(const QLineF &s, const QLineF &t)
 }
 
 // The number of pairs of edges of the two areas, each its own or the
-// other's, that cross or touch; past most, some number above it.
+// other's, that cross or touch; the count stops once it passes most.
 qint64 crossingsOf(const QPainterPath &a, const QPainterPath &b, qint64 most)
 {
     std::vector<QLineF> edges = edgesOf(a);
