@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -145,15 +146,19 @@ constexpr int MaxRegionRects = 4096;
 // Clips are areas of the device (see "Areas" below). A clip path may hold so
 // many elements, and an area so many points once its curves are flattened;
 // the points of all the areas a picture's clips are built from, and the work
-// of combining areas neither of which is a rectangle (which can grow with
-// the square of their points where their edges cross), are bounded for the
-// whole picture.
+// of combining areas neither of which is a rectangle, are bounded for the
+// whole picture. That work grows with the square of the edges the two areas
+// have once they are cut where they cross (see "Crossing edges" below), so
+// the crossings are counted, within what is left of the work, before any
+// arithmetic. The count and Qt's arithmetic were seen to take at most a few
+// nanoseconds a unit of work: a picture's combinations take about a second
+// at most.
 constexpr int MaxClipPathElements = 16384;
 constexpr qsizetype MaxClipPoints = 1 << 15;
 constexpr int MaxCurvePieces = 256;
 constexpr qint64 MaxClipPointsUsed = qint64(1) << 22;
 constexpr qsizetype MaxCombinedPoints = 4096;
-constexpr qint64 MaxCombineWork = qint64(1) << 26;
+constexpr qint64 MaxCombineWork = qint64(1) << 28;
 constexpr int MaxDashEntries = 16;
 // Device coordinates are kept within this, far beyond any page or screen,
 // before they become whole pixels: the sizes between pixels then fit an
@@ -371,6 +376,99 @@ std::optional<QRectF> rectangleOf(const QPainterPath &area)
             return std::nullopt;
     }
     return bounds;
+}
+
+// Crossing edges. Qt's path arithmetic cuts the edges of both areas where
+// any two cross, its own or the other's, and then sweeps every cut edge
+// across the lines through every point: its time grows with the square of
+// the edges and crossings together, a minute or more for two stars of a
+// thousand points or a few hundred stripes across as many. Counting the
+// crossings first costs at most the square of the points, which the work
+// bound already allows for.
+
+// The edges of an area (its curves were flattened as it became one), each
+// closed polygon's last edge included.
+std::vector<QLineF> edgesOf(const QPainterPath &area)
+{
+    std::vector<QLineF> edges;
+    edges.reserve(size_t(area.elementCount()) + 1);
+    QPointF start, last;
+    const int count = area.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = area.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0 && last != start)
+                edges.emplace_back(last, start);
+            start = p;
+        } else if (p != last) {
+            edges.emplace_back(last, p);
+        }
+        last = p;
+    }
+    if (count > 0 && last != start)
+        edges.emplace_back(last, start);
+    return edges;
+}
+
+// Which side of the line through a and b the point c lies on.
+int sideOf(QPointF a, QPointF b, QPointF c)
+{
+    const qreal v = (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// Whether two edges whose bounding boxes meet cross or touch: two that
+// only share an end are the joint of a polygon, unless they lie on one line
+// and overlap.
+bool edgesMeet(const QLineF &s, const QLineF &t)
+{
+    const QPointF a = s.p1(), b = s.p2(), c = t.p1(), d = t.p2();
+    const int c1 = sideOf(a, b, c), c2 = sideOf(a, b, d);
+    if (c1 == 0 && c2 == 0) {
+        // On one line: whether they overlap by more than a point.
+        const bool byX = std::abs(b.x() - a.x()) >= std::abs(b.y() - a.y());
+        auto along = [byX](QPointF p) { return byX ? p.x() : p.y(); };
+        const qreal from = std::max(std::min(along(a), along(b)), std::min(along(c), along(d)));
+        const qreal to = std::min(std::max(along(a), along(b)), std::max(along(c), along(d)));
+        return from < to;
+    }
+    if (a == c || a == d || b == c || b == d)
+        return false;
+    return c1 * c2 <= 0 && sideOf(c, d, a) * sideOf(c, d, b) <= 0;
+}
+
+// The number of pairs of edges of the two areas, each its own or the
+// other's, that cross or touch; the count stops once it passes most.
+qint64 crossingsOf(const QPainterPath &a, const QPainterPath &b, qint64 most)
+{
+    std::vector<QLineF> edges = edgesOf(a);
+    const std::vector<QLineF> others = edgesOf(b);
+    edges.insert(edges.end(), others.begin(), others.end());
+    struct Box
+    {
+        qreal left, right, top, bottom;
+        const QLineF *edge;
+    };
+    std::vector<Box> boxes;
+    boxes.reserve(edges.size());
+    for (const QLineF &e : edges) {
+        boxes.push_back({ std::min(e.x1(), e.x2()), std::max(e.x1(), e.x2()),
+                          std::min(e.y1(), e.y2()), std::max(e.y1(), e.y2()), &e });
+    }
+    // Each edge is tried against those that start across within its width.
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box &x, const Box &y) { return x.left < y.left; });
+    qint64 found = 0;
+    for (auto i = boxes.begin(); i != boxes.end(); ++i) {
+        for (auto j = i + 1; j != boxes.end() && j->left <= i->right; ++j) {
+            if (j->top > i->bottom || j->bottom < i->top || !edgesMeet(*i->edge, *j->edge))
+                continue;
+            if (++found > most)
+                return found;
+        }
+    }
+    return found;
 }
 
 QPainterPath rectangleArea(const QRectF &r)
@@ -863,13 +961,25 @@ public:
     }
 
     // Two areas combined by Qt's path arithmetic, when they are small
-    // enough and the picture has not used up its share.
+    // enough, cross each other and themselves seldom enough and the picture
+    // has not used up its share.
     std::optional<QPainterPath> combined(const QPainterPath &a, const QPainterPath &b, int mode)
     {
         const qint64 n = qint64(a.elementCount()) + b.elementCount();
         if (n > MaxCombinedPoints || m_combineWork + n * n > MaxCombineWork)
             return std::nullopt;
+        // The count, which costs up to the square of the points.
         m_combineWork += n * n;
+        // The arithmetic: edges and crossings times the cut edges, for each
+        // of the two that either but not both takes.
+        const qint64 times = mode == ClipXor ? 2 : 1;
+        const qint64 left = MaxCombineWork - m_combineWork;
+        auto cost = [&](qint64 crossings) { return times * (n + crossings) * (n + 2 * crossings); };
+        const qint64 most = qint64(std::sqrt(double(left) / (2 * times)));
+        const qint64 crossings = crossingsOf(a, b, most);
+        if (crossings > most || cost(crossings) > left)
+            return std::nullopt;
+        m_combineWork += cost(crossings);
         switch (mode) {
         case ClipAnd:
             return a.intersected(b);

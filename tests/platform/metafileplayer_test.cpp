@@ -511,15 +511,6 @@ QByteArray emfStretchByIndex(const QByteArray &info)
                          + info.right(4));
 }
 
-QByteArray emfRegion(int mode, const QList<QRect> &rects)
-{
-    QByteArray data
-        = le32(32) + le32(1) + le32(rects.size()) + le32(rects.size() * 16) + QByteArray(16, '\0');
-    for (const QRect &r : rects)
-        data += le32(r.left()) + le32(r.top()) + le32(r.right() + 1) + le32(r.bottom() + 1);
-    return emfRecord(75, le32(data.size()) + le32(mode) + data);
-}
-
 // 4,064 rectangles, 3 units wide and 1 high, that tile 20 to 116 across and
 // 0 to 127 down.
 QList<QRect> manyRectangles()
@@ -1400,6 +1391,51 @@ TEST(MetafilePlayer, FarOffAndTurnedClipsDrawAtOnce)
     }
     watchdog.rest();
     EXPECT_NE(image, blank(QSize(300, 300)));
+}
+
+// Pictures whose clips combine areas with hundreds of thousands of crossing
+// edges: striped regions kept where both are, or where either is but not
+// both, and two stars of a thousand points. Each plays on all three devices
+// within the watchdog's minute. Shown a pixel a unit, a combination too
+// costly to make leaves the clip as it was: the second stripes across alone
+// hold the fill, as does the first star, and where either is but not both
+// the first stripes across stay out of it.
+TEST(MetafilePlayer, ClipsOfManyCrossingEdgesDrawAtOnce)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        QList<QPoint> black, white;
+    } cases[] = {
+        { "striped regions kept where both are",
+          stripedRegionsAnded(),
+          { { 500, 1 }, { 500, 359 } },
+          { { 500, 0 }, { 500, 2 }, { 500, 600 } } },
+        { "striped regions where either is but not both",
+          stripedRegionsXored(),
+          { { 500, 900 } },
+          { { 500, 2 }, { 2, 500 } } },
+        { "two stars of a thousand points kept where both are",
+          crossedStarsAnded(),
+          { { 500, 250 } },
+          { { 30, 30 }, { 970, 970 } } },
+    };
+    Watchdog watchdog;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(isEnhancedMetafile(c.picture));
+        watchdog.watch(std::string(c.name) + " on every device");
+        for (const Device device : AllDevices)
+            EXPECT_TRUE(playOn(device, c.picture)) << nameOf(device);
+        QImage image = blank(QSize(1000, 1000));
+        EXPECT_TRUE(play(image, c.picture));
+        watchdog.rest();
+        for (const QPoint at : c.black)
+            EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0x000000u) << at.x() << "," << at.y();
+        for (const QPoint at : c.white)
+            EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
+    }
 }
 
 namespace {

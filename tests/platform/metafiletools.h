@@ -12,12 +12,16 @@
 #include <QImage>
 #include <QList>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 struct WmfRecord
 {
@@ -41,16 +45,88 @@ inline QByteArray emfRecord(int type, const QByteArray &params)
     return le32(type) + le32(8 + params.size()) + params;
 }
 
-// An enhanced metafile of these records: a frame of 254 x 127 pixels on a
-// reference device of 10 pixels per millimetre. The end record is the
-// caller's.
-inline QByteArray enhancedMetafileOf(const QByteArray &records)
+// An enhanced metafile of these records: a frame of 254 x 127 pixels, or
+// the size given, on a reference device of 10 pixels per millimetre. The
+// end record is the caller's.
+inline QByteArray enhancedMetafileOf(const QByteArray &records, QSize frame = QSize(254, 127))
 {
-    const QByteArray header = le32(1) + le32(88) + le32(0) + le32(0) + le32(253) + le32(126)
-        + le32(0) + le32(0) + le32(2540) + le32(1270) + QByteArray(" EMF") + le32(0x10000)
-        + le32(88 + records.size()) + le32(9) + le16(4) + le16(0) + le32(0) + le32(0) + le32(0)
-        + le32(1000) + le32(1000) + le32(100) + le32(100);
+    const QByteArray header = le32(1) + le32(88) + le32(0) + le32(0) + le32(frame.width() - 1)
+        + le32(frame.height() - 1) + le32(0) + le32(0) + le32(frame.width() * 10)
+        + le32(frame.height() * 10) + QByteArray(" EMF") + le32(0x10000) + le32(88 + records.size())
+        + le32(9) + le16(4) + le16(0) + le32(0) + le32(0) + le32(0) + le32(1000) + le32(1000)
+        + le32(100) + le32(100);
     return header + records;
+}
+
+// A region record combined with the clip as mode says (1 and, 2 or, 3
+// either but not both, 4 the clip without it, 5 it alone).
+inline QByteArray emfRegion(int mode, const QList<QRect> &rects)
+{
+    QByteArray data
+        = le32(32) + le32(1) + le32(rects.size()) + le32(rects.size() * 16) + QByteArray(16, '\0');
+    for (const QRect &r : rects)
+        data += le32(r.left()) + le32(r.top()) + le32(r.right() + 1) + le32(r.bottom() + 1);
+    return emfRecord(75, le32(data.size()) + le32(mode) + data);
+}
+
+// Pictures whose clips are combined from areas whose edges cross each other
+// hundreds of thousands of times, on a frame of 1,000 x 1,000 pixels that
+// they fill in black once the clips are set.
+inline QByteArray crossingClipsPicture(const QByteArray &clips)
+{
+    const QByteArray fill = emfRecord(39, le32(1) + le32(0) + le32(0) + le32(0))
+        + emfRecord(37, le32(1)) + emfRecord(37, le32(0x80000008))
+        + emfRecord(43, le32(0) + le32(0) + le32(1000) + le32(1000));
+    return enhancedMetafileOf(clips + fill + emfRecord(14, le32(0) + le32(16) + le32(20)),
+                              QSize(1000, 1000));
+}
+
+// Stripes one pixel thick and two apart, across the frame or down it.
+inline QList<QRect> clipStripes(int count, bool across, int offset = 0)
+{
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i) {
+        rects.append(across ? QRect(0, offset + 2 * i, 1000, 1)
+                            : QRect(offset + 2 * i, 0, 1, 1000));
+    }
+    return rects;
+}
+
+// Stripes across, then as many down kept where both are: twice, the second
+// time fewer.
+inline QByteArray stripedRegionsAnded()
+{
+    return crossingClipsPicture(
+        emfRegion(5, clipStripes(400, true)) + emfRegion(1, clipStripes(400, false))
+        + emfRegion(5, clipStripes(180, true, 1)) + emfRegion(1, clipStripes(180, false, 1)));
+}
+
+// Stripes across, down, across between the first and down between the
+// second, each where either the clip or it is but not both.
+inline QByteArray stripedRegionsXored()
+{
+    return crossingClipsPicture(
+        emfRegion(3, clipStripes(400, true)) + emfRegion(3, clipStripes(400, false))
+        + emfRegion(3, clipStripes(400, true, 1)) + emfRegion(3, clipStripes(400, false, 1)));
+}
+
+// Two stars of 1,000 points, each point joined to the one almost opposite,
+// one a little turned and moved against the other, as clip paths kept where
+// both are.
+inline QByteArray crossedStarsAnded()
+{
+    QByteArray clips;
+    for (const double turn : { 0.0, 0.3 }) {
+        QByteArray points;
+        for (int i = 0; i < 1000; ++i) {
+            const double angle = turn + 2 * std::numbers::pi * i * 499 / 1000;
+            points += le32(std::lround(500 + 20 * turn + 450 * std::cos(angle)))
+                + le32(std::lround(500 + 450 * std::sin(angle)));
+        }
+        clips += emfRecord(59, {}) + emfRecord(3, QByteArray(16, '\0') + le32(1000) + points)
+            + emfRecord(60, {}) + emfRecord(67, le32(1));
+    }
+    return crossingClipsPicture(clips);
 }
 
 inline std::uint16_t u16At(const QByteArray &b, qsizetype at)
