@@ -1,7 +1,7 @@
 // Writes a puzzle file for print-bench whose one clue is a long text:
 //   long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]
 //                    [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS]
-//                    [--no-blanks]
+//                    [--no-blanks] [--letters]
 // The grid is the single word CAT; its clue is "w1 w2 w3 ..." cut to
 // CHARACTERS characters, so a printout can be checked word by word. With
 // --size the clue is formatted text, all of it in PT points; --clue-font
@@ -9,7 +9,9 @@
 // make the clue formatted text too: --sizes sets its words in the sizes
 // given, one after another; --word sets its K-th word in PT points;
 // --paragraph puts paragraph controls (such as \li720) in front of it;
-// --no-blanks runs its words together.
+// --no-blanks runs its words together; --letters writes the words' numbers
+// in letters, a for 0 to j for 9 (w1 is wb), so that nothing in a clue
+// without blanks offers a line break.
 
 #include "benchpuzzle.h"
 #include "gridwright/core/clue.h"
@@ -26,7 +28,8 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]\n"
-                 "       [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS] [--no-blanks]\n");
+                 "       [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS] [--no-blanks]\n"
+                 "       [--letters]\n");
     return 2;
 }
 
@@ -49,6 +52,7 @@ int main(int argc, char **argv)
     int bigSize = 0;
     QByteArray paragraph;
     bool blanks = true;
+    bool letters = false;
     for (int i = 3; i < argc; ++i) {
         const QByteArray a = argv[i];
         const bool more = i + 1 < argc;
@@ -77,6 +81,8 @@ int main(int argc, char **argv)
             paragraph = argv[++i];
         } else if (a == "--no-blanks") {
             blanks = false;
+        } else if (a == "--letters") {
+            letters = true;
         } else {
             return usage();
         }
@@ -97,6 +103,12 @@ int main(int argc, char **argv)
     for (int i = 1; text.size() < length; ++i)
         text += 'w' + QByteArray::number(i) + ' ';
     text.truncate(length);
+    if (letters) {
+        for (char &c : text) {
+            if (c >= '0' && c <= '9')
+                c = char('a' + (c - '0'));
+        }
+    }
     const bool formatted = !sizes.isEmpty() || bigWord > 0 || !paragraph.isEmpty() || !blanks;
     auto clue = std::make_unique<TClue>();
     clue->PlainText = !formatted;
