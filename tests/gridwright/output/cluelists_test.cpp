@@ -335,6 +335,32 @@ TEST(ClueLists, PositionNumberingJoinsARowAndResumesAtItsFirstClue)
     }
 }
 
+// A list's first clue cut at the foot of a page goes on at the top of the
+// next ones without its heading, which stands only above the list's start.
+TEST(ClueLists, AListCutAtItsFirstClueHasItsHeadingOnce)
+{
+    QByteArray giant;
+    for (int i = 0; i < 600; ++i)
+        giant += "giant" + QByteArray::number(i) + ' ';
+    for (const TClueNumbering numbering : { cnNormal, cnPosition }) {
+        for (const bool answers : { false, true }) {
+            SCOPED_TRACE(std::string(numbering == cnNormal ? "normal" : "position")
+                         + (answers ? ", with answers" : ""));
+            auto grid = lattice(3);
+            grid->ClueNumbering = numbering;
+            grid->AcrossHeading = "Across";
+            grid->DownHeading = "Down";
+            clueEverything(*grid);
+            setClue(*grid, 1, 1, true, giant.trimmed());
+            const Printed p = printClues(*grid, answers, QSize(100, 80));
+            EXPECT_GT(p.pages, 2);
+            const auto headings = placedOf(p.placed, TPlacedItem::Heading);
+            EXPECT_EQ(texts(headings).join(" | ").toStdString(), "Across | Down");
+            EXPECT_EQ(headings.front().page, 1);
+        }
+    }
+}
+
 TEST(ClueLists, AGiantClueIsCutAcrossPagesAndTheRunEnds)
 {
     auto grid = lattice(3);
