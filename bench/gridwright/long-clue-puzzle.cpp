@@ -1,9 +1,17 @@
 // Writes a puzzle file for print-bench whose one clue is a long text:
 //   long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]
+//                    [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS]
+//                    [--no-blanks] [--letters]
 // The grid is the single word CAT; its clue is "w1 w2 w3 ..." cut to
 // CHARACTERS characters, so a printout can be checked word by word. With
 // --size the clue is formatted text, all of it in PT points; --clue-font
-// sets the puzzle's clue font size (10 points by default).
+// sets the puzzle's clue font size (10 points by default). The other options
+// make the clue formatted text too: --sizes sets its words in the sizes
+// given, one after another; --word sets its K-th word in PT points;
+// --paragraph puts paragraph controls (such as \li720) in front of it;
+// --no-blanks runs its words together; --letters writes the words' numbers
+// in letters, a for 0 to j for 9 (w1 is wb), so that nothing in a clue
+// without blanks offers a line break.
 
 #include "benchpuzzle.h"
 #include "gridwright/core/clue.h"
@@ -19,8 +27,17 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]\n");
+                 "usage: long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]\n"
+                 "       [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS] [--no-blanks]\n"
+                 "       [--letters]\n");
     return 2;
+}
+
+bool readSize(const QByteArray &text, int &size)
+{
+    bool number = false;
+    size = text.toInt(&number);
+    return number && size >= 1 && size <= 1638;
 }
 
 } // namespace
@@ -29,15 +46,46 @@ int main(int argc, char **argv)
 {
     if (argc < 3)
         return usage();
-    int richSize = 0;
+    QList<int> sizes;
     int clueFont = 10;
+    int bigWord = 0;
+    int bigSize = 0;
+    QByteArray paragraph;
+    bool blanks = true;
+    bool letters = false;
     for (int i = 3; i < argc; ++i) {
         const QByteArray a = argv[i];
-        int *value = a == "--size" ? &richSize : a == "--clue-font" ? &clueFont : nullptr;
-        bool number = false;
-        if (!value || i + 1 >= argc || (*value = QByteArray(argv[++i]).toInt(&number), !number)
-            || *value < 1 || *value > 1638)
+        const bool more = i + 1 < argc;
+        if ((a == "--size" || a == "--clue-font") && more) {
+            int size = 0;
+            if (!readSize(argv[++i], size))
+                return usage();
+            if (a == "--size")
+                sizes = { size };
+            else
+                clueFont = size;
+        } else if (a == "--sizes" && more) {
+            sizes.clear();
+            for (const QByteArray &s : QByteArray(argv[++i]).split(',')) {
+                int size = 0;
+                if (!readSize(s, size))
+                    return usage();
+                sizes << size;
+            }
+        } else if (a == "--word" && i + 2 < argc) {
+            bool number = false;
+            bigWord = QByteArray(argv[++i]).toInt(&number);
+            if (!number || bigWord < 1 || !readSize(argv[++i], bigSize))
+                return usage();
+        } else if (a == "--paragraph" && more) {
+            paragraph = argv[++i];
+        } else if (a == "--no-blanks") {
+            blanks = false;
+        } else if (a == "--letters") {
+            letters = true;
+        } else {
             return usage();
+        }
     }
     bool ok = false;
     const qsizetype length = QByteArray(argv[1]).toLongLong(&ok);
@@ -55,12 +103,36 @@ int main(int argc, char **argv)
     for (int i = 1; text.size() < length; ++i)
         text += 'w' + QByteArray::number(i) + ' ';
     text.truncate(length);
+    if (letters) {
+        for (char &c : text) {
+            if (c >= '0' && c <= '9')
+                c = char('a' + (c - '0'));
+        }
+    }
+    const bool formatted = !sizes.isEmpty() || bigWord > 0 || !paragraph.isEmpty() || !blanks;
     auto clue = std::make_unique<TClue>();
-    clue->PlainText = richSize == 0;
-    // A formatted clue is stored without the font table that opens it.
-    clue->Text = richSize == 0
-        ? text
-        : "{\\pard\\f0\\fs" + QByteArray::number(richSize * 2) + ' ' + text + "\\par}";
+    clue->PlainText = !formatted;
+    if (!formatted) {
+        clue->Text = text;
+    } else if (sizes.size() <= 1 && bigWord == 0 && blanks) {
+        // A formatted clue is stored without the font table that opens it.
+        const int size = sizes.isEmpty() ? clueFont : sizes.front();
+        clue->Text = "{\\pard\\f0" + paragraph + "\\fs" + QByteArray::number(size * 2) + ' ' + text
+            + "\\par}";
+    } else {
+        // Each word in a group of its own size.
+        const QList<QByteArray> words = text.split(' ');
+        QByteArray rtf = "{\\pard\\f0" + paragraph + ' ';
+        for (int k = 0; k < words.size(); ++k) {
+            const int size = k + 1 == bigWord ? bigSize
+                : sizes.isEmpty()             ? clueFont
+                                              : sizes[k % sizes.size()];
+            rtf += "{\\fs" + QByteArray::number(size * 2) + ' ' + words[k] + '}';
+            if (blanks && k + 1 < words.size())
+                rtf += ' ';
+        }
+        clue->Text = rtf + "\\par}";
+    }
     grid.SquareAt(1, 1)->AcrossClue = std::move(clue);
 
     return writeBenchPuzzle(grid, argv[2], "long-clue-puzzle") ? 0 : 1;

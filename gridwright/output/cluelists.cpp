@@ -66,6 +66,9 @@ private:
     TGrid &grid() { return *m_run.Grid; }
     QPainter &canvas() { return m_run.m_target.Canvas(); }
     int remaining() const { return m_run.HeightTwips - m_y; }
+    // Nothing is above the current position but the page headers: an entry
+    // that does not fit here fits in no other column either.
+    bool columnFresh() const { return !m_columnUsed && m_y <= TwipsFromHimetric(m_run.BodyTop); }
     void startColumn(int left);
     void newPage();
     void toRightHalf();
@@ -102,6 +105,9 @@ private:
     int m_indent = 0;
     int m_numWidth = 0;
     int m_spacing = 0;
+    // The height of the emptiest column of any page yet, below its headers:
+    // no line of a clue may be taller.
+    int m_columnRoom = 0;
     // Where the widest ordinary label ends: a long label leaves the gap
     // that it leaves before its clue.
     int m_widestLabelWidth = 0;
@@ -165,6 +171,7 @@ void TClueListPrinter::newPage()
     m_run.LeftTwips = m_savedLeft;
     m_run.CurY = 1;
     m_run.StartPage();
+    m_columnRoom = std::min(m_columnRoom, m_run.HeightTwips - TwipsFromHimetric(m_run.BodyTop));
     m_rightColumn = false;
     startColumn(m_savedLeft);
     setupClueCanvas();
@@ -194,7 +201,11 @@ void TClueListPrinter::run()
         = g.ClueNumbering == cnPosition && roman ? QStringLiteral("XVII.") : QStringLiteral("99.");
     const QFont labelFont = clueFont(layout.BoldNumbers);
     const int sampleWidth = TextWidthTwips(sample, labelFont);
-    m_indent = m_fillIn ? 0 : TwipsFromHimetric(layout.NumberSpacing) + sampleWidth;
+    m_columnRoom = m_run.HeightTwips - TwipsFromHimetric(m_run.BodyTop);
+    // However large the labels, the clue text keeps half its column.
+    m_indent = m_fillIn
+        ? 0
+        : std::clamp(TwipsFromHimetric(layout.NumberSpacing) + sampleWidth, 0, m_colWidth / 2);
     m_numWidth = layout.RightAligned ? sampleWidth : 0;
     m_spacing = TwipsFromHimetric(layout.ClueSpacing);
     m_period = layout.WithPeriod ? QStringLiteral(".") : QString();
@@ -212,6 +223,9 @@ void TClueListPrinter::run()
             printOrderedClues(g.ClueNumbering == cnFirstLetter);
         } else {
             int resume[2] = { 0, 0 }; // across, down
+            // A list can be cut at its first square too: its heading goes
+            // only above its start.
+            bool started[2] = { false, false };
             while (resume[0] != -1 || resume[1] != -1) {
                 for (const bool across : { true, false }) {
                     int &r = resume[across ? 0 : 1];
@@ -224,8 +238,10 @@ void TClueListPrinter::run()
                                            : m_savedLeft + w / 2
                                             + w * m_run.m_settings.ColumnSpace / 200);
                     }
-                    if (r == 0)
+                    if (!started[across ? 0 : 1]) {
                         printHeading(text(across ? g.AcrossHeading : g.DownHeading));
+                        started[across ? 0 : 1] = true;
+                    }
                     const bool complete = g.ClueNumbering == cnPosition
                         ? printPositionList(across, r)
                         : printNormalList(across, r);
@@ -264,7 +280,7 @@ void TClueListPrinter::drawText(int left, int top, const QString &text, const QF
 
 void TClueListPrinter::printHeading(const QString &text)
 {
-    if (remaining() < 5 * m_lineHeight) {
+    if (remaining() < 5 * m_lineHeight && !columnFresh()) {
         if (m_fillIn && !m_rightColumn)
             toRightHalf();
         else
@@ -465,7 +481,7 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         }
     }
     const int textLeft = m_run.LeftTwips + m_indent;
-    const int textWidth = std::max(m_colWidth - m_indent, m_lineHeight);
+    const int textWidth = std::max(m_colWidth - m_indent, 1);
     if (longLabel && !continued) {
         // The long label takes the start of the first line, and the gap
         // after it is the one the other labels leave.
@@ -477,7 +493,7 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     // The rest of a cut entry keeps the lines it was cut into, unless the
     // column it goes on in has another width.
     if (!continued) {
-        laidOut = TLaidOutText(std::move(document), textWidth);
+        laidOut = TLaidOutText(std::move(document), textWidth, m_columnRoom);
         // A text laid out a window at a time lets Cancel through between
         // windows, not only between columns.
         laidOut.SetPoll([this] { pollCancel(); });
@@ -502,9 +518,9 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         auto answerDocument = std::make_unique<QTextDocument>();
         answerDocument->setDefaultFont(clueFont(g.ClueFont.bold()));
         answerDocument->setPlainText(shownAnswer);
-        answer
-            = TLaidOutText(std::move(answerDocument),
-                           std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight));
+        answer = TLaidOutText(
+            std::move(answerDocument),
+            std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight), m_columnRoom);
         answer.SetPoll([this] { pollCancel(); });
         answerBand = answer.FormatRange(0, remaining());
     }
@@ -513,8 +529,8 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
 
     if (!whole || !answerWhole) {
         if (!columnEmpty || band.Height == 0) {
-            if (columnEmpty && band.Height == 0) {
-                // Not one line fits on an empty column: the entry can never
+            if (band.Height == 0 && columnFresh()) {
+                // Not one line fits on an empty page: the entry can never
                 // be placed, and waiting for another page would never end.
                 return Result::Printed;
             }

@@ -72,7 +72,123 @@ struct TFormatMeasure
     std::unordered_map<char16_t, double> other;
 };
 
+// The letters of a character format as they lay out on the twips device.
+struct TLetterMeasure
+{
+    explicit TLetterMeasure(const QFont &font) : font(font), metrics(font, twipsDevice())
+    {
+        lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
+    }
+    // The widest character of the text.
+    double widest(const QString &text)
+    {
+        double most = 0;
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text.at(at);
+            if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+                most = std::max(most, metrics.horizontalAdvance(text.mid(at, 2)));
+                ++at;
+                continue;
+            }
+            auto known = widths.find(c.unicode());
+            if (known == widths.end())
+                known = widths.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
+            most = std::max(most, known->second);
+        }
+        return most;
+    }
+    // The format's size times scale, a little short of it.
+    QTextCharFormat scaled(double scale) const
+    {
+        QTextCharFormat format;
+        if (font.pointSizeF() > 0)
+            format.setFontPointSize(font.pointSizeF() * scale * 0.95);
+        else
+            format.setProperty(QTextFormat::FontPixelSize,
+                               std::max(int(font.pixelSize() * scale * 0.95), 1));
+        return format;
+    }
+
+    QFont font;
+    QFontMetricsF metrics;
+    double lineSpacing;
+    std::unordered_map<char16_t, double> widths;
+};
+
 } // namespace
+
+void FitToColumn(QTextDocument &document, int width, int height)
+{
+    QTextOption option = document.defaultTextOption();
+    if (option.wrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+    }
+    const double half = std::max(width, 2) / 2.0;
+    // A line is as tall as its tallest letters above the baseline and its
+    // deepest below it, which two formats can share between them.
+    const double tallest = height > 0 ? height / 2.0 : 0;
+    std::unordered_map<int, TLetterMeasure> measures;
+    const auto measureOf = [&](int index, const QTextCharFormat &format) -> TLetterMeasure & {
+        const auto it = measures.find(index);
+        if (it != measures.end())
+            return it->second;
+        return measures
+            .emplace(index, TLetterMeasure(format.font().resolve(document.defaultFont())))
+            .first->second;
+    };
+    struct TChange
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<TChange> changes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const double left = std::clamp(format.leftMargin(), 0.0, half);
+        const double right = std::clamp(format.rightMargin(), 0.0, half - left);
+        const double first
+            = std::clamp(format.leftMargin() + format.textIndent(), 0.0, half - right);
+        if (left != format.leftMargin() || right != format.rightMargin()
+            || first - left != format.textIndent()) {
+            format.setLeftMargin(left);
+            format.setRightMargin(right);
+            format.setTextIndent(first - left);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        const double room = width - right - std::max(left, first);
+        // An empty paragraph is as tall as its mark's format.
+        const TLetterMeasure &mark = measureOf(block.charFormatIndex(), block.charFormat());
+        if (tallest > 0 && mark.lineSpacing > tallest)
+            QTextCursor(block).mergeBlockCharFormat(mark.scaled(tallest / mark.lineSpacing));
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            TLetterMeasure &measure = measureOf(fragment.charFormatIndex(), fragment.charFormat());
+            double scale = 1;
+            if (tallest > 0 && measure.lineSpacing > tallest)
+                scale = tallest / measure.lineSpacing;
+            // Only a font with letters this wide has to be read letter by
+            // letter; a letter from another font, where it lacks one, may be
+            // somewhat wider.
+            if (measure.metrics.maxWidth() * scale * 2 > room) {
+                const double widest = measure.widest(fragment.text());
+                if (widest * scale > room)
+                    scale = room / widest;
+            }
+            if (scale < 1) {
+                changes.push_back({ fragment.position(), fragment.position() + fragment.length(),
+                                    measure.scaled(scale) });
+            }
+        }
+    }
+    for (const TChange &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.from);
+        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(change.format);
+    }
+}
 
 // How far a window can reach before it could lay out taller than
 // WindowHeight, whatever sizes its text has. Lines are counted from above:
@@ -168,6 +284,8 @@ TTextLines::TTextLines(const QTextDocument &document)
             const QTextLine line = layout->lineAt(i);
             const int top = int(std::floor(at.y() + line.y()));
             const int bottom = int(std::ceil(at.y() + line.y() + line.height()));
+            m_widest
+                = std::max(m_widest, int(std::ceil(at.x() + line.x() + line.naturalTextWidth())));
             m_lines.push_back({ block.position() + line.textStart(),
                                 block.position() + line.textStart() + line.textLength(), top,
                                 bottom, i });
@@ -209,10 +327,11 @@ void TTextLines::DropLastLines(int count)
     m_length = End();
 }
 
-TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width)
-    : m_document(std::move(document)), m_width(width), m_length(TextLength(*m_document)),
-      m_text(m_document->toPlainText())
+TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int height)
+    : m_document(std::move(document)), m_width(width), m_height(height),
+      m_length(TextLength(*m_document)), m_text(m_document->toPlainText())
 {
+    FitToColumn(*m_document, m_width, m_height);
     m_measure = std::make_unique<TWindowMeasure>();
     // Too tall for one layout at this width: a window at a time.
     if (stretchEnd(0) < m_length)
@@ -237,12 +356,36 @@ void TLaidOutText::layOut()
 {
     LayOutInTwips(*m_document, m_width);
     m_lines = TTextLines(*m_document);
+    keepInWidth(*m_document);
+}
+
+void TLaidOutText::keepInWidth(QTextDocument &document)
+{
+    if (m_lines.Widest() <= m_width + 1)
+        return;
+    // Breaking a text that offers no break of its own, in letters of many
+    // sizes, Qt can give up on breaking between words or anywhere and put
+    // all the rest on one line: such a text breaks anywhere.
+    if (m_lines.Widest() > m_width + m_width / 8) {
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        document.setDefaultTextOption(option);
+        m_lines = TTextLines(document);
+    }
+    // A line broken inside a word can also end a little past the width:
+    // the lines are made that much narrower, and drawn within the width.
+    for (int tries = 0; tries < 2 && m_lines.Widest() > m_width + 1; ++tries) {
+        document.setTextWidth(
+            std::max(document.textWidth() - (m_lines.Widest() - m_width), m_width / 2.0));
+        m_lines = TTextLines(document);
+    }
 }
 
 void TLaidOutText::SetWidth(int width)
 {
     m_width = width;
     m_window.reset();
+    FitToColumn(*m_document, m_width, m_height);
     // A narrower column can make a text too tall to lay out whole.
     if (!m_windowed && stretchEnd(0) < m_length)
         m_windowed = true;
@@ -274,6 +417,7 @@ void TLaidOutText::makeWindow(int start, int end)
         m_windowStart = start;
         m_windowEnd = end;
         m_lines = TTextLines(*m_window);
+        keepInWidth(*m_window);
         m_lastWindow = end >= m_length;
         if (m_lastWindow)
             return;
@@ -309,13 +453,13 @@ TTextBand TLaidOutText::FormatRange(int from, int maxHeight)
 void TLaidOutText::DisplayBand(QPainter &painter, const TTextBand &band, QPoint topLeft) const
 {
     if (!Windowed()) {
-        ::DisplayBand(painter, *m_document, band, topLeft);
+        ::DisplayBand(painter, *m_document, band, topLeft, m_width);
         return;
     }
     TTextBand inWindow = band;
     inWindow.From -= m_windowStart;
     inWindow.To -= m_windowStart;
-    ::DisplayBand(painter, *m_window, inWindow, topLeft);
+    ::DisplayBand(painter, *m_window, inWindow, topLeft, m_width);
 }
 
 QString TLaidOutText::Text(int from, int to) const
@@ -329,14 +473,14 @@ TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight)
 }
 
 void DisplayBand(QPainter &painter, const QTextDocument &document, const TTextBand &band,
-                 QPoint topLeft)
+                 QPoint topLeft, int width)
 {
     if (band.Height <= 0)
         return;
     painter.save();
     painter.translate(topLeft.x(), topLeft.y() - band.Top);
-    const qreal width = document.textWidth() + 1;
-    painter.setClipRect(QRectF(0, band.Top, width, band.Height), Qt::IntersectClip);
+    const qreal clipWidth = (width < 0 ? document.textWidth() : width) + 1;
+    painter.setClipRect(QRectF(0, band.Top, clipWidth, band.Height), Qt::IntersectClip);
     // The layout draws each line that touches its clip, and the line above
     // it in the same paragraph, clipped away or not; a PDF keeps the text of
     // them all. A band that starts inside a paragraph is drawn line by line;
@@ -359,7 +503,7 @@ void DisplayBand(QPainter &painter, const QTextDocument &document, const TTextBa
         const qreal top = (band.Top + band.FirstLineBottom) / 2.0;
         const qreal bottom = (band.LastLineTop + band.Top + band.Height) / 2.0;
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, top, width, std::max(bottom - top, 1.0));
+        context.clip = QRectF(0, top, clipWidth, std::max(bottom - top, 1.0));
         context.palette.setColor(QPalette::Text, Qt::black);
         document.documentLayout()->draw(&painter, context);
     }

@@ -36,6 +36,15 @@ struct TTextBand
 // own.
 void LayOutInTwips(QTextDocument &document, int width);
 
+// Makes every character of the document print inside a column width twips
+// wide whose empty column is height twips tall (0: any height), however its
+// text is formatted: each paragraph keeps at least half the width between
+// its indents, letters too wide for their paragraph's lines or taller than
+// half the height are set smaller (so that two of the tallest still fit on
+// one line), and a word wider than a line breaks. Changes only the
+// document, for laying out: what it was made from stays as it was.
+void FitToColumn(QTextDocument &document, int width, int height);
+
 // The number of characters of the document, not counting its final
 // paragraph mark.
 int TextLength(const QTextDocument &document);
@@ -59,6 +68,8 @@ public:
     void DropLastLines(int count);
     // Where the last line kept ends.
     int End() const { return m_lines.empty() ? 0 : m_lines.back().to; }
+    // Where the line that reaches farthest right ends, in twips.
+    int Widest() const { return m_widest; }
 
 private:
     struct Line
@@ -71,6 +82,7 @@ private:
     };
     std::vector<Line> m_lines;
     int m_length = 0;
+    int m_widest = 0;
     QString m_text;
 };
 
@@ -89,8 +101,9 @@ class TLaidOutText
 {
 public:
     TLaidOutText();
-    // A text short enough for one layout is laid out whole.
-    TLaidOutText(std::unique_ptr<QTextDocument> document, int width);
+    // A text short enough for one layout is laid out whole. It is fitted
+    // to its column (FitToColumn), height twips tall when empty.
+    TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int height = 0);
     TLaidOutText(TLaidOutText &&) noexcept;
     TLaidOutText &operator=(TLaidOutText &&) noexcept;
     ~TLaidOutText();
@@ -115,9 +128,13 @@ private:
     // Where a window from start may end.
     int stretchEnd(int start) const;
     void makeWindow(int start, int end);
+    // Lays the document out again where a line of it reaches past the
+    // width.
+    void keepInWidth(QTextDocument &document);
 
     std::unique_ptr<QTextDocument> m_document;
     int m_width = 0;
+    int m_height = 0;
     int m_length = 0;
     QString m_text;
     std::unique_ptr<TWindowMeasure> m_measure;
@@ -139,9 +156,10 @@ void SetTextWindowLength(int length);
 // FormatRange of the document's lines, for a text measured once.
 TTextBand FormatRange(const QTextDocument &document, int from, int maxHeight);
 
-// Draws the band with its top left corner at topLeft (twips of the painter).
+// Draws the band with its top left corner at topLeft (twips of the painter),
+// clipped to width twips (-1: the document's text width).
 void DisplayBand(QPainter &painter, const QTextDocument &document, const TTextBand &band,
-                 QPoint topLeft);
+                 QPoint topLeft, int width = -1);
 
 // Paragraph indents of the paragraphs the cursor touches, in twips: the
 // first line's, and that of the lines after it.

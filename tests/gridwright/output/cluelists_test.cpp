@@ -1,6 +1,7 @@
 // Clue lists and fill-in word lists on the fake target: columns, page flow,
 // numbering orders, labels, answers and entries too tall for a column.
 
+#include "drawntext.h"
 #include "gridwright/core/gridfixture.h"
 #include "printfake.h"
 
@@ -334,6 +335,32 @@ TEST(ClueLists, PositionNumberingJoinsARowAndResumesAtItsFirstClue)
     }
 }
 
+// A list's first clue cut at the foot of a page goes on at the top of the
+// next ones without its heading, which stands only above the list's start.
+TEST(ClueLists, AListCutAtItsFirstClueHasItsHeadingOnce)
+{
+    QByteArray giant;
+    for (int i = 0; i < 600; ++i)
+        giant += "giant" + QByteArray::number(i) + ' ';
+    for (const TClueNumbering numbering : { cnNormal, cnPosition }) {
+        for (const bool answers : { false, true }) {
+            SCOPED_TRACE(std::string(numbering == cnNormal ? "normal" : "position")
+                         + (answers ? ", with answers" : ""));
+            auto grid = lattice(3);
+            grid->ClueNumbering = numbering;
+            grid->AcrossHeading = "Across";
+            grid->DownHeading = "Down";
+            clueEverything(*grid);
+            setClue(*grid, 1, 1, true, giant.trimmed());
+            const Printed p = printClues(*grid, answers, QSize(100, 80));
+            EXPECT_GT(p.pages, 2);
+            const auto headings = placedOf(p.placed, TPlacedItem::Heading);
+            EXPECT_EQ(texts(headings).join(" | ").toStdString(), "Across | Down");
+            EXPECT_EQ(headings.front().page, 1);
+        }
+    }
+}
+
 TEST(ClueLists, AGiantClueIsCutAcrossPagesAndTheRunEnds)
 {
     auto grid = lattice(3);
@@ -447,6 +474,142 @@ TEST(ClueLists, LongCluesInLargeLettersPrintEveryWordOnceInOrder)
         EXPECT_EQ(
             firstDifference(placedClueText(run.Placed).simplified(), QString::fromLatin1(text)),
             "");
+    }
+}
+
+// A clue in letters wider or taller than its column or page, set far aside
+// by its indents, or in words wider than its column: every character of it
+// reaches the paper once and in order, inside the clue column, none of it
+// cut by the edge of what is drawn.
+TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
+{
+    struct Case
+    {
+        const char *name;
+        int words;
+        QByteArray paragraph; // controls in front of a formatted clue
+        QList<int> points; // the words' sizes, one after another; none: plain text
+        int bigWord; // from 1; 0 for none
+        int bigPoints;
+        // Without blanks the words' numbers are written in letters (a for
+        // 0 to j for 9), so that nothing in the clue offers a line break.
+        bool blanks;
+        int cluePoints;
+        bool answers;
+        int clueWidth; // percent, with answers
+    };
+    const Case cases[] = {
+        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50 },
+        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50 },
+        { "first line indented far to the left",
+          80,
+          "\\fi-31680",
+          { 10 },
+          0,
+          0,
+          true,
+          10,
+          false,
+          50 },
+        { "first line indented by the least integer",
+          80,
+          "\\fi-2147483648",
+          { 10 },
+          0,
+          0,
+          true,
+          10,
+          false,
+          50 },
+        { "indented far to the right in 100 points in a narrow column",
+          40,
+          "\\li31680",
+          { 100 },
+          0,
+          0,
+          true,
+          10,
+          true,
+          20 },
+        { "mixed sizes without blanks",
+          5000,
+          "",
+          { 8, 12, 20, 36, 72 },
+          0,
+          0,
+          false,
+          10,
+          true,
+          50 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Watchdog watchdog(std::chrono::seconds(180), c.name);
+        auto grid = gridFromRows({ "CAT" });
+        grid->ClueFont.setPointSize(c.cluePoints);
+        QString expected;
+        QByteArray rtf = "{\\pard\\f0" + c.paragraph + ' ';
+        QByteArray plain;
+        for (int k = 1; k <= c.words; ++k) {
+            QByteArray word = 'w' + QByteArray::number(k);
+            if (!c.blanks) {
+                for (char &digit : word)
+                    digit = digit == 'w' ? digit : char('a' + (digit - '0'));
+            }
+            expected += QString::fromLatin1(word);
+            const int points = k == c.bigWord ? c.bigPoints
+                : c.points.isEmpty()          ? c.cluePoints
+                                              : c.points[(k - 1) % c.points.size()];
+            rtf += "{\\fs" + QByteArray::number(points * 2) + ' ' + word + '}';
+            plain += word;
+            if (c.blanks && k < c.words) {
+                rtf += ' ';
+                plain += ' ';
+            }
+        }
+        if (c.points.isEmpty()) {
+            setClue(*grid, 1, 1, true, plain);
+        } else {
+            setClue(*grid, 1, 1, true, rtf + "\\par}");
+            grid->SquareAt(1, 1)->Clue(true)->PlainText = false;
+        }
+        TDrawnTextTarget target(QSize(120, 250));
+        FakePrintHost host;
+        TPrintOptions options = only(false, false, true);
+        options.WithAnswers = c.answers;
+        TPrintSettings settings = noMargins();
+        settings.ClueWidth = c.clueWidth;
+        TPrintout run(target, host, options, settings);
+        run.Execute(*grid);
+        EXPECT_TRUE(target.ended);
+        const int w = run.WidthTwips;
+        const int columnRight
+            = c.answers ? w * c.clueWidth / 100 : w * (100 - settings.ColumnSpace) / 200;
+        const QRectF column(0, 0, columnRight, target.PageTwips().height());
+        // Clue text is drawn a band at a time, each clipped to its place:
+        // the one across clue in the left column, the down list's missing
+        // clues or the answers right of it. The labels and headings are
+        // drawn without a clip.
+        QString drawn;
+        int outside = 0;
+        for (const TDrawnText &d : target.drawn) {
+            if (!d.clipped || d.hidden() || d.clip.left() >= columnRight)
+                continue;
+            drawn += d.text;
+            if (!d.whole() || !column.adjusted(-2, -2, 2, 2).contains(d.box)) {
+                if (outside++ == 0) {
+                    ADD_FAILURE() << "\"" << qPrintable(d.text.left(40)) << "\" at ("
+                                  << d.box.left() << ", " << d.box.top() << ") to ("
+                                  << d.box.right() << ", " << d.box.bottom() << "), clip ("
+                                  << d.clip.left() << ", " << d.clip.top() << ") to ("
+                                  << d.clip.right() << ", " << d.clip.bottom() << "), column to x "
+                                  << columnRight;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        drawn.remove(QLatin1Char(' '));
+        EXPECT_EQ(firstDifference(drawn, expected), "");
     }
 }
 
