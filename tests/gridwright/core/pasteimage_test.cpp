@@ -458,8 +458,9 @@ TEST(PasteImageFiles, PixelsPastTheColourTableDrawBlack)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             EXPECT_EQ(c.image->Data, c.bytes);
+        }
         const QImage &picture = c.image->Bitmap();
         ASSERT_FALSE(picture.isNull());
         EXPECT_LT(largestColourIndex(picture), picture.colorCount());

@@ -281,8 +281,9 @@ TEST(CrosswordPicture, KeyLettersAndClueNumbersStayInsideTheirSquares)
             // Made smaller, the texts are made just small enough: one of them
             // then comes nearer the white's edge than the outline is wide,
             // where fitting the font's line would leave its letters short.
-            if (texts.first().font.pixelSize() < ownSize)
+            if (texts.first().font.pixelSize() < ownSize) {
                 EXPECT_LE(slack, 10) << "at " << texts.first().font.pixelSize() << " twips";
+            }
         }
     }
 }
