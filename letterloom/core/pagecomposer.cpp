@@ -362,7 +362,7 @@ QList<QStringList> tableRows(const QString &text)
 } // namespace
 
 void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cells, bool header,
-                            const QList<int> &hangingIndents)
+                            const QList<int> &hangingIndents, bool keepWithNext)
 {
     SheetFont font = m_font;
     if (header)
@@ -381,12 +381,26 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
+    // What is kept with this row goes where it goes: the row is whole only
+    // where a page holds it together with that.
+    std::optional<qsizetype> chain;
+    int keptHeight = 0;
+    if (m_kept && m_kept->first < m_pages.last().items.size()) {
+        chain = m_kept->first;
+        keptHeight
+            = m_y - (*chain > 0 ? int(m_pages.last().items.at(*chain).rect.top()) : m_contentTop);
+    }
     // A row goes whole to the next page where it fits there; one taller
     // than a page starts here and goes on over the next, line by line.
-    const bool whole = rowHeight <= roomDown();
+    const bool whole = keptHeight + rowHeight <= roomDown();
+    const int page = pageCount();
     if (m_y > m_contentTop
         && (whole ? m_y + rowHeight > bottomLimit() : m_y + m_spaceBefore + height > bottomLimit()))
         newPage();
+    // The row and what is kept with it, from here on this page.
+    const qsizetype keptFirst
+        = pageCount() != page ? 0 : chain.value_or(m_pages.last().items.size());
+    bool split = false;
     int y = m_y + m_spaceBefore;
     for (int first = 0; first < lineCount;) {
         // The lines from first on that this page holds, at least one.
@@ -411,10 +425,14 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         if (first < lineCount) {
             newPage();
             y = m_y;
+            split = true;
         }
     }
     m_y = y + m_spaceAfter;
     placed();
+    // A row split over pages has nothing to carry along any more.
+    if (keepWithNext && !split)
+        m_kept = Kept { keptFirst };
 }
 
 void PageComposer::table(const QString &format, const QString &header, const QString &body)
@@ -443,7 +461,7 @@ QList<PageComposer::Column> PageComposer::tableColumns(const QString &format)
 }
 
 void PageComposer::table(const QString &format, const QString &header,
-                         const QList<QStringList> &rows)
+                         const QList<QStringList> &rows, bool keepWithNext)
 {
     const QList<Column> columns = tableColumns(format);
     if (columns.isEmpty())
@@ -452,19 +470,19 @@ void PageComposer::table(const QString &format, const QString &header,
     if (rows.isEmpty()) {
         const QStringList cells = tableRows(header).value(0);
         if (std::any_of(cells.begin(), cells.end(), [](const QString &c) { return !c.isEmpty(); }))
-            tableRow(columns, cells, true);
+            tableRow(columns, cells, true, {}, keepWithNext);
         return;
     }
     for (const QStringList &row : rows)
-        tableRow(columns, row, false);
+        tableRow(columns, row, false, {}, keepWithNext);
 }
 
 void PageComposer::table(const QString &format, const QString &, const QStringList &row,
-                         const QList<int> &hangingIndents)
+                         const QList<int> &hangingIndents, bool keepWithNext)
 {
     const QList<Column> columns = tableColumns(format);
     if (!columns.isEmpty())
-        tableRow(columns, row, false, hangingIndents);
+        tableRow(columns, row, false, hangingIndents, keepWithNext);
 }
 
 void PageComposer::picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines)

@@ -267,7 +267,8 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
     if (!fit->stacked) {
         const QString all = format(fit->widths);
         const QString header = heading(0, columns.size());
-        doc.table(all, header, QList<QStringList>());
+        // The headings go on the page of the first row.
+        doc.table(all, header, QList<QStringList>(), true);
         for (qsizetype row = 0; row < rows; ++row)
             doc.table(all, header, cells(0, columns.size(), row), indents(0, columns.size(), row));
     } else {
@@ -275,10 +276,12 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
         const QString below = format({ fit->widths.last() });
         const QString topHeader = heading(0, leading);
         const QString belowHeader = heading(leading, 1);
-        doc.table(top, topHeader, QList<QStringList>());
-        doc.table(below, belowHeader, QList<QStringList>());
+        // A word stands on the page of its definition, and the headings on
+        // the page of the first word.
+        doc.table(top, topHeader, QList<QStringList>(), true);
+        doc.table(below, belowHeader, QList<QStringList>(), true);
         for (qsizetype row = 0; row < rows; ++row) {
-            doc.table(top, topHeader, cells(0, leading, row), indents(0, leading, row));
+            doc.table(top, topHeader, cells(0, leading, row), indents(0, leading, row), true);
             doc.table(below, belowHeader, cells(leading, 1, row), indents(leading, 1, row));
         }
     }

@@ -986,3 +986,52 @@ TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
         }
     }
 }
+
+// Where the columns stand one under the other, a word never stands at the
+// foot of a page apart from its definition, nor the column headings apart
+// from the first word.
+TEST(SheetsTest, AStackedRowAndTheHeadingsStayOnThePageOfTheirDefinition)
+{
+    const QStringList words
+        = { "BATTLEMENTS", "PORTCULLIS",  "GATEHOUSES", "DRAWBRIDGE", "EMBRASURES", "MACHICOLATE",
+            "BARBICANS",   "CASTELLATED", "STRONGHOLD", "PARAPETING", "RAMPARTING", "BULWARKING" };
+    Letterloom1 list;
+    fillGeneratorList(list, words);
+    list.PuzzleWordCount = int(words.size());
+    for (int k = 0; k < words.size(); ++k) {
+        // Five words of ten letters: wider together with the longest word
+        // than the room between the margins, so the columns stack.
+        list.Definitions[k] = QStringLiteral("remembered by the defenders of the keep");
+        list.DefinitionOrder << std::int16_t(k);
+        list.WordOrder << std::int16_t(words.size() - 1 - k);
+        list.AnswerNumber << std::int16_t(words.size() - k);
+    }
+    const QStringList headings = { "Word", "Definition", "Words", "Definitions" };
+    // A line of a word's row: the word, its answer number or the line for it.
+    static const QRegularExpression wordLine(QStringLiteral("^[A-Z0-9_]+$"));
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } sheets[] = { { PuzzleType::List, false },
+                   { PuzzleType::Quiz, false },
+                   { PuzzleType::Quiz, true },
+                   { PuzzleType::Match, false },
+                   { PuzzleType::Match, true } };
+    for (const auto &s : sheets) {
+        for (int height = 5000; height <= 9000; height += 20) {
+            SCOPED_TRACE(testing::Message() << "sheet " << int(s.type) << (s.key ? " key" : "")
+                                            << ", page " << height);
+            PageComposer doc = sheetDoc();
+            doc.setPage(paper(5520, height));
+            SeededRandom random(1);
+            RefreshPuzzle(doc, request(s.type, s.key), list, random);
+            ASSERT_FALSE(doc.cramped());
+            for (int p = 0; p + 1 < doc.pageCount(); ++p) {
+                const QString last = doc.pageLines(p).last();
+                EXPECT_FALSE(headings.contains(last) || wordLine.match(last).hasMatch())
+                    << "page " << p + 1 << " ends with " << last.toStdString();
+            }
+        }
+    }
+}
