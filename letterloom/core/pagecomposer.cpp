@@ -272,7 +272,12 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
     while (true) {
         if (!lines.isEmpty() && restWidth >= 0)
             width = restWidth;
-        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest) <= width) {
+        // Blanks at the end of a line take no room: a text of blanks alone
+        // is one line, not several lines that print nothing.
+        qsizetype inked = rest.size();
+        while (inked > 0 && rest.at(inked - 1) == blank)
+            --inked;
+        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest.left(inked)) <= width) {
             lines << rest;
             break;
         }

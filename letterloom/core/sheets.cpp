@@ -339,11 +339,17 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
 // the right margin they get narrower, down to the widest word and a blank,
 // and then fewer, so every word prints whole on one line between the
 // margins, apart from the next; only where not even one column holds the
-// widest word do the letters get smaller.
+// widest word do the letters get smaller. The blank line and the empty row
+// that part the list from the grid are in the list's letters and go on to
+// the page of its first row, so that they never make a page of their own.
 void listWordsToFind(PageComposer &doc, const QStringList &words)
 {
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
+    constexpr int RowSpacing = 50;
+    // The blank line, the empty row and the first row of words.
+    const auto opening
+        = [&doc] { return doc.lineHeight() + 2 * (2 * RowSpacing + doc.lineHeight()); };
     SheetFont font = sheetFont;
     int columns = 0;
     int width = 0;
@@ -358,7 +364,7 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
             if (width >= needed)
                 break;
         }
-        if (columns > 0)
+        if (columns > 0 && opening() <= doc.roomDown())
             break;
         if (font.size <= std::min(sheetFont.size, LeastLegibleSize)) {
             // One column, with the widest words broken where the line ends.
@@ -373,7 +379,9 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
     const QString format
         = QStringList(columns, widthEntry(width)).join(QLatin1Char('|')) + QLatin1Char(';');
     const QString header = QStringLiteral(";");
-    doc.table(format, header, QList<QStringList> { { QString() } });
+    doc.paragraph(QStringLiteral("     "), 0, true);
+    doc.setSpacing(RowSpacing, RowSpacing);
+    doc.table(format, header, QList<QStringList> { { QString() } }, true);
     for (qsizetype i = 0; i < words.size(); i += columns)
         doc.table(format, header, QList<QStringList> { words.mid(i, columns) });
     doc.setFont(sheetFont);
@@ -470,7 +478,6 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
 {
     doc.setLineSpacing(100);
     doc.setTextAlign(PageComposer::AlignCentre);
-    doc.paragraph(QString());
     // The grid as the generator made it, whatever size is asked for now.
     QStringList lines;
     for (const QString &row : wordSearchRows(list.PuzzleArray, Key, random)) {
@@ -480,17 +487,18 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
         lines << line;
     }
     // A row broken over two lines would no longer be a row of the grid, nor
-    // would rows carried over to the next page be one grid.
+    // would rows carried over to the next page be one grid. The empty line
+    // that opens the sheet is in the grid's letters: in the sheet's, a large
+    // font would leave the grid little of a small page.
     const SheetFont sheetFont = doc.font();
-    doc.setFont(fittingFont(doc, lines));
+    doc.setFont(fittingFont(doc, QStringList { QString() } + lines));
+    doc.paragraph(QString());
     for (const QString &line : lines)
         doc.paragraph(line);
     doc.setFont(sheetFont);
     if (Key)
         return;
 
-    doc.paragraph(QStringLiteral("     "));
-    doc.setSpacing(50, 50);
     // From the shortest word to the longest.
     QStringList words;
     const QList<SortedBox::Entry> &entries = list.WordList.entries();

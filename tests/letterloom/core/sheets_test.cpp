@@ -1035,3 +1035,68 @@ TEST(SheetsTest, AStackedRowAndTheHeadingsStayOnThePageOfTheirDefinition)
         }
     }
 }
+
+// On the least room Printer Setup takes, and on small paper with wide
+// margins, a word search in 72-point fonts keeps its usual grid of 15 cells
+// in legible letters, as that room is meant to, and its words to find
+// follow with no page that prints nothing.
+TEST(SheetsTest, ALargeWordSearchFontLeavesTheGridLegibleAndNoEmptyPage)
+{
+    const auto margins = [](PageGeometry page, int across, int down) {
+        page.marginLeft = (page.width - across) / 2;
+        page.marginRight = page.width - across - page.marginLeft;
+        page.marginTop = (page.height - down) / 2;
+        page.marginBottom = page.height - down - page.marginTop;
+        return page;
+    };
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+    } papers[] = {
+        { "A5 portrait, least room", margins(paper(8391, 11906), LeastSheetRoom, LeastSheetRoom) },
+        { "A5 landscape, 2 in margins",
+          margins(paper(11906, 8391), 11906 - 4 * TwipsPerInch, 8391 - 4 * TwipsPerInch) },
+    };
+    const int N = 15;
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(N);
+    for (int k = 0; k < Words.size(); ++k) {
+        list.WordPlaced[k] = -1;
+        for (int j = 0; j < Words[k].size(); ++j)
+            list.PuzzleArray[k][j].Letter = Words[k][j];
+    }
+    const QRegularExpression row(QStringLiteral("^( [A-Z_]){%1}$").arg(N));
+    for (const auto &p : papers) {
+        ASSERT_TRUE(marginsProblem(p.page).isEmpty()) << p.name;
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(testing::Message() << p.name << (key ? " key" : " puzzle"));
+            PageComposer doc(gridMeasure(), p.page);
+            SheetRequest r = request(PuzzleType::WordSearch, key);
+            r.title.clear();
+            r.fonts.NormalFont.size = 72;
+            r.fonts.WSFont.size = 72;
+            SeededRandom random(1);
+            RefreshPuzzle(doc, r, list, random);
+            EXPECT_FALSE(doc.cramped());
+            int rows = 0;
+            QStringList listed;
+            for (int page = 0; page < doc.pageCount(); ++page) {
+                bool printed = false;
+                for (const PageItem &item : doc.pages().at(page).items) {
+                    printed = printed || !item.text.trimmed().isEmpty();
+                    if (row.match(item.text).hasMatch()) {
+                        ++rows;
+                        EXPECT_GE(item.font.size, LeastLegibleSize);
+                    } else if (!item.text.trimmed().isEmpty()) {
+                        listed << item.text;
+                    }
+                }
+                EXPECT_TRUE(printed) << "page " << page + 1 << " prints nothing";
+            }
+            EXPECT_EQ(rows, N);
+            EXPECT_EQ(listed.size(), key ? 0 : Words.size());
+        }
+    }
+}
