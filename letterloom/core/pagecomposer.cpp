@@ -395,6 +395,14 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         keptHeight
             = m_y - (*chain > 0 ? int(m_pages.last().items.at(*chain).rect.top()) : m_contentTop);
     }
+    // A page too short for what is kept and this row's first line cannot
+    // take them together: they part here, or that line would print past the
+    // bottom margin.
+    if (chain && keptHeight + m_spaceBefore + height > roomDown()) {
+        m_kept.reset();
+        chain.reset();
+        keptHeight = 0;
+    }
     // A row goes whole to the next page where it fits there; one taller
     // than a page starts here and goes on over the next, line by line.
     const bool whole = keptHeight + rowHeight <= roomDown();

@@ -472,3 +472,30 @@ TEST(PageComposerTest, AHeadingKeptWithTheNextGoesOnThePageOfTheNext)
         }
     }
 }
+
+// Rows kept with the next go on to the page of what follows them only where
+// that page holds them with its first line: on a page too short for that
+// they stay, and nothing is pushed past the bottom margin.
+TEST(PageComposerTest, KeptRowsStayWhereThePageCannotHoldThemWithTheNextLine)
+{
+    // 600 twips between the margins: a line of 6 points (120) and two rows
+    // of 12 points (240) fill it; the two rows and a third take 720.
+    PageGeometry page;
+    page.height = 2 * 1440 + 600;
+    PageComposer doc(gridMeasure(), page);
+    doc.setFont({ QStringLiteral("Arial"), 6 });
+    doc.paragraph(QStringLiteral("small"));
+    doc.setFont({ QStringLiteral("Arial"), 12 });
+    const QString format = QStringLiteral("<9360;");
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "kept 1" } }, true);
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "kept 2" } }, true);
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "next" } });
+    doc.endDoc();
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const PageItem &item : doc.pages().at(p).items)
+            EXPECT_LE(item.rect.bottom(), doc.bottomLimit())
+                << item.text.toStdString() << " on page " << p + 1;
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "small", "kept 1", "kept 2" }));
+    EXPECT_EQ(doc.pageLines(1), QStringList { "next" });
+}
