@@ -367,9 +367,12 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
         if (columns > 0 && opening() <= doc.roomDown())
             break;
         if (font.size <= std::min(sheetFont.size, LeastLegibleSize)) {
-            // One column, with the widest words broken where the line ends.
-            doc.markCramped();
-            width = room;
+            // One column, with the widest words broken where the line ends;
+            // columns that hold them stay, however little room is below.
+            if (columns == 0) {
+                doc.markCramped();
+                width = room;
+            }
             break;
         }
         --font.size;
