@@ -329,6 +329,16 @@ void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWi
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
     const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     takePendingBreak();
+    // A blank line parts what stands above it from what follows; at the top
+    // of a page that a break started there is nothing above it, and one
+    // that would start a new page only starts it for what follows.
+    if (text.trimmed().isEmpty() && m_pages.size() > 1 && m_y == m_contentTop)
+        return;
+    if (text.trimmed().isEmpty() && m_y > m_contentTop
+        && m_y + m_spaceBefore + height > bottomLimit()) {
+        m_breakPending = true;
+        return;
+    }
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     qsizetype first = m_pages.last().items.size();

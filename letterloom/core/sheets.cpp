@@ -171,11 +171,16 @@ int columnNeed(const PageComposer &doc, const SheetColumn &column)
 
 // The columns at the document's font: as wide as a rule where everything
 // fits in them; else as narrow as their words allow; else with the last
-// column under the others. Nothing where a line of the table would not fit
-// between the top and the bottom margins, or the columns not even stacked.
+// column under the others. Nothing where the columns do not fit even
+// stacked, or where a page would not hold the headings with the first line
+// of the first row, nor a word's line with the first line of its definition
+// under it: they would stand apart.
 std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColumn> &columns)
 {
-    if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
+    const auto holds = [&doc](int lines) {
+        return lines * (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter()) <= doc.roomDown();
+    };
+    if (!holds(2))
         return std::nullopt;
     const int room = restOfPage(doc, 0);
     const qsizetype leading = columns.size() - 1;
@@ -207,7 +212,7 @@ std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColum
     fit.widths = needs.mid(0, leading - 1);
     used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0);
     fit.widths << room - used << room;
-    if (fit.widths.at(leading - 1) >= needs.at(leading - 1) && room >= needs.last())
+    if (fit.widths.at(leading - 1) >= needs.at(leading - 1) && room >= needs.last() && holds(4))
         return fit;
     return std::nullopt;
 }

@@ -499,3 +499,41 @@ TEST(PageComposerTest, KeptRowsStayWhereThePageCannotHoldThemWithTheNextLine)
     EXPECT_EQ(doc.pageLines(0), (QStringList { "small", "kept 1", "kept 2" }));
     EXPECT_EQ(doc.pageLines(1), QStringList { "next" });
 }
+
+// A blank line parts what is above it from what follows: one that would
+// start a page, or stand at the top of a page a break started, takes no
+// room there, so the next page starts with text; on the first page it
+// keeps its line.
+TEST(PageComposerTest, ABlankLineTakesNoRoomAtTheTopOfALaterPage)
+{
+    // 54 lines of 240 twips fill a page.
+    const struct
+    {
+        const char *what;
+        int before; // lines above the blank one
+        int nextPage;
+        int nextTop;
+    } cases[] = {
+        { "blank line on the last line", 53, 1, Top },
+        { "blank line past the last line", 54, 1, Top },
+        { "blank line in the middle", 20, 0, Top + 21 * 240 },
+        { "blank line at the top of the first page", 0, 0, Top + 240 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &blank : { QString(), QStringLiteral("     ") }) {
+            PageComposer doc = composer();
+            for (int i = 0; i < c.before; ++i)
+                doc.paragraph(QStringLiteral("line"));
+            doc.paragraph(blank);
+            doc.paragraph(QStringLiteral("next"));
+            doc.endDoc();
+            const QList<PageItem> &items = doc.pages().last().items;
+            ASSERT_EQ(doc.pageCount(), c.nextPage + 1);
+            EXPECT_EQ(items.last().text, QStringLiteral("next"));
+            EXPECT_EQ(items.last().rect.top(), c.nextTop);
+            if (c.nextPage > 0)
+                EXPECT_EQ(items.first().text, QStringLiteral("next"));
+        }
+    }
+}

@@ -989,7 +989,9 @@ TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
 
 // Where the columns stand one under the other, a word never stands at the
 // foot of a page apart from its definition, nor the column headings apart
-// from the first word.
+// from the first word: in the sheet's letters where a page holds them
+// together, in smaller letters on a page too short for that at the sheet's
+// size (72 points on the least room that Printer Setup takes, say).
 TEST(SheetsTest, AStackedRowAndTheHeadingsStayOnThePageOfTheirDefinition)
 {
     const QStringList words
@@ -1018,19 +1020,29 @@ TEST(SheetsTest, AStackedRowAndTheHeadingsStayOnThePageOfTheirDefinition)
                    { PuzzleType::Quiz, true },
                    { PuzzleType::Match, false },
                    { PuzzleType::Match, true } };
-    for (const auto &s : sheets) {
-        for (int height = 5000; height <= 9000; height += 20) {
-            SCOPED_TRACE(testing::Message() << "sheet " << int(s.type) << (s.key ? " key" : "")
-                                            << ", page " << height);
-            PageComposer doc = sheetDoc();
-            doc.setPage(paper(5520, height));
-            SeededRandom random(1);
-            RefreshPuzzle(doc, request(s.type, s.key), list, random);
-            ASSERT_FALSE(doc.cramped());
-            for (int p = 0; p + 1 < doc.pageCount(); ++p) {
-                const QString last = doc.pageLines(p).last();
-                EXPECT_FALSE(headings.contains(last) || wordLine.match(last).hasMatch())
-                    << "page " << p + 1 << " ends with " << last.toStdString();
+    // Pages 2640 twips wide, 1440 margins: from the least room down.
+    const struct
+    {
+        int size;
+        int fromHeight;
+    } setups[] = { { 12, 5000 }, { 72, 2 * 1440 + LeastSheetRoom } };
+    for (const auto &setup : setups) {
+        for (const auto &s : sheets) {
+            for (int height = setup.fromHeight; height <= 9000; height += 20) {
+                SCOPED_TRACE(testing::Message() << setup.size << " points, sheet " << int(s.type)
+                                                << (s.key ? " key" : "") << ", page " << height);
+                PageComposer doc = sheetDoc();
+                doc.setPage(paper(5520, height));
+                SheetRequest r = request(s.type, s.key);
+                r.fonts.NormalFont.size = setup.size;
+                SeededRandom random(1);
+                RefreshPuzzle(doc, r, list, random);
+                ASSERT_FALSE(doc.cramped());
+                for (int p = 0; p + 1 < doc.pageCount(); ++p) {
+                    const QString last = doc.pageLines(p).last();
+                    EXPECT_FALSE(headings.contains(last) || wordLine.match(last).hasMatch())
+                        << "page " << p + 1 << " ends with " << last.toStdString();
+                }
             }
         }
     }
