@@ -156,16 +156,20 @@ struct TableFit
 };
 
 // The least width a column takes so that its heading and every word of its
-// cells stand whole on their lines.
+// cells stand whole on their lines, each with a blank after it: the cell
+// padding alone is too little room between a word and the next column's
+// text in large letters.
 int columnNeed(const PageComposer &doc, const SheetColumn &column)
 {
+    const QString blank = QStringLiteral(" ");
     SheetFont bold = doc.font();
     bold.bold = true;
-    double need = widestWord(doc, column.heading, bold);
+    double need = widestWord(doc, column.heading, bold) + doc.textWidth(blank, bold);
     for (qsizetype row = 0; row < column.cells.size(); ++row)
         need = std::max(need,
                         doc.textWidth(column.labels.value(row))
-                            + widestWord(doc, column.cells.at(row), doc.font()));
+                            + widestWord(doc, column.cells.at(row), doc.font())
+                            + doc.textWidth(blank));
     return int(std::ceil(need)) + 2 * PageComposer::CellPadding;
 }
 

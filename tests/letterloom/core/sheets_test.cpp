@@ -1112,3 +1112,58 @@ TEST(SheetsTest, ALargeWordSearchFontLeavesTheGridLegibleAndNoEmptyPage)
         }
     }
 }
+
+// Columns narrowed to their widest word still keep a blank between the
+// texts of a line, at every size: a word never runs into the next column's
+// text (an answer number into its word, a word into its definition).
+TEST(SheetsTest, NarrowedColumnsKeepABlankBetweenTheirTexts)
+{
+    const QStringList words = { "BATTLEMENTS", "PORTCULLIS", "GATEHOUSES", "DRAWBRIDGE" };
+    Letterloom1 list;
+    fillGeneratorList(list, words);
+    list.PuzzleWordCount = int(words.size());
+    for (int k = 0; k < words.size(); ++k) {
+        list.Definitions[k] = QStringLiteral("remembered by the defenders of the keep");
+        list.DefinitionOrder << std::int16_t(k);
+        list.WordOrder << std::int16_t(words.size() - 1 - k);
+        list.AnswerNumber << std::int16_t(100 + k);
+    }
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } sheets[] = { { PuzzleType::List, false },
+                   { PuzzleType::Quiz, true },
+                   { PuzzleType::Match, false },
+                   { PuzzleType::Match, true } };
+    const GridMeasure measure;
+    for (const int size : { 12, 40 }) {
+        for (const auto &s : sheets) {
+            for (int width = 2 * 1440 + LeastSheetRoom; width <= 12240; width += 40) {
+                SCOPED_TRACE(testing::Message() << size << " points, sheet " << int(s.type)
+                                                << (s.key ? " key" : "") << ", page " << width);
+                PageComposer doc = sheetDoc();
+                doc.setPage(paper(width, 15840));
+                SheetRequest r = request(s.type, s.key);
+                r.fonts.NormalFont.size = size;
+                SeededRandom random(1);
+                RefreshPuzzle(doc, r, list, random);
+                for (const ComposedPage &page : doc.pages()) {
+                    for (const PageItem &left : page.items) {
+                        for (const PageItem &right : page.items) {
+                            if (right.rect.top() != left.rect.top()
+                                || right.rect.left() <= left.rect.left())
+                                continue;
+                            const double end
+                                = left.rect.left() + measure.width(left.font, left.text);
+                            EXPECT_GE(right.rect.left() - end,
+                                      measure.width(right.font, QStringLiteral(" ")))
+                                << left.text.toStdString() << " runs into "
+                                << right.text.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
