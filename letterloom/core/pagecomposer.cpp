@@ -55,13 +55,17 @@ QString marginsProblem(const PageGeometry &page)
     const int down = page.height - page.marginTop - page.marginBottom;
     if (across >= LeastSheetRoom && down >= LeastSheetRoom)
         return QString();
-    // Inches with two decimals, and centimetres beside them.
-    const auto inches = [](int twips) {
-        return QString::number(std::max(0, twips) / double(TwipsPerInch), 'f', 2);
+    // Inches with two decimals, and centimetres beside them; a room short
+    // of the least is never rounded up to show as the least itself.
+    const auto shown = [](int twips, double perTwip) {
+        const double value = std::max(0, twips) * perTwip;
+        QString text = QString::number(value, 'f', 2);
+        if (twips < LeastSheetRoom && text == QString::number(LeastSheetRoom * perTwip, 'f', 2))
+            text = QString::number(std::floor(value * 100) / 100, 'f', 2);
+        return text;
     };
-    const auto cm = [](int twips) {
-        return QString::number(std::max(0, twips) * 2.54 / TwipsPerInch, 'f', 2);
-    };
+    const auto inches = [&shown](int twips) { return shown(twips, 1.0 / TwipsPerInch); };
+    const auto cm = [&shown](int twips) { return shown(twips, 2.54 / TwipsPerInch); };
     return QStringLiteral("These margins leave too little room for the sheets: %1 by %2 inches "
                           "(%3 by %4 cm) between them.\r\nA sheet needs at least %5 inches "
                           "(%6 cm) across and down between the margins.")
