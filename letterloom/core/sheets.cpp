@@ -156,14 +156,14 @@ struct TableFit
 };
 
 // The least width a column takes so that its heading and every word of its
-// cells stand whole on their lines, each with a blank after it: the cell
-// padding alone is too little room between a word and the next column's
-// text in large letters.
-int columnNeed(const PageComposer &doc, const SheetColumn &column)
+// cells stand whole on their lines; a column followed by another on the
+// same line takes a blank after them too: the cell padding alone is too
+// little room between a word and the next column's text in large letters.
+int columnNeed(const PageComposer &doc, const SheetColumn &column, bool followed)
 {
-    const QString blank = QStringLiteral(" ");
     SheetFont bold = doc.font();
     bold.bold = true;
+    const QString blank = followed ? QStringLiteral(" ") : QString();
     double need = widestWord(doc, column.heading, bold) + doc.textWidth(blank, bold);
     for (qsizetype row = 0; row < column.cells.size(); ++row)
         need = std::max(need,
@@ -189,8 +189,8 @@ std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColum
     const int room = restOfPage(doc, 0);
     const qsizetype leading = columns.size() - 1;
     QList<int> needs;
-    for (const SheetColumn &column : columns)
-        needs << columnNeed(doc, column);
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        needs << columnNeed(doc, columns.at(c), c < leading);
 
     TableFit fit;
     int used = 0;
@@ -216,7 +216,8 @@ std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColum
     fit.widths = needs.mid(0, leading - 1);
     used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0);
     fit.widths << room - used << room;
-    if (fit.widths.at(leading - 1) >= needs.at(leading - 1) && room >= needs.last() && holds(4))
+    if (fit.widths.at(leading - 1) >= columnNeed(doc, columns.at(leading - 1), false)
+        && room >= needs.last() && holds(4))
         return fit;
     return std::nullopt;
 }
@@ -239,7 +240,7 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
         fit = TableFit { {}, true };
         int used = 0;
         for (qsizetype c = 0; c + 1 < leading; ++c) {
-            fit->widths << std::min(columnNeed(doc, columns.at(c)), int(room / leading));
+            fit->widths << std::min(columnNeed(doc, columns.at(c), true), int(room / leading));
             used += fit->widths.last();
         }
         fit->widths << room - used << room;
