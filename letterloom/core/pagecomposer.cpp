@@ -55,13 +55,17 @@ QString marginsProblem(const PageGeometry &page)
     const int down = page.height - page.marginTop - page.marginBottom;
     if (across >= LeastSheetRoom && down >= LeastSheetRoom)
         return QString();
-    // Inches with two decimals, and centimetres beside them.
-    const auto inches = [](int twips) {
-        return QString::number(std::max(0, twips) / double(TwipsPerInch), 'f', 2);
+    // Inches with two decimals, and centimetres beside them; a room short
+    // of the least is never rounded up to show as the least itself.
+    const auto shown = [](int twips, double perTwip) {
+        const double value = std::max(0, twips) * perTwip;
+        QString text = QString::number(value, 'f', 2);
+        if (twips < LeastSheetRoom && text == QString::number(LeastSheetRoom * perTwip, 'f', 2))
+            text = QString::number(std::floor(value * 100) / 100, 'f', 2);
+        return text;
     };
-    const auto cm = [](int twips) {
-        return QString::number(std::max(0, twips) * 2.54 / TwipsPerInch, 'f', 2);
-    };
+    const auto inches = [&shown](int twips) { return shown(twips, 1.0 / TwipsPerInch); };
+    const auto cm = [&shown](int twips) { return shown(twips, 2.54 / TwipsPerInch); };
     return QStringLiteral("These margins leave too little room for the sheets: %1 by %2 inches "
                           "(%3 by %4 cm) between them.\r\nA sheet needs at least %5 inches "
                           "(%6 cm) across and down between the margins.")
@@ -272,7 +276,12 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
     while (true) {
         if (!lines.isEmpty() && restWidth >= 0)
             width = restWidth;
-        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest) <= width) {
+        // Blanks at the end of a line take no room: a text of blanks alone
+        // is one line, not several lines that print nothing.
+        qsizetype inked = rest.size();
+        while (inked > 0 && rest.at(inked - 1) == blank)
+            --inked;
+        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest.left(inked)) <= width) {
             lines << rest;
             break;
         }
@@ -324,6 +333,16 @@ void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWi
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
     const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     takePendingBreak();
+    // A blank line parts what stands above it from what follows; at the top
+    // of a page that a break started there is nothing above it, and one
+    // that would start a new page only starts it for what follows.
+    if (text.trimmed().isEmpty() && m_pages.size() > 1 && m_y == m_contentTop)
+        return;
+    if (text.trimmed().isEmpty() && m_y > m_contentTop
+        && m_y + m_spaceBefore + height > bottomLimit()) {
+        m_breakPending = true;
+        return;
+    }
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     qsizetype first = m_pages.last().items.size();
@@ -362,7 +381,7 @@ QList<QStringList> tableRows(const QString &text)
 } // namespace
 
 void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cells, bool header,
-                            const QList<int> &hangingIndents)
+                            const QList<int> &hangingIndents, bool keepWithNext)
 {
     SheetFont font = m_font;
     if (header)
@@ -381,12 +400,34 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
+    // What is kept with this row goes where it goes: the row is whole only
+    // where a page holds it together with that.
+    std::optional<qsizetype> chain;
+    int keptHeight = 0;
+    if (m_kept && m_kept->first < m_pages.last().items.size()) {
+        chain = m_kept->first;
+        keptHeight
+            = m_y - (*chain > 0 ? int(m_pages.last().items.at(*chain).rect.top()) : m_contentTop);
+    }
+    // A page too short for what is kept and this row's first line cannot
+    // take them together: they part here, or that line would print past the
+    // bottom margin.
+    if (chain && keptHeight + m_spaceBefore + height > roomDown()) {
+        m_kept.reset();
+        chain.reset();
+        keptHeight = 0;
+    }
     // A row goes whole to the next page where it fits there; one taller
     // than a page starts here and goes on over the next, line by line.
-    const bool whole = rowHeight <= roomDown();
+    const bool whole = keptHeight + rowHeight <= roomDown();
+    const int page = pageCount();
     if (m_y > m_contentTop
         && (whole ? m_y + rowHeight > bottomLimit() : m_y + m_spaceBefore + height > bottomLimit()))
         newPage();
+    // The row and what is kept with it, from here on this page.
+    const qsizetype keptFirst
+        = pageCount() != page ? 0 : chain.value_or(m_pages.last().items.size());
+    bool split = false;
     int y = m_y + m_spaceBefore;
     for (int first = 0; first < lineCount;) {
         // The lines from first on that this page holds, at least one.
@@ -411,10 +452,14 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         if (first < lineCount) {
             newPage();
             y = m_y;
+            split = true;
         }
     }
     m_y = y + m_spaceAfter;
     placed();
+    // A row split over pages has nothing to carry along any more.
+    if (keepWithNext && !split)
+        m_kept = Kept { keptFirst };
 }
 
 void PageComposer::table(const QString &format, const QString &header, const QString &body)
@@ -443,7 +488,7 @@ QList<PageComposer::Column> PageComposer::tableColumns(const QString &format)
 }
 
 void PageComposer::table(const QString &format, const QString &header,
-                         const QList<QStringList> &rows)
+                         const QList<QStringList> &rows, bool keepWithNext)
 {
     const QList<Column> columns = tableColumns(format);
     if (columns.isEmpty())
@@ -452,19 +497,19 @@ void PageComposer::table(const QString &format, const QString &header,
     if (rows.isEmpty()) {
         const QStringList cells = tableRows(header).value(0);
         if (std::any_of(cells.begin(), cells.end(), [](const QString &c) { return !c.isEmpty(); }))
-            tableRow(columns, cells, true);
+            tableRow(columns, cells, true, {}, keepWithNext);
         return;
     }
     for (const QStringList &row : rows)
-        tableRow(columns, row, false);
+        tableRow(columns, row, false, {}, keepWithNext);
 }
 
 void PageComposer::table(const QString &format, const QString &, const QStringList &row,
-                         const QList<int> &hangingIndents)
+                         const QList<int> &hangingIndents, bool keepWithNext)
 {
     const QList<Column> columns = tableColumns(format);
     if (!columns.isEmpty())
-        tableRow(columns, row, false, hangingIndents);
+        tableRow(columns, row, false, hangingIndents, keepWithNext);
 }
 
 void PageComposer::picture(const QImage &image, const QRect &rect, const QList<QRect> &outlines)

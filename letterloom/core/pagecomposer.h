@@ -190,13 +190,17 @@ public:
     // goes on over the next page line by line.
     void table(const QString &format, const QString &header, const QString &body);
     // The same with the body's rows given as cells, so that text holding
-    // "|" or ";" stays whole in its cell.
-    void table(const QString &format, const QString &header, const QList<QStringList> &rows);
+    // "|" or ";" stays whole in its cell. Rows kept with the next (column
+    // headings, or the part of a row that stands above the rest of it) go
+    // on to the page of what follows them, as a kept paragraph does, where
+    // they fit there together with it.
+    void table(const QString &format, const QString &header, const QList<QStringList> &rows,
+               bool keepWithNext = false);
     // One body row whose cell c goes on, past its first line,
     // hangingIndents[c] further in: a cell that starts with a label wraps
     // under its text.
     void table(const QString &format, const QString &header, const QStringList &row,
-               const QList<int> &hangingIndents);
+               const QList<int> &hangingIndents, bool keepWithNext = false);
     // A picture in a rectangle of the current page; the position stays.
     // outlines, in twips from the rectangle's top left corner, are lines of
     // the picture drawn over it again, one device pixel wide: shown smaller
@@ -262,7 +266,7 @@ private:
                  Qt::Alignment align);
     static QList<Column> tableColumns(const QString &format);
     void tableRow(const QList<Column> &columns, const QStringList &cells, bool header,
-                  const QList<int> &hangingIndents = {});
+                  const QList<int> &hangingIndents = {}, bool keepWithNext = false);
 
     std::shared_ptr<const TextMeasure> m_measure;
     PageGeometry m_page;

@@ -156,32 +156,41 @@ struct TableFit
 };
 
 // The least width a column takes so that its heading and every word of its
-// cells stand whole on their lines.
-int columnNeed(const PageComposer &doc, const SheetColumn &column)
+// cells stand whole on their lines; a column followed by another on the
+// same line takes a blank after them too: the cell padding alone is too
+// little room between a word and the next column's text in large letters.
+int columnNeed(const PageComposer &doc, const SheetColumn &column, bool followed)
 {
     SheetFont bold = doc.font();
     bold.bold = true;
-    double need = widestWord(doc, column.heading, bold);
+    const QString blank = followed ? QStringLiteral(" ") : QString();
+    double need = widestWord(doc, column.heading, bold) + doc.textWidth(blank, bold);
     for (qsizetype row = 0; row < column.cells.size(); ++row)
         need = std::max(need,
                         doc.textWidth(column.labels.value(row))
-                            + widestWord(doc, column.cells.at(row), doc.font()));
+                            + widestWord(doc, column.cells.at(row), doc.font())
+                            + doc.textWidth(blank));
     return int(std::ceil(need)) + 2 * PageComposer::CellPadding;
 }
 
 // The columns at the document's font: as wide as a rule where everything
 // fits in them; else as narrow as their words allow; else with the last
-// column under the others. Nothing where a line of the table would not fit
-// between the top and the bottom margins, or the columns not even stacked.
+// column under the others. Nothing where the columns do not fit even
+// stacked, or where a page would not hold the headings with the first line
+// of the first row, nor a word's line with the first line of its definition
+// under it: they would stand apart.
 std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColumn> &columns)
 {
-    if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
+    const auto holds = [&doc](int lines) {
+        return lines * (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter()) <= doc.roomDown();
+    };
+    if (!holds(2))
         return std::nullopt;
     const int room = restOfPage(doc, 0);
     const qsizetype leading = columns.size() - 1;
     QList<int> needs;
-    for (const SheetColumn &column : columns)
-        needs << columnNeed(doc, column);
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        needs << columnNeed(doc, columns.at(c), c < leading);
 
     TableFit fit;
     int used = 0;
@@ -207,7 +216,8 @@ std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColum
     fit.widths = needs.mid(0, leading - 1);
     used = std::accumulate(fit.widths.begin(), fit.widths.end(), 0);
     fit.widths << room - used << room;
-    if (fit.widths.at(leading - 1) >= needs.at(leading - 1) && room >= needs.last())
+    if (fit.widths.at(leading - 1) >= columnNeed(doc, columns.at(leading - 1), false)
+        && room >= needs.last() && holds(4))
         return fit;
     return std::nullopt;
 }
@@ -230,7 +240,7 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
         fit = TableFit { {}, true };
         int used = 0;
         for (qsizetype c = 0; c + 1 < leading; ++c) {
-            fit->widths << std::min(columnNeed(doc, columns.at(c)), int(room / leading));
+            fit->widths << std::min(columnNeed(doc, columns.at(c), true), int(room / leading));
             used += fit->widths.last();
         }
         fit->widths << room - used << room;
@@ -267,7 +277,8 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
     if (!fit->stacked) {
         const QString all = format(fit->widths);
         const QString header = heading(0, columns.size());
-        doc.table(all, header, QList<QStringList>());
+        // The headings go on the page of the first row.
+        doc.table(all, header, QList<QStringList>(), true);
         for (qsizetype row = 0; row < rows; ++row)
             doc.table(all, header, cells(0, columns.size(), row), indents(0, columns.size(), row));
     } else {
@@ -275,10 +286,12 @@ void printSheetTable(PageComposer &doc, const QList<SheetColumn> &columns)
         const QString below = format({ fit->widths.last() });
         const QString topHeader = heading(0, leading);
         const QString belowHeader = heading(leading, 1);
-        doc.table(top, topHeader, QList<QStringList>());
-        doc.table(below, belowHeader, QList<QStringList>());
+        // A word stands on the page of its definition, and the headings on
+        // the page of the first word.
+        doc.table(top, topHeader, QList<QStringList>(), true);
+        doc.table(below, belowHeader, QList<QStringList>(), true);
         for (qsizetype row = 0; row < rows; ++row) {
-            doc.table(top, topHeader, cells(0, leading, row), indents(0, leading, row));
+            doc.table(top, topHeader, cells(0, leading, row), indents(0, leading, row), true);
             doc.table(below, belowHeader, cells(leading, 1, row), indents(leading, 1, row));
         }
     }
@@ -336,11 +349,17 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
 // the right margin they get narrower, down to the widest word and a blank,
 // and then fewer, so every word prints whole on one line between the
 // margins, apart from the next; only where not even one column holds the
-// widest word do the letters get smaller.
+// widest word do the letters get smaller. The blank line and the empty row
+// that part the list from the grid are in the list's letters and go on to
+// the page of its first row, so that they never make a page of their own.
 void listWordsToFind(PageComposer &doc, const QStringList &words)
 {
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
+    constexpr int RowSpacing = 50;
+    // The blank line, the empty row and the first row of words.
+    const auto opening
+        = [&doc] { return doc.lineHeight() + 2 * (2 * RowSpacing + doc.lineHeight()); };
     SheetFont font = sheetFont;
     int columns = 0;
     int width = 0;
@@ -355,12 +374,15 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
             if (width >= needed)
                 break;
         }
-        if (columns > 0)
+        if (columns > 0 && opening() <= doc.roomDown())
             break;
         if (font.size <= std::min(sheetFont.size, LeastLegibleSize)) {
-            // One column, with the widest words broken where the line ends.
-            doc.markCramped();
-            width = room;
+            // One column, with the widest words broken where the line ends;
+            // columns that hold them stay, however little room is below.
+            if (columns == 0) {
+                doc.markCramped();
+                width = room;
+            }
             break;
         }
         --font.size;
@@ -370,7 +392,9 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
     const QString format
         = QStringList(columns, widthEntry(width)).join(QLatin1Char('|')) + QLatin1Char(';');
     const QString header = QStringLiteral(";");
-    doc.table(format, header, QList<QStringList> { { QString() } });
+    doc.paragraph(QStringLiteral("     "), 0, true);
+    doc.setSpacing(RowSpacing, RowSpacing);
+    doc.table(format, header, QList<QStringList> { { QString() } }, true);
     for (qsizetype i = 0; i < words.size(); i += columns)
         doc.table(format, header, QList<QStringList> { words.mid(i, columns) });
     doc.setFont(sheetFont);
@@ -467,7 +491,6 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
 {
     doc.setLineSpacing(100);
     doc.setTextAlign(PageComposer::AlignCentre);
-    doc.paragraph(QString());
     // The grid as the generator made it, whatever size is asked for now.
     QStringList lines;
     for (const QString &row : wordSearchRows(list.PuzzleArray, Key, random)) {
@@ -477,17 +500,18 @@ void BuildWSPuz(PageComposer &doc, const Letterloom1 &list, bool Key, RandomSour
         lines << line;
     }
     // A row broken over two lines would no longer be a row of the grid, nor
-    // would rows carried over to the next page be one grid.
+    // would rows carried over to the next page be one grid. The empty line
+    // that opens the sheet is in the grid's letters: in the sheet's, a large
+    // font would leave the grid little of a small page.
     const SheetFont sheetFont = doc.font();
-    doc.setFont(fittingFont(doc, lines));
+    doc.setFont(fittingFont(doc, QStringList { QString() } + lines));
+    doc.paragraph(QString());
     for (const QString &line : lines)
         doc.paragraph(line);
     doc.setFont(sheetFont);
     if (Key)
         return;
 
-    doc.paragraph(QStringLiteral("     "));
-    doc.setSpacing(50, 50);
     // From the shortest word to the longest.
     QStringList words;
     const QList<SortedBox::Entry> &entries = list.WordList.entries();

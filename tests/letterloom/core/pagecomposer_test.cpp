@@ -472,3 +472,68 @@ TEST(PageComposerTest, AHeadingKeptWithTheNextGoesOnThePageOfTheNext)
         }
     }
 }
+
+// Rows kept with the next go on to the page of what follows them only where
+// that page holds them with its first line: on a page too short for that
+// they stay, and nothing is pushed past the bottom margin.
+TEST(PageComposerTest, KeptRowsStayWhereThePageCannotHoldThemWithTheNextLine)
+{
+    // 600 twips between the margins: a line of 6 points (120) and two rows
+    // of 12 points (240) fill it; the two rows and a third take 720.
+    PageGeometry page;
+    page.height = 2 * 1440 + 600;
+    PageComposer doc(gridMeasure(), page);
+    doc.setFont({ QStringLiteral("Arial"), 6 });
+    doc.paragraph(QStringLiteral("small"));
+    doc.setFont({ QStringLiteral("Arial"), 12 });
+    const QString format = QStringLiteral("<9360;");
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "kept 1" } }, true);
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "kept 2" } }, true);
+    doc.table(format, QStringLiteral(";"), QList<QStringList> { { "next" } });
+    doc.endDoc();
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const PageItem &item : doc.pages().at(p).items)
+            EXPECT_LE(item.rect.bottom(), doc.bottomLimit())
+                << item.text.toStdString() << " on page " << p + 1;
+    EXPECT_EQ(doc.pageLines(0), (QStringList { "small", "kept 1", "kept 2" }));
+    EXPECT_EQ(doc.pageLines(1), QStringList { "next" });
+}
+
+// A blank line parts what is above it from what follows: one that would
+// start a page, or stand at the top of a page a break started, takes no
+// room there, so the next page starts with text; on the first page it
+// keeps its line.
+TEST(PageComposerTest, ABlankLineTakesNoRoomAtTheTopOfALaterPage)
+{
+    // 54 lines of 240 twips fill a page.
+    const struct
+    {
+        const char *what;
+        int before; // lines above the blank one
+        int nextPage;
+        int nextTop;
+    } cases[] = {
+        { "blank line on the last line", 53, 1, Top },
+        { "blank line past the last line", 54, 1, Top },
+        { "blank line in the middle", 20, 0, Top + 21 * 240 },
+        { "blank line at the top of the first page", 0, 0, Top + 240 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &blank : { QString(), QStringLiteral("     ") }) {
+            PageComposer doc = composer();
+            for (int i = 0; i < c.before; ++i)
+                doc.paragraph(QStringLiteral("line"));
+            doc.paragraph(blank);
+            doc.paragraph(QStringLiteral("next"));
+            doc.endDoc();
+            const QList<PageItem> &items = doc.pages().last().items;
+            ASSERT_EQ(doc.pageCount(), c.nextPage + 1);
+            EXPECT_EQ(items.last().text, QStringLiteral("next"));
+            EXPECT_EQ(items.last().rect.top(), c.nextTop);
+            if (c.nextPage > 0)
+                EXPECT_EQ(items.first().text, QStringLiteral("next"));
+        }
+    }
+}

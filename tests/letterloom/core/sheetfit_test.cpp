@@ -327,3 +327,17 @@ TEST(SheetFitTest, ASheetTooLargeForTheMarginsAtTheLeastSizeSaysSo)
     }
     EXPECT_TRUE(sheetTooLargeMessage().contains(QStringLiteral("even in letters of 6 points")));
 }
+
+// Margins that leave a little less than the least room say so in figures
+// below the least, never in the least itself rounded up.
+TEST(SheetFitTest, RoomJustShortOfTheLeastIsNotShownAsTheLeast)
+{
+    // 2.04-inch margins on A5 portrait leave 2516 twips (1.747 inches,
+    // 4.438 cm) across.
+    PageGeometry page = withMargins(A5Portrait, 2938);
+    const QString problem = marginsProblem(page);
+    EXPECT_TRUE(
+        problem.startsWith(QStringLiteral("These margins leave too little room for the "
+                                          "sheets: 1.74 by 4.19 inches (4.44 by 10.64 cm)")))
+        << problem.toStdString();
+}

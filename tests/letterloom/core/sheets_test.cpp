@@ -986,3 +986,184 @@ TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
         }
     }
 }
+
+// Where the columns stand one under the other, a word never stands at the
+// foot of a page apart from its definition, nor the column headings apart
+// from the first word: in the sheet's letters where a page holds them
+// together, in smaller letters on a page too short for that at the sheet's
+// size (72 points on the least room that Printer Setup takes, say).
+TEST(SheetsTest, AStackedRowAndTheHeadingsStayOnThePageOfTheirDefinition)
+{
+    const QStringList words
+        = { "BATTLEMENTS", "PORTCULLIS",  "GATEHOUSES", "DRAWBRIDGE", "EMBRASURES", "MACHICOLATE",
+            "BARBICANS",   "CASTELLATED", "STRONGHOLD", "PARAPETING", "RAMPARTING", "BULWARKING" };
+    Letterloom1 list;
+    fillGeneratorList(list, words);
+    list.PuzzleWordCount = int(words.size());
+    for (int k = 0; k < words.size(); ++k) {
+        // Five words of ten letters: wider together with the longest word
+        // than the room between the margins, so the columns stack.
+        list.Definitions[k] = QStringLiteral("remembered by the defenders of the keep");
+        list.DefinitionOrder << std::int16_t(k);
+        list.WordOrder << std::int16_t(words.size() - 1 - k);
+        list.AnswerNumber << std::int16_t(words.size() - k);
+    }
+    const QStringList headings = { "Word", "Definition", "Words", "Definitions" };
+    // A line of a word's row: the word, its answer number or the line for it.
+    static const QRegularExpression wordLine(QStringLiteral("^[A-Z0-9_]+$"));
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } sheets[] = { { PuzzleType::List, false },
+                   { PuzzleType::Quiz, false },
+                   { PuzzleType::Quiz, true },
+                   { PuzzleType::Match, false },
+                   { PuzzleType::Match, true } };
+    // Pages 2640 twips wide, 1440 margins: from the least room down.
+    const struct
+    {
+        int size;
+        int fromHeight;
+    } setups[] = { { 12, 5000 }, { 72, 2 * 1440 + LeastSheetRoom } };
+    for (const auto &setup : setups) {
+        for (const auto &s : sheets) {
+            for (int height = setup.fromHeight; height <= 9000; height += 20) {
+                SCOPED_TRACE(testing::Message() << setup.size << " points, sheet " << int(s.type)
+                                                << (s.key ? " key" : "") << ", page " << height);
+                PageComposer doc = sheetDoc();
+                doc.setPage(paper(5520, height));
+                SheetRequest r = request(s.type, s.key);
+                r.fonts.NormalFont.size = setup.size;
+                SeededRandom random(1);
+                RefreshPuzzle(doc, r, list, random);
+                ASSERT_FALSE(doc.cramped());
+                for (int p = 0; p + 1 < doc.pageCount(); ++p) {
+                    const QString last = doc.pageLines(p).last();
+                    EXPECT_FALSE(headings.contains(last) || wordLine.match(last).hasMatch())
+                        << "page " << p + 1 << " ends with " << last.toStdString();
+                }
+            }
+        }
+    }
+}
+
+// On the least room Printer Setup takes, and on small paper with wide
+// margins, a word search in 72-point fonts keeps its usual grid of 15 cells
+// in legible letters, as that room is meant to, and its words to find
+// follow with no page that prints nothing.
+TEST(SheetsTest, ALargeWordSearchFontLeavesTheGridLegibleAndNoEmptyPage)
+{
+    const auto margins = [](PageGeometry page, int across, int down) {
+        page.marginLeft = (page.width - across) / 2;
+        page.marginRight = page.width - across - page.marginLeft;
+        page.marginTop = (page.height - down) / 2;
+        page.marginBottom = page.height - down - page.marginTop;
+        return page;
+    };
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+    } papers[] = {
+        { "A5 portrait, least room", margins(paper(8391, 11906), LeastSheetRoom, LeastSheetRoom) },
+        { "A5 landscape, 2 in margins",
+          margins(paper(11906, 8391), 11906 - 4 * TwipsPerInch, 8391 - 4 * TwipsPerInch) },
+    };
+    const int N = 15;
+    Letterloom1 list;
+    fillList(list, Words);
+    list.PuzzleArray = emptyGrid(N);
+    for (int k = 0; k < Words.size(); ++k) {
+        list.WordPlaced[k] = -1;
+        for (int j = 0; j < Words[k].size(); ++j)
+            list.PuzzleArray[k][j].Letter = Words[k][j];
+    }
+    const QRegularExpression row(QStringLiteral("^( [A-Z_]){%1}$").arg(N));
+    for (const auto &p : papers) {
+        ASSERT_TRUE(marginsProblem(p.page).isEmpty()) << p.name;
+        for (const bool key : { false, true }) {
+            SCOPED_TRACE(testing::Message() << p.name << (key ? " key" : " puzzle"));
+            PageComposer doc(gridMeasure(), p.page);
+            SheetRequest r = request(PuzzleType::WordSearch, key);
+            r.title.clear();
+            r.fonts.NormalFont.size = 72;
+            r.fonts.WSFont.size = 72;
+            SeededRandom random(1);
+            RefreshPuzzle(doc, r, list, random);
+            EXPECT_FALSE(doc.cramped());
+            int rows = 0;
+            QStringList listed;
+            for (int page = 0; page < doc.pageCount(); ++page) {
+                bool printed = false;
+                for (const PageItem &item : doc.pages().at(page).items) {
+                    printed = printed || !item.text.trimmed().isEmpty();
+                    if (row.match(item.text).hasMatch()) {
+                        ++rows;
+                        EXPECT_GE(item.font.size, LeastLegibleSize);
+                    } else if (!item.text.trimmed().isEmpty()) {
+                        listed << item.text;
+                    }
+                }
+                EXPECT_TRUE(printed) << "page " << page + 1 << " prints nothing";
+            }
+            EXPECT_EQ(rows, N);
+            EXPECT_EQ(listed.size(), key ? 0 : Words.size());
+        }
+    }
+}
+
+// Columns narrowed to their widest word still keep a blank between the
+// texts of a line, at every size: a word never runs into the next column's
+// text (an answer number into its word, a word into its definition).
+TEST(SheetsTest, NarrowedColumnsKeepABlankBetweenTheirTexts)
+{
+    const QStringList words = { "BATTLEMENTS", "PORTCULLIS", "GATEHOUSES", "DRAWBRIDGE" };
+    Letterloom1 list;
+    fillGeneratorList(list, words);
+    list.PuzzleWordCount = int(words.size());
+    for (int k = 0; k < words.size(); ++k) {
+        list.Definitions[k] = QStringLiteral("remembered by the defenders of the keep");
+        list.DefinitionOrder << std::int16_t(k);
+        list.WordOrder << std::int16_t(words.size() - 1 - k);
+        list.AnswerNumber << std::int16_t(100 + k);
+    }
+    const struct
+    {
+        PuzzleType type;
+        bool key;
+    } sheets[] = { { PuzzleType::List, false },
+                   { PuzzleType::Quiz, true },
+                   { PuzzleType::Match, false },
+                   { PuzzleType::Match, true } };
+    const GridMeasure measure;
+    for (const int size : { 12, 40 }) {
+        for (const auto &s : sheets) {
+            for (int width = 2 * 1440 + LeastSheetRoom; width <= 12240; width += 40) {
+                SCOPED_TRACE(testing::Message() << size << " points, sheet " << int(s.type)
+                                                << (s.key ? " key" : "") << ", page " << width);
+                PageComposer doc = sheetDoc();
+                doc.setPage(paper(width, 15840));
+                SheetRequest r = request(s.type, s.key);
+                r.fonts.NormalFont.size = size;
+                SeededRandom random(1);
+                RefreshPuzzle(doc, r, list, random);
+                for (const ComposedPage &page : doc.pages()) {
+                    for (const PageItem &left : page.items) {
+                        for (const PageItem &right : page.items) {
+                            if (right.rect.top() != left.rect.top()
+                                || right.rect.left() <= left.rect.left())
+                                continue;
+                            const double end
+                                = left.rect.left() + measure.width(left.font, left.text);
+                            EXPECT_GE(right.rect.left() - end,
+                                      measure.width(right.font, QStringLiteral(" ")))
+                                << left.text.toStdString() << " runs into "
+                                << right.text.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
