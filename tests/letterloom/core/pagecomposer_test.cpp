@@ -532,8 +532,9 @@ TEST(PageComposerTest, ABlankLineTakesNoRoomAtTheTopOfALaterPage)
             ASSERT_EQ(doc.pageCount(), c.nextPage + 1);
             EXPECT_EQ(items.last().text, QStringLiteral("next"));
             EXPECT_EQ(items.last().rect.top(), c.nextTop);
-            if (c.nextPage > 0)
+            if (c.nextPage > 0) {
                 EXPECT_EQ(items.first().text, QStringLiteral("next"));
+            }
         }
     }
 }

@@ -1,9 +1,4 @@
-#include "generatorfixture.h"
-#include "letterloom/core/crossword.h"
-#include "letterloom/core/crosswordpicture.h"
-#include "letterloom/core/matchquiz.h"
-#include "letterloom/core/sheets.h"
-#include "letterloom/core/wordsearch.h"
+#include "composedsheet.h"
 #include "sheetfixture.h"
 
 #include <QRegularExpression>
@@ -98,33 +93,13 @@ struct Sheet
     {
         for (int k = 0; k < Words.size(); ++k)
             f.list.Definitions[k] = definitionOf(k);
-        CrosswordGenerator crossword;
-        WordSearchGenerator wordSearch;
         SheetRequest request;
         request.type = type;
         request.key = key;
         request.title = setup.title;
         request.fonts.NormalFont.size = setup.fontSize;
         request.fonts.WSFont.size = setup.fontSize;
-        switch (type) {
-        case PuzzleType::Crossword:
-            crossword.CreateCrossword(f.list, f.run);
-            request.picture
-                = crosswordImage(f.list.PuzzleArray, crossword.Extent, key, PuzzleOptions(), 100);
-            break;
-        case PuzzleType::WordSearch:
-            wordSearch.CreateWordSearch(f.list, f.run);
-            break;
-        case PuzzleType::Match:
-            SetUpMatch(f.list, f.run);
-            break;
-        case PuzzleType::Quiz:
-            SetUpQuiz(f.list, f.run);
-            break;
-        case PuzzleType::List:
-            break;
-        }
-        RefreshPuzzle(doc, request, f.list, f.random);
+        composeSheet(doc, f, request);
     }
 };
 

@@ -1,9 +1,4 @@
-#include "generatorfixture.h"
-#include "letterloom/core/crossword.h"
-#include "letterloom/core/crosswordpicture.h"
-#include "letterloom/core/matchquiz.h"
-#include "letterloom/core/sheets.h"
-#include "letterloom/core/wordsearch.h"
+#include "composedsheet.h"
 #include "sheetfixture.h"
 #include "testutil.h"
 
@@ -58,31 +53,11 @@ struct PrintedSheet
         for (int k = 0; k < Words.size(); ++k)
             f.list.Definitions[k]
                 = QStringLiteral("item %1 is a %2 of the fort").arg(k).arg(Words[k].toLower());
-        CrosswordGenerator crossword;
-        WordSearchGenerator wordSearch;
         SheetRequest request;
         request.type = type;
         request.key = key;
         request.title = QStringLiteral("Fort");
-        switch (type) {
-        case PuzzleType::Crossword:
-            crossword.CreateCrossword(f.list, f.run);
-            request.picture
-                = crosswordImage(f.list.PuzzleArray, crossword.Extent, key, PuzzleOptions(), 100);
-            break;
-        case PuzzleType::WordSearch:
-            wordSearch.CreateWordSearch(f.list, f.run);
-            break;
-        case PuzzleType::Match:
-            SetUpMatch(f.list, f.run);
-            break;
-        case PuzzleType::Quiz:
-            SetUpQuiz(f.list, f.run);
-            break;
-        case PuzzleType::List:
-            break;
-        }
-        RefreshPuzzle(doc, request, f.list, f.random);
+        composeSheet(doc, f, request);
         const QString path = home.file(QStringLiteral("sheet.pdf"));
         printToPdf(doc, path);
         pdfPages = pdfPageCount(path);
