@@ -14,6 +14,7 @@
 #include "letterloom/core/crosswordpicture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/puzzleoptions.h"
+#include "peakmemory.h"
 #include "platform/error.h"
 
 #include <QBuffer>
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -42,13 +42,6 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "background-bench: %s\n", qPrintable(message));
     return 1;
-}
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // The picture as a progressive JPEG, its last scan repeated until it has

@@ -14,6 +14,7 @@
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistregistry.h"
+#include "peakmemory.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -64,19 +65,6 @@ public:
 private:
     TWordList &m_list;
 };
-
-// The kernel's high-water mark of the process's resident memory.
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
 
 } // namespace
 

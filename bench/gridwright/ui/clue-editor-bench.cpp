@@ -17,6 +17,7 @@
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/mainsettings.h"
+#include "peakmemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -40,19 +41,6 @@ double processSeconds()
     timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The kernel's high-water mark of the process's resident memory.
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
 }
 
 // Lets the event loop run for ms milliseconds.
