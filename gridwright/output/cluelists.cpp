@@ -39,7 +39,7 @@ void insertClueText(QTextCursor &cursor, const TClue &clue, TGrid &grid, const Q
             if (grid.RtfFontTable.isEmpty())
                 grid.FontNamesChange();
             const QByteArray rtf = grid.RtfFontTable + clue.Text.mid(1);
-            if (!platform::insertRtf(cursor, rtf))
+            if (!platform::insertRtf(cursor, rtf, TwipsPerInch))
                 cursor.insertText(cp.toQString(clue.Text), clueFormat);
         }
     }

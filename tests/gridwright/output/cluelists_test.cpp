@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -610,6 +612,102 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         EXPECT_EQ(outside, 0);
         drawn.remove(QLatin1Char(' '));
         EXPECT_EQ(firstDifference(drawn, expected), "");
+    }
+}
+
+// The lines of a clue's text as drawn in the left column: where each one
+// starts and ends, from the top of the page down.
+struct DrawnLine
+{
+    qreal top;
+    qreal left;
+    qreal right;
+};
+
+std::vector<DrawnLine> clueLines(const TDrawnTextTarget &target, int columnRight)
+{
+    std::vector<DrawnLine> lines;
+    for (const TDrawnText &d : target.drawn) {
+        if (!d.clipped || d.hidden() || d.clip.left() >= columnRight || d.page != 1)
+            continue;
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const DrawnLine &line) {
+            return std::abs(line.top - d.box.top()) < 2;
+        });
+        if (same == lines.end()) {
+            lines.push_back({ d.box.top(), d.box.left(), d.box.right() });
+        } else {
+            same->left = std::min(same->left, d.box.left());
+            same->right = std::max(same->right, d.box.right());
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const DrawnLine &a, const DrawnLine &b) { return a.top < b.top; });
+    return lines;
+}
+
+// A formatted clue's paragraph indents and spacing print at the size its
+// rich text gives them in twips, measured from the same clue printed
+// without them: one inch is one inch on the paper.
+TEST(ClueLists, ParagraphIndentsAndSpacingPrintAtTheirSize)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray firstControls; // of the paragraph "first"
+        QByteArray controls; // of the paragraph of words after it
+        int firstLine; // twips right of the plain clue's lines
+        int otherLines;
+        int rightEdge; // twips the lines keep from the column's right edge
+        int above; // twips more between the two paragraphs
+    };
+    const Case cases[] = {
+        { "an inch in, the first line half of it back", "", "\\li1440\\fi-720", 720, 1440, 0, 0 },
+        { "the first line an inch further in", "", "\\fi1440", 1440, 0, 0, 0 },
+        { "an inch short of the right edge", "", "\\ri1440", 0, 0, 1440, 0 },
+        { "a line of space before", "", "\\sb240", 0, 0, 0, 240 },
+        { "twice that after the paragraph before", "\\sa480", "", 0, 0, 0, 480 },
+    };
+    const auto print = [](const QByteArray &firstControls, const QByteArray &controls,
+                          std::vector<DrawnLine> &lines, int &columnRight) {
+        auto grid = gridFromRows({ "CAT" });
+        grid->ClueFont.setPointSize(10);
+        QByteArray rtf = "{\\pard" + firstControls + "\\fs20 first\\par\\pard" + controls + ' ';
+        for (int k = 1; k <= 150; ++k)
+            rtf += 'w' + QByteArray::number(k) + ' ';
+        setClue(*grid, 1, 1, true, rtf + "\\par}");
+        grid->SquareAt(1, 1)->Clue(true)->PlainText = false;
+        TDrawnTextTarget target(QSize(210, 297));
+        FakePrintHost host;
+        const TPrintSettings settings = noMargins();
+        TPrintout run(target, host, only(false, false, true), settings);
+        run.Execute(*grid);
+        EXPECT_TRUE(target.ended);
+        columnRight = run.WidthTwips * (100 - settings.ColumnSpace) / 200;
+        lines = clueLines(target, columnRight);
+    };
+    std::vector<DrawnLine> plain;
+    int columnRight = 0;
+    print("", "", plain, columnRight);
+    ASSERT_GE(plain.size(), 4U);
+    const qreal plainLeft = plain[1].left;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DrawnLine> lines;
+        print(c.firstControls, c.controls, lines, columnRight);
+        ASSERT_GE(lines.size(), 4U);
+        // The paragraph before keeps its place.
+        EXPECT_NEAR(lines[0].top, plain[0].top, 2);
+        EXPECT_NEAR(lines[0].left, plain[0].left, 2);
+        EXPECT_NEAR(lines[1].left - plainLeft, c.firstLine, 2);
+        EXPECT_NEAR(lines[1].top - plain[1].top, c.above, 2);
+        for (std::size_t k = 2; k < lines.size(); ++k) {
+            EXPECT_NEAR(lines[k].left - plainLeft, c.otherLines, 2) << "line " << k;
+            EXPECT_LE(lines[k].right, columnRight - c.rightEdge + 2) << "line " << k;
+        }
+        if (c.rightEdge > 0) {
+            // The lines fill what the indent leaves them.
+            EXPECT_GT(lines[2].right, columnRight - c.rightEdge - 720);
+        }
     }
 }
 
