@@ -482,7 +482,8 @@ TEST(ClueLists, LongCluesInLargeLettersPrintEveryWordOnceInOrder)
 // A clue in letters wider or taller than its column or page, set far aside
 // by its indents, or in words wider than its column: every character of it
 // reaches the paper once and in order, inside the clue column, none of it
-// cut by the edge of what is drawn.
+// cut by the edge of what is drawn; and in a clue font too large for the
+// column, the labels and headings are set smaller to stay inside it too.
 TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
 {
     struct Case
@@ -499,10 +500,23 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         int cluePoints;
         bool answers;
         int clueWidth; // percent, with answers
+        bool rightAligned; // labels, and headings centred
     };
     const Case cases[] = {
-        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50 },
-        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50 },
+        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50, false },
+        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50, false },
+        { "right-aligned labels and centred headings in a 340 point clue font",
+          40,
+          "",
+          {},
+          0,
+          0,
+          true,
+          340,
+          false,
+          50,
+          true },
+        { "with answers in a 340 point clue font", 40, "", {}, 0, 0, true, 340, true, 50, false },
         { "first line indented far to the left",
           80,
           "\\fi-31680",
@@ -512,7 +526,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           false,
-          50 },
+          50,
+          false },
         { "first line indented by the least integer",
           80,
           "\\fi-2147483648",
@@ -522,7 +537,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           false,
-          50 },
+          50,
+          false },
         { "indented far to the right in 100 points in a narrow column",
           40,
           "\\li31680",
@@ -532,7 +548,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           true,
-          20 },
+          20,
+          false },
         { "mixed sizes without blanks",
           5000,
           "",
@@ -542,13 +559,16 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           false,
           10,
           true,
-          50 },
+          50,
+          false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Watchdog watchdog(std::chrono::seconds(180), c.name);
         auto grid = gridFromRows({ "CAT" });
         grid->ClueFont.setPointSize(c.cluePoints);
+        grid->ClueFormat.RightAligned = c.rightAligned;
+        grid->ClueFormat.CentredHeadings = c.rightAligned;
         QString expected;
         QByteArray rtf = "{\\pard\\f0" + c.paragraph + ' ';
         QByteArray plain;
@@ -612,6 +632,32 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         EXPECT_EQ(outside, 0);
         drawn.remove(QLatin1Char(' '));
         EXPECT_EQ(firstDifference(drawn, expected), "");
+        // The labels and headings stay inside the column they start in, and
+        // on the paper: the down list's column without answers, with them
+        // the clue column for labels and the whole width for headings,
+        // which are over the answers too.
+        const int downLeft = w / 2 + w * settings.ColumnSpace / 200;
+        const qreal pageHeight = target.PageTwips().height();
+        int labels = 0;
+        for (const TDrawnText &d : target.drawn) {
+            if (d.clipped)
+                continue;
+            ++labels;
+            const bool heading = d.text == QString::fromLatin1(grid->AcrossHeading)
+                || d.text == QString::fromLatin1(grid->DownHeading);
+            QRectF room(0, 0, columnRight, pageHeight);
+            if (c.answers && heading)
+                room.setWidth(w);
+            else if (!c.answers && d.box.left() >= downLeft - 2)
+                room.moveLeft(downLeft);
+            EXPECT_TRUE(room.adjusted(-2, -2, 2, 2).contains(d.box))
+                << "\"" << qPrintable(d.text) << "\" at (" << d.box.left() << ", " << d.box.top()
+                << ") to (" << d.box.right() << ", " << d.box.bottom() << "), column ("
+                << room.left() << ", " << room.top() << ") to (" << room.right() << ", "
+                << room.bottom() << ")";
+        }
+        // Both headings and a label at least.
+        EXPECT_GE(labels, 3);
     }
 }
 
