@@ -22,6 +22,7 @@ namespace {
 constexpr int MaxDepth = 200;
 // One pixel of a 96 dpi screen is 15 twips.
 constexpr double TwipsPerPixel = 15.0;
+constexpr double TwipsPerInch = 1440.0;
 // Indents and spacing wider than any paper (22 inches) mean nothing on a
 // page, and a paragraph laid out that far apart never ends laying out.
 constexpr int MaxParagraphTwips = 31680;
@@ -105,7 +106,10 @@ struct Group
 class Reader
 {
 public:
-    Reader(QTextCursor &cursor, const QByteArray &rtf) : m_cursor(cursor), m_in(rtf) { }
+    Reader(QTextCursor &cursor, const QByteArray &rtf, int unitsPerInch)
+        : m_cursor(cursor), m_in(rtf), m_unitsPerTwip(unitsPerInch / TwipsPerInch)
+    {
+    }
 
     void run();
 
@@ -130,6 +134,10 @@ private:
 
     QTextCursor &m_cursor;
     const QByteArray &m_in;
+    // Paragraph indents in units of the device the text is laid out for:
+    // the layout takes them as they stand, where it scales spacing and tab
+    // stops from pixels of a 96 dpi screen to the device.
+    double m_unitsPerTwip;
     qsizetype m_pos = 0;
     QList<Group> m_groups;
     int m_overflow = 0; // groups opened beyond MaxDepth
@@ -591,9 +599,9 @@ QTextBlockFormat Reader::blockFormat(const ParaState &para) const
 {
     QTextBlockFormat f;
     f.setAlignment(para.alignment);
-    f.setLeftMargin(para.left / TwipsPerPixel);
-    f.setRightMargin(para.right / TwipsPerPixel);
-    f.setTextIndent(para.first / TwipsPerPixel);
+    f.setLeftMargin(para.left * m_unitsPerTwip);
+    f.setRightMargin(para.right * m_unitsPerTwip);
+    f.setTextIndent(para.first * m_unitsPerTwip);
     f.setTopMargin(para.before / TwipsPerPixel);
     f.setBottomMargin(para.after / TwipsPerPixel);
     if (!para.tabs.isEmpty())
@@ -636,12 +644,12 @@ bool isRtf(const QByteArray &bytes)
     return bytes.startsWith("{\\rtf");
 }
 
-bool insertRtf(QTextCursor &cursor, const QByteArray &rtf)
+bool insertRtf(QTextCursor &cursor, const QByteArray &rtf, int unitsPerInch)
 {
     if (!isRtf(rtf))
         return false;
     cursor.beginEditBlock();
-    Reader(cursor, rtf).run();
+    Reader(cursor, rtf, unitsPerInch).run();
     cursor.endEditBlock();
     return true;
 }

@@ -19,7 +19,12 @@ bool isRtf(const QByteArray &bytes);
 // fails: nesting is bounded, surplus closing braces end the document, missing
 // ones are supplied. A final paragraph mark makes no empty paragraph, so a
 // document inserted into a line continues that line.
+// Paragraph indents (\li, \ri, \fi) are set in dots of a device of
+// unitsPerInch dots per inch, the one the text will be laid out on: by
+// default pixels of a 96 dpi screen, which is what writeRtf takes them as.
+// Spacing before and after paragraphs and tab stops stay in those pixels
+// whatever the device, as Qt's layout scales them to it.
 // Returns false, inserting nothing, when the bytes are not rich text.
-bool insertRtf(QTextCursor &cursor, const QByteArray &rtf);
+bool insertRtf(QTextCursor &cursor, const QByteArray &rtf, int unitsPerInch = 96);
 
 } // namespace platform

@@ -39,7 +39,7 @@ void insertClueText(QTextCursor &cursor, const TClue &clue, TGrid &grid, const Q
             if (grid.RtfFontTable.isEmpty())
                 grid.FontNamesChange();
             const QByteArray rtf = grid.RtfFontTable + clue.Text.mid(1);
-            if (!platform::insertRtf(cursor, rtf))
+            if (!platform::insertRtf(cursor, rtf, TwipsPerInch))
                 cursor.insertText(cp.toQString(clue.Text), clueFormat);
         }
     }
@@ -76,8 +76,14 @@ private:
     // Lets the progress window through; throws EPrintAbort once cancelled.
     void pollCancel();
     QString text(const QByteArray &bytes) { return m_cp.toQString(bytes); }
+    // The font text is drawn in: scale times the clue font's size, or
+    // smaller where that is taller than half the emptiest column, as the
+    // clue letters are, or wider than room twips.
+    QFont fitted(const QString &text, const QFont &font, double scale, int room) const;
+    // Draws the text in a font fitted beforehand.
     void drawText(int left, int top, const QString &text, const QFont &font, bool rightAligned,
                   TPlacedItem::Kind kind);
+    void drawLabel(int left, int top, const QString &text, bool rightAligned);
     void printHeading(const QString &text);
     // The list of one direction from its resume index; false when an entry
     // did not fit.
@@ -105,6 +111,10 @@ private:
     int m_indent = 0;
     int m_numWidth = 0;
     int m_spacing = 0;
+    // Labels as large as a huge clue font would run past the clue text
+    // into the next column: they are set this much smaller, so that the
+    // sample label keeps to the half column the indent leaves it.
+    double m_labelScale = 1;
     // The height of the emptiest column of any page yet, below its headers:
     // no line of a clue may be taller.
     int m_columnRoom = 0;
@@ -199,9 +209,14 @@ void TClueListPrinter::run()
     const bool roman = g.ColLabelStyle == lsRoman || g.RowLabelStyle == lsRoman;
     const QString sample
         = g.ClueNumbering == cnPosition && roman ? QStringLiteral("XVII.") : QStringLiteral("99.");
-    const QFont labelFont = clueFont(layout.BoldNumbers);
-    const int sampleWidth = TextWidthTwips(sample, labelFont);
     m_columnRoom = m_run.HeightTwips - TwipsFromHimetric(m_run.BodyTop);
+    QFont labelFont = clueFont(layout.BoldNumbers);
+    int sampleWidth = TextWidthTwips(sample, labelFont);
+    if (!m_fillIn && sampleWidth > m_colWidth / 2) {
+        m_labelScale = m_colWidth / 2 * 0.95 / sampleWidth;
+        labelFont = fitted(sample, labelFont, m_labelScale, m_colWidth / 2);
+        sampleWidth = TextWidthTwips(sample, labelFont);
+    }
     // However large the labels, the clue text keeps half its column.
     m_indent = m_fillIn
         ? 0
@@ -265,17 +280,40 @@ void TClueListPrinter::run()
     canvas().restore();
 }
 
+QFont TClueListPrinter::fitted(const QString &text, const QFont &font, double scale, int room) const
+{
+    const double tallest = m_columnRoom / 2.0;
+    if (tallest > 0 && m_lineHeight * scale > tallest)
+        scale = tallest * 0.95 / m_lineHeight;
+    QFont drawn = font;
+    drawn.setPixelSize(std::max(int(m_lineHeight * scale), 1));
+    // A font's width does not quite follow its size: measured again.
+    for (int tries = 0; tries < 3 && drawn.pixelSize() > 1; ++tries) {
+        const int width = TextWidthTwips(text, drawn);
+        if (width <= room)
+            break;
+        drawn.setPixelSize(std::max(int(drawn.pixelSize() * std::max(room, 0) * 0.95 / width), 1));
+    }
+    return drawn;
+}
+
 void TClueListPrinter::drawText(int left, int top, const QString &text, const QFont &font,
                                 bool rightAligned, TPlacedItem::Kind kind)
 {
-    QFont drawn = font;
-    drawn.setPixelSize(std::max(m_lineHeight, 1));
-    canvas().setFont(drawn);
+    canvas().setFont(font);
     const int width = TextWidthTwips(text, font);
+    const int height = font.pixelSize();
     const int x = rightAligned ? left - width : left;
-    const QRect box(x, m_run.TopTwips + top, width + m_lineHeight, m_lineHeight * 2);
+    const QRect box(x, m_run.TopTwips + top, width + height, height * 2);
     canvas().drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     m_run.place(kind, QRect(x, top, width, m_lineHeight), text);
+}
+
+void TClueListPrinter::drawLabel(int left, int top, const QString &text, bool rightAligned)
+{
+    const QFont font
+        = fitted(text, clueFont(grid().ClueFormat.BoldNumbers), m_labelScale, m_colWidth);
+    drawText(left, top, text, font, rightAligned, TPlacedItem::Label);
 }
 
 void TClueListPrinter::printHeading(const QString &text)
@@ -292,12 +330,17 @@ void TClueListPrinter::printHeading(const QString &text)
     font.setItalic(layout.HeadingStyle & 2);
     font.setUnderline(layout.HeadingStyle & 4);
     const int w = m_run.WidthTwips;
+    // With answers the heading is over the clues and the answers beside
+    // them.
+    const int column = m_withAnswers ? w : m_colWidth;
     if (layout.CentredHeadings) {
         const int middle = m_run.LeftTwips
             + (m_withAnswers ? w / 2 : w * (100 - m_run.m_settings.ColumnSpace) / 400);
+        font = fitted(text, font, 1, column);
         drawText(middle - TextWidthTwips(text, font) / 2, m_y, text, font, false,
                  TPlacedItem::Heading);
     } else {
+        font = fitted(text, font, 1, column - m_indent);
         drawText(m_run.LeftTwips + m_indent, m_y, text, font, false, TPlacedItem::Heading);
     }
     m_y += m_lineHeight + m_spacing * 3 / 2;
@@ -456,8 +499,6 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         labelText = text(clue->Link->NumberText) + m_period;
         longLabel = clue->Link->NumberText.size() > 3;
     }
-    const QFont labelFont = clueFont(g.ClueFormat.BoldNumbers);
-
     if (!continued && !document) {
         document = std::make_unique<QTextDocument>();
         document->setDefaultFont(clueFont(false));
@@ -485,6 +526,8 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     if (longLabel && !continued) {
         // The long label takes the start of the first line, and the gap
         // after it is the one the other labels leave.
+        const QFont labelFont
+            = fitted(labelText, clueFont(g.ClueFormat.BoldNumbers), m_labelScale, m_colWidth);
         const int push = TextWidthTwips(labelText, labelFont) - m_widestLabelWidth;
         QTextCursor all(document.get());
         all.select(QTextCursor::Document);
@@ -554,10 +597,9 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     }
     if (!continued && !labelText.isEmpty()) {
         if (longLabel)
-            drawText(m_run.LeftTwips, m_y, labelText, labelFont, false, TPlacedItem::Label);
+            drawLabel(m_run.LeftTwips, m_y, labelText, false);
         else
-            drawText(m_run.LeftTwips + m_numWidth, m_y, labelText, labelFont,
-                     g.ClueFormat.RightAligned, TPlacedItem::Label);
+            drawLabel(m_run.LeftTwips + m_numWidth, m_y, labelText, g.ClueFormat.RightAligned);
     }
     m_lastPrinted = pos;
     m_columnUsed = true;

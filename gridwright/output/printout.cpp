@@ -85,7 +85,7 @@ private:
 void loadHeader(QTextDocument &document, const QByteArray &rtf)
 {
     QTextCursor cursor(&document);
-    if (!platform::insertRtf(cursor, rtf))
+    if (!platform::insertRtf(cursor, rtf, TwipsPerInch))
         cursor.insertText(platform::defaultCodePage().toQString(rtf));
 }
 

@@ -22,7 +22,7 @@ QPaintDevice *twipsDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
-        const int dotsPerMetre = qRound(1440 / 0.0254);
+        const int dotsPerMetre = qRound(TwipsPerInch / 0.0254);
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
         return image;

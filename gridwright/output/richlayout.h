@@ -17,6 +17,10 @@ class QPoint;
 class QTextCursor;
 class QTextDocument;
 
+// The dots per inch of the device documents are laid out on: rich text read
+// into them takes its paragraph indents in these units.
+constexpr int TwipsPerInch = 1440;
+
 // A run of whole lines of a document: characters from to to (exclusive),
 // the band's top in the document and its height, in twips; and where its
 // first line ends and its last line starts.

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -480,7 +482,8 @@ TEST(ClueLists, LongCluesInLargeLettersPrintEveryWordOnceInOrder)
 // A clue in letters wider or taller than its column or page, set far aside
 // by its indents, or in words wider than its column: every character of it
 // reaches the paper once and in order, inside the clue column, none of it
-// cut by the edge of what is drawn.
+// cut by the edge of what is drawn; and in a clue font too large for the
+// column, the labels and headings are set smaller to stay inside it too.
 TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
 {
     struct Case
@@ -497,10 +500,23 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         int cluePoints;
         bool answers;
         int clueWidth; // percent, with answers
+        bool rightAligned; // labels, and headings centred
     };
     const Case cases[] = {
-        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50 },
-        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50 },
+        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50, false },
+        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50, false },
+        { "right-aligned labels and centred headings in a 340 point clue font",
+          40,
+          "",
+          {},
+          0,
+          0,
+          true,
+          340,
+          false,
+          50,
+          true },
+        { "with answers in a 340 point clue font", 40, "", {}, 0, 0, true, 340, true, 50, false },
         { "first line indented far to the left",
           80,
           "\\fi-31680",
@@ -510,7 +526,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           false,
-          50 },
+          50,
+          false },
         { "first line indented by the least integer",
           80,
           "\\fi-2147483648",
@@ -520,7 +537,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           false,
-          50 },
+          50,
+          false },
         { "indented far to the right in 100 points in a narrow column",
           40,
           "\\li31680",
@@ -530,7 +548,8 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           true,
           10,
           true,
-          20 },
+          20,
+          false },
         { "mixed sizes without blanks",
           5000,
           "",
@@ -540,13 +559,16 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           false,
           10,
           true,
-          50 },
+          50,
+          false },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Watchdog watchdog(std::chrono::seconds(180), c.name);
         auto grid = gridFromRows({ "CAT" });
         grid->ClueFont.setPointSize(c.cluePoints);
+        grid->ClueFormat.RightAligned = c.rightAligned;
+        grid->ClueFormat.CentredHeadings = c.rightAligned;
         QString expected;
         QByteArray rtf = "{\\pard\\f0" + c.paragraph + ' ';
         QByteArray plain;
@@ -610,6 +632,128 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         EXPECT_EQ(outside, 0);
         drawn.remove(QLatin1Char(' '));
         EXPECT_EQ(firstDifference(drawn, expected), "");
+        // The labels and headings stay inside the column they start in, and
+        // on the paper: the down list's column without answers, with them
+        // the clue column for labels and the whole width for headings,
+        // which are over the answers too.
+        const int downLeft = w / 2 + w * settings.ColumnSpace / 200;
+        const qreal pageHeight = target.PageTwips().height();
+        int labels = 0;
+        for (const TDrawnText &d : target.drawn) {
+            if (d.clipped)
+                continue;
+            ++labels;
+            const bool heading = d.text == QString::fromLatin1(grid->AcrossHeading)
+                || d.text == QString::fromLatin1(grid->DownHeading);
+            QRectF room(0, 0, columnRight, pageHeight);
+            if (c.answers && heading)
+                room.setWidth(w);
+            else if (!c.answers && d.box.left() >= downLeft - 2)
+                room.moveLeft(downLeft);
+            EXPECT_TRUE(room.adjusted(-2, -2, 2, 2).contains(d.box))
+                << "\"" << qPrintable(d.text) << "\" at (" << d.box.left() << ", " << d.box.top()
+                << ") to (" << d.box.right() << ", " << d.box.bottom() << "), column ("
+                << room.left() << ", " << room.top() << ") to (" << room.right() << ", "
+                << room.bottom() << ")";
+        }
+        // Both headings and a label at least.
+        EXPECT_GE(labels, 3);
+    }
+}
+
+// The lines of a clue's text as drawn in the left column: where each one
+// starts and ends, from the top of the page down.
+struct DrawnLine
+{
+    qreal top;
+    qreal left;
+    qreal right;
+};
+
+std::vector<DrawnLine> clueLines(const TDrawnTextTarget &target, int columnRight)
+{
+    std::vector<DrawnLine> lines;
+    for (const TDrawnText &d : target.drawn) {
+        if (!d.clipped || d.hidden() || d.clip.left() >= columnRight || d.page != 1)
+            continue;
+        const auto same = std::find_if(lines.begin(), lines.end(), [&](const DrawnLine &line) {
+            return std::abs(line.top - d.box.top()) < 2;
+        });
+        if (same == lines.end()) {
+            lines.push_back({ d.box.top(), d.box.left(), d.box.right() });
+        } else {
+            same->left = std::min(same->left, d.box.left());
+            same->right = std::max(same->right, d.box.right());
+        }
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const DrawnLine &a, const DrawnLine &b) { return a.top < b.top; });
+    return lines;
+}
+
+// A formatted clue's paragraph indents and spacing print at the size its
+// rich text gives them in twips, measured from the same clue printed
+// without them: one inch is one inch on the paper.
+TEST(ClueLists, ParagraphIndentsAndSpacingPrintAtTheirSize)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray firstControls; // of the paragraph "first"
+        QByteArray controls; // of the paragraph of words after it
+        int firstLine; // twips right of the plain clue's lines
+        int otherLines;
+        int rightEdge; // twips the lines keep from the column's right edge
+        int above; // twips more between the two paragraphs
+    };
+    const Case cases[] = {
+        { "an inch in, the first line half of it back", "", "\\li1440\\fi-720", 720, 1440, 0, 0 },
+        { "the first line an inch further in", "", "\\fi1440", 1440, 0, 0, 0 },
+        { "an inch short of the right edge", "", "\\ri1440", 0, 0, 1440, 0 },
+        { "a line of space before", "", "\\sb240", 0, 0, 0, 240 },
+        { "twice that after the paragraph before", "\\sa480", "", 0, 0, 0, 480 },
+    };
+    const auto print = [](const QByteArray &firstControls, const QByteArray &controls,
+                          std::vector<DrawnLine> &lines, int &columnRight) {
+        auto grid = gridFromRows({ "CAT" });
+        grid->ClueFont.setPointSize(10);
+        QByteArray rtf = "{\\pard" + firstControls + "\\fs20 first\\par\\pard" + controls + ' ';
+        for (int k = 1; k <= 150; ++k)
+            rtf += 'w' + QByteArray::number(k) + ' ';
+        setClue(*grid, 1, 1, true, rtf + "\\par}");
+        grid->SquareAt(1, 1)->Clue(true)->PlainText = false;
+        TDrawnTextTarget target(QSize(210, 297));
+        FakePrintHost host;
+        const TPrintSettings settings = noMargins();
+        TPrintout run(target, host, only(false, false, true), settings);
+        run.Execute(*grid);
+        EXPECT_TRUE(target.ended);
+        columnRight = run.WidthTwips * (100 - settings.ColumnSpace) / 200;
+        lines = clueLines(target, columnRight);
+    };
+    std::vector<DrawnLine> plain;
+    int columnRight = 0;
+    print("", "", plain, columnRight);
+    ASSERT_GE(plain.size(), 4U);
+    const qreal plainLeft = plain[1].left;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DrawnLine> lines;
+        print(c.firstControls, c.controls, lines, columnRight);
+        ASSERT_GE(lines.size(), 4U);
+        // The paragraph before keeps its place.
+        EXPECT_NEAR(lines[0].top, plain[0].top, 2);
+        EXPECT_NEAR(lines[0].left, plain[0].left, 2);
+        EXPECT_NEAR(lines[1].left - plainLeft, c.firstLine, 2);
+        EXPECT_NEAR(lines[1].top - plain[1].top, c.above, 2);
+        for (std::size_t k = 2; k < lines.size(); ++k) {
+            EXPECT_NEAR(lines[k].left - plainLeft, c.otherLines, 2) << "line " << k;
+            EXPECT_LE(lines[k].right, columnRight - c.rightEdge + 2) << "line " << k;
+        }
+        if (c.rightEdge > 0) {
+            // The lines fill what the indent leaves them.
+            EXPECT_GT(lines[2].right, columnRight - c.rightEdge - 720);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // size, when pages start, the page headers and their codes, copies, and how
 // a run that cannot start, fails or is cancelled ends.
 
+#include "drawntext.h"
 #include "gridwright/core/gridfixture.h"
 #include "printfake.h"
 
@@ -436,6 +437,45 @@ TEST(PageHeaders, HeightsAndTheGapBelow)
         expected += HimetricFromTwips(topHeight) + 500;
         EXPECT_EQ(headers.CurY, expected);
         EXPECT_EQ(headers.BodyTop, headers.CurY);
+    }
+}
+
+// A header's paragraph indents print at the size its rich text gives them:
+// an inch is an inch on the paper, from where the same header without them
+// starts.
+TEST(PageHeaders, IndentsPrintAtTheirSize)
+{
+    auto grid = blankGrid(3, 3, 700);
+    const auto headerLeft = [&grid](const QByteArray &controls) {
+        FakePrintHost host;
+        TDrawnTextTarget page(QSize(180, 250));
+        page.BeginDoc(QString());
+        TPrintSettings settings = noMargins();
+        settings.Headers.Main
+            = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard" + controls + "\\f0\\fs20 Main\\par}";
+        TPrintout headers(page, host, TPrintOptions(), settings);
+        headers.Grid = grid.get();
+        headers.WidthTwips = TwipsFromHimetric(18000);
+        headers.HeightTwips = TwipsFromHimetric(25000);
+        headers.PrintHeaders();
+        qreal left = -1;
+        for (const TDrawnText &d : page.drawn) {
+            if (d.text.contains(QLatin1String("Main")))
+                left = d.box.left();
+        }
+        page.EndDoc();
+        return left;
+    };
+    const qreal plain = headerLeft("");
+    ASSERT_GE(plain, 0);
+    const struct
+    {
+        const char *controls;
+        int indent;
+    } cases[] = { { "\\li1440", 1440 }, { "\\li720\\fi720", 1440 }, { "\\li1080\\fi-360", 720 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.controls);
+        EXPECT_NEAR(headerLeft(c.controls) - plain, c.indent, 2);
     }
 }
 
