@@ -13,6 +13,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -263,4 +265,25 @@ MadeFont::~MadeFont()
 {
     if (m_id >= 0)
         QFontDatabase::removeApplicationFont(m_id);
+}
+
+Watchdog::Watchdog(std::chrono::seconds limit, std::string what)
+    : m_thread([this, limit, what = std::move(what)] {
+          std::unique_lock lock(m_mutex);
+          if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
+              std::fprintf(stderr, "%s: not ended after %d s\n", what.c_str(), int(limit.count()));
+              std::_Exit(1);
+          }
+      })
+{
+}
+
+Watchdog::~Watchdog()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+    }
+    m_ended.notify_all();
+    m_thread.join();
 }

@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -115,4 +120,22 @@ public:
 
 private:
     int m_id = -1;
+};
+
+// Ends the test program when what it guards has not ended within the limit,
+// saying what that was: work that never ends fails the suite instead of
+// holding it up.
+class Watchdog
+{
+public:
+    Watchdog(std::chrono::seconds limit, std::string what);
+    ~Watchdog();
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
 };

@@ -18,12 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -90,39 +87,6 @@ QStringList texts(const std::vector<TPlacedItem> &items)
         list << item.text;
     return list;
 }
-
-// Ends the test program when what it guards has not ended in time: a print
-// that never ends fails the suite instead of holding it up.
-class Watchdog
-{
-public:
-    Watchdog(std::chrono::seconds limit, std::string what)
-        : m_thread([this, limit, what = std::move(what)] {
-              std::unique_lock lock(m_mutex);
-              if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
-                  std::fprintf(stderr, "%s: not ended after %d s\n", what.c_str(),
-                               int(limit.count()));
-                  std::_Exit(1);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_ended.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 // "w1 w2 w3 ..." cut to the length.
 QByteArray numberedText(int length)

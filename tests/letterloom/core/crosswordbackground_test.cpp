@@ -7,12 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <string>
-#include <thread>
 
 namespace {
 
@@ -26,40 +20,6 @@ PuzzleOptions optionsOf(const QImage &picture, BackgroundMode mode)
     options.backgroundMode = mode;
     return options;
 }
-
-// Ends the test program when what it guards has not ended in time: a
-// picture that never finishes drawing fails the suite instead of holding it
-// up.
-class Watchdog
-{
-public:
-    Watchdog(std::chrono::seconds limit, std::string what)
-        : m_thread([this, limit, what = std::move(what)] {
-              std::unique_lock lock(m_mutex);
-              if (!m_ended.wait_for(lock, limit, [this] { return m_done; })) {
-                  std::fprintf(stderr, "%s: not ended after %d s\n", what.c_str(),
-                               int(limit.count()));
-                  std::_Exit(1);
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_done = true;
-        }
-        m_ended.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ended;
-    bool m_done = false;
-    std::thread m_thread;
-};
 
 } // namespace
 
