@@ -211,6 +211,12 @@ void TCWWin::FitMainWindow()
         // The menu bar is measured with this window's menus in it.
         Main->mergeMenus(subWindow());
         in.minClientWidth = std::max(MinFitClientWidth, Main->menuBarWidth());
+        // Below its least size the frame would be grown as it is first
+        // shown, and the window system would then place it by its inside,
+        // with the title bar above the screen.
+        const QSize least = Main->minimumSizeHint().expandedTo(Main->minimumSize());
+        in.minClientWidth = std::max(in.minClientWidth, least.width());
+        in.minClientHeight = least.height();
         in.frame = frame.translated(-available.topLeft());
         in.frameExtra = frame.size() - Main->geometry().size();
         in.maxWidth = available.width();

@@ -313,6 +313,28 @@ TEST_F(MainWindowTest, TheFirstPuzzleOfARunFitsTheFrameToItsGrid)
     }
 }
 
+// A grid of one short row fitted the frame lower than its menus, tool bar
+// and status bar let it be. The window system then grew the frame as it
+// first showed it and placed it again by its inside, so the title bar of
+// a puzzle named on the command line lay above the top of the screen.
+TEST_F(MainWindowTest, TheFirstPuzzleOfARunNeverFitsTheFrameBelowItsLeastSize)
+{
+    for (const QSize grid : { QSize(3, 1), QSize(15, 2) }) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(grid.width()).arg(grid.height()).toStdString());
+        create();
+        auto *window
+            = new ScriptedSaveWindow(grid.width(), grid.height(), ScriptedSaveWindow::Saved);
+        TCWWin::addToMainWindow(window);
+        // As at start-up: fitted while the frame is still hidden.
+        ASSERT_FALSE(main->isVisible());
+        window->FitMainWindow();
+        const QSize least = main->minimumSizeHint().expandedTo(main->minimumSize());
+        EXPECT_GE(main->width(), least.width());
+        EXPECT_GE(main->height(), least.height());
+        main.reset();
+    }
+}
+
 // A puzzle shown maximised, the first of a run or one opened beside a
 // maximised one, comes back at the size that shows its grid when it is
 // restored, not at the area's own size for a new window (about 100 by 80).
