@@ -335,6 +335,28 @@ TEST_F(MainWindowTest, TheFirstPuzzleOfARunNeverFitsTheFrameBelowItsLeastSize)
     }
 }
 
+// The frame's own size is known only once it is on the screen. A first
+// puzzle too large for the screen, named on the command line, was fitted
+// before then as if the frame had none, and its status bar lay below the
+// foot of the screen.
+TEST_F(MainWindowTest, AFirstPuzzleLargerThanTheScreenKeepsTheWholeFrameOnIt)
+{
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    const QString path = home.file("large.GW4");
+    ASSERT_TRUE(writeWholeFile(path, writePuzzle(TGrid(100, 100, QString()))));
+    create();
+    start({ path });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    const QRect available = main->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(main->frameGeometry()))
+        << main->frameGeometry().width() << " x " << main->frameGeometry().height() << " on "
+        << available.width() << " x " << available.height();
+    // Still as large as the screen allows.
+    EXPECT_EQ(main->frameGeometry().width(), available.width());
+    EXPECT_EQ(main->frameGeometry().height(), available.height());
+}
+
 // A puzzle shown maximised, the first of a run or one opened beside a
 // maximised one, comes back at the size that shows its grid when it is
 // restored, not at the area's own size for a new window (about 100 by 80).
