@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -466,6 +467,30 @@ TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
     EXPECT_EQ(main->WordLists[0]->GetName(), "Default");
     EXPECT_EQ(main->FindWordList("themes"), main->WordLists[1].get());
     EXPECT_EQ(main->FindWordList("Other"), nullptr);
+}
+
+// Each puzzle named on the command line took the frame's title, as it
+// then was, for the frame's own: the last one showed as "Gridwright -
+// [first] - [second]".
+TEST_F(MainWindowTest, TheFrameIsTitledWithTheLastPuzzleOfTheCommandLine)
+{
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    QStringList paths;
+    for (const char *name : { "first", "second", "third" }) {
+        paths << home.file(QStringLiteral("%1.GW4").arg(QLatin1String(name)));
+        ASSERT_TRUE(writeWholeFile(paths.last(), writePuzzle(TGrid(5, 5, QString()))));
+    }
+    for (const qsizetype count : { 2, 3 }) {
+        SCOPED_TRACE(count);
+        create();
+        start(paths.first(count));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main->PuzzleWindows().size(), count);
+        const QString last = QFileInfo(paths[count - 1]).completeBaseName();
+        EXPECT_EQ(main->windowTitle().toStdString(),
+                  QStringLiteral("Gridwright - [%1]").arg(last).toStdString());
+        main.reset();
+    }
 }
 
 TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)
