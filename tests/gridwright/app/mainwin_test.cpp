@@ -489,6 +489,9 @@ TEST_F(MainWindowTest, TheFrameIsTitledWithTheLastPuzzleOfTheCommandLine)
         const QString last = QFileInfo(paths[count - 1]).completeBaseName();
         EXPECT_EQ(main->windowTitle().toStdString(),
                   QStringLiteral("Gridwright - [%1]").arg(last).toStdString());
+        // The last one in front, shown maximised.
+        ASSERT_EQ(main->ActivePuzzle(), main->PuzzleWindows().last());
+        EXPECT_TRUE(main->ActivePuzzle()->subWindow()->isMaximized());
         main.reset();
     }
 }
