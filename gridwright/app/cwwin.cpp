@@ -24,6 +24,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRandomGenerator>
 
 #include <QScreen>
@@ -182,6 +183,50 @@ void TCWWin::SetCellSize(int cellSize)
     ui->ClientArea->verticalScrollBar()->setSingleStep(cellSize);
 }
 
+namespace {
+
+// Fits the main window again once its frame is first on the screen: only
+// then does the window system tell how large the frame is, and a window
+// fitted before that was fitted as if it had none.
+class RefitWhenFramed : public QObject
+{
+public:
+    RefitWhenFramed(QWidget *main, TCWWin *puzzle) : QObject(main), m_puzzle(puzzle)
+    {
+        setObjectName(Name);
+        main->installEventFilter(this);
+    }
+
+    static constexpr const char *Name = "refitWhenFramed";
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
+            return false;
+        auto *main = static_cast<QWidget *>(watched);
+        if (!main->isVisible() || main->frameGeometry().size() == main->size())
+            return false;
+        main->removeEventFilter(this);
+        deleteLater();
+        // Not from inside the frame's own event.
+        QMetaObject::invokeMethod(
+            main,
+            [puzzle = m_puzzle] {
+                if (puzzle && Main->PuzzleWindows() == QList<TCWWin *> { puzzle.data() })
+                    puzzle->FitMainWindow();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<TCWWin> m_puzzle;
+};
+
+} // namespace
+
 void TCWWin::FitMainWindow()
 {
     const QList<TCWWin *> windows = Main->PuzzleWindows();
@@ -211,6 +256,12 @@ void TCWWin::FitMainWindow()
         // The menu bar is measured with this window's menus in it.
         Main->mergeMenus(subWindow());
         in.minClientWidth = std::max(MinFitClientWidth, Main->menuBarWidth());
+        // Below its least size the frame would be grown as it is first
+        // shown, and the window system would then place it by its inside,
+        // with the title bar above the screen.
+        const QSize least = Main->minimumSizeHint().expandedTo(Main->minimumSize());
+        in.minClientWidth = std::max(in.minClientWidth, least.width());
+        in.minClientHeight = least.height();
         in.frame = frame.translated(-available.topLeft());
         in.frameExtra = frame.size() - Main->geometry().size();
         in.maxWidth = available.width();
@@ -218,6 +269,9 @@ void TCWWin::FitMainWindow()
         const QRect fitted = fitMainWindow(in).translated(available.topLeft());
         Main->resize(fitted.size() - in.frameExtra);
         Main->move(fitted.topLeft());
+        if (!Main->isVisible()
+            && !Main->findChild<QObject *>(RefitWhenFramed::Name, Qt::FindDirectChildrenOnly))
+            new RefitWhenFramed(Main, this);
     }
 
     // When the other window is maximised this one must be too: the area

@@ -117,6 +117,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TMa
     m_listRegistry = std::make_unique<ListRegistry>(*this);
     m_previousGridHost = setGridHost(m_gridHost.get());
     ui->setupUi(this);
+    m_frameTitle = windowTitle();
     // Start-up changes the current folder, so file names given relative to
     // the folder the program was started in are resolved now.
     CommandLine = absoluteArguments(QCoreApplication::arguments().mid(1), QDir::currentPath());
@@ -368,6 +369,14 @@ void TMain::WMAfterCreate()
         // A maximised puzzle named while the frame was hidden has not put
         // its name in the frame's title yet.
         if (QMdiSubWindow *sub = ui->MdiArea->activeSubWindow()) {
+            // Shown together, each maximised puzzle put its name in the
+            // frame's title and took the title before it for the frame's
+            // own; the one in front takes it again from the frame's own.
+            if (sub->isMaximized() && PuzzleWindows().size() > 1) {
+                sub->showNormal();
+                setWindowTitle(m_frameTitle);
+                sub->showMaximized();
+            }
             QEvent titleChange(QEvent::WindowTitleChange);
             QCoreApplication::sendEvent(sub->widget(), &titleChange);
         }

@@ -298,6 +298,8 @@ private:
     bool m_afterCreateDone = false;
     // Set once the start-up has shown the frame and asked its questions.
     bool m_startedUp = false;
+    // The frame's title without a maximised puzzle's name in it.
+    QString m_frameTitle;
     bool m_destroyed = false;
 };
 

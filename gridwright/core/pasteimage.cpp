@@ -407,6 +407,7 @@ void TGrid::HomeCursor()
         if (square->SquareType != sqCovered) {
             CursorPos = QPoint(square->Col, square->Row);
             notifyCursorMoved();
+            UpdateStatus();
             return;
         }
     }

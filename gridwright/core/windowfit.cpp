@@ -20,7 +20,8 @@ QRect fitMainWindow(const WindowFitInput &in)
         width = in.minClientWidth + in.frameExtra.width();
     }
 
-    const int clientHeight = in.gridSize.height() + in.chromeHeight + 2 * in.margin + 1;
+    const int clientHeight
+        = std::max(in.minClientHeight, in.gridSize.height() + in.chromeHeight + 2 * in.margin + 1);
     int height = clientHeight + in.frameExtra.height();
     if (height > in.maxHeight) {
         height = in.maxHeight;

@@ -16,6 +16,7 @@ struct WindowFitInput
     int maxWidth = 0; // a maximised window less its sizing frames
     int maxHeight = 0;
     int minClientWidth = 390; // the narrowest client area the window is given
+    int minClientHeight = 0; // the lowest client area the window can be shown at
 };
 
 // The main window's new outer geometry.

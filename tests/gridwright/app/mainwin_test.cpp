@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -313,6 +314,50 @@ TEST_F(MainWindowTest, TheFirstPuzzleOfARunFitsTheFrameToItsGrid)
     }
 }
 
+// A grid of one short row fitted the frame lower than its menus, tool bar
+// and status bar let it be. The window system then grew the frame as it
+// first showed it and placed it again by its inside, so the title bar of
+// a puzzle named on the command line lay above the top of the screen.
+TEST_F(MainWindowTest, TheFirstPuzzleOfARunNeverFitsTheFrameBelowItsLeastSize)
+{
+    for (const QSize grid : { QSize(3, 1), QSize(15, 2) }) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(grid.width()).arg(grid.height()).toStdString());
+        create();
+        auto *window
+            = new ScriptedSaveWindow(grid.width(), grid.height(), ScriptedSaveWindow::Saved);
+        TCWWin::addToMainWindow(window);
+        // As at start-up: fitted while the frame is still hidden.
+        ASSERT_FALSE(main->isVisible());
+        window->FitMainWindow();
+        const QSize least = main->minimumSizeHint().expandedTo(main->minimumSize());
+        EXPECT_GE(main->width(), least.width());
+        EXPECT_GE(main->height(), least.height());
+        main.reset();
+    }
+}
+
+// The frame's own size is known only once it is on the screen. A first
+// puzzle too large for the screen, named on the command line, was fitted
+// before then as if the frame had none, and its status bar lay below the
+// foot of the screen.
+TEST_F(MainWindowTest, AFirstPuzzleLargerThanTheScreenKeepsTheWholeFrameOnIt)
+{
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    const QString path = home.file("large.GW4");
+    ASSERT_TRUE(writeWholeFile(path, writePuzzle(TGrid(100, 100, QString()))));
+    create();
+    start({ path });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->PuzzleWindows().size(), 1);
+    const QRect available = main->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(main->frameGeometry()))
+        << main->frameGeometry().width() << " x " << main->frameGeometry().height() << " on "
+        << available.width() << " x " << available.height();
+    // Still as large as the screen allows.
+    EXPECT_EQ(main->frameGeometry().width(), available.width());
+    EXPECT_EQ(main->frameGeometry().height(), available.height());
+}
+
 // A puzzle shown maximised, the first of a run or one opened beside a
 // maximised one, comes back at the size that shows its grid when it is
 // restored, not at the area's own size for a new window (about 100 by 80).
@@ -422,6 +467,33 @@ TEST_F(MainWindowTest, WordListsComeFromTheListFolder)
     EXPECT_EQ(main->WordLists[0]->GetName(), "Default");
     EXPECT_EQ(main->FindWordList("themes"), main->WordLists[1].get());
     EXPECT_EQ(main->FindWordList("Other"), nullptr);
+}
+
+// Each puzzle named on the command line took the frame's title, as it
+// then was, for the frame's own: the last one showed as "Gridwright -
+// [first] - [second]".
+TEST_F(MainWindowTest, TheFrameIsTitledWithTheLastPuzzleOfTheCommandLine)
+{
+    SettingsKey(SettingsKeyPath).writeInteger("Use Count", 1);
+    QStringList paths;
+    for (const char *name : { "first", "second", "third" }) {
+        paths << home.file(QStringLiteral("%1.GW4").arg(QLatin1String(name)));
+        ASSERT_TRUE(writeWholeFile(paths.last(), writePuzzle(TGrid(5, 5, QString()))));
+    }
+    for (const qsizetype count : { 2, 3 }) {
+        SCOPED_TRACE(count);
+        create();
+        start(paths.first(count));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(main->PuzzleWindows().size(), count);
+        const QString last = QFileInfo(paths[count - 1]).completeBaseName();
+        EXPECT_EQ(main->windowTitle().toStdString(),
+                  QStringLiteral("Gridwright - [%1]").arg(last).toStdString());
+        // The last one in front, shown maximised.
+        ASSERT_EQ(main->ActivePuzzle(), main->PuzzleWindows().last());
+        EXPECT_TRUE(main->ActivePuzzle()->subWindow()->isMaximized());
+        main.reset();
+    }
 }
 
 TEST_F(MainWindowTest, FileThatCannotBeOpenedStopsTheArguments)

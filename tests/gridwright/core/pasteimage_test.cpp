@@ -248,6 +248,38 @@ TEST(PasteImageCursor, TheCursorSkipsCoveredSquares)
     EXPECT_EQ(grid.CursorPos, QPoint(5, 1));
 }
 
+// The status bar showed the square the cursor had left when a picture in
+// column 1 sent it home.
+TEST(PasteImageCursor, TheStatusBarFollowsTheCursorAPictureMoves)
+{
+    struct StatusObserver : TGridObserver
+    {
+        QString text;
+        void statusText(const QString &shown) override { text = shown; }
+    };
+    struct Case
+    {
+        int left;
+        QString status;
+    };
+    for (const Case &c :
+         { Case { 3, QStringLiteral("2 : 1") }, Case { 1, QStringLiteral("3 : 1") } }) {
+        SCOPED_TRACE(c.left);
+        TGrid grid(5, 3, QString());
+        StatusObserver observer;
+        grid.Observer = &observer;
+        grid.MoveCursor(QPoint(4, 2));
+        placeBitmap(grid, c.left, 1, 2, 2);
+        EXPECT_EQ(observer.text.toStdString(), c.status.toStdString());
+        EXPECT_EQ(observer.text.toStdString(),
+                  QStringLiteral("%1 : %2")
+                      .arg(grid.CursorPos.x())
+                      .arg(grid.CursorPos.y())
+                      .toStdString());
+        grid.Observer = nullptr;
+    }
+}
+
 TEST(PasteImageCursor, WithEverySquareCoveredTheCursorStaysAndEditsNothing)
 {
     TGrid grid(3, 2, QString());
