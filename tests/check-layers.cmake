@@ -6,8 +6,9 @@
 # platform at the bottom, the Gridwright model subsystems core < words <
 # clues < output, their ui/ folders in the same order, the application shell
 # above them all; Letterloom's core below its windows; the benchmarks that
-# drive a window above the windows they drive. A folder that may
-# include platform/ui is an interface folder and may use widgets and forms.
+# drive a window above the windows they drive, and every benchmark above the
+# few helpers they all share. A folder that may include platform/ui is an
+# interface folder and may use widgets and forms.
 set(_gw_model "gridwright/core gridwright/words gridwright/clues gridwright/output")
 set(_gw_ui "gridwright/core/ui gridwright/words/ui gridwright/clues/ui gridwright/output/ui")
 set(_layers
@@ -26,9 +27,10 @@ set(_layers
     "letterloom/core: platform letterloom/core"
     "letterloom/gui: platform platform/ui letterloom/core letterloom/gui"
     "letterloom: platform platform/ui letterloom/core letterloom/gui"
-    "bench/gridwright: platform ${_gw_model} bench/gridwright"
-    "bench/gridwright/ui: platform platform/ui ${_gw_model} ${_gw_ui} bench/gridwright bench/gridwright/ui"
-    "bench/letterloom: platform letterloom/core bench/letterloom"
+    "bench: bench"
+    "bench/gridwright: platform ${_gw_model} bench bench/gridwright"
+    "bench/gridwright/ui: platform platform/ui ${_gw_model} ${_gw_ui} bench bench/gridwright bench/gridwright/ui"
+    "bench/letterloom: platform letterloom/core bench bench/letterloom"
     "tools/gridwright: platform ${_gw_model} tools/gridwright"
     "tools/letterloom: platform letterloom/core tools/letterloom")
 

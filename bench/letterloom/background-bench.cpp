@@ -11,10 +11,10 @@
 // pixels of one colour in SCANS scans (its last scan repeated), and a PNG of
 // SIDE x SIDE pixels that says it has DOTS_PER_METRE pixels a metre.
 
+#include "bench/peakmemory.h"
 #include "letterloom/core/crosswordpicture.h"
 #include "letterloom/core/letterloom1.h"
 #include "letterloom/core/puzzleoptions.h"
-#include "peakmemory.h"
 #include "platform/error.h"
 
 #include <QBuffer>

@@ -10,11 +10,11 @@
 // defaults (5 words, lowest score 5) unless given. Runs under any Qt
 // platform; QT_QPA_PLATFORM=offscreen needs no display.
 
+#include "bench/peakmemory.h"
 #include "gridwright/core/mainsettings.h"
 #include "gridwright/words/ui/anagdi.h"
 #include "gridwright/words/wordlist.h"
 #include "gridwright/words/wordlistregistry.h"
-#include "peakmemory.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -13,11 +13,11 @@
 //   peak=MB     the peak resident memory of the process
 // Runs under any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
+#include "bench/peakmemory.h"
 #include "gridwright/clues/ui/editdi.h"
 #include "gridwright/core/clue.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/mainsettings.h"
-#include "peakmemory.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
