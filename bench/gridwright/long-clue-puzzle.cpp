@@ -1,7 +1,7 @@
 // Writes a puzzle file for print-bench whose one clue is a long text:
 //   long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]
 //                    [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS]
-//                    [--no-blanks] [--letters]
+//                    [--no-blanks] [--letters] [--paragraphs]
 // The grid is the single word CAT; its clue is "w1 w2 w3 ..." cut to
 // CHARACTERS characters, so a printout can be checked word by word. With
 // --size the clue is formatted text, all of it in PT points; --clue-font
@@ -11,7 +11,8 @@
 // --paragraph puts paragraph controls (such as \li720) in front of it;
 // --no-blanks runs its words together; --letters writes the words' numbers
 // in letters, a for 0 to j for 9 (w1 is wb), so that nothing in a clue
-// without blanks offers a line break.
+// without blanks offers a line break; --paragraphs ends a paragraph after
+// each word, so that the paragraph controls count once a word.
 
 #include "benchpuzzle.h"
 #include "gridwright/core/clue.h"
@@ -29,7 +30,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]\n"
                  "       [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS] [--no-blanks]\n"
-                 "       [--letters]\n");
+                 "       [--letters] [--paragraphs]\n");
     return 2;
 }
 
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     QByteArray paragraph;
     bool blanks = true;
     bool letters = false;
+    bool paragraphs = false;
     for (int i = 3; i < argc; ++i) {
         const QByteArray a = argv[i];
         const bool more = i + 1 < argc;
@@ -81,6 +83,8 @@ int main(int argc, char **argv)
             paragraph = argv[++i];
         } else if (a == "--no-blanks") {
             blanks = false;
+        } else if (a == "--paragraphs") {
+            paragraphs = true;
         } else if (a == "--letters") {
             letters = true;
         } else {
@@ -109,7 +113,9 @@ int main(int argc, char **argv)
                 c = char('a' + (c - '0'));
         }
     }
-    const bool formatted = !sizes.isEmpty() || bigWord > 0 || !paragraph.isEmpty() || !blanks;
+    const bool formatted
+        = !sizes.isEmpty() || bigWord > 0 || !paragraph.isEmpty() || !blanks || paragraphs;
+    const QByteArray between = paragraphs ? "\\par " : " ";
     auto clue = std::make_unique<TClue>();
     clue->PlainText = !formatted;
     if (!formatted) {
@@ -117,8 +123,8 @@ int main(int argc, char **argv)
     } else if (sizes.size() <= 1 && bigWord == 0 && blanks) {
         // A formatted clue is stored without the font table that opens it.
         const int size = sizes.isEmpty() ? clueFont : sizes.front();
-        clue->Text = "{\\pard\\f0" + paragraph + "\\fs" + QByteArray::number(size * 2) + ' ' + text
-            + "\\par}";
+        clue->Text = "{\\pard\\f0" + paragraph + "\\fs" + QByteArray::number(size * 2) + ' '
+            + QByteArray(text).replace(" ", between) + "\\par}";
     } else {
         // Each word in a group of its own size.
         const QList<QByteArray> words = text.split(' ');
@@ -129,7 +135,7 @@ int main(int argc, char **argv)
                                               : sizes[k % sizes.size()];
             rtf += "{\\fs" + QByteArray::number(size * 2) + ' ' + words[k] + '}';
             if (blanks && k + 1 < words.size())
-                rtf += ' ';
+                rtf += between;
         }
         clue->Text = rtf + "\\par}";
     }

@@ -32,6 +32,10 @@ QPaintDevice *twipsDevice()
 
 int textWindowLength = 0;
 
+// The dots per inch Qt takes a screen to have: lengths its layout scales to
+// the device it lays out on are given in its pixels.
+constexpr double ScreenDotsPerInch = 96;
+
 // The height a window of text is kept under, in twips: a quarter of
 // INT_MAX / 256, the height Qt gives an unpaged text, past which its layout
 // of one paragraph no longer ends in reasonable time. Laying a window out
@@ -206,9 +210,13 @@ public:
         double lines = 0;
         double margins = 0;
         double tallest = 1;
+        // Paragraph spacing is kept in pixels of a screen and laid out
+        // scaled to the device.
+        const double spacingScale = twipsDevice()->logicalDpiY() / ScreenDotsPerInch;
         for (QTextBlock block = document.findBlock(start); block.isValid(); block = block.next()) {
             const QTextBlockFormat format = block.blockFormat();
-            margins += std::max(format.topMargin(), 0.0) + std::max(format.bottomMargin(), 0.0);
+            margins += spacingScale
+                * (std::max(format.topMargin(), 0.0) + std::max(format.bottomMargin(), 0.0));
             const double room = std::max(width - std::max(format.leftMargin(), 0.0)
                                              - std::max(format.rightMargin(), 0.0),
                                          1.0);

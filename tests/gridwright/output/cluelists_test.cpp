@@ -444,10 +444,11 @@ TEST(ClueLists, LongCluesInLargeLettersPrintEveryWordOnceInOrder)
 }
 
 // A clue in letters wider or taller than its column or page, set far aside
-// by its indents, or in words wider than its column: every character of it
-// reaches the paper once and in order, inside the clue column, none of it
-// cut by the edge of what is drawn; and in a clue font too large for the
-// column, the labels and headings are set smaller to stay inside it too.
+// by its indents, in paragraphs set far apart, or in words wider than its
+// column: every character of it reaches the paper once and in order, inside
+// the clue column, none of it cut by the edge of what is drawn; and in a
+// clue font too large for the column, the labels and headings are set
+// smaller to stay inside it too.
 TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
 {
     struct Case
@@ -465,10 +466,11 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
         bool answers;
         int clueWidth; // percent, with answers
         bool rightAligned; // labels, and headings centred
+        bool paragraphs; // each word a paragraph of its own
     };
     const Case cases[] = {
-        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50, false },
-        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50, false },
+        { "one word in 600 points", 80, "", { 10 }, 20, 600, true, 10, false, 50, false, false },
+        { "plain in a 340 point clue font", 40, "", {}, 0, 0, true, 340, false, 50, false, false },
         { "right-aligned labels and centred headings in a 340 point clue font",
           40,
           "",
@@ -479,8 +481,20 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           340,
           false,
           50,
-          true },
-        { "with answers in a 340 point clue font", 40, "", {}, 0, 0, true, 340, true, 50, false },
+          true,
+          false },
+        { "with answers in a 340 point clue font",
+          40,
+          "",
+          {},
+          0,
+          0,
+          true,
+          340,
+          true,
+          50,
+          false,
+          false },
         { "first line indented far to the left",
           80,
           "\\fi-31680",
@@ -491,6 +505,7 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           10,
           false,
           50,
+          false,
           false },
         { "first line indented by the least integer",
           80,
@@ -502,6 +517,7 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           10,
           false,
           50,
+          false,
           false },
         { "indented far to the right in 100 points in a narrow column",
           40,
@@ -513,6 +529,7 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           10,
           true,
           20,
+          false,
           false },
         { "mixed sizes without blanks",
           5000,
@@ -524,7 +541,20 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
           10,
           true,
           50,
+          false,
           false },
+        { "paragraphs set far apart",
+          2000,
+          "\\sb31680\\sa31680",
+          { 10 },
+          0,
+          0,
+          true,
+          10,
+          false,
+          50,
+          false,
+          true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -549,7 +579,7 @@ TEST(ClueLists, HugeLettersAndFarIndentsPrintEveryCharacterInsideTheColumn)
             rtf += "{\\fs" + QByteArray::number(points * 2) + ' ' + word + '}';
             plain += word;
             if (c.blanks && k < c.words) {
-                rtf += ' ';
+                rtf += c.paragraphs ? "\\par " : " ";
                 plain += ' ';
             }
         }
