@@ -46,11 +46,12 @@ constexpr double WindowHeight = 2'000'000;
 // What lines of a character format can take, in twips of the layout.
 struct TFormatMeasure
 {
-    explicit TFormatMeasure(const QFont &font) : metrics(font, twipsDevice())
+    explicit TFormatMeasure(const QFont &font) : font(font), metrics(font, twipsDevice())
     {
         lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
         latin.fill(-1);
     }
+    // The room a character may take on a line, at the most.
     double advance(QChar c)
     {
         if (c.unicode() < latin.size()) {
@@ -69,21 +70,7 @@ struct TFormatMeasure
         other.emplace(c.unicode(), width);
         return width;
     }
-
-    QFontMetricsF metrics;
-    double lineSpacing;
-    std::array<double, 256> latin;
-    std::unordered_map<char16_t, double> other;
-};
-
-// The letters of a character format as they lay out on the twips device.
-struct TLetterMeasure
-{
-    explicit TLetterMeasure(const QFont &font) : font(font), metrics(font, twipsDevice())
-    {
-        lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
-    }
-    // The widest character of the text.
+    // The widest character of the text, as the font draws it.
     double widest(const QString &text)
     {
         double most = 0;
@@ -94,9 +81,9 @@ struct TLetterMeasure
                 ++at;
                 continue;
             }
-            auto known = widths.find(c.unicode());
-            if (known == widths.end())
-                known = widths.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
+            auto known = drawn.find(c.unicode());
+            if (known == drawn.end())
+                known = drawn.emplace(c.unicode(), metrics.horizontalAdvance(c)).first;
             most = std::max(most, known->second);
         }
         return most;
@@ -116,7 +103,27 @@ struct TLetterMeasure
     QFont font;
     QFontMetricsF metrics;
     double lineSpacing;
-    std::unordered_map<char16_t, double> widths;
+    std::array<double, 256> latin;
+    std::unordered_map<char16_t, double> other;
+    std::unordered_map<char16_t, double> drawn;
+};
+
+// The measures of a document's character formats, each made once.
+class TFormatMeasures
+{
+public:
+    TFormatMeasure &of(const QTextDocument &document, int index, const QTextCharFormat &format)
+    {
+        const auto it = m_measures.find(index);
+        if (it != m_measures.end())
+            return it->second;
+        return m_measures
+            .emplace(index, TFormatMeasure(format.font().resolve(document.defaultFont())))
+            .first->second;
+    }
+
+private:
+    std::unordered_map<int, TFormatMeasure> m_measures;
 };
 
 } // namespace
@@ -132,15 +139,7 @@ void FitToColumn(QTextDocument &document, int width, int height)
     // A line is as tall as its tallest letters above the baseline and its
     // deepest below it, which two formats can share between them.
     const double tallest = height > 0 ? height / 2.0 : 0;
-    std::unordered_map<int, TLetterMeasure> measures;
-    const auto measureOf = [&](int index, const QTextCharFormat &format) -> TLetterMeasure & {
-        const auto it = measures.find(index);
-        if (it != measures.end())
-            return it->second;
-        return measures
-            .emplace(index, TLetterMeasure(format.font().resolve(document.defaultFont())))
-            .first->second;
-    };
+    TFormatMeasures measures;
     struct TChange
     {
         int from;
@@ -163,12 +162,14 @@ void FitToColumn(QTextDocument &document, int width, int height)
         }
         const double room = width - right - std::max(left, first);
         // An empty paragraph is as tall as its mark's format.
-        const TLetterMeasure &mark = measureOf(block.charFormatIndex(), block.charFormat());
+        const TFormatMeasure &mark
+            = measures.of(document, block.charFormatIndex(), block.charFormat());
         if (tallest > 0 && mark.lineSpacing > tallest)
             QTextCursor(block).mergeBlockCharFormat(mark.scaled(tallest / mark.lineSpacing));
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            TLetterMeasure &measure = measureOf(fragment.charFormatIndex(), fragment.charFormat());
+            TFormatMeasure &measure
+                = measures.of(document, fragment.charFormatIndex(), fragment.charFormat());
             double scale = 1;
             if (tallest > 0 && measure.lineSpacing > tallest)
                 scale = tallest / measure.lineSpacing;
@@ -227,7 +228,8 @@ public:
                 const int end = fragment.position() + fragment.length();
                 if (end <= start)
                     continue;
-                TFormatMeasure &measure = measureOf(document, fragment);
+                TFormatMeasure &measure
+                    = m_measures.of(document, fragment.charFormatIndex(), fragment.charFormat());
                 tallest = std::max(tallest, measure.lineSpacing);
                 for (int at = std::max(fragment.position(), start); at < end; ++at) {
                     characters += 1;
@@ -245,16 +247,7 @@ public:
     }
 
 private:
-    TFormatMeasure &measureOf(const QTextDocument &document, const QTextFragment &fragment)
-    {
-        const auto it = m_measures.find(fragment.charFormatIndex());
-        if (it != m_measures.end())
-            return it->second;
-        QFont font = fragment.charFormat().font().resolve(document.defaultFont());
-        return m_measures.emplace(fragment.charFormatIndex(), TFormatMeasure(font)).first->second;
-    }
-
-    std::unordered_map<int, TFormatMeasure> m_measures;
+    TFormatMeasures m_measures;
 };
 
 void SetTextWindowLength(int length)
