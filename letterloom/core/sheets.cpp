@@ -90,6 +90,13 @@ int restOfPage(const PageComposer &doc, int used)
     return doc.pageWidth() - used - doc.marginLeft() - doc.marginRight();
 }
 
+// The height a paragraph of one line takes in the document's font, with
+// its spacing.
+int paragraphLine(const PageComposer &doc)
+{
+    return doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter();
+}
+
 // The widest of the words of text, split at blanks.
 double widestWord(const PageComposer &doc, const QString &text, const SheetFont &font)
 {
@@ -125,7 +132,7 @@ void wholeWordsParagraph(PageComposer &doc, const QString &text)
     const SheetFont sheetFont = doc.font();
     shrinkUntil(doc, [&] {
         return widestWord(doc, text, doc.font()) <= restOfPage(doc, 0)
-            && doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() <= doc.roomDown();
+            && paragraphLine(doc) <= doc.roomDown();
     });
     doc.paragraph(text);
     doc.setFont(sheetFont);
@@ -181,9 +188,7 @@ int columnNeed(const PageComposer &doc, const SheetColumn &column, bool followed
 // under it: they would stand apart.
 std::optional<TableFit> tryTable(const PageComposer &doc, const QList<SheetColumn> &columns)
 {
-    const auto holds = [&doc](int lines) {
-        return lines * (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter()) <= doc.roomDown();
-    };
+    const auto holds = [&doc](int lines) { return lines * paragraphLine(doc) <= doc.roomDown(); };
     if (!holds(2))
         return std::nullopt;
     const int room = restOfPage(doc, 0);
@@ -326,10 +331,8 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
         }
     }
     // One paragraph a line, with no space after the last.
-    const auto height = [&doc, &lines] {
-        return double(lines.size()) * (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter())
-            - doc.spaceAfter();
-    };
+    const auto height
+        = [&doc, &lines] { return double(lines.size()) * paragraphLine(doc) - doc.spaceAfter(); };
     SheetFont font = sheetFont;
     while (font.size > 1 && (widestWidth > room || height() > roomBelow)) {
         --font.size;
@@ -592,7 +595,7 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
     const bool fitted = shrinkUntil(doc, [&] {
-        if (doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter() > doc.roomDown())
+        if (paragraphLine(doc) > doc.roomDown())
             return false;
         for (const auto &l : lists) {
             if (doc.textWidth(l.heading) > room)
