@@ -336,10 +336,10 @@ void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWi
     // A blank line parts what stands above it from what follows; at the top
     // of a page that a break started there is nothing above it, and one
     // that would start a new page only starts it for what follows.
-    if (text.trimmed().isEmpty() && m_pages.size() > 1 && m_y == m_contentTop)
+    const bool blankLine = text.trimmed().isEmpty();
+    if (blankLine && m_pages.size() > 1 && m_y == m_contentTop)
         return;
-    if (text.trimmed().isEmpty() && m_y > m_contentTop
-        && m_y + m_spaceBefore + height > bottomLimit()) {
+    if (blankLine && m_y > m_contentTop && m_y + m_spaceBefore + height > bottomLimit()) {
         m_breakPending = true;
         return;
     }
