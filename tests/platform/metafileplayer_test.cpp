@@ -1366,6 +1366,46 @@ TEST(MetafilePlayer, ClipsOfManyCrossingEdgesDrawAtOnce)
     }
 }
 
+// A clip path of a star of 16,000 points, then again and again the state
+// saved, the clip reset, the state restored and a rectangle drawn under the
+// star. A painter takes every clip it is handed as new work, a PDF writing
+// each into the page again, and a painter's own restore hands its clip over
+// again. The star, which the painter holds still when the rectangle comes,
+// is handed over once. Where a rectangle is drawn under the reset clip too,
+// so that the star must be handed over each time, the clips handed over
+// count against the picture's budget: more repeats hand over no more.
+TEST(MetafilePlayer, ClipsHandedToThePainterCountAgainstTheBudget)
+{
+    auto handed = [](const QByteArray &picture) {
+        PaintRecorder recorder(QSize(300, 300));
+        QPainter p(&recorder);
+        EXPECT_TRUE(playMetafile(p, picture, QRectF(20, 20, 210, 210)));
+        p.end();
+        return recorder.clipPoints();
+    };
+    EXPECT_LT(handed(restoredStarClips(16000, 100)), 2 * 16000);
+    const qint64 some = handed(restoredStarClips(16000, 100, true));
+    EXPECT_GT(some, 10 * 16000);
+    EXPECT_EQ(handed(restoredStarClips(16000, 200, true)), some);
+
+    // Printed, the page holds the star once, not once a repeat.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        QPainter p(&writer);
+        EXPECT_TRUE(playMetafile(p, restoredStarClips(16000, 100), QRectF(0, 0, 3000, 3000)));
+    }
+    EXPECT_LT(pdf.size(), 1 << 20);
+
+    // What it draws: the rectangles inside the star, none outside it.
+    QImage image = blank(QSize(300, 300));
+    ASSERT_TRUE(play(image, restoredStarClips(1000, 3)));
+    EXPECT_EQ(rgbAt(image, 150, 150), 0x000000u);
+    for (const QPoint at : { QPoint(6, 6), QPoint(294, 150), QPoint(150, 294) })
+        EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
+}
+
 namespace {
 
 // A field of a record: mostly on the picture, often far off it, sometimes
