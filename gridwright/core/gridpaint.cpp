@@ -140,8 +140,23 @@ void TGrid::DrawClueArrows(QPainter &canvas)
     canvas.restore();
 }
 
+void TPasteImage::Draw(QPainter &canvas, const QRect &target,
+                       platform::MetafileBudget &budget) const
+{
+    if (Kind == pkMetafile) {
+        platform::playMetafile(canvas, Data, target, budget);
+    } else {
+        const QImage &picture = Bitmap();
+        if (!picture.isNull())
+            canvas.drawImage(target, picture);
+    }
+}
+
 void TGrid::DrawImages(QPainter &canvas)
 {
+    // One budget for the clips of every picture of this drawing: however
+    // many pictures there are, they cost together what one picture may.
+    platform::MetafileBudget budget;
     for (const auto &image : Images) {
         const QRect cell = image->GetCellRect(CellSize, *this);
         // Pictures and print stretch every picture over its squares; on
@@ -158,13 +173,7 @@ void TGrid::DrawImages(QPainter &canvas)
         canvas.save();
         if (DrawingOnScreen)
             canvas.setClipRect(cell, Qt::IntersectClip);
-        if (image->Kind == pkMetafile) {
-            platform::playMetafile(canvas, image->Data, target);
-        } else {
-            const QImage &picture = image->Bitmap();
-            if (!picture.isNull())
-                canvas.drawImage(target, picture);
-        }
+        image->Draw(canvas, target, budget);
         canvas.restore();
         if (image->HasBorder)
             DrawImageBorder(canvas, *image);

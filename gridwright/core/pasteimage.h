@@ -11,9 +11,14 @@
 #include <memory>
 
 class QMimeData;
+class QPainter;
 class TGrid;
 class TStreamReader;
 class TStreamWriter;
+
+namespace platform {
+struct MetafileBudget;
+}
 
 // The stored kinds of picture data.
 enum TPictureKind : std::int32_t {
@@ -106,6 +111,10 @@ public:
     // A bitmap or icon picture decoded, kept until Data changes; null for a
     // metafile or a picture that cannot be read.
     const QImage &Bitmap() const;
+
+    // The picture stretched into target, its clips within what budget
+    // leaves.
+    void Draw(QPainter &canvas, const QRect &target, platform::MetafileBudget &budget) const;
 
     // The display mode as the dialog numbers it, and back.
     int PasteChoice() const;
