@@ -18,6 +18,9 @@ namespace {
 // The smallest corner number drawn on screen, in pixels, unless the square is
 // too small to hold it.
 constexpr int MinScreenNumberPixels = 9;
+// The device pixels that the renderings of a grid's pictures kept for the
+// screen may take together (64 MB).
+constexpr qint64 MaxShownPicturePixels = qint64(1) << 24;
 
 } // namespace
 
@@ -157,24 +160,50 @@ void TGrid::DrawImages(QPainter &canvas)
     // One budget for the clips of every picture of this drawing: however
     // many pictures there are, they cost together what one picture may.
     platform::MetafileBudget budget;
+    if (!DrawingOnScreen) {
+        // Pictures and print stretch every picture over its squares.
+        for (const auto &image : Images) {
+            image->Draw(canvas, image->GetCellRect(CellSize, *this), budget);
+            if (image->HasBorder)
+                DrawImageBorder(canvas, *image);
+        }
+        return;
+    }
+
+    // On screen a picture is shown as its display mode says, inside its
+    // squares, from its rendering kept at that size.
+    auto targetOf = [&](const TPasteImage &image, const QRect &cell) {
+        if (image.Stretch)
+            return cell;
+        const QSize natural = image.PictureSize(canvas.device()->logicalDpiX());
+        if (natural.isEmpty())
+            return cell;
+        QRect target(cell.topLeft(), natural);
+        if (image.Center)
+            target.moveCenter(cell.center());
+        return target;
+    };
+    // Renderings of another size, or of another picture, are let go before
+    // any is made, so that they do not hold the room the new ones need.
+    qint64 room = MaxShownPicturePixels;
     for (const auto &image : Images) {
         const QRect cell = image->GetCellRect(CellSize, *this);
-        // Pictures and print stretch every picture over its squares; on
-        // screen it is shown as its display mode says, inside its squares.
-        QRect target = cell;
-        if (DrawingOnScreen && !image->Stretch) {
-            const QSize natural = image->PictureSize(canvas.device()->logicalDpiX());
-            if (!natural.isEmpty()) {
-                target = QRect(cell.topLeft(), natural);
-                if (image->Center)
-                    target.moveCenter(cell.center());
-            }
+        if (!image->Shown.Holds(canvas, image->Data, targetOf(*image, cell), cell))
+            image->Shown.Forget();
+        room -= image->Shown.Pixels();
+    }
+    // Only the pictures inside what the canvas repaints.
+    const bool clipped = canvas.hasClipping();
+    const QRectF repainted = clipped ? canvas.clipBoundingRect() : QRectF();
+    for (const auto &image : Images) {
+        const QRect cell = image->GetCellRect(CellSize, *this);
+        if (!clipped || repainted.intersects(cell)) {
+            const TPasteImage &shown = *image;
+            image->Shown.Show(canvas, image->Data, targetOf(shown, cell), cell, room,
+                              [&](QPainter &painter, const QRect &target) {
+                                  shown.Draw(painter, target, budget);
+                              });
         }
-        canvas.save();
-        if (DrawingOnScreen)
-            canvas.setClipRect(cell, Qt::IntersectClip);
-        image->Draw(canvas, target, budget);
-        canvas.restore();
         if (image->HasBorder)
             DrawImageBorder(canvas, *image);
     }

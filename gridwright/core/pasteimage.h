@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shownpicture.h"
 #include "square.h"
 
 #include <QByteArray>
@@ -86,6 +87,8 @@ public:
     bool AutoSize = false;
     TPictureKind Kind = pkBitmap;
     QByteArray Data;
+    // Its rendering for the screen.
+    TShownPicture Shown;
 
     // An enhanced metafile: first record of type 1 with " EMF" at byte 40.
     static bool isEnhancedMetafile(const QByteArray &data);
