@@ -183,27 +183,38 @@ void TGrid::DrawImages(QPainter &canvas)
             target.moveCenter(cell.center());
         return target;
     };
+    auto draw = [&budget](const TPasteImage &image) {
+        return [&budget, &image](QPainter &painter, const QRect &target) {
+            image.Draw(painter, target, budget);
+        };
+    };
+    const bool clipped = canvas.hasClipping();
+    const QRectF repainted = clipped ? canvas.clipBoundingRect() : QRectF();
+    auto reached = [&](const QRect &cell) { return !clipped || repainted.intersects(cell); };
     // Renderings of another size, or of another picture, are let go before
     // any is made, so that they do not hold the room the new ones need.
     qint64 room = MaxShownPicturePixels;
+    bool renderAll = false;
     for (const auto &image : Images) {
         const QRect cell = image->GetCellRect(CellSize, *this);
-        if (!image->Shown.Holds(canvas, image->Data, targetOf(*image, cell), cell))
+        if (!image->Shown.Holds(canvas, image->Data, targetOf(*image, cell), cell)) {
             image->Shown.Forget();
+            renderAll = renderAll || reached(cell);
+        }
         room -= image->Shown.Pixels();
     }
-    // Only the pictures inside what the canvas repaints.
-    const bool clipped = canvas.hasClipping();
-    const QRectF repainted = clipped ? canvas.clipBoundingRect() : QRectF();
+    // When a picture this repaint reaches is to be drawn anew, every one not
+    // kept is, in order, from the one budget, as print draws them: which
+    // pictures a spent budget leaves without their costly clips then does
+    // not hang on where the window was scrolled. Only the pictures the
+    // repaint reaches are shown.
     for (const auto &image : Images) {
         const QRect cell = image->GetCellRect(CellSize, *this);
-        if (!clipped || repainted.intersects(cell)) {
-            const TPasteImage &shown = *image;
-            image->Shown.Show(canvas, image->Data, targetOf(shown, cell), cell, room,
-                              [&](QPainter &painter, const QRect &target) {
-                                  shown.Draw(painter, target, budget);
-                              });
-        }
+        const QRect target = targetOf(*image, cell);
+        if (renderAll && !image->Shown.Holds(canvas, image->Data, target, cell))
+            image->Shown.Render(canvas, image->Data, target, cell, room, draw(*image));
+        if (reached(cell))
+            image->Shown.Show(canvas, target, cell, draw(*image));
         if (image->HasBorder)
             DrawImageBorder(canvas, *image);
     }

@@ -20,11 +20,6 @@ QRect partOf(const QRect &target, const QRect &shown)
     return (target & shown).translated(-target.topLeft());
 }
 
-QSize devicePixels(QSize size, qreal ratio)
-{
-    return QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
-}
-
 } // namespace
 
 bool TShownPicture::Holds(const QPainter &canvas, const QByteArray &data, const QRect &target,
@@ -36,41 +31,51 @@ bool TShownPicture::Holds(const QPainter &canvas, const QByteArray &data, const 
         && m_part == partOf(target, shown) && m_image.devicePixelRatio() == ratioOf(canvas);
 }
 
-void TShownPicture::Show(QPainter &canvas, const QByteArray &data, const QRect &target,
-                         const QRect &shown, qint64 &room,
-                         const std::function<void(QPainter &, const QRect &)> &draw)
+bool TShownPicture::Render(const QPainter &canvas, const QByteArray &data, const QRect &target,
+                           const QRect &shown, qint64 &room, const Drawing &draw)
 {
+    room += Pixels();
+    Forget();
     const QRect part = partOf(target, shown);
     if (part.isEmpty())
-        return;
-    if (!Holds(canvas, data, target, shown)) {
-        room += Pixels();
-        Forget();
-        ++m_renderings;
-        const qreal ratio = ratioOf(canvas);
-        const QSize pixels = devicePixels(part.size(), ratio);
-        if (qint64(pixels.width()) * pixels.height() <= room)
-            m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        if (m_image.isNull()) {
-            canvas.save();
-            canvas.setClipRect(target & shown, Qt::IntersectClip);
-            draw(canvas, target);
-            canvas.restore();
-            return;
-        }
-        m_image.setDevicePixelRatio(ratio);
-        m_image.fill(Qt::transparent);
-        {
-            QPainter painter(&m_image);
-            painter.translate(-part.topLeft());
-            draw(painter, QRect(QPoint(0, 0), target.size()));
-        }
-        m_from = data;
-        m_size = target.size();
-        m_part = part;
-        room -= Pixels();
+        return false;
+    const qreal ratio = ratioOf(canvas);
+    const QSize pixels(int(std::ceil(part.width() * ratio)), int(std::ceil(part.height() * ratio)));
+    if (qint64(pixels.width()) * pixels.height() > room)
+        return false;
+    m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (m_image.isNull())
+        return false;
+    ++m_renderings;
+    m_image.setDevicePixelRatio(ratio);
+    m_image.fill(Qt::transparent);
+    {
+        QPainter painter(&m_image);
+        painter.translate(-part.topLeft());
+        draw(painter, QRect(QPoint(0, 0), target.size()));
     }
-    canvas.drawImage(part.translated(target.topLeft()), m_image);
+    m_from = data;
+    m_size = target.size();
+    m_part = part;
+    room -= Pixels();
+    return true;
+}
+
+void TShownPicture::Show(QPainter &canvas, const QRect &target, const QRect &shown,
+                         const Drawing &draw)
+{
+    const QRect within = target & shown;
+    if (within.isEmpty())
+        return;
+    if (!m_image.isNull()) {
+        canvas.drawImage(within, m_image);
+        return;
+    }
+    ++m_renderings;
+    canvas.save();
+    canvas.setClipRect(within, Qt::IntersectClip);
+    draw(canvas, target);
+    canvas.restore();
 }
 
 void TShownPicture::Forget()

@@ -16,18 +16,21 @@ class QPainter;
 class TShownPicture
 {
 public:
-    // Draws the picture of data at target, the part of it inside shown, from
-    // the rendering kept when it is one of that picture at that size and
-    // part; else renders it anew by draw (a painter and the picture's place
-    // on it) and keeps that, when it takes no more than room pixels, which
-    // are then taken from room. A rendering larger than that is not kept:
-    // draw paints straight onto the canvas.
-    void Show(QPainter &canvas, const QByteArray &data, const QRect &target, const QRect &shown,
-              qint64 &room, const std::function<void(QPainter &, const QRect &)> &draw);
-    // Whether the rendering kept would show the picture of data at target,
-    // within shown, on the canvas.
+    // How a picture is drawn: on a painter, stretched into a rectangle.
+    using Drawing = std::function<void(QPainter &, const QRect &)>;
+
+    // Whether the rendering kept shows the picture of data at target, the
+    // part of it inside shown, on the canvas.
     bool Holds(const QPainter &canvas, const QByteArray &data, const QRect &target,
                const QRect &shown) const;
+    // Renders that picture anew by draw, for the canvas, and keeps it in
+    // place of the one kept when it takes no more than room pixels, which
+    // are then taken from room; false, keeping nothing, when it takes more.
+    bool Render(const QPainter &canvas, const QByteArray &data, const QRect &target,
+                const QRect &shown, qint64 &room, const Drawing &draw);
+    // Shows the picture at target, inside shown: the rendering kept, or else
+    // the picture drawn by draw straight onto the canvas.
+    void Show(QPainter &canvas, const QRect &target, const QRect &shown, const Drawing &draw);
     void Forget();
     // The rendering's size in device pixels, width times height.
     qint64 Pixels() const;

@@ -18,7 +18,7 @@ namespace {
 
 struct PictureWindow : TCWWin
 {
-    PictureWindow() : TCWWin(10, 10) { }
+    explicit PictureWindow(int side = 10) : TCWWin(side, side) { }
 };
 
 void repaint(TCWWin &window)
@@ -91,4 +91,48 @@ TEST(PuzzleWindowPictures, ARepaintShowsAPictureWithoutPlayingItAgain)
     }
     EXPECT_EQ(withPicture, played);
     EXPECT_EQ(withPicture.pixel(cell.width() / 2, cell.height() / 2) & 0xFFFFFF, 0u);
+}
+
+// Copies of a picture whose clips cost much to combine, more than one budget
+// takes: on the screen, as in print, the first copies keep their costly
+// clips and the last go without, wherever the window was scrolled when the
+// pictures were first drawn. (None reaches the grid's edge, where a picture
+// grows by half a line.)
+TEST(PuzzleWindowPictures, TheSameCopiesKeepTheirCostlyClipsWhereverTheWindowIsScrolled)
+{
+    PictureWindow window(12);
+    TGrid &grid = *window.Grid;
+    const QByteArray data = crossedStarsFilled(32, 3);
+    for (int i = 0; i < 25; ++i) {
+        auto picture = std::make_unique<TPasteImage>();
+        picture->Kind = pkMetafile;
+        picture->Data = data;
+        TPasteImage &image = grid.AddImage(std::move(picture));
+        TImagePlacement placement;
+        placement.LeftSq = placement.GridX = 1 + 2 * (i % 5);
+        placement.TopSq = placement.GridY = 1 + 2 * (i / 5);
+        placement.WidthSq = placement.HeightSq = 2;
+        placement.Frame = false;
+        grid.PlaceImage(placement, image);
+    }
+    window.SetCellSize(30);
+    window.resize(150, 150);
+    auto *area = window.findChild<QScrollArea *>("ClientArea");
+    ASSERT_NE(area, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    repaint(window);
+    area->verticalScrollBar()->setValue(0);
+    area->horizontalScrollBar()->setValue(0);
+    repaint(window);
+
+    auto shown = [&](const TPasteImage &image) {
+        return window.GridControl->grab(image.GetCellRect(grid.CellSize, grid)).toImage();
+    };
+    const TPasteImage &first = *grid.Images.front();
+    const TPasteImage &last = *grid.Images.back();
+    EXPECT_EQ(shown(*grid.Images[1]), shown(first));
+    EXPECT_NE(shown(last), shown(first));
 }
