@@ -149,7 +149,7 @@ constexpr int MaxRegionRects = 4096;
 // a budget, three things are bounded: the points of all the areas the clips
 // are built from; the points of all the clips handed to the painter, which
 // takes each as new work (a PDF writes each point into the page again, some
-// 25 bytes held until the page ends); and the work of combining areas
+// 40 bytes held until the page ends); and the work of combining areas
 // neither of which is a rectangle. That work grows with the square of the
 // edges the two areas have once they are cut where they cross (see
 // "Crossing edges" below), so the crossings are counted, within what is
