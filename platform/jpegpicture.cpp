@@ -36,8 +36,9 @@ Reading &readingOf(j_common_ptr info)
     return *static_cast<Reading *>(info->client_data);
 }
 
-// Leaves the library for good: back to the setjmp in decode, which destroys
-// its state. The library allows this from any of its handlers.
+// Leaves the library for good, back to the setjmp in decode; its caller
+// destroys the library's state. The library allows this from any of its
+// handlers.
 [[noreturn]] void stop(j_common_ptr info, JpegPicture::Fault fault)
 {
     Reading &reading = readingOf(info);
