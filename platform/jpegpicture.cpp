@@ -55,12 +55,11 @@ Reading &readingOf(j_common_ptr info)
 // Warnings are the library's word for data it went on past: the end of the
 // bytes (it supplies an end marker), coded data that ran out or makes no
 // sense (it fills in zeros), bytes between markers (it skips them). Any of
-// these stops the reading. Where the data ran into the end of the file, the
-// file was cut short, whether or not its end marker was put back.
-// The rest (a scan out of the usual order, an unknown version or colour
-// transform) leave a picture the library decodes as it defines, at no more
-// cost than the scans already bound; they are counted, and the reading goes
-// on. Trace messages are not wanted.
+// these stops the reading, but for bytes just before the end marker. Where the data ran into the
+// end of the file, the file was cut short, whether or not its end marker was put back. The rest (a
+// scan out of the usual order, an unknown version or colour transform) leave a picture the library
+// decodes as it defines, at no more cost than the scans already bound; they are counted, and the
+// reading goes on. Trace messages are not wanted.
 void onMessage(j_common_ptr info, int level)
 {
     if (level >= 0)
@@ -76,6 +75,13 @@ void onMessage(j_common_ptr info, int level)
         stop(info,
              info->err->msg_parm.i[0] == JPEG_EOI ? JpegPicture::CutShort : JpegPicture::Damaged);
     case JWRN_EXTRANEOUS_DATA:
+        // Padding after the last scan, which some cameras write, hides
+        // nothing and costs nothing: the picture is whole before it.
+        if (info->err->msg_parm.i[1] == JPEG_EOI) {
+            ++info->err->num_warnings;
+            return;
+        }
+        stop(info, JpegPicture::Damaged);
     case JWRN_HUFF_BAD_CODE:
     case JWRN_ARITH_BAD_CODE:
         stop(info, JpegPicture::Damaged);

@@ -263,7 +263,10 @@ inline JpegReadThrough readThrough(const QByteArray &bytes, qint64 pixelLimit = 
         std::longjmp(r->stop, 1);
     };
     reading.errors.emit_message = [](j_common_ptr info, int level) {
-        if (level < 0)
+        // Bytes just before the end marker are padding, not a fault.
+        const bool padding
+            = info->err->msg_code == JWRN_EXTRANEOUS_DATA && info->err->msg_parm.i[1] == JPEG_EOI;
+        if (level < 0 && !padding)
             static_cast<Reading *>(info->client_data)->found.warnings.append(info->err->msg_code);
     };
     reading.info.client_data = &reading;
@@ -504,6 +507,9 @@ inline QList<JpegCase> jpegCases()
         { "a resolution", writeJpeg(picture, resolution), {} },
         { "an Exif orientation", writeJpeg(picture, turned), {} },
         { "more after the end", baseline + QByteArray(100, '\xff') + "more", {} },
+        { "padding before its end marker",
+          baseline.chopped(2) + QByteArray(7, '\0') + QByteArray("\xff\xd9", 2),
+          {} },
         { "as many scans as a picture may have",
           jpegInScans(tenScans, platform::MaxJpegScans),
           {} },
