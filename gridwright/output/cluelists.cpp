@@ -282,7 +282,7 @@ void TClueListPrinter::run()
 
 QFont TClueListPrinter::fitted(const QString &text, const QFont &font, double scale, int room) const
 {
-    const double tallest = m_columnRoom / 2.0;
+    const double tallest = std::min(m_columnRoom / 2.0, double(MaxLetterTwips));
     if (tallest > 0 && m_lineHeight * scale > tallest)
         scale = tallest * 0.95 / m_lineHeight;
     QFont drawn = font;

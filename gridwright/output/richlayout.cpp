@@ -43,11 +43,21 @@ constexpr double ScreenDotsPerInch = 96;
 // of a second of work.
 constexpr double WindowHeight = 2'000'000;
 
+// A letter's size in twips: its points, or pixels of the layout device.
+double letterTwips(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() * TwipsPerInch / 72 : font.pixelSize();
+}
+
 // What lines of a character format can take, in twips of the layout.
 struct TFormatMeasure
 {
-    explicit TFormatMeasure(const QFont &font) : font(font), metrics(font, twipsDevice())
+    explicit TFormatMeasure(const QFont &given)
+        : font(given), bounded(letterTwips(given) > MaxLetterTwips)
     {
+        if (bounded)
+            font.setPointSizeF(MaxLetterTwips * 72.0 / TwipsPerInch);
+        metrics = QFontMetricsF(font, twipsDevice());
         lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
         latin.fill(-1);
     }
@@ -101,8 +111,11 @@ struct TFormatMeasure
     }
 
     QFont font;
-    QFontMetricsF metrics;
-    double lineSpacing;
+    // Whether the format's letters are larger than any laid out, and
+    // measured at the largest size instead.
+    bool bounded;
+    QFontMetricsF metrics { QFont() };
+    double lineSpacing = 0;
     std::array<double, 256> latin;
     std::unordered_map<char16_t, double> other;
     std::unordered_map<char16_t, double> drawn;
@@ -166,6 +179,8 @@ void FitToColumn(QTextDocument &document, int width, int height)
             = measures.of(document, block.charFormatIndex(), block.charFormat());
         if (tallest > 0 && mark.lineSpacing > tallest)
             QTextCursor(block).mergeBlockCharFormat(mark.scaled(tallest / mark.lineSpacing));
+        else if (mark.bounded)
+            QTextCursor(block).mergeBlockCharFormat(mark.scaled(1));
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             TFormatMeasure &measure
@@ -181,7 +196,7 @@ void FitToColumn(QTextDocument &document, int width, int height)
                 if (widest * scale > room)
                     scale = room / widest;
             }
-            if (scale < 1) {
+            if (scale < 1 || measure.bounded) {
                 changes.push_back({ fragment.position(), fragment.position() + fragment.length(),
                                     measure.scaled(scale) });
             }

@@ -21,6 +21,11 @@ class QTextDocument;
 // into them takes its paragraph indents in these units.
 constexpr int TwipsPerInch = 1440;
 
+// The largest letters laid out, in twips (400 points): font engines
+// measure much larger ones wrongly, their ascent overflowing into a
+// negative number, so larger letters are set at this size first.
+constexpr int MaxLetterTwips = 8000;
+
 // A run of whole lines of a document: characters from to to (exclusive),
 // the band's top in the document and its height, in twips; and where its
 // first line ends and its last line starts.
@@ -43,9 +48,10 @@ void LayOutInTwips(QTextDocument &document, int width);
 // Makes every character of the document print inside a column width twips
 // wide whose empty column is height twips tall (0: any height), however its
 // text is formatted: each paragraph keeps at least half the width between
-// its indents, letters too wide for their paragraph's lines or taller than
-// half the height are set smaller (so that two of the tallest still fit on
-// one line), and a word wider than a line breaks. Changes only the
+// its indents, letters larger than MaxLetterTwips, too wide for their
+// paragraph's lines or taller than half the height are set smaller (so
+// that two of the tallest still fit on one line), and a word wider than a
+// line breaks. Changes only the
 // document, for laying out: what it was made from stays as it was.
 void FitToColumn(QTextDocument &document, int width, int height);
 
