@@ -344,16 +344,9 @@ void TTextLines::DropLastLines(int count)
 }
 
 TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int height)
-    : m_document(std::move(document)), m_width(width), m_height(height),
-      m_length(TextLength(*m_document)), m_text(m_document->toPlainText())
+    : m_document(std::move(document)), m_width(width), m_height(height)
 {
-    FitToColumn(*m_document, m_width, m_height);
-    m_measure = std::make_unique<TWindowMeasure>();
-    // Too tall for one layout at this width: a window at a time.
-    if (stretchEnd(0) < m_length)
-        m_windowed = true;
-    else
-        layOut();
+    fit();
 }
 
 TLaidOutText::TLaidOutText() = default;
@@ -397,37 +390,57 @@ void TLaidOutText::keepInWidth(QTextDocument &document)
     }
 }
 
-void TLaidOutText::SetWidth(int width)
+void TLaidOutText::fit()
 {
-    m_width = width;
+    m_length = TextLength(*m_document);
+    m_text = m_document->toPlainText();
     m_window.reset();
     FitToColumn(*m_document, m_width, m_height);
-    // A narrower column can make a text too tall to lay out whole.
-    if (!m_windowed && stretchEnd(0) < m_length)
-        m_windowed = true;
+    m_measure = std::make_unique<TWindowMeasure>();
+    // Too tall for one layout at this width: a window at a time.
+    m_windowed = stretchEnd(0) < m_length;
     if (!m_windowed)
         layOut();
 }
 
-void TLaidOutText::makeWindow(int start, int end)
+int TLaidOutText::Refit(int from, int width, int height)
 {
+    const bool roomEnough = height > 0 ? m_height > 0 && m_height <= height : m_height <= 0;
+    if (width == m_width && roomEnough)
+        return from;
+    if (from > 0)
+        m_document = copy(from, m_length);
+    m_width = width;
+    m_height = height;
+    fit();
+    return 0;
+}
+
+std::unique_ptr<QTextDocument> TLaidOutText::copy(int start, int end) const
+{
+    QTextCursor source(m_document.get());
+    source.setPosition(start);
+    source.setPosition(end, QTextCursor::KeepAnchor);
+    auto copied = std::make_unique<QTextDocument>();
+    copied->setDefaultFont(m_document->defaultFont());
+    copied->setDefaultTextOption(m_document->defaultTextOption());
+    QTextCursor into(copied.get());
+    into.insertFragment(source.selection());
     const QTextBlock block = m_document->findBlock(start);
     QTextBlockFormat format = block.blockFormat();
-    // A window that starts inside a paragraph goes on with its other lines.
+    // A copy that starts inside a paragraph goes on with its other lines.
     if (start != block.position())
         format.setTextIndent(0);
+    QTextCursor(copied->begin()).setBlockFormat(format);
+    return copied;
+}
+
+void TLaidOutText::makeWindow(int start, int end)
+{
     for (;;) {
         if (m_poll)
             m_poll();
-        QTextCursor source(m_document.get());
-        source.setPosition(start);
-        source.setPosition(end, QTextCursor::KeepAnchor);
-        auto window = std::make_unique<QTextDocument>();
-        window->setDefaultFont(m_document->defaultFont());
-        window->setDefaultTextOption(m_document->defaultTextOption());
-        QTextCursor into(window.get());
-        into.insertFragment(source.selection());
-        QTextCursor(window->begin()).setBlockFormat(format);
+        std::unique_ptr<QTextDocument> window = copy(start, end);
         LayOutInTwips(*window, m_width);
         m_window = std::move(window);
         m_windowStart = start;
@@ -537,4 +550,9 @@ void SetParagraphIndents(QTextCursor &cursor, int firstLine, int otherLines)
 int TextWidthTwips(const QString &text, const QFont &font)
 {
     return int(std::ceil(QFontMetricsF(font, twipsDevice()).horizontalAdvance(text)));
+}
+
+int TextHeightTwips(const QFont &font)
+{
+    return int(std::ceil(QFontMetricsF(font, twipsDevice()).height()));
 }

@@ -119,8 +119,13 @@ public:
     ~TLaidOutText();
 
     int Width() const { return m_width; }
-    // Lays the text out again at another width.
-    void SetWidth(int width);
+    // The height of the empty column the text is fitted to (0: any).
+    int Height() const { return m_height; }
+    // Fits the rest of the text from character from (which starts a line)
+    // to a column of another width, or one with less room, and lays it
+    // out again as a text of its own: gives where the rest starts, 0 when
+    // it was laid out again, from when the column changed nothing.
+    int Refit(int from, int width, int height);
     int Length() const { return m_length; }
     bool Windowed() const { return m_windowed; }
     // Called before each window is laid out, so that a long text lets the
@@ -134,7 +139,12 @@ public:
     QString Text(int from, int to) const;
 
 private:
+    // Fits the document to the column and lays it out, whole or the first
+    // window.
+    void fit();
     void layOut();
+    // Characters start to end of the document, with their formats.
+    std::unique_ptr<QTextDocument> copy(int start, int end) const;
     // Where a window from start may end.
     int stretchEnd(int start) const;
     void makeWindow(int start, int end);
@@ -177,3 +187,6 @@ void SetParagraphIndents(QTextCursor &cursor, int firstLine, int otherLines);
 
 // The width of the text in the font, in twips.
 int TextWidthTwips(const QString &text, const QFont &font);
+
+// The height of a line of the font, in twips.
+int TextHeightTwips(const QFont &font);

@@ -252,7 +252,9 @@ std::string joined(const std::vector<std::string> &faults, std::size_t most = 5)
 
 } // namespace
 
-// Entries with clue text of extreme sizes used to be lost.
+// Entries that clue text of extreme sizes, or answers in letters wider than
+// their column, used to lose, put off the paper or outside their column;
+// labels taller than their clue were drawn over by the next one.
 TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
 {
     const QByteArray hugeBlank = "\\pard\\f0\\fs3276  {\\fs20 ZCBBBBN ZCBBBBP ZCBBBBQ}\\par";
@@ -275,6 +277,12 @@ TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
         { "a word of 1,638 points with answers at clue width 89 on Letter", hugeWord, 4, true, 89,
           Letter },
         { "the same at clue width 90", hugeWord, 4, true, 90, Letter },
+        { "answers in 36 points beside a clue column of 90 percent", plain, 36, true, 90, A4 },
+        { "answers in 72 points beside a clue column of 90 percent", plain, 72, true, 90, Letter },
+        { "answers in 150 points", plain, 150, true, 90, A4 },
+        { "answers in 400 points", plain, 400, true, 50, Letter },
+        { "labels in 72 points beside clues in 1 point", "\\pard\\f0\\fs2 tiny\\par", 72, false, 50,
+          A4 },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
