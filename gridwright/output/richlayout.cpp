@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -47,6 +49,166 @@ constexpr double WindowHeight = 2'000'000;
 double letterTwips(const QFont &font)
 {
     return font.pointSizeF() > 0 ? font.pointSizeF() * TwipsPerInch / 72 : font.pixelSize();
+}
+
+// A character format of the font's size times scale, a little short of
+// it.
+QTextCharFormat sizeTimes(const QFont &font, double scale)
+{
+    QTextCharFormat format;
+    if (font.pointSizeF() > 0)
+        format.setFontPointSize(font.pointSizeF() * scale * 0.95);
+    else
+        format.setProperty(QTextFormat::FontPixelSize,
+                           std::max(int(font.pixelSize() * scale * 0.95), 1));
+    return format;
+}
+
+// A change of format, made once a document has been walked through.
+struct TFormatChange
+{
+    int from;
+    int to;
+    QTextCharFormat format;
+};
+
+void applyChanges(QTextDocument &document, const std::vector<TFormatChange> &changes)
+{
+    for (const TFormatChange &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.from);
+        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(change.format);
+    }
+}
+
+// Sets the letters of characters from to to scale times smaller.
+void scaleLetters(QTextDocument &document, int from, int to, double scale)
+{
+    std::vector<TFormatChange> changes;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(fragment.position(), from);
+            const int end = std::min(fragment.position() + fragment.length(), to);
+            if (start < end) {
+                const QFont font = fragment.charFormat().font().resolve(document.defaultFont());
+                changes.push_back({ start, end, sizeTimes(font, scale) });
+            }
+        }
+    }
+    applyChanges(document, changes);
+}
+
+// Where the text of lines goes as they are drawn. Qt can lay a tab out
+// narrower than it draws it, so a line holding one is measured by drawing
+// it here, on a device of the layout's dots per inch.
+class TDrawnExtent : public QPaintDevice
+{
+public:
+    TDrawnExtent() : m_engine(*this) { }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    // From the left of the leftmost letter to the right of the rightmost,
+    // blanks at the ends of lines left out.
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return TwipsPerInch;
+        case PdmWidth:
+        case PdmHeight:
+            return std::numeric_limits<int>::max() / 2;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return int(std::numeric_limits<int>::max() / 2 / TwipsPerInch * 25.4);
+        case PdmNumColors:
+            return 2;
+        case PdmDepth:
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(TDrawnExtent &extent) : m_extent(extent) { }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override { }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        // Underlines and the like are no text.
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
+        void drawPath(const QPainterPath &) override { }
+        Type type() const override { return QPaintEngine::User; }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QString text = item.text();
+            qsizetype kept = text.size();
+            while (kept > 0 && text.at(kept - 1).isSpace())
+                --kept;
+            if (kept == 0)
+                return;
+            const double trailing
+                = QFontMetricsF(item.font(), painter()->device()).horizontalAdvance(text.mid(kept));
+            m_extent.left = std::min(m_extent.left, p.x());
+            m_extent.right = std::max(m_extent.right, p.x() + item.width() - trailing);
+        }
+
+    private:
+        TDrawnExtent &m_extent;
+    };
+    mutable Engine m_engine;
+};
+
+// How far, in percent of the letters' height, a superscript in the font
+// may be raised, or a subscript lowered, and stay inside its line. Qt sets
+// them two thirds of the size, in whole points, and makes the line no
+// taller for them: by default a superscript reaches above its line by a
+// quarter of its height, and a subscript below it.
+double scriptBaseline(const QFont &font, bool super)
+{
+    const QFontMetricsF metrics(font, twipsDevice());
+    QFont smaller = font;
+    if (font.pointSize() > 0) {
+        // A size that comes to no whole point is left as it is.
+        if (font.pointSize() * 2 / 3 > 0)
+            smaller.setPointSize(font.pointSize() * 2 / 3);
+    } else if (font.pixelSize() * 2 / 3 > 0) {
+        smaller.setPixelSize(font.pixelSize() * 2 / 3);
+    }
+    const QFontMetricsF small(smaller, twipsDevice());
+    const double height = metrics.ascent() + metrics.descent();
+    // What the smaller letters leave of the line's ascent or descent, a
+    // little short of it.
+    const double room
+        = super ? metrics.ascent() - small.ascent() : metrics.descent() - small.descent();
+    return height > 0 ? std::max(100 * room * 0.9 / height, 0.0) : 0;
+}
+
+// Blanks in place of the tabs of characters from to to.
+void untab(QTextDocument &document, int from, int to)
+{
+    for (int at = from; at < to; ++at) {
+        if (document.characterAt(at) != QLatin1Char('\t'))
+            continue;
+        QTextCursor cursor(&document);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral(" "), cursor.charFormat());
+    }
 }
 
 // What lines of a character format can take, in twips of the layout.
@@ -99,17 +261,7 @@ struct TFormatMeasure
         return most;
     }
     // The format's size times scale, a little short of it.
-    QTextCharFormat scaled(double scale) const
-    {
-        QTextCharFormat format;
-        if (font.pointSizeF() > 0)
-            format.setFontPointSize(font.pointSizeF() * scale * 0.95);
-        else
-            format.setProperty(QTextFormat::FontPixelSize,
-                               std::max(int(font.pixelSize() * scale * 0.95), 1));
-        return format;
-    }
-
+    QTextCharFormat scaled(double scale) const { return sizeTimes(font, scale); }
     QFont font;
     // Whether the format's letters are larger than any laid out, and
     // measured at the largest size instead.
@@ -152,28 +304,31 @@ void FitToColumn(QTextDocument &document, int width, int height)
     // A line is as tall as its tallest letters above the baseline and its
     // deepest below it, which two formats can share between them.
     const double tallest = height > 0 ? height / 2.0 : 0;
+    // Tab stops are kept in pixels of a screen and laid out scaled to the
+    // device.
+    const double tabScale = twipsDevice()->logicalDpiX() / ScreenDotsPerInch;
     TFormatMeasures measures;
-    struct TChange
-    {
-        int from;
-        int to;
-        QTextCharFormat format;
-    };
-    std::vector<TChange> changes;
+    std::vector<TFormatChange> changes;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         const double left = std::clamp(format.leftMargin(), 0.0, half);
         const double right = std::clamp(format.rightMargin(), 0.0, half - left);
         const double first
             = std::clamp(format.leftMargin() + format.textIndent(), 0.0, half - right);
+        const double room = width - right - std::max(left, first);
+        // A tab stop past the room of the lines would send what follows it
+        // out of the column.
+        QList<QTextOption::Tab> tabs = format.tabPositions();
+        const qsizetype tabCount = tabs.size();
+        tabs.removeIf([&](const QTextOption::Tab &tab) { return tab.position * tabScale > room; });
         if (left != format.leftMargin() || right != format.rightMargin()
-            || first - left != format.textIndent()) {
+            || first - left != format.textIndent() || tabs.size() != tabCount) {
             format.setLeftMargin(left);
             format.setRightMargin(right);
             format.setTextIndent(first - left);
+            format.setTabPositions(tabs);
             QTextCursor(block).setBlockFormat(format);
         }
-        const double room = width - right - std::max(left, first);
         // An empty paragraph is as tall as its mark's format.
         const TFormatMeasure &mark
             = measures.of(document, block.charFormatIndex(), block.charFormat());
@@ -183,8 +338,8 @@ void FitToColumn(QTextDocument &document, int width, int height)
             QTextCursor(block).mergeBlockCharFormat(mark.scaled(1));
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            TFormatMeasure &measure
-                = measures.of(document, fragment.charFormatIndex(), fragment.charFormat());
+            const QTextCharFormat given = fragment.charFormat();
+            TFormatMeasure &measure = measures.of(document, fragment.charFormatIndex(), given);
             double scale = 1;
             if (tallest > 0 && measure.lineSpacing > tallest)
                 scale = tallest / measure.lineSpacing;
@@ -196,18 +351,33 @@ void FitToColumn(QTextDocument &document, int width, int height)
                 if (widest * scale > room)
                     scale = room / widest;
             }
-            if (scale < 1 || measure.bounded) {
-                changes.push_back({ fragment.position(), fragment.position() + fragment.length(),
-                                    measure.scaled(scale) });
+            QTextCharFormat change;
+            if (scale < 1 || measure.bounded)
+                change = measure.scaled(scale);
+            const QTextCharFormat::VerticalAlignment vertical = given.verticalAlignment();
+            if (vertical == QTextCharFormat::AlignSuperScript
+                || vertical == QTextCharFormat::AlignSubScript) {
+                QFont font = measure.font;
+                if (change.hasProperty(QTextFormat::FontPointSize))
+                    font.setPointSizeF(change.fontPointSize());
+                else if (change.hasProperty(QTextFormat::FontPixelSize))
+                    font.setPixelSize(change.intProperty(QTextFormat::FontPixelSize));
+                const bool super = vertical == QTextCharFormat::AlignSuperScript;
+                const double baseline
+                    = std::min(super ? given.superScriptBaseline() : given.subScriptBaseline(),
+                               scriptBaseline(font, super));
+                if (super)
+                    change.setSuperScriptBaseline(baseline);
+                else
+                    change.setSubScriptBaseline(baseline);
+            }
+            if (!change.properties().isEmpty()) {
+                changes.push_back(
+                    { fragment.position(), fragment.position() + fragment.length(), change });
             }
         }
     }
-    for (const TChange &change : changes) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(change.from);
-        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(change.format);
-    }
+    applyChanges(document, changes);
 }
 
 // How far a window can reach before it could lay out taller than
@@ -300,11 +470,26 @@ TTextLines::TTextLines(const QTextDocument &document)
             const QTextLine line = layout->lineAt(i);
             const int top = int(std::floor(at.y() + line.y()));
             const int bottom = int(std::ceil(at.y() + line.y() + line.height()));
-            m_widest
-                = std::max(m_widest, int(std::ceil(at.x() + line.x() + line.naturalTextWidth())));
-            m_lines.push_back({ block.position() + line.textStart(),
-                                block.position() + line.textStart() + line.textLength(), top,
-                                bottom, i });
+            const int from = block.position() + line.textStart();
+            const int to = from + line.textLength();
+            // Where the line's text goes, aligned as its paragraph is.
+            QRectF text = line.naturalTextRect();
+            const bool tabs = QStringView(m_text).mid(from, to - from).contains(u'\t');
+            if (tabs) {
+                TDrawnExtent drawn;
+                {
+                    QPainter painter(&drawn);
+                    line.draw(&painter, QPointF(0, 0));
+                }
+                if (drawn.left <= drawn.right)
+                    text = text.united(QRectF(drawn.left, text.top(), drawn.right - drawn.left, 1));
+            }
+            const int left = int(std::floor(at.x() + text.left()));
+            const int right = int(std::ceil(at.x() + text.right()));
+            m_widest = std::max(m_widest, right);
+            m_leftmost = std::min(m_leftmost, left);
+            m_tallest = std::max(m_tallest, bottom - top);
+            m_lines.push_back({ from, to, top, bottom, i, left, right, tabs });
         }
     }
 }
@@ -337,6 +522,24 @@ TTextBand TTextLines::FormatRange(int from, int maxHeight) const
     return band;
 }
 
+std::vector<TTextLines::TOutside> TTextLines::Outside(int width, int height) const
+{
+    std::vector<TOutside> outside;
+    for (const Line &line : m_lines) {
+        double scale = 1;
+        if (line.left < -1 || line.right > width + 1) {
+            // The line's text keeps its place, or starts at the column's
+            // edge where it starts before it.
+            scale = (width - std::max(line.left, 0)) / double(std::max(line.right - line.left, 1));
+        }
+        if (height > 0 && line.bottom - line.top > height)
+            scale = std::min(scale, height / double(line.bottom - line.top));
+        if (scale < 1)
+            outside.push_back({ line.from, line.to, std::max(scale, 0.01), line.tabs });
+    }
+    return outside;
+}
+
 void TTextLines::DropLastLines(int count)
 {
     m_lines.resize(std::size_t(std::max(int(m_lines.size()) - count, 0)));
@@ -365,12 +568,12 @@ void TLaidOutText::layOut()
 {
     LayOutInTwips(*m_document, m_width);
     m_lines = TTextLines(*m_document);
-    keepInWidth(*m_document);
+    keepInColumn(*m_document);
 }
 
-void TLaidOutText::keepInWidth(QTextDocument &document)
+void TLaidOutText::keepInColumn(QTextDocument &document)
 {
-    if (m_lines.Widest() <= m_width + 1)
+    if (m_lines.Inside(m_width, m_height))
         return;
     // Breaking a text that offers no break of its own, in letters of many
     // sizes, Qt can give up on breaking between words or anywhere and put
@@ -386,6 +589,22 @@ void TLaidOutText::keepInWidth(QTextDocument &document)
     for (int tries = 0; tries < 2 && m_lines.Widest() > m_width + 1; ++tries) {
         document.setTextWidth(
             std::max(document.textWidth() - (m_lines.Widest() - m_width), m_width / 2.0));
+        m_lines = TTextLines(document);
+    }
+    // A line can hold no less than a letter with the blanks before it, one
+    // centred or set right that is wider than the column starts before it,
+    // and letters of two fonts can make a line taller than either: the
+    // letters of a line still outside the column are set smaller until it
+    // fits.
+    for (int tries = 0; tries < 4 && !m_lines.Inside(m_width, m_height); ++tries) {
+        for (const TTextLines::TOutside &line : m_lines.Outside(m_width, m_height)) {
+            // A tab to a stop past the column takes no less room for
+            // smaller letters: it is printed as a blank.
+            if (line.Tabs)
+                untab(document, line.From, line.To);
+            else
+                scaleLetters(document, line.From, line.To, line.Scale);
+        }
         m_lines = TTextLines(document);
     }
 }
@@ -446,7 +665,7 @@ void TLaidOutText::makeWindow(int start, int end)
         m_windowStart = start;
         m_windowEnd = end;
         m_lines = TTextLines(*m_window);
-        keepInWidth(*m_window);
+        keepInColumn(*m_window);
         m_lastWindow = end >= m_length;
         if (m_lastWindow)
             return;

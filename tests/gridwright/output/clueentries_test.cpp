@@ -299,3 +299,44 @@ TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
         EXPECT_TRUE(faults.empty()) << joined(faults);
     }
 }
+
+// Letters that Qt sets outside the line it lays out for them: a
+// superscript raised above the top of its column, a large letter raised
+// after small ones into the line above them, a subscript lowered past the
+// foot of its clue, a blank and the letter after it that one line cannot
+// hold, a tab drawn wider than it was laid out. (The other clues are
+// missing, and print the "no clue" text.)
+TEST(ClueEntries, EveryLineKeepsItsLettersInsideItsColumn)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray clue;
+        int cluePoints;
+        bool answers;
+        int clueWidth;
+    };
+    const Case cases[] = {
+        { "a superscript", "\\pard\\f0\\fs70\\super kmyjnq\\par", 6, true, 22 },
+        { "a large raised letter after small ones",
+          "\\pard\\f0\\fs16 the line above\\line small {\\fs144\\up6 W} small\\par", 10, false,
+          50 },
+        { "a subscript", "\\pard\\f0\\fs70\\sub gjpqy\\par", 6, true, 22 },
+        { "a blank before a letter as wide as the line", "\\pard\\f0\\fs600  WWW\\par", 12, false,
+          50 },
+        { "a tab after a word broken over lines",
+          "\\pard\\f0 eushgvpzwzggylsffMtwzrrcxyosfvyxpwrlglhtbb\\tab fldx vtojl jyt w M\\par", 72,
+          true, 48 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCluePrint print;
+        print.clues[0] = c.clue;
+        print.cluePoints = c.cluePoints;
+        print.answers = c.answers;
+        print.clueWidth = c.clueWidth;
+        print.paper = Letter;
+        const std::vector<std::string> faults = printFaults(print);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    }
+}
