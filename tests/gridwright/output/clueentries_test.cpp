@@ -4,6 +4,7 @@
 // piece by piece as the painter drew it.
 
 #include "drawntext.h"
+#include "hostilertf.h"
 #include "printfake.h"
 
 #include "gridwright/core/clue.h"
@@ -11,6 +12,7 @@
 #include "platform/rtfreader.h"
 #include "testutil.h"
 
+#include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -339,4 +341,50 @@ TEST(ClueEntries, EveryLineKeepsItsLettersInsideItsColumn)
         const std::vector<std::string> faults = printFaults(print);
         EXPECT_TRUE(faults.empty()) << joined(faults);
     }
+}
+
+// Seeded rounds of hostile clues (hostilertf.h), missing clues and plain
+// words: whatever the clues hold, in clue fonts of 4 to 400 points (and
+// 1,638), clue widths of 10 to 90 percent, on A4 and Letter, with answers
+// and without, every character of every entry is where it belongs.
+// HOSTILE_CLUE_ROUNDS sets how many rounds run (thousands by hand), and
+// HOSTILE_CLUE_SEED the seed.
+TEST(ClueEntries, HostileCluesSeededRounds)
+{
+    const int rounds = qEnvironmentVariableIsSet("HOSTILE_CLUE_ROUNDS")
+        ? qEnvironmentVariableIntValue("HOSTILE_CLUE_ROUNDS")
+        : 200;
+    const quint32 seed = qEnvironmentVariableIsSet("HOSTILE_CLUE_SEED")
+        ? quint32(qEnvironmentVariableIntValue("HOSTILE_CLUE_SEED"))
+        : 7201;
+    QRandomGenerator random(seed);
+    int failed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        TCluePrint print;
+        for (QByteArray &clue : print.clues) {
+            const int kind = hostile::pick(random, 6);
+            clue = kind == 0 ? QByteArray()
+                : kind == 1  ? QByteArray("\\pard\\f0 ") + hostile::word(random) + "\\par"
+                             : HostileRtfBody(random);
+        }
+        // Now and then a clue font larger than the font dialog offers,
+        // which only a file can hold.
+        const int fonts[] = { 4, 6, 8, 10, 12, 14, 24, 36, 72, 150, 400, 1638 };
+        print.cluePoints = hostile::pick(random, 3) ? fonts[hostile::pick(random, 12)]
+                                                    : 4 + hostile::pick(random, 397);
+        print.answers = hostile::pick(random, 2);
+        print.clueWidth = 10 + hostile::pick(random, 81);
+        print.paper = hostile::pick(random, 2) ? A4 : Letter;
+        const std::vector<std::string> faults = printFaults(print);
+        if (!faults.empty()) {
+            ++failed;
+            ADD_FAILURE() << "round " << round << ": clue font " << print.cluePoints
+                          << (print.answers ? " with answers" : "") << ", clue width "
+                          << print.clueWidth << (print.paper == A4 ? ", A4" : ", Letter")
+                          << joined(faults) << "\n  clues: " << print.clues[0].constData()
+                          << "\n  | " << print.clues[1].constData() << "\n  | "
+                          << print.clues[2].constData() << "\n  | " << print.clues[3].constData();
+        }
+    }
+    std::printf("%d of %d rounds passed\n", rounds - failed, rounds);
 }
