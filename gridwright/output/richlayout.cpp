@@ -2,9 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -101,77 +102,25 @@ void scaleLetters(QTextDocument &document, int from, int to, double scale)
     applyChanges(document, changes);
 }
 
-// Where the text of lines goes as they are drawn. Qt can lay a tab out
-// narrower than it draws it, so a line holding one is measured by drawing
-// it here, on a device of the layout's dots per inch.
-class TDrawnExtent : public QPaintDevice
+// Where the letters of a line go as they are drawn, from the left of the
+// leftmost to the right of the rightmost (empty where it has none): Qt can
+// lay a tab out narrower than it draws it, so a line holding one is
+// measured by the glyphs that drawing it places.
+QRectF drawnExtent(const QTextLine &line)
 {
-public:
-    TDrawnExtent() : m_engine(*this) { }
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-    // From the left of the leftmost letter to the right of the rightmost,
-    // blanks at the ends of lines left out.
     double left = std::numeric_limits<double>::max();
     double right = std::numeric_limits<double>::lowest();
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return TwipsPerInch;
-        case PdmWidth:
-        case PdmHeight:
-            return std::numeric_limits<int>::max() / 2;
-        case PdmWidthMM:
-        case PdmHeightMM:
-            return int(std::numeric_limits<int>::max() / 2 / TwipsPerInch * 25.4);
-        case PdmNumColors:
-            return 2;
-        case PdmDepth:
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+            left = std::min(left, positions[i].x());
+            right = std::max(right, positions[i].x() + advances[i].x());
         }
-        return 0;
     }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        explicit Engine(TDrawnExtent &extent) : m_extent(extent) { }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override { }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
-        // Underlines and the like are no text.
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-        void drawPath(const QPainterPath &) override { }
-        Type type() const override { return QPaintEngine::User; }
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            const QString text = item.text();
-            qsizetype kept = text.size();
-            while (kept > 0 && text.at(kept - 1).isSpace())
-                --kept;
-            if (kept == 0)
-                return;
-            const double trailing
-                = QFontMetricsF(item.font(), painter()->device()).horizontalAdvance(text.mid(kept));
-            m_extent.left = std::min(m_extent.left, p.x());
-            m_extent.right = std::max(m_extent.right, p.x() + item.width() - trailing);
-        }
-
-    private:
-        TDrawnExtent &m_extent;
-    };
-    mutable Engine m_engine;
-};
+    return left <= right ? QRectF(left, line.y(), right - left, line.height()) : QRectF();
+}
 
 // How far, in percent of the letters' height, a superscript in the font
 // may be raised, or a subscript lowered, and stay inside its line. Qt sets
@@ -475,15 +424,8 @@ TTextLines::TTextLines(const QTextDocument &document)
             // Where the line's text goes, aligned as its paragraph is.
             QRectF text = line.naturalTextRect();
             const bool tabs = QStringView(m_text).mid(from, to - from).contains(u'\t');
-            if (tabs) {
-                TDrawnExtent drawn;
-                {
-                    QPainter painter(&drawn);
-                    line.draw(&painter, QPointF(0, 0));
-                }
-                if (drawn.left <= drawn.right)
-                    text = text.united(QRectF(drawn.left, text.top(), drawn.right - drawn.left, 1));
-            }
+            if (tabs)
+                text = text.united(drawnExtent(line));
             const int left = int(std::floor(at.x() + text.left()));
             const int right = int(std::ceil(at.x() + text.right()));
             m_widest = std::max(m_widest, right);
