@@ -90,23 +90,6 @@ std::string describe(const TDrawnText &d)
         .toStdString();
 }
 
-// Where two texts part, readably; empty when they are the same.
-std::string difference(const QString &drawn, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < drawn.size() && at < expected.size() && drawn[at] == expected[at])
-        ++at;
-    if (at == drawn.size() && at == expected.size())
-        return {};
-    return QStringLiteral("%1 of %2 characters drawn, parting at %3: \"%4\" where \"%5\" belongs")
-        .arg(drawn.size())
-        .arg(expected.size())
-        .arg(at)
-        .arg(drawn.mid(std::max<qsizetype>(at - 10, 0), 30),
-             expected.mid(std::max<qsizetype>(at - 10, 0), 30))
-        .toStdString();
-}
-
 // Prints the puzzle and gives the faults found, none when every character
 // is where it belongs.
 std::vector<std::string> printFaults(const TCluePrint &c)
@@ -235,9 +218,12 @@ std::vector<std::string> printFaults(const TCluePrint &c)
     for (TStream &s : streams)
         closeLine(s);
     for (const TStream &s : streams) {
-        const std::string parted = difference(s.drawn, s.expected);
-        if (!parted.empty())
-            faults.push_back(std::string(s.name) + ": " + parted);
+        const std::string parted = firstDifference(s.drawn, s.expected);
+        if (!parted.empty()) {
+            faults.push_back(std::string(s.name) + ": " + std::to_string(s.drawn.size()) + " of "
+                             + std::to_string(s.expected.size()) + " characters drawn, parting "
+                             + parted);
+        }
     }
     return faults;
 }
@@ -252,6 +238,33 @@ std::string joined(const std::vector<std::string> &faults, std::size_t most = 5)
     return text;
 }
 
+// The first clue of the puzzle, printed in its clue font, mode, clue width
+// and paper beside the other three.
+struct TClueCase
+{
+    const char *name;
+    QByteArray clue;
+    int cluePoints;
+    bool answers;
+    int clueWidth;
+    QSize paper;
+};
+
+// others: the other clues; none: missing, the "no clue" text.
+void expectEveryCharacterInPlace(const TClueCase &c, const QByteArray &others)
+{
+    SCOPED_TRACE(c.name);
+    TCluePrint print;
+    print.clues[0] = c.clue;
+    print.clues[1] = print.clues[2] = print.clues[3] = others;
+    print.cluePoints = c.cluePoints;
+    print.answers = c.answers;
+    print.clueWidth = c.clueWidth;
+    print.paper = c.paper;
+    const std::vector<std::string> faults = printFaults(print);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 } // namespace
 
 // Entries that clue text of extreme sizes, or answers in letters wider than
@@ -262,16 +275,7 @@ TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
     const QByteArray hugeBlank = "\\pard\\f0\\fs3276  {\\fs20 ZCBBBBN ZCBBBBP ZCBBBBQ}\\par";
     const QByteArray hugeWord = "\\pard\\f0\\fs20 {\\fs3276 ZCBBBBC}ZCBBBBD ZCBBBBF\\par";
     const QByteArray plain = "\\pard\\f0\\fs20 Feline\\par";
-    struct Case
-    {
-        const char *name;
-        QByteArray clue;
-        int cluePoints;
-        bool answers;
-        int clueWidth;
-        QSize paper;
-    };
-    const Case cases[] = {
+    const TClueCase cases[] = {
         { "a blank and paragraph end of 1,638 points, 4 point clue font", hugeBlank, 4, false, 50,
           A4 },
         { "the same with answers", hugeBlank, 4, true, 50, A4 },
@@ -286,20 +290,8 @@ TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
         { "labels in 72 points beside clues in 1 point", "\\pard\\f0\\fs2 tiny\\par", 72, false, 50,
           A4 },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TCluePrint print;
-        print.clues[0] = c.clue;
-        print.clues[1] = plain;
-        print.clues[2] = plain;
-        print.clues[3] = plain;
-        print.cluePoints = c.cluePoints;
-        print.answers = c.answers;
-        print.clueWidth = c.clueWidth;
-        print.paper = c.paper;
-        const std::vector<std::string> faults = printFaults(print);
-        EXPECT_TRUE(faults.empty()) << joined(faults);
-    }
+    for (const TClueCase &c : cases)
+        expectEveryCharacterInPlace(c, plain);
 }
 
 // Letters that Qt sets outside the line it lays out for them: a
@@ -310,37 +302,20 @@ TEST(ClueEntries, ExtremeSizesKeepEveryCharacterInItsColumn)
 // missing, and print the "no clue" text.)
 TEST(ClueEntries, EveryLineKeepsItsLettersInsideItsColumn)
 {
-    struct Case
-    {
-        const char *name;
-        QByteArray clue;
-        int cluePoints;
-        bool answers;
-        int clueWidth;
-    };
-    const Case cases[] = {
-        { "a superscript", "\\pard\\f0\\fs70\\super kmyjnq\\par", 6, true, 22 },
+    const TClueCase cases[] = {
+        { "a superscript", "\\pard\\f0\\fs70\\super kmyjnq\\par", 6, true, 22, Letter },
         { "a large raised letter after small ones",
-          "\\pard\\f0\\fs16 the line above\\line small {\\fs144\\up6 W} small\\par", 10, false,
-          50 },
-        { "a subscript", "\\pard\\f0\\fs70\\sub gjpqy\\par", 6, true, 22 },
+          "\\pard\\f0\\fs16 the line above\\line small {\\fs144\\up6 W} small\\par", 10, false, 50,
+          Letter },
+        { "a subscript", "\\pard\\f0\\fs70\\sub gjpqy\\par", 6, true, 22, Letter },
         { "a blank before a letter as wide as the line", "\\pard\\f0\\fs600  WWW\\par", 12, false,
-          50 },
+          50, Letter },
         { "a tab after a word broken over lines",
           "\\pard\\f0 eushgvpzwzggylsffMtwzrrcxyosfvyxpwrlglhtbb\\tab fldx vtojl jyt w M\\par", 72,
-          true, 48 },
+          true, 48, Letter },
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TCluePrint print;
-        print.clues[0] = c.clue;
-        print.cluePoints = c.cluePoints;
-        print.answers = c.answers;
-        print.clueWidth = c.clueWidth;
-        print.paper = Letter;
-        const std::vector<std::string> faults = printFaults(print);
-        EXPECT_TRUE(faults.empty()) << joined(faults);
-    }
+    for (const TClueCase &c : cases)
+        expectEveryCharacterInPlace(c, {});
 }
 
 // Seeded rounds of hostile clues (hostilertf.h), missing clues and plain
