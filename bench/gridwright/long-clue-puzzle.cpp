@@ -1,7 +1,7 @@
 // Writes a puzzle file for print-bench whose one clue is a long text:
 //   long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]
 //                    [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS]
-//                    [--no-blanks] [--letters] [--paragraphs]
+//                    [--no-blanks] [--letters] [--paragraphs] [--rtf CLUE]
 // The grid is the single word CAT; its clue is "w1 w2 w3 ..." cut to
 // CHARACTERS characters, so a printout can be checked word by word. With
 // --size the clue is formatted text, all of it in PT points; --clue-font
@@ -12,7 +12,9 @@
 // --no-blanks runs its words together; --letters writes the words' numbers
 // in letters, a for 0 to j for 9 (w1 is wb), so that nothing in a clue
 // without blanks offers a line break; --paragraphs ends a paragraph after
-// each word, so that the paragraph controls count once a word.
+// each word, so that the paragraph controls count once a word. --rtf makes
+// the clue CLUE instead, formatted text as a puzzle keeps it (such as
+// {\pard\f0\fs20 text\par}); CHARACTERS is then not used.
 
 #include "benchpuzzle.h"
 #include "gridwright/core/clue.h"
@@ -30,7 +32,7 @@ int usage()
     std::fprintf(stderr,
                  "usage: long-clue-puzzle CHARACTERS OUT.GW4 [--size PT] [--clue-font PT]\n"
                  "       [--sizes PT,PT...] [--word K PT] [--paragraph CONTROLS] [--no-blanks]\n"
-                 "       [--letters] [--paragraphs]\n");
+                 "       [--letters] [--paragraphs] [--rtf CLUE]\n");
     return 2;
 }
 
@@ -55,6 +57,7 @@ int main(int argc, char **argv)
     bool blanks = true;
     bool letters = false;
     bool paragraphs = false;
+    QByteArray rtf;
     for (int i = 3; i < argc; ++i) {
         const QByteArray a = argv[i];
         const bool more = i + 1 < argc;
@@ -87,6 +90,8 @@ int main(int argc, char **argv)
             paragraphs = true;
         } else if (a == "--letters") {
             letters = true;
+        } else if (a == "--rtf" && more) {
+            rtf = argv[++i];
         } else {
             return usage();
         }
@@ -117,8 +122,10 @@ int main(int argc, char **argv)
         = !sizes.isEmpty() || bigWord > 0 || !paragraph.isEmpty() || !blanks || paragraphs;
     const QByteArray between = paragraphs ? "\\par " : " ";
     auto clue = std::make_unique<TClue>();
-    clue->PlainText = !formatted;
-    if (!formatted) {
+    clue->PlainText = !formatted && rtf.isEmpty();
+    if (!rtf.isEmpty()) {
+        clue->Text = rtf;
+    } else if (!formatted) {
         clue->Text = text;
     } else if (sizes.size() <= 1 && bigWord == 0 && blanks) {
         // A formatted clue is stored without the font table that opens it.

@@ -3,8 +3,10 @@
 //   picture-puzzle PICTURE OUT.GW4 [--copies N]
 // The grid is 5 x 5 and empty; the picture is stretched over its top left
 // 2 x 2 squares, so that a picture can be timed and checked wherever a grid
-// is drawn. With N copies the grid is as many 2 x 2 blocks across as down,
-// enough for N, and the copies cover them from the top left, row by row.
+// is drawn. Prints how long reading the picture took, the most memory held
+// by then, and the size of the puzzle written. With N copies the grid is as
+// many 2 x 2 blocks across as down, enough for N, and the copies cover them
+// from the top left, row by row.
 //
 // Two writers make enhanced metafiles whose clips cost much to draw:
 //   picture-puzzle --write-star-clips POINTS REPEATS OUT.emf
@@ -17,13 +19,16 @@
 // 32 points and 3 pairs). A star's points are each joined to the one almost
 // opposite: with POINTS / 2 - 1 even its middle is left out.
 
+#include "bench/peakmemory.h"
 #include "benchpuzzle.h"
 #include "gridwright/core/grid.h"
 #include "gridwright/core/pasteimage.h"
 #include "platform/error.h"
 #include "tests/platform/metafiletools.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 
@@ -89,8 +94,11 @@ int main(int argc, char **argv)
     const int blocks = int(std::ceil(std::sqrt(double(copies))));
     const int side = copies == 1 ? 5 : 2 * blocks;
     TGrid grid(side, side, QString());
+    QElapsedTimer timer;
+    timer.start();
     try {
         const std::unique_ptr<TPasteImage> picture = TPasteImage::FromFile(args[0]);
+        std::printf("read: %.2f s, peak %.0f MB\n", timer.nsecsElapsed() / 1e9, peakMegabytes());
         for (int i = 0; i < copies; ++i) {
             TPasteImage &image = grid.AddImage(std::make_unique<TPasteImage>(*picture));
             TImagePlacement placement;
@@ -104,8 +112,13 @@ int main(int argc, char **argv)
         }
     } catch (const platform::Error &e) {
         std::fprintf(stderr, "picture-puzzle: %s\n", qPrintable(e.message()));
+        std::printf("refused: %.2f s, peak %.0f MB\n", timer.nsecsElapsed() / 1e9, peakMegabytes());
         return 1;
     }
 
-    return writeBenchPuzzle(grid, qPrintable(args[1]), "picture-puzzle") ? 0 : 1;
+    const QByteArray out = QFile::encodeName(args[1]);
+    if (!writeBenchPuzzle(grid, out.constData(), "picture-puzzle"))
+        return 1;
+    std::printf("%s: %lld bytes\n", out.constData(), QFileInfo(args[1]).size());
+    return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/decodedimage.h"
 #include "platform/error.h"
+#include "platform/jpegpicture.h"
 #include "platform/metafileplayer.h"
 #include "platform/regularfile.h"
 
@@ -49,6 +50,31 @@ QByteArray bitmapFileOf(const QImage &picture)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     return opaque.save(&out, "BMP") ? out.data() : QByteArray();
+}
+
+// The picture types whose bytes Qt's clipboard turns into an image, in the
+// order it tries them: PNG, then every type it reads. They are read here
+// instead, so that a JPEG among them is read under its bounds.
+QStringList clipboardPictureTypes()
+{
+    QStringList types { QStringLiteral("image/png") };
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        types << QStringLiteral("image/") + QString::fromLatin1(format.toLower());
+    return types;
+}
+
+// The bytes of the first of those types the clipboard holds; empty when it
+// holds none.
+QByteArray clipboardPictureBytes(const QMimeData &data)
+{
+    for (const QString &type : clipboardPictureTypes()) {
+        if (data.hasFormat(type)) {
+            QByteArray bytes = data.data(type);
+            if (!bytes.isEmpty())
+                return bytes;
+        }
+    }
+    return {};
 }
 
 bool spanFits(std::int32_t first, std::int32_t span, int count)
@@ -162,11 +188,11 @@ std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, con
         QBuffer buffer;
         buffer.setData(bytes);
         QImageReader reader(&buffer);
-        const QImage picture = platform::readImage(reader);
+        QString why;
+        const QImage picture = platform::readPicture(reader, bytes, &why);
         if (picture.isNull())
-            throw platform::Error(
-                QStringLiteral("Cannot read the picture %1: %2").arg(name, reader.errorString()),
-                insertCaption());
+            throw platform::Error(QStringLiteral("Cannot read the picture %1: %2").arg(name, why),
+                                  insertCaption());
         image->Kind = pkBitmap;
         image->Data = bitmapFileOf(picture);
         if (image->Data.isEmpty())
@@ -211,6 +237,9 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
                     return FromBytes(bytes, name);
             }
         }
+        const QByteArray bytes = clipboardPictureBytes(*data);
+        if (!bytes.isEmpty())
+            return FromBytes(bytes, name);
         if (data->hasImage()) {
             const QImage picture
                 = platform::drawableImage(qvariant_cast<QImage>(data->imageData()));
@@ -225,10 +254,14 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
 
 bool TPasteImage::CanPaste(const QMimeData *data)
 {
-    return data
-        && (data->hasImage() || data->hasFormat(QString::fromLatin1(WmfMimeType))
-            || data->hasFormat(QString::fromLatin1(EmfMimeType))
-            || data->hasFormat(QString::fromLatin1(BmpMimeType)));
+    if (!data)
+        return false;
+    const QStringList types = clipboardPictureTypes();
+    return data->hasImage() || data->hasFormat(QString::fromLatin1(WmfMimeType))
+        || data->hasFormat(QString::fromLatin1(EmfMimeType))
+        || data->hasFormat(QString::fromLatin1(BmpMimeType))
+        || std::any_of(types.begin(), types.end(),
+                       [data](const QString &type) { return data->hasFormat(type); });
 }
 
 QSize TPasteImage::PictureSize(int pixelsPerInch) const

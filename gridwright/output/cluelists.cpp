@@ -83,7 +83,9 @@ private:
     // Draws the text in a font fitted beforehand.
     void drawText(int left, int top, const QString &text, const QFont &font, bool rightAligned,
                   TPlacedItem::Kind kind);
-    void drawLabel(int left, int top, const QString &text, bool rightAligned);
+    // The font of a label: the clue font, set smaller as the sample label
+    // is and where it is wider than the column.
+    QFont labelFont(const QString &text) const;
     void printHeading(const QString &text);
     // The list of one direction from its resume index; false when an entry
     // did not fit.
@@ -126,16 +128,20 @@ private:
     // Whether anything went into the current column of this page yet.
     bool m_columnUsed = false;
     bool m_rightColumn = false;
-    // An entry cut at the foot of a column: its key, the character its rest
-    // starts at, and its text as laid out, which the rest is cut from in
-    // turn. Laying a long text out again for each column would take time
-    // that grows with the square of its length. One for each direction, as
-    // both lists can wait on a cut entry for the next page.
+    // An entry cut at the foot of a column: its key, its text and its
+    // answer as laid out, which their rests are cut from in turn, and the
+    // characters the rests start at. Laying a long text out again for each
+    // column would take time that grows with the square of its length. One
+    // for each direction, as both lists can wait on a cut entry for the
+    // next page.
     struct TCut
     {
         int Key = -1;
         int From = 0;
         TLaidOutText Text;
+        bool HasAnswer = false;
+        int AnswerFrom = 0;
+        TLaidOutText Answer;
     };
     TCut m_cuts[2]; // across, down
 };
@@ -282,7 +288,7 @@ void TClueListPrinter::run()
 
 QFont TClueListPrinter::fitted(const QString &text, const QFont &font, double scale, int room) const
 {
-    const double tallest = m_columnRoom / 2.0;
+    const double tallest = std::min(m_columnRoom / 2.0, double(MaxLetterTwips));
     if (tallest > 0 && m_lineHeight * scale > tallest)
         scale = tallest * 0.95 / m_lineHeight;
     QFont drawn = font;
@@ -309,11 +315,9 @@ void TClueListPrinter::drawText(int left, int top, const QString &text, const QF
     m_run.place(kind, QRect(x, top, width, m_lineHeight), text);
 }
 
-void TClueListPrinter::drawLabel(int left, int top, const QString &text, bool rightAligned)
+QFont TClueListPrinter::labelFont(const QString &text) const
 {
-    const QFont font
-        = fitted(text, clueFont(grid().ClueFormat.BoldNumbers), m_labelScale, m_colWidth);
-    drawText(left, top, text, font, rightAligned, TPlacedItem::Label);
+    return fitted(text, clueFont(m_run.Grid->ClueFormat.BoldNumbers), m_labelScale, m_colWidth);
 }
 
 void TClueListPrinter::printHeading(const QString &text)
@@ -460,19 +464,16 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
     const int key = entryKey(index, across);
     TCut &cut = m_cuts[across ? 0 : 1];
     const bool continued = cut.Key == key;
-    const int from = continued ? cut.From : 0;
-    std::unique_ptr<QTextDocument> document = continued ? nullptr : std::move(preloaded);
-    TLaidOutText laidOut = continued ? std::move(cut.Text) : TLaidOutText();
+    // The entry's text and answer as far as they were printed: a new entry
+    // has not started, the rest of a cut one goes on where it stopped.
+    TCut entry = continued ? std::move(cut) : TCut();
+    entry.Key = key;
     cut = TCut();
-    const auto holdCut = [&](int rest) {
-        cut.Key = key;
-        cut.From = rest;
-        cut.Text = std::move(laidOut);
-    };
+    const auto holdCut = [&] { cut = std::move(entry); };
     const bool columnEmpty = !m_columnUsed;
     if (remaining() <= m_lineHeight && !columnEmpty) {
         if (continued)
-            holdCut(from);
+            holdCut();
         return Result::DoesNotFit;
     }
 
@@ -499,115 +500,140 @@ TClueListPrinter::Result TClueListPrinter::printClue(const TClue *clue, int inde
         labelText = text(clue->Link->NumberText) + m_period;
         longLabel = clue->Link->NumberText.size() > 3;
     }
-    if (!continued && !document) {
-        document = std::make_unique<QTextDocument>();
-        document->setDefaultFont(clueFont(false));
-        QTextCursor cursor(document.get());
-        if (secondary) {
-            bool startAcross = across;
-            QPoint start;
-            LinkChainStart(g, *clue->Link, startAcross, start);
-            QString linked = text(g.LinkedClueText);
-            if (g.Contains(start)) {
-                linked += QLatin1Char(' ')
-                    + text(g.ClueNumberText((start.x() - 1) + (start.y() - 1) * g.Cols));
-                if (startAcross != across)
-                    linked
-                        += QLatin1Char(' ') + text(startAcross ? g.AcrossHeading : g.DownHeading);
-            }
-            cursor.insertText(linked, clueCharFormat(g));
-        } else {
-            insertClueText(cursor, *shown, g,
-                           g.ClueFormat.SolutionLengths ? shown->Format : QByteArray());
-        }
-    }
     const int textLeft = m_run.LeftTwips + m_indent;
     const int textWidth = std::max(m_colWidth - m_indent, 1);
-    if (longLabel && !continued) {
-        // The long label takes the start of the first line, and the gap
-        // after it is the one the other labels leave.
-        const QFont labelFont
-            = fitted(labelText, clueFont(g.ClueFormat.BoldNumbers), m_labelScale, m_colWidth);
-        const int push = TextWidthTwips(labelText, labelFont) - m_widestLabelWidth;
-        QTextCursor all(document.get());
-        all.select(QTextCursor::Document);
-        SetParagraphIndents(all, std::max(push, 0), 0);
-    }
-    // The rest of a cut entry keeps the lines it was cut into, unless the
-    // column it goes on in has another width.
-    if (!continued) {
-        laidOut = TLaidOutText(std::move(document), textWidth, m_columnRoom);
-        // A text laid out a window at a time lets Cancel through between
-        // windows, not only between columns.
-        laidOut.SetPoll([this] { pollCancel(); });
-    } else if (laidOut.Width() != textWidth)
-        laidOut.SetWidth(textWidth);
-
-    const TTextBand band = laidOut.FormatRange(from, remaining());
-    const bool whole = band.Height > 0 && band.To >= laidOut.Length();
-
-    // The answer beside the clue, on the first part of an entry only. Its
-    // explanation can be as long as a clue.
-    TLaidOutText answer;
-    TTextBand answerBand;
-    const bool withAnswer = m_withAnswers && !secondary && !continued;
     const int answerLeft
         = m_run.LeftTwips + m_colWidth + m_run.WidthTwips * m_run.m_settings.ClueGutter / 100;
-    if (withAnswer) {
-        QString shownAnswer = text(QByteArray::fromStdString(ApplyWordFormat(
-            g.GetWord(pos, across, true).toStdString(), clue ? clue->Format.toStdString() : "")));
-        if (clue && !clue->Explanation.isEmpty())
-            shownAnswer += QStringLiteral("   (") + text(clue->Explanation) + QLatin1Char(')');
-        auto answerDocument = std::make_unique<QTextDocument>();
-        answerDocument->setDefaultFont(clueFont(g.ClueFont.bold()));
-        answerDocument->setPlainText(shownAnswer);
-        answer = TLaidOutText(
-            std::move(answerDocument),
-            std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, m_lineHeight), m_columnRoom);
-        answer.SetPoll([this] { pollCancel(); });
-        answerBand = answer.FormatRange(0, remaining());
-    }
-    const bool answerWhole
-        = !withAnswer || (answerBand.Height > 0 && answerBand.To >= answer.Length());
-
-    if (!whole || !answerWhole) {
-        if (!columnEmpty || band.Height == 0) {
-            if (band.Height == 0 && columnFresh()) {
-                // Not one line fits on an empty page: the entry can never
-                // be placed, and waiting for another page would never end.
-                return Result::Printed;
+    const int answerWidth = std::max(m_run.LeftTwips + m_run.WidthTwips - answerLeft, 1);
+    if (!continued) {
+        std::unique_ptr<QTextDocument> document = std::move(preloaded);
+        if (!document) {
+            document = std::make_unique<QTextDocument>();
+            document->setDefaultFont(clueFont(false));
+            QTextCursor cursor(document.get());
+            if (secondary) {
+                bool startAcross = across;
+                QPoint start;
+                LinkChainStart(g, *clue->Link, startAcross, start);
+                QString linked = text(g.LinkedClueText);
+                if (g.Contains(start)) {
+                    linked += QLatin1Char(' ')
+                        + text(g.ClueNumberText((start.x() - 1) + (start.y() - 1) * g.Cols));
+                    if (startAcross != across)
+                        linked += QLatin1Char(' ')
+                            + text(startAcross ? g.AcrossHeading : g.DownHeading);
+                }
+                cursor.insertText(linked, clueCharFormat(g));
+            } else {
+                insertClueText(cursor, *shown, g,
+                               g.ClueFormat.SolutionLengths ? shown->Format : QByteArray());
             }
-            if (continued)
-                holdCut(from);
-            return Result::DoesNotFit;
         }
+        if (longLabel) {
+            // The long label takes the start of the first line, and the gap
+            // after it is the one the other labels leave.
+            const int push = TextWidthTwips(labelText, labelFont(labelText)) - m_widestLabelWidth;
+            QTextCursor all(document.get());
+            all.select(QTextCursor::Document);
+            SetParagraphIndents(all, std::max(push, 0), 0);
+        }
+        entry.Text = TLaidOutText(std::move(document), textWidth, m_columnRoom);
+        // A text laid out a window at a time lets Cancel through between
+        // windows, not only between columns.
+        entry.Text.SetPoll([this] { pollCancel(); });
+        // The answer beside the clue, for the first part of a linked clue.
+        // Its explanation can be as long as a clue.
+        if (m_withAnswers && !secondary) {
+            QString shownAnswer = text(QByteArray::fromStdString(
+                ApplyWordFormat(g.GetWord(pos, across, true).toStdString(),
+                                clue ? clue->Format.toStdString() : "")));
+            if (clue && !clue->Explanation.isEmpty())
+                shownAnswer += QStringLiteral("   (") + text(clue->Explanation) + QLatin1Char(')');
+            auto answerDocument = std::make_unique<QTextDocument>();
+            answerDocument->setDefaultFont(clueFont(g.ClueFont.bold()));
+            answerDocument->setPlainText(shownAnswer);
+            entry.HasAnswer = true;
+            entry.Answer = TLaidOutText(std::move(answerDocument), answerWidth, m_columnRoom);
+            entry.Answer.SetPoll([this] { pollCancel(); });
+        }
+    } else {
+        // The rests keep the lines they were cut into, unless the column
+        // they go on in has another width or less room.
+        entry.From = entry.Text.Refit(entry.From, textWidth, m_columnRoom);
+        if (entry.HasAnswer)
+            entry.AnswerFrom = entry.Answer.Refit(entry.AnswerFrom, answerWidth, m_columnRoom);
     }
 
-    if (!(m_withAnswers && isNoClue)) {
-        laidOut.DisplayBand(canvas(), band, QPoint(textLeft, m_run.TopTwips + m_y));
-        m_run.place(TPlacedItem::ClueText, QRect(textLeft, m_y, textWidth, band.Height),
-                    laidOut.Text(from, band.To));
+    // The label goes on the first part, and the entry is no shorter than
+    // it, or the next label would be drawn over it where the clue's letters
+    // are smaller than the labels.
+    const bool withLabel = !continued && !labelText.isEmpty();
+    const QFont shownLabelFont = withLabel ? labelFont(labelText) : QFont();
+    const int labelHeight = withLabel ? TextHeightTwips(shownLabelFont) : 0;
+    // Set smaller for the emptiest column, a label always fits in one.
+    if (labelHeight > remaining() && !columnFresh()) {
+        if (continued)
+            holdCut();
+        return Result::DoesNotFit;
     }
-    int bottom = m_y + band.Height;
-    if (withAnswer) {
-        answer.DisplayBand(canvas(), answerBand, QPoint(answerLeft, m_run.TopTwips + m_y));
-        m_run.place(TPlacedItem::Answer, QRect(answerLeft, m_y, answer.Width(), answerBand.Height),
-                    answer.Text(0, answerBand.To));
-        bottom = std::max(bottom, m_y + answerBand.Height);
-    }
-    if (!continued && !labelText.isEmpty()) {
-        if (longLabel)
-            drawLabel(m_run.LeftTwips, m_y, labelText, false);
+
+    // What of each is left, and what of it fits here.
+    const bool textLeftOver = entry.From < entry.Text.Length() || !continued;
+    const bool answerLeftOver
+        = entry.HasAnswer && (entry.AnswerFrom < entry.Answer.Length() || !continued);
+    TTextBand band;
+    TTextBand answerBand;
+    if (textLeftOver)
+        band = entry.Text.FormatRange(entry.From, remaining());
+    if (answerLeftOver)
+        answerBand = entry.Answer.FormatRange(entry.AnswerFrom, remaining());
+    const bool whole = (!textLeftOver || (band.Height > 0 && band.To >= entry.Text.Length()))
+        && (!answerLeftOver || (answerBand.Height > 0 && answerBand.To >= entry.Answer.Length()));
+    if (!whole && band.Height == 0 && answerBand.Height == 0 && columnFresh()) {
+        // Fitted to the emptiest column, no line is taller than one; where
+        // a font measures its letters wrongly, the first line goes here
+        // anyway rather than the entry being lost or waiting for a page
+        // that never comes.
+        if (textLeftOver)
+            band = entry.Text.FormatRange(entry.From, band.FirstLineBottom - band.Top);
         else
-            drawLabel(m_run.LeftTwips + m_numWidth, m_y, labelText, g.ClueFormat.RightAligned);
+            answerBand = entry.Answer.FormatRange(entry.AnswerFrom,
+                                                  answerBand.FirstLineBottom - answerBand.Top);
+    }
+    if (!whole && (!columnEmpty || (band.Height == 0 && answerBand.Height == 0))) {
+        if (continued)
+            holdCut();
+        return Result::DoesNotFit;
+    }
+
+    if (band.Height > 0 && !(m_withAnswers && isNoClue)) {
+        entry.Text.DisplayBand(canvas(), band, QPoint(textLeft, m_run.TopTwips + m_y));
+        m_run.place(TPlacedItem::ClueText, QRect(textLeft, m_y, textWidth, band.Height),
+                    entry.Text.Text(band.From, band.To));
+    }
+    if (answerBand.Height > 0) {
+        entry.Answer.DisplayBand(canvas(), answerBand, QPoint(answerLeft, m_run.TopTwips + m_y));
+        m_run.place(TPlacedItem::Answer, QRect(answerLeft, m_y, answerWidth, answerBand.Height),
+                    entry.Answer.Text(answerBand.From, answerBand.To));
+    }
+    if (withLabel) {
+        if (longLabel)
+            drawText(m_run.LeftTwips, m_y, labelText, shownLabelFont, false, TPlacedItem::Label);
+        else
+            drawText(m_run.LeftTwips + m_numWidth, m_y, labelText, shownLabelFont,
+                     g.ClueFormat.RightAligned, TPlacedItem::Label);
     }
     m_lastPrinted = pos;
     m_columnUsed = true;
-    m_y = bottom + m_spacing;
+    m_y += std::max({ band.Height, answerBand.Height, labelHeight }) + m_spacing;
     // Taller than a whole column: what fits went here, the rest goes to the
     // next column.
     if (!whole) {
-        holdCut(band.To);
+        if (band.Height > 0)
+            entry.From = band.To;
+        if (answerBand.Height > 0)
+            entry.AnswerFrom = answerBand.To;
+        holdCut();
         return Result::DoesNotFit;
     }
     return Result::Printed;

@@ -2,8 +2,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -43,11 +46,129 @@ constexpr double ScreenDotsPerInch = 96;
 // of a second of work.
 constexpr double WindowHeight = 2'000'000;
 
+// A letter's size in twips: its points, or pixels of the layout device.
+double letterTwips(const QFont &font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() * TwipsPerInch / 72 : font.pixelSize();
+}
+
+// A character format of the font's size times scale, a little short of
+// it.
+QTextCharFormat sizeTimes(const QFont &font, double scale)
+{
+    QTextCharFormat format;
+    if (font.pointSizeF() > 0)
+        format.setFontPointSize(font.pointSizeF() * scale * 0.95);
+    else
+        format.setProperty(QTextFormat::FontPixelSize,
+                           std::max(int(font.pixelSize() * scale * 0.95), 1));
+    return format;
+}
+
+// A change of format, made once a document has been walked through.
+struct TFormatChange
+{
+    int from;
+    int to;
+    QTextCharFormat format;
+};
+
+void applyChanges(QTextDocument &document, const std::vector<TFormatChange> &changes)
+{
+    for (const TFormatChange &change : changes) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(change.from);
+        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(change.format);
+    }
+}
+
+// Sets the letters of characters from to to scale times smaller.
+void scaleLetters(QTextDocument &document, int from, int to, double scale)
+{
+    std::vector<TFormatChange> changes;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(fragment.position(), from);
+            const int end = std::min(fragment.position() + fragment.length(), to);
+            if (start < end) {
+                const QFont font = fragment.charFormat().font().resolve(document.defaultFont());
+                changes.push_back({ start, end, sizeTimes(font, scale) });
+            }
+        }
+    }
+    applyChanges(document, changes);
+}
+
+// Where the letters of a line go as they are drawn, from the left of the
+// leftmost to the right of the rightmost (empty where it has none): Qt can
+// lay a tab out narrower than it draws it, so a line holding one is
+// measured by the glyphs that drawing it places.
+QRectF drawnExtent(const QTextLine &line)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    for (const QGlyphRun &run : runs) {
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+        for (qsizetype i = 0; i < positions.size() && i < advances.size(); ++i) {
+            left = std::min(left, positions[i].x());
+            right = std::max(right, positions[i].x() + advances[i].x());
+        }
+    }
+    return left <= right ? QRectF(left, line.y(), right - left, line.height()) : QRectF();
+}
+
+// How far, in percent of the letters' height, a superscript in the font
+// may be raised, or a subscript lowered, and stay inside its line. Qt sets
+// them two thirds of the size, in whole points, and makes the line no
+// taller for them: by default a superscript reaches above its line by a
+// quarter of its height, and a subscript below it.
+double scriptBaseline(const QFont &font, bool super)
+{
+    const QFontMetricsF metrics(font, twipsDevice());
+    QFont smaller = font;
+    if (font.pointSize() > 0) {
+        // A size that comes to no whole point is left as it is.
+        if (font.pointSize() * 2 / 3 > 0)
+            smaller.setPointSize(font.pointSize() * 2 / 3);
+    } else if (font.pixelSize() * 2 / 3 > 0) {
+        smaller.setPixelSize(font.pixelSize() * 2 / 3);
+    }
+    const QFontMetricsF small(smaller, twipsDevice());
+    const double height = metrics.ascent() + metrics.descent();
+    // What the smaller letters leave of the line's ascent or descent, a
+    // little short of it.
+    const double room
+        = super ? metrics.ascent() - small.ascent() : metrics.descent() - small.descent();
+    return height > 0 ? std::max(100 * room * 0.9 / height, 0.0) : 0;
+}
+
+// Blanks in place of the tabs of characters from to to.
+void untab(QTextDocument &document, int from, int to)
+{
+    for (int at = from; at < to; ++at) {
+        if (document.characterAt(at) != QLatin1Char('\t'))
+            continue;
+        QTextCursor cursor(&document);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral(" "), cursor.charFormat());
+    }
+}
+
 // What lines of a character format can take, in twips of the layout.
 struct TFormatMeasure
 {
-    explicit TFormatMeasure(const QFont &font) : font(font), metrics(font, twipsDevice())
+    explicit TFormatMeasure(const QFont &given)
+        : font(given), bounded(letterTwips(given) > MaxLetterTwips)
     {
+        if (bounded)
+            font.setPointSizeF(MaxLetterTwips * 72.0 / TwipsPerInch);
+        metrics = QFontMetricsF(font, twipsDevice());
         lineSpacing = std::max(metrics.lineSpacing(), metrics.height());
         latin.fill(-1);
     }
@@ -89,20 +210,13 @@ struct TFormatMeasure
         return most;
     }
     // The format's size times scale, a little short of it.
-    QTextCharFormat scaled(double scale) const
-    {
-        QTextCharFormat format;
-        if (font.pointSizeF() > 0)
-            format.setFontPointSize(font.pointSizeF() * scale * 0.95);
-        else
-            format.setProperty(QTextFormat::FontPixelSize,
-                               std::max(int(font.pixelSize() * scale * 0.95), 1));
-        return format;
-    }
-
+    QTextCharFormat scaled(double scale) const { return sizeTimes(font, scale); }
     QFont font;
-    QFontMetricsF metrics;
-    double lineSpacing;
+    // Whether the format's letters are larger than any laid out, and
+    // measured at the largest size instead.
+    bool bounded;
+    QFontMetricsF metrics { QFont() };
+    double lineSpacing = 0;
     std::array<double, 256> latin;
     std::unordered_map<char16_t, double> other;
     std::unordered_map<char16_t, double> drawn;
@@ -139,37 +253,42 @@ void FitToColumn(QTextDocument &document, int width, int height)
     // A line is as tall as its tallest letters above the baseline and its
     // deepest below it, which two formats can share between them.
     const double tallest = height > 0 ? height / 2.0 : 0;
+    // Tab stops are kept in pixels of a screen and laid out scaled to the
+    // device.
+    const double tabScale = twipsDevice()->logicalDpiX() / ScreenDotsPerInch;
     TFormatMeasures measures;
-    struct TChange
-    {
-        int from;
-        int to;
-        QTextCharFormat format;
-    };
-    std::vector<TChange> changes;
+    std::vector<TFormatChange> changes;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextBlockFormat format = block.blockFormat();
         const double left = std::clamp(format.leftMargin(), 0.0, half);
         const double right = std::clamp(format.rightMargin(), 0.0, half - left);
         const double first
             = std::clamp(format.leftMargin() + format.textIndent(), 0.0, half - right);
+        const double room = width - right - std::max(left, first);
+        // A tab stop past the room of the lines would send what follows it
+        // out of the column.
+        QList<QTextOption::Tab> tabs = format.tabPositions();
+        const qsizetype tabCount = tabs.size();
+        tabs.removeIf([&](const QTextOption::Tab &tab) { return tab.position * tabScale > room; });
         if (left != format.leftMargin() || right != format.rightMargin()
-            || first - left != format.textIndent()) {
+            || first - left != format.textIndent() || tabs.size() != tabCount) {
             format.setLeftMargin(left);
             format.setRightMargin(right);
             format.setTextIndent(first - left);
+            format.setTabPositions(tabs);
             QTextCursor(block).setBlockFormat(format);
         }
-        const double room = width - right - std::max(left, first);
         // An empty paragraph is as tall as its mark's format.
         const TFormatMeasure &mark
             = measures.of(document, block.charFormatIndex(), block.charFormat());
         if (tallest > 0 && mark.lineSpacing > tallest)
             QTextCursor(block).mergeBlockCharFormat(mark.scaled(tallest / mark.lineSpacing));
+        else if (mark.bounded)
+            QTextCursor(block).mergeBlockCharFormat(mark.scaled(1));
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            TFormatMeasure &measure
-                = measures.of(document, fragment.charFormatIndex(), fragment.charFormat());
+            const QTextCharFormat given = fragment.charFormat();
+            TFormatMeasure &measure = measures.of(document, fragment.charFormatIndex(), given);
             double scale = 1;
             if (tallest > 0 && measure.lineSpacing > tallest)
                 scale = tallest / measure.lineSpacing;
@@ -181,18 +300,33 @@ void FitToColumn(QTextDocument &document, int width, int height)
                 if (widest * scale > room)
                     scale = room / widest;
             }
-            if (scale < 1) {
-                changes.push_back({ fragment.position(), fragment.position() + fragment.length(),
-                                    measure.scaled(scale) });
+            QTextCharFormat change;
+            if (scale < 1 || measure.bounded)
+                change = measure.scaled(scale);
+            const QTextCharFormat::VerticalAlignment vertical = given.verticalAlignment();
+            if (vertical == QTextCharFormat::AlignSuperScript
+                || vertical == QTextCharFormat::AlignSubScript) {
+                QFont font = measure.font;
+                if (change.hasProperty(QTextFormat::FontPointSize))
+                    font.setPointSizeF(change.fontPointSize());
+                else if (change.hasProperty(QTextFormat::FontPixelSize))
+                    font.setPixelSize(change.intProperty(QTextFormat::FontPixelSize));
+                const bool super = vertical == QTextCharFormat::AlignSuperScript;
+                const double baseline
+                    = std::min(super ? given.superScriptBaseline() : given.subScriptBaseline(),
+                               scriptBaseline(font, super));
+                if (super)
+                    change.setSuperScriptBaseline(baseline);
+                else
+                    change.setSubScriptBaseline(baseline);
+            }
+            if (!change.properties().isEmpty()) {
+                changes.push_back(
+                    { fragment.position(), fragment.position() + fragment.length(), change });
             }
         }
     }
-    for (const TChange &change : changes) {
-        QTextCursor cursor(&document);
-        cursor.setPosition(change.from);
-        cursor.setPosition(change.to, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(change.format);
-    }
+    applyChanges(document, changes);
 }
 
 // How far a window can reach before it could lay out taller than
@@ -285,11 +419,19 @@ TTextLines::TTextLines(const QTextDocument &document)
             const QTextLine line = layout->lineAt(i);
             const int top = int(std::floor(at.y() + line.y()));
             const int bottom = int(std::ceil(at.y() + line.y() + line.height()));
-            m_widest
-                = std::max(m_widest, int(std::ceil(at.x() + line.x() + line.naturalTextWidth())));
-            m_lines.push_back({ block.position() + line.textStart(),
-                                block.position() + line.textStart() + line.textLength(), top,
-                                bottom, i });
+            const int from = block.position() + line.textStart();
+            const int to = from + line.textLength();
+            // Where the line's text goes, aligned as its paragraph is.
+            QRectF text = line.naturalTextRect();
+            const bool tabs = QStringView(m_text).mid(from, to - from).contains(u'\t');
+            if (tabs)
+                text = text.united(drawnExtent(line));
+            const int left = int(std::floor(at.x() + text.left()));
+            const int right = int(std::ceil(at.x() + text.right()));
+            m_widest = std::max(m_widest, right);
+            m_leftmost = std::min(m_leftmost, left);
+            m_tallest = std::max(m_tallest, bottom - top);
+            m_lines.push_back({ from, to, top, bottom, i, left, right, tabs });
         }
     }
 }
@@ -322,6 +464,24 @@ TTextBand TTextLines::FormatRange(int from, int maxHeight) const
     return band;
 }
 
+std::vector<TTextLines::TOutside> TTextLines::Outside(int width, int height) const
+{
+    std::vector<TOutside> outside;
+    for (const Line &line : m_lines) {
+        double scale = 1;
+        if (line.left < -1 || line.right > width + 1) {
+            // The line's text keeps its place, or starts at the column's
+            // edge where it starts before it.
+            scale = (width - std::max(line.left, 0)) / double(std::max(line.right - line.left, 1));
+        }
+        if (height > 0 && line.bottom - line.top > height)
+            scale = std::min(scale, height / double(line.bottom - line.top));
+        if (scale < 1)
+            outside.push_back({ line.from, line.to, std::max(scale, 0.01), line.tabs });
+    }
+    return outside;
+}
+
 void TTextLines::DropLastLines(int count)
 {
     m_lines.resize(std::size_t(std::max(int(m_lines.size()) - count, 0)));
@@ -329,16 +489,9 @@ void TTextLines::DropLastLines(int count)
 }
 
 TLaidOutText::TLaidOutText(std::unique_ptr<QTextDocument> document, int width, int height)
-    : m_document(std::move(document)), m_width(width), m_height(height),
-      m_length(TextLength(*m_document)), m_text(m_document->toPlainText())
+    : m_document(std::move(document)), m_width(width), m_height(height)
 {
-    FitToColumn(*m_document, m_width, m_height);
-    m_measure = std::make_unique<TWindowMeasure>();
-    // Too tall for one layout at this width: a window at a time.
-    if (stretchEnd(0) < m_length)
-        m_windowed = true;
-    else
-        layOut();
+    fit();
 }
 
 TLaidOutText::TLaidOutText() = default;
@@ -357,12 +510,12 @@ void TLaidOutText::layOut()
 {
     LayOutInTwips(*m_document, m_width);
     m_lines = TTextLines(*m_document);
-    keepInWidth(*m_document);
+    keepInColumn(*m_document);
 }
 
-void TLaidOutText::keepInWidth(QTextDocument &document)
+void TLaidOutText::keepInColumn(QTextDocument &document)
 {
-    if (m_lines.Widest() <= m_width + 1)
+    if (m_lines.Inside(m_width, m_height))
         return;
     // Breaking a text that offers no break of its own, in letters of many
     // sizes, Qt can give up on breaking between words or anywhere and put
@@ -380,45 +533,81 @@ void TLaidOutText::keepInWidth(QTextDocument &document)
             std::max(document.textWidth() - (m_lines.Widest() - m_width), m_width / 2.0));
         m_lines = TTextLines(document);
     }
+    // A line can hold no less than a letter with the blanks before it, one
+    // centred or set right that is wider than the column starts before it,
+    // and letters of two fonts can make a line taller than either: the
+    // letters of a line still outside the column are set smaller until it
+    // fits.
+    for (int tries = 0; tries < 4 && !m_lines.Inside(m_width, m_height); ++tries) {
+        for (const TTextLines::TOutside &line : m_lines.Outside(m_width, m_height)) {
+            // A tab to a stop past the column takes no less room for
+            // smaller letters: it is printed as a blank.
+            if (line.Tabs)
+                untab(document, line.From, line.To);
+            else
+                scaleLetters(document, line.From, line.To, line.Scale);
+        }
+        m_lines = TTextLines(document);
+    }
 }
 
-void TLaidOutText::SetWidth(int width)
+void TLaidOutText::fit()
 {
-    m_width = width;
+    m_length = TextLength(*m_document);
+    m_text = m_document->toPlainText();
     m_window.reset();
     FitToColumn(*m_document, m_width, m_height);
-    // A narrower column can make a text too tall to lay out whole.
-    if (!m_windowed && stretchEnd(0) < m_length)
-        m_windowed = true;
+    m_measure = std::make_unique<TWindowMeasure>();
+    // Too tall for one layout at this width: a window at a time.
+    m_windowed = stretchEnd(0) < m_length;
     if (!m_windowed)
         layOut();
 }
 
-void TLaidOutText::makeWindow(int start, int end)
+int TLaidOutText::Refit(int from, int width, int height)
 {
+    const bool roomEnough = height > 0 ? m_height > 0 && m_height <= height : m_height <= 0;
+    if (width == m_width && roomEnough)
+        return from;
+    if (from > 0)
+        m_document = copy(from, m_length);
+    m_width = width;
+    m_height = height;
+    fit();
+    return 0;
+}
+
+std::unique_ptr<QTextDocument> TLaidOutText::copy(int start, int end) const
+{
+    QTextCursor source(m_document.get());
+    source.setPosition(start);
+    source.setPosition(end, QTextCursor::KeepAnchor);
+    auto copied = std::make_unique<QTextDocument>();
+    copied->setDefaultFont(m_document->defaultFont());
+    copied->setDefaultTextOption(m_document->defaultTextOption());
+    QTextCursor into(copied.get());
+    into.insertFragment(source.selection());
     const QTextBlock block = m_document->findBlock(start);
     QTextBlockFormat format = block.blockFormat();
-    // A window that starts inside a paragraph goes on with its other lines.
+    // A copy that starts inside a paragraph goes on with its other lines.
     if (start != block.position())
         format.setTextIndent(0);
+    QTextCursor(copied->begin()).setBlockFormat(format);
+    return copied;
+}
+
+void TLaidOutText::makeWindow(int start, int end)
+{
     for (;;) {
         if (m_poll)
             m_poll();
-        QTextCursor source(m_document.get());
-        source.setPosition(start);
-        source.setPosition(end, QTextCursor::KeepAnchor);
-        auto window = std::make_unique<QTextDocument>();
-        window->setDefaultFont(m_document->defaultFont());
-        window->setDefaultTextOption(m_document->defaultTextOption());
-        QTextCursor into(window.get());
-        into.insertFragment(source.selection());
-        QTextCursor(window->begin()).setBlockFormat(format);
+        std::unique_ptr<QTextDocument> window = copy(start, end);
         LayOutInTwips(*window, m_width);
         m_window = std::move(window);
         m_windowStart = start;
         m_windowEnd = end;
         m_lines = TTextLines(*m_window);
-        keepInWidth(*m_window);
+        keepInColumn(*m_window);
         m_lastWindow = end >= m_length;
         if (m_lastWindow)
             return;
@@ -522,4 +711,9 @@ void SetParagraphIndents(QTextCursor &cursor, int firstLine, int otherLines)
 int TextWidthTwips(const QString &text, const QFont &font)
 {
     return int(std::ceil(QFontMetricsF(font, twipsDevice()).horizontalAdvance(text)));
+}
+
+int TextHeightTwips(const QFont &font)
+{
+    return int(std::ceil(QFontMetricsF(font, twipsDevice()).height()));
 }

@@ -21,6 +21,11 @@ class QTextDocument;
 // into them takes its paragraph indents in these units.
 constexpr int TwipsPerInch = 1440;
 
+// The largest letters laid out, in twips (400 points): font engines
+// measure much larger ones wrongly, their ascent overflowing into a
+// negative number, so larger letters are set at this size first.
+constexpr int MaxLetterTwips = 8000;
+
 // A run of whole lines of a document: characters from to to (exclusive),
 // the band's top in the document and its height, in twips; and where its
 // first line ends and its last line starts.
@@ -43,10 +48,13 @@ void LayOutInTwips(QTextDocument &document, int width);
 // Makes every character of the document print inside a column width twips
 // wide whose empty column is height twips tall (0: any height), however its
 // text is formatted: each paragraph keeps at least half the width between
-// its indents, letters too wide for their paragraph's lines or taller than
-// half the height are set smaller (so that two of the tallest still fit on
-// one line), and a word wider than a line breaks. Changes only the
-// document, for laying out: what it was made from stays as it was.
+// its indents and no tab stop past it, letters larger than MaxLetterTwips,
+// too wide for their paragraph's lines or taller than half the height are
+// set smaller (so that two of the tallest still fit on one line), super-
+// and subscripts are raised and lowered no farther than their line holds,
+// and a word wider than a line breaks. Changes only the document, for
+// laying out: what it was made from stays as it was. TLaidOutText fits its
+// text so, and then checks every line it lays out against the column.
 void FitToColumn(QTextDocument &document, int width, int height);
 
 // The number of characters of the document, not counting its final
@@ -74,6 +82,24 @@ public:
     int End() const { return m_lines.empty() ? 0 : m_lines.back().to; }
     // Where the line that reaches farthest right ends, in twips.
     int Widest() const { return m_widest; }
+    // Whether every line's text is between 0 and width twips, and every
+    // line at most height twips tall (0: any height).
+    bool Inside(int width, int height) const
+    {
+        return m_leftmost >= -1 && m_widest <= width + 1 && (height <= 0 || m_tallest <= height);
+    }
+    // A line whose text reaches outside the width, or that is taller than
+    // the height: its characters, and how much smaller its letters are to
+    // be to fit.
+    struct TOutside
+    {
+        int From;
+        int To;
+        double Scale;
+        // Whether the line holds a tab.
+        bool Tabs;
+    };
+    std::vector<TOutside> Outside(int width, int height) const;
 
 private:
     struct Line
@@ -83,10 +109,15 @@ private:
         int top;
         int bottom;
         int inParagraph;
+        int left;
+        int right;
+        bool tabs;
     };
     std::vector<Line> m_lines;
     int m_length = 0;
     int m_widest = 0;
+    int m_leftmost = 0;
+    int m_tallest = 0;
     QString m_text;
 };
 
@@ -113,8 +144,13 @@ public:
     ~TLaidOutText();
 
     int Width() const { return m_width; }
-    // Lays the text out again at another width.
-    void SetWidth(int width);
+    // The height of the empty column the text is fitted to (0: any).
+    int Height() const { return m_height; }
+    // Fits the rest of the text from character from (which starts a line)
+    // to a column of another width, or one with less room, and lays it
+    // out again as a text of its own: gives where the rest starts, 0 when
+    // it was laid out again, from when the column changed nothing.
+    int Refit(int from, int width, int height);
     int Length() const { return m_length; }
     bool Windowed() const { return m_windowed; }
     // Called before each window is laid out, so that a long text lets the
@@ -128,13 +164,18 @@ public:
     QString Text(int from, int to) const;
 
 private:
+    // Fits the document to the column and lays it out, whole or the first
+    // window.
+    void fit();
     void layOut();
+    // Characters start to end of the document, with their formats.
+    std::unique_ptr<QTextDocument> copy(int start, int end) const;
     // Where a window from start may end.
     int stretchEnd(int start) const;
     void makeWindow(int start, int end);
-    // Lays the document out again where a line of it reaches past the
-    // width.
-    void keepInWidth(QTextDocument &document);
+    // Lays the document out again where a line of it reaches outside the
+    // column.
+    void keepInColumn(QTextDocument &document);
 
     std::unique_ptr<QTextDocument> m_document;
     int m_width = 0;
@@ -171,3 +212,6 @@ void SetParagraphIndents(QTextCursor &cursor, int firstLine, int otherLines);
 
 // The width of the text in the font, in twips.
 int TextWidthTwips(const QString &text, const QFont &font);
+
+// The height of a line of the font, in twips.
+int TextHeightTwips(const QFont &font);

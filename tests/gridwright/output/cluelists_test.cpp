@@ -118,21 +118,6 @@ QString placedClueText(const std::vector<TPlacedItem> &placed)
     return all;
 }
 
-// Where two long texts part, readably.
-std::string firstDifference(const QString &text, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        ++at;
-    if (at == text.size() && at == expected.size())
-        return {};
-    return QStringLiteral("at %1: \"%2\" where \"%3\" belongs")
-        .arg(at)
-        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
-             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
-        .toStdString();
-}
-
 TEST(ClueLists, AcrossLeftDownRightWithHeadings)
 {
     auto grid = lattice(5);
@@ -751,14 +736,16 @@ TEST(ClueLists, ParagraphIndentsAndSpacingPrintAtTheirSize)
     }
 }
 
-// An explanation far taller than a column beside its answer: what fits
-// beside the clue is printed there, and the run ends.
-TEST(ClueLists, ALongExplanationIsCutBesideItsAnswerAndTheRunEnds)
+// An explanation far taller than a column beside its answer goes on in the
+// answer column of the pages after, every word once and in order, the Down
+// list after its end, and the run ends.
+TEST(ClueLists, ALongExplanationGoesOnPageAfterPageAndTheRunEnds)
 {
     const Watchdog watchdog(std::chrono::seconds(180), "long explanation");
     auto grid = gridFromRows({ "CAT" });
     grid->ClueFont.setPointSize(36);
-    setPlainClue(*grid, 1, 1, true, "Feline").Explanation = numberedText(100'000);
+    const QByteArray explanation = numberedText(100'000);
+    setPlainClue(*grid, 1, 1, true, "Feline").Explanation = explanation;
     FakePrintTarget target(QSize(120, 250));
     FakePrintHost host;
     TPrintOptions options = only(false, false, true);
@@ -766,14 +753,23 @@ TEST(ClueLists, ALongExplanationIsCutBesideItsAnswerAndTheRunEnds)
     TPrintout run(target, host, options, noMargins());
     run.Execute(*grid);
     EXPECT_TRUE(target.ended);
-    // The Down list follows on the next page.
-    EXPECT_EQ(target.pages, 2);
+    EXPECT_GT(target.pages, 100);
     EXPECT_EQ(texts(placedOf(run.Placed, TPlacedItem::ClueText)).first(), "Feline");
     const auto answers = placedOf(run.Placed, TPlacedItem::Answer);
-    ASSERT_FALSE(answers.empty());
+    // The Down list's answers are the grid's three letters, each a word of
+    // its own, after the explanation's end.
+    ASSERT_GE(answers.size(), 5U);
+    const std::size_t down = answers.size() - 3;
     EXPECT_EQ(answers[0].page, 1);
-    EXPECT_TRUE(answers[0].text.startsWith("CAT   (w1 w2 w3 "))
-        << qPrintable(answers[0].text.left(40));
+    QString across;
+    for (std::size_t k = 0; k < down; ++k)
+        across += answers[k].text;
+    EXPECT_EQ(firstDifference(across.simplified(),
+                              QStringLiteral("CAT (") + QString::fromLatin1(explanation) + ')'),
+              "");
+    EXPECT_EQ(answers[down].text + answers[down + 1].text + answers[down + 2].text, "CAT");
+    EXPECT_TRUE(answers[down].page > answers[down - 1].page
+                || answers[down].box.top() > answers[down - 1].box.bottom());
 }
 
 // Cancel in the progress window ends the run while a long clue is being

@@ -76,15 +76,19 @@ private:
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
             QPainter *painter = this->painter();
+            // The letters are as tall as the font they are drawn in: a
+            // superscript's item gives the ascent of the line's full-size
+            // letters, though it is drawn smaller.
+            const QFontMetricsF metrics(item.font(), painter->device());
             // Blanks at the end of a line take no room on it.
             const QString text = item.text();
             qsizetype kept = text.size();
             while (kept > 0 && text.at(kept - 1).isSpace())
                 --kept;
-            const qreal trailing
-                = QFontMetricsF(item.font(), painter->device()).horizontalAdvance(text.mid(kept));
-            const QRectF box(p.x(), p.y() - item.ascent(), std::max(item.width() - trailing, 0.0),
-                             item.ascent() + item.descent());
+            const qreal trailing = metrics.horizontalAdvance(text.mid(kept));
+            const QRectF box(p.x(), p.y() - metrics.ascent(),
+                             std::max(item.width() - trailing, 0.0),
+                             metrics.ascent() + metrics.descent());
             const QTransform toDevice = painter->deviceTransform();
             m_target.drawn.push_back({ m_target.pages, text, toDevice.mapRect(box),
                                        painter->hasClipping(),
