@@ -138,7 +138,7 @@ TEST(PastedPictures, ADamagedMetafileDrawsAnEmptyFrame)
 }
 
 // Copies of a picture of about 2 KB whose clips cost much to combine: three
-// times a star of 30 points, each point joined to the one almost opposite,
+// times a star of 32 points, each point joined to the one almost opposite,
 // kept where another is. Each combination reaches the painter as a clip of
 // far more points than a star. A drawing of the grid (here as print and
 // the picture export draw it) gives all its pictures one budget for their
