@@ -144,19 +144,23 @@ constexpr qint64 MaxBitmapPixels = 1 << 26;
 constexpr int MaxBitmapSide = 1 << 15;
 constexpr int MaxRegionRects = 4096;
 // Clips are areas of the device (see "Areas" below). A clip path may hold so
-// many elements, and an area so many points once its curves are flattened;
-// the points of all the areas a picture's clips are built from, and the work
-// of combining areas neither of which is a rectangle, are bounded for the
-// whole picture. That work grows with the square of the edges the two areas
-// have once they are cut where they cross (see "Crossing edges" below), so
-// the crossings are counted, within what is left of the work, before any
-// arithmetic. The count and Qt's arithmetic were seen to take at most a few
-// nanoseconds a unit of work: a picture's combinations take about a second
-// at most.
+// many elements, and an area so many points once its curves are flattened.
+// For the whole picture, or for all the pictures of one drawing that share
+// a budget, three things are bounded: the points of all the areas the clips
+// are built from; the points of all the clips handed to the painter, which
+// takes each as new work (a PDF writes each point into the page again, some
+// 40 bytes held until the page ends); and the work of combining areas
+// neither of which is a rectangle. That work grows with the square of the
+// edges the two areas have once they are cut where they cross (see
+// "Crossing edges" below), so the crossings are counted, within what is
+// left of the work, before any arithmetic. The count and Qt's arithmetic
+// were seen to take at most a few nanoseconds a unit of work: a budget's
+// combinations take about a second at most.
 constexpr int MaxClipPathElements = 16384;
 constexpr qsizetype MaxClipPoints = 1 << 15;
 constexpr int MaxCurvePieces = 256;
 constexpr qint64 MaxClipPointsUsed = qint64(1) << 22;
+constexpr qint64 MaxClipPointsHanded = qint64(1) << 20;
 constexpr qsizetype MaxCombinedPoints = 4096;
 constexpr qint64 MaxCombineWork = qint64(1) << 28;
 constexpr int MaxDashEntries = 16;
@@ -654,9 +658,10 @@ struct DcState
     // The logical palette selected: an object, or -1 for the system's.
     qint64 palette = -1;
     // Whether a clip region has been set, and the clip: an area of the
-    // device (see "Areas").
+    // device (see "Areas"), known by a number of its own (0 for none).
     bool clipSet = false;
     QPainterPath clip;
+    quint64 clipNumber = 0;
 };
 
 enum PenKind { OldPen, CosmeticPen, GeometricPen };
@@ -745,10 +750,14 @@ QFont fontOf(const QString &face, int weight, bool italic, bool underline, bool 
 class Player
 {
 public:
-    Player(QPainter &painter, const QRectF &target) : m_painter(painter), m_target(target) { }
+    Player(QPainter &painter, const QRectF &target, MetafileBudget &budget)
+        : m_painter(painter), m_target(target), m_budget(budget)
+    {
+    }
 
     QPainter &m_painter;
     QRectF m_target;
+    MetafileBudget &m_budget;
     DcState m_dc;
     std::vector<DcState> m_saved;
     std::vector<GdiObject> m_objects;
@@ -763,21 +772,25 @@ public:
 
     QTransform transform() const { return m_dc.world * logicalToDevice() * m_toTarget; }
 
+    // With the clip in the painter and the transform set, or false when
+    // either cannot be had and nothing is to be drawn.
     bool setTransform()
     {
         const QTransform t = transform();
-        if (!transformUsable(t))
+        if (!transformUsable(t) || !clipHandedOver())
             return false;
         m_painter.setTransform(t);
         return true;
     }
 
+    // The painter's own state is not saved with the device context's: each
+    // drawing sets what it draws with, and a painter restoring its state
+    // hands its clip back again, as new work (see "Clipping").
     void saveDc()
     {
         if (m_saved.size() >= MaxSavedStates)
             return;
         m_saved.push_back(m_dc);
-        m_painter.save();
     }
 
     void restoreDc(int relative)
@@ -787,19 +800,8 @@ public:
         qint64 keep = relative < 0 ? qint64(m_saved.size()) + relative : qint64(relative) - 1;
         if (keep < 0 || keep >= qint64(m_saved.size()))
             return;
-        while (qint64(m_saved.size()) > keep) {
-            m_dc = m_saved.back();
-            m_saved.pop_back();
-            m_painter.restore();
-        }
-    }
-
-    void finish()
-    {
-        while (!m_saved.empty()) {
-            m_saved.pop_back();
-            m_painter.restore();
-        }
+        m_dc = m_saved[size_t(keep)];
+        m_saved.resize(size_t(keep));
     }
 
     // Object slots: old metafiles fill the lowest free slot; enhanced ones
@@ -917,14 +919,16 @@ public:
     // Clipping. The clip the picture starts with (its target within the
     // painter's own clip, as far as the device reaches) bounds every clip
     // it sets. Clips are areas of the device (see "Areas" above), kept in
-    // the state and handed to the painter whole. They are never read back
-    // from the painter: it gives back a clip handed to it in steps, or
-    // turned, only by building it as a region line by line, which for a
-    // clip far larger than the device takes time and memory without bound.
+    // the state and handed to the painter whole, only when something is to
+    // be drawn under a clip other than the one the painter holds. They are
+    // never read back from the painter: it gives back a clip handed to it
+    // in steps, or turned, only by building it as a region line by line,
+    // which for a clip far larger than the device takes time and memory
+    // without bound.
     QPainterPath m_baseClip;
     QRectF m_bounds; // the base clip's
-    qint64 m_clipPointsUsed = 0;
-    qint64 m_combineWork = 0;
+    quint64 m_clipsMade = 0;
+    quint64 m_clipHanded = 0; // the number of the clip the painter holds
 
     enum ClipMode { ClipAnd = 1, ClipOr = 2, ClipXor = 3, ClipDiff = 4, ClipCopy = 5 };
 
@@ -954,8 +958,7 @@ public:
     std::optional<QPainterPath> within(const QPainterPath &path, const QTransform &toDevice,
                                        const QRectF &r)
     {
-        m_clipPointsUsed += path.elementCount();
-        if (m_clipPointsUsed > MaxClipPointsUsed)
+        if (!spend(m_budget.clipPoints, path.elementCount(), MaxClipPointsUsed))
             return std::nullopt;
         return areaWithin(path, toDevice, r);
     }
@@ -966,20 +969,21 @@ public:
     std::optional<QPainterPath> combined(const QPainterPath &a, const QPainterPath &b, int mode)
     {
         const qint64 n = qint64(a.elementCount()) + b.elementCount();
-        if (n > MaxCombinedPoints || m_combineWork + n * n > MaxCombineWork)
+        qint64 &work = m_budget.combineWork;
+        if (n > MaxCombinedPoints || work + n * n > MaxCombineWork)
             return std::nullopt;
         // The count, which costs up to the square of the points.
-        m_combineWork += n * n;
+        work += n * n;
         // The arithmetic: edges and crossings times the cut edges, for each
         // of the two that either but not both takes.
         const qint64 times = mode == ClipXor ? 2 : 1;
-        const qint64 left = MaxCombineWork - m_combineWork;
+        const qint64 left = MaxCombineWork - work;
         auto cost = [&](qint64 crossings) { return times * (n + crossings) * (n + 2 * crossings); };
         const qint64 most = qint64(std::sqrt(double(left) / (2 * times)));
         const qint64 crossings = crossingsOf(a, b, most);
         if (crossings > most || cost(crossings) > left)
             return std::nullopt;
-        m_combineWork += cost(crossings);
+        work += cost(crossings);
         switch (mode) {
         case ClipAnd:
             return a.intersected(b);
@@ -1034,13 +1038,39 @@ public:
         return rest;
     }
 
-    void applyClip(const QPainterPath &area)
+    // Points spent from one of the budget's counts, when it has them.
+    static bool spend(qint64 &spent, qint64 points, qint64 most)
     {
+        if (spent + points > most)
+            return false;
+        spent += points;
+        return true;
+    }
+
+    // The state's clip made a new one.
+    void setClip(const QPainterPath &area)
+    {
+        m_dc.clip = area;
+        m_dc.clipSet = true;
+        m_dc.clipNumber = ++m_clipsMade;
+    }
+
+    // The state's clip in the painter, handed over when it holds another
+    // and the budget takes its points.
+    bool clipHandedOver()
+    {
+        if (m_dc.clipNumber == m_clipHanded)
+            return true;
+        const QPainterPath &area = m_dc.clipSet ? m_dc.clip : m_baseClip;
+        if (!spend(m_budget.handedPoints, area.elementCount(), MaxClipPointsHanded))
+            return false;
         m_painter.resetTransform();
         if (const auto r = rectangleOf(area))
             m_painter.setClipRect(*r, Qt::ReplaceClip);
         else
             m_painter.setClipPath(area, Qt::ReplaceClip);
+        m_clipHanded = m_dc.clipNumber;
+        return true;
     }
 
     // An area of the device, within the bounds, combined with the clip as
@@ -1073,18 +1103,15 @@ public:
         default:
             break;
         }
-        if (!clip)
-            return;
-        m_dc.clip = *clip;
-        m_dc.clipSet = true;
-        applyClip(*clip);
+        if (clip)
+            setClip(*clip);
     }
 
     void resetClip()
     {
-        applyClip(m_baseClip);
         m_dc.clip = QPainterPath();
         m_dc.clipSet = false;
+        m_dc.clipNumber = 0;
     }
 
     // A region as an area of the device: its rectangles in the given
@@ -1156,10 +1183,8 @@ public:
         QPainterPath moved;
         if (std::abs(d.x()) < m_bounds.width() && std::abs(d.y()) < m_bounds.height())
             moved = m_dc.clip.translated(d);
-        if (const auto clip = intersection(m_baseClip, moved)) {
-            m_dc.clip = *clip;
-            applyClip(*clip);
-        }
+        if (const auto clip = intersection(m_baseClip, moved))
+            setClip(*clip);
     }
 
     void polygon(const QPolygonF &points)
@@ -1318,7 +1343,7 @@ public:
         if (s.isEmpty())
             return;
         const QTransform t = transform();
-        if (!transformUsable(t))
+        if (!transformUsable(t) || !clipHandedOver())
             return;
         const qreal scale = std::sqrt(t.m12() * t.m12() + t.m22() * t.m22());
         const qreal pixels = std::abs(m_dc.fontHeight == 0 ? 12 : m_dc.fontHeight) * scale;
@@ -1445,7 +1470,6 @@ public:
     {
         for (const WmfRecord &r : records)
             record(r.function, Params(data, r.pos, r.size));
-        finish();
     }
 
 private:
@@ -1813,13 +1837,14 @@ std::optional<std::vector<WmfRecord>> readWmfRecords(const QByteArray &data, qsi
     return records;
 }
 
-bool playWmf(QPainter &painter, const QByteArray &data, const QRectF &target)
+bool playWmf(QPainter &painter, const QByteArray &data, const QRectF &target,
+             MetafileBudget &budget)
 {
     int objects = 0;
     const auto records = readWmfRecords(data, PlaceableHeaderSize, &objects);
     if (!records)
         return false;
-    WmfPlayer player(painter, target);
+    WmfPlayer player(painter, target, budget);
     player.beginClipping();
     player.m_objects.reserve(std::min(objects, 1024));
     // Until the records set a window, the placeable box is the window.
@@ -1965,7 +1990,6 @@ public:
     {
         for (const EmfRecord &r : records)
             record(data, r.type, Params(data, r.pos, r.size));
-        finish();
     }
 
 private:
@@ -2509,14 +2533,15 @@ std::optional<std::vector<EmfRecord>> readEmfRecords(const QByteArray &data)
     return records;
 }
 
-bool playEmf(QPainter &painter, const QByteArray &data, const QRectF &target)
+bool playEmf(QPainter &painter, const QByteArray &data, const QRectF &target,
+             MetafileBudget &budget)
 {
     if (data.size() < EmfHeaderMinSize || u32(data, 4) < EmfHeaderMinSize)
         return false;
     const auto records = readEmfRecords(data);
     if (!records)
         return false;
-    EmfPlayer player(painter, target);
+    EmfPlayer player(painter, target, budget);
     player.beginClipping();
     const int handles = u16(data, 56);
     player.m_objects.resize(std::min(handles, MaxObjects));
@@ -2547,6 +2572,13 @@ bool playEmf(QPainter &painter, const QByteArray &data, const QRectF &target)
 
 bool playMetafile(QPainter &painter, const QByteArray &data, const QRectF &target)
 {
+    MetafileBudget own;
+    return playMetafile(painter, data, target, own);
+}
+
+bool playMetafile(QPainter &painter, const QByteArray &data, const QRectF &target,
+                  MetafileBudget &budget)
+{
     if (!target.isValid() || target.isEmpty())
         return false;
     painter.save();
@@ -2559,9 +2591,9 @@ bool playMetafile(QPainter &painter, const QByteArray &data, const QRectF &targe
     painter.resetTransform();
     if (transformUsable(outer)) {
         if (isEnhancedMetafile(data))
-            played = playEmf(painter, data, device);
+            played = playEmf(painter, data, device, budget);
         else if (isPlaceableMetafile(data))
-            played = playWmf(painter, data, device);
+            played = playWmf(painter, data, device, budget);
     }
     painter.restore();
     return played;

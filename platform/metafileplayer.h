@@ -29,10 +29,26 @@ QByteArray placeableFromRawMetafile(const QByteArray &bits);
 // hundredths of a millimetre. Empty when the header is damaged.
 QSize metafilePictureSize(const QByteArray &data, int pixelsPerInch);
 
+// What the pictures of one drawing have spent between them on their clips:
+// the points of the areas the clips are built from, the points of the clips
+// handed to the painter, and the work of combining areas. Handed to each
+// picture of a drawing in turn, it keeps the drawing's clips within what
+// one picture's may cost, however many pictures there are.
+struct MetafileBudget
+{
+    qint64 clipPoints = 0;
+    qint64 handedPoints = 0;
+    qint64 combineWork = 0;
+};
+
 // Draws a placeable or enhanced metafile stretched into target, clipped to
 // it. The whole picture is read and checked before anything is drawn: a
 // damaged picture draws nothing and gives false. Records the player does
-// not know are skipped.
+// not know are skipped. A clip that the budget, the picture's own unless
+// one is given, cannot take is not made; what would be drawn under a clip
+// the painter cannot be handed is not drawn.
 bool playMetafile(QPainter &painter, const QByteArray &data, const QRectF &target);
+bool playMetafile(QPainter &painter, const QByteArray &data, const QRectF &target,
+                  MetafileBudget &budget);
 
 } // namespace platform

@@ -7,8 +7,10 @@
 # clues < output, their ui/ folders in the same order, the application shell
 # above them all; Letterloom's core below its windows; the benchmarks that
 # drive a window above the windows they drive, and every benchmark above the
-# few helpers they all share. A folder that may include platform/ui is an
-# interface folder and may use widgets and forms.
+# few helpers they all share; Gridwright's benchmarks also above the tests'
+# builders of metafiles, so that they time the pictures the tests check. A
+# folder that may include platform/ui is an interface folder and may use
+# widgets and forms.
 set(_gw_model "gridwright/core gridwright/words gridwright/clues gridwright/output")
 set(_gw_ui "gridwright/core/ui gridwright/words/ui gridwright/clues/ui gridwright/output/ui")
 set(_layers
@@ -28,7 +30,7 @@ set(_layers
     "letterloom/gui: platform platform/ui letterloom/core letterloom/gui"
     "letterloom: platform platform/ui letterloom/core letterloom/gui"
     "bench: bench"
-    "bench/gridwright: platform ${_gw_model} bench bench/gridwright"
+    "bench/gridwright: platform ${_gw_model} bench bench/gridwright tests/platform"
     "bench/gridwright/ui: platform platform/ui ${_gw_model} ${_gw_ui} bench bench/gridwright bench/gridwright/ui"
     "bench/letterloom: platform letterloom/core bench bench/letterloom"
     "tools/gridwright: platform ${_gw_model} tools/gridwright"

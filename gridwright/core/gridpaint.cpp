@@ -18,6 +18,9 @@ namespace {
 // The smallest corner number drawn on screen, in pixels, unless the square is
 // too small to hold it.
 constexpr int MinScreenNumberPixels = 9;
+// The device pixels that the renderings of a grid's pictures kept for the
+// screen may take together (64 MB).
+constexpr qint64 MaxShownPicturePixels = qint64(1) << 24;
 
 } // namespace
 
@@ -140,32 +143,78 @@ void TGrid::DrawClueArrows(QPainter &canvas)
     canvas.restore();
 }
 
+void TPasteImage::Draw(QPainter &canvas, const QRect &target,
+                       platform::MetafileBudget &budget) const
+{
+    if (Kind == pkMetafile) {
+        platform::playMetafile(canvas, Data, target, budget);
+    } else {
+        const QImage &picture = Bitmap();
+        if (!picture.isNull())
+            canvas.drawImage(target, picture);
+    }
+}
+
 void TGrid::DrawImages(QPainter &canvas)
 {
+    // One budget for the clips of every picture of this drawing: however
+    // many pictures there are, they cost together what one picture may.
+    platform::MetafileBudget budget;
+    if (!DrawingOnScreen) {
+        // Pictures and print stretch every picture over its squares.
+        for (const auto &image : Images) {
+            image->Draw(canvas, image->GetCellRect(CellSize, *this), budget);
+            if (image->HasBorder)
+                DrawImageBorder(canvas, *image);
+        }
+        return;
+    }
+
+    // On screen a picture is shown as its display mode says, inside its
+    // squares, from its rendering kept at that size.
+    auto targetOf = [&](const TPasteImage &image, const QRect &cell) {
+        if (image.Stretch)
+            return cell;
+        const QSize natural = image.PictureSize(canvas.device()->logicalDpiX());
+        if (natural.isEmpty())
+            return cell;
+        QRect target(cell.topLeft(), natural);
+        if (image.Center)
+            target.moveCenter(cell.center());
+        return target;
+    };
+    auto draw = [&budget](const TPasteImage &image) {
+        return [&budget, &image](QPainter &painter, const QRect &target) {
+            image.Draw(painter, target, budget);
+        };
+    };
+    const bool clipped = canvas.hasClipping();
+    const QRectF repainted = clipped ? canvas.clipBoundingRect() : QRectF();
+    auto reached = [&](const QRect &cell) { return !clipped || repainted.intersects(cell); };
+    // Renderings of another size, or of another picture, are let go before
+    // any is made, so that they do not hold the room the new ones need.
+    qint64 room = MaxShownPicturePixels;
+    bool renderAll = false;
     for (const auto &image : Images) {
         const QRect cell = image->GetCellRect(CellSize, *this);
-        // Pictures and print stretch every picture over its squares; on
-        // screen it is shown as its display mode says, inside its squares.
-        QRect target = cell;
-        if (DrawingOnScreen && !image->Stretch) {
-            const QSize natural = image->PictureSize(canvas.device()->logicalDpiX());
-            if (!natural.isEmpty()) {
-                target = QRect(cell.topLeft(), natural);
-                if (image->Center)
-                    target.moveCenter(cell.center());
-            }
+        if (!image->Shown.Holds(canvas, image->Data, targetOf(*image, cell), cell)) {
+            image->Shown.Forget();
+            renderAll = renderAll || reached(cell);
         }
-        canvas.save();
-        if (DrawingOnScreen)
-            canvas.setClipRect(cell, Qt::IntersectClip);
-        if (image->Kind == pkMetafile) {
-            platform::playMetafile(canvas, image->Data, target);
-        } else {
-            const QImage &picture = image->Bitmap();
-            if (!picture.isNull())
-                canvas.drawImage(target, picture);
-        }
-        canvas.restore();
+        room -= image->Shown.Pixels();
+    }
+    // When a picture this repaint reaches is to be drawn anew, every one not
+    // kept is, in order, from the one budget, as print draws them: which
+    // pictures a spent budget leaves without their costly clips then does
+    // not hang on where the window was scrolled. Only the pictures the
+    // repaint reaches are shown.
+    for (const auto &image : Images) {
+        const QRect cell = image->GetCellRect(CellSize, *this);
+        const QRect target = targetOf(*image, cell);
+        if (renderAll && !image->Shown.Holds(canvas, image->Data, target, cell))
+            image->Shown.Render(canvas, image->Data, target, cell, room, draw(*image));
+        if (reached(cell))
+            image->Shown.Show(canvas, target, cell, draw(*image));
         if (image->HasBorder)
             DrawImageBorder(canvas, *image);
     }

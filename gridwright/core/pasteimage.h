@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shownpicture.h"
 #include "square.h"
 
 #include <QByteArray>
@@ -11,9 +12,14 @@
 #include <memory>
 
 class QMimeData;
+class QPainter;
 class TGrid;
 class TStreamReader;
 class TStreamWriter;
+
+namespace platform {
+struct MetafileBudget;
+}
 
 // The stored kinds of picture data.
 enum TPictureKind : std::int32_t {
@@ -81,6 +87,8 @@ public:
     bool AutoSize = false;
     TPictureKind Kind = pkBitmap;
     QByteArray Data;
+    // Its rendering for the screen.
+    TShownPicture Shown;
 
     // An enhanced metafile: first record of type 1 with " EMF" at byte 40.
     static bool isEnhancedMetafile(const QByteArray &data);
@@ -108,6 +116,10 @@ public:
     // A bitmap or icon picture decoded, kept until Data changes; null for a
     // metafile or a picture that cannot be read.
     const QImage &Bitmap() const;
+
+    // The picture stretched into target, its clips within what budget
+    // leaves.
+    void Draw(QPainter &canvas, const QRect &target, platform::MetafileBudget &budget) const;
 
     // The display mode as the dialog numbers it, and back.
     int PasteChoice() const;

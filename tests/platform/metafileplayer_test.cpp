@@ -1,5 +1,6 @@
 #include "indexedbitmap.h"
 #include "metafiletools.h"
+#include "paintrecorder.h"
 #include "platform/metafileplayer.h"
 #include "platform/oldmetafile.h"
 
@@ -662,79 +663,6 @@ TEST(MetafilePlayer, PaletteIndexBitmaps)
 
 namespace {
 
-// A device whose painter keeps every image it is handed, and every pattern
-// of the brushes it is given, so that a test sees what reaches a painter
-// rather than what lands in the pixels.
-class ImageRecorder : public QPaintDevice
-{
-public:
-    explicit ImageRecorder(QSize size) : m_size(size), m_engine(images) { }
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-    QList<QImage> images;
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / 960;
-        case PdmHeightMM:
-            return m_size.height() * 254 / 960;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 0;
-        }
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        explicit Engine(QList<QImage> &images) : QPaintEngine(AllFeatures), m_images(images) { }
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        Type type() const override { return User; }
-        void updateState(const QPaintEngineState &state) override
-        {
-            if ((state.state() & DirtyBrush) && state.brush().style() == Qt::TexturePattern)
-                m_images.append(state.brush().textureImage());
-        }
-        void drawImage(const QRectF &, const QImage &image, const QRectF &,
-                       Qt::ImageConversionFlags) override
-        {
-            m_images.append(image);
-        }
-        void drawPixmap(const QRectF &, const QPixmap &pixmap, const QRectF &) override
-        {
-            m_images.append(pixmap.toImage());
-        }
-        void drawPath(const QPainterPath &) override { }
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-
-    private:
-        QList<QImage> &m_images;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
-
 // A bitmap of 8 bits a pixel, 2 x 1, whose two pixels are index 255 while
 // its table lists two colours (or palette indices).
 QByteArray twoPixelsPastTheTable(bool byIndex)
@@ -814,7 +742,7 @@ TEST(MetafilePlayer, PixelsPastTheColourTableDrawBlack)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ImageRecorder recorder(c.size);
+        PaintRecorder recorder(c.size);
         {
             QPainter p(&recorder);
             ASSERT_TRUE(playMetafile(p, c.picture, QRectF(QPointF(0, 0), c.size)));
@@ -977,7 +905,7 @@ TEST(MetafilePlayer, SeededFuzzRounds)
         play(image, data);
         // Nor does a bitmap of the picture reach the painter with a pixel
         // past its colour table, which would draw from stray memory.
-        ImageRecorder recorder(QSize(32, 16));
+        PaintRecorder recorder(QSize(32, 16));
         {
             QPainter p(&recorder);
             playMetafile(p, data, QRectF(0, 0, 32, 16));
@@ -1436,6 +1364,46 @@ TEST(MetafilePlayer, ClipsOfManyCrossingEdgesDrawAtOnce)
         for (const QPoint at : c.white)
             EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
     }
+}
+
+// A clip path of a star of 16,000 points, then again and again the state
+// saved, the clip reset, the state restored and a rectangle drawn under the
+// star. A painter takes every clip it is handed as new work, a PDF writing
+// each into the page again, and a painter's own restore hands its clip over
+// again. The star, which the painter holds still when the rectangle comes,
+// is handed over once. Where a rectangle is drawn under the reset clip too,
+// so that the star must be handed over each time, the clips handed over
+// count against the picture's budget: more repeats hand over no more.
+TEST(MetafilePlayer, ClipsHandedToThePainterCountAgainstTheBudget)
+{
+    auto handed = [](const QByteArray &picture) {
+        PaintRecorder recorder(QSize(300, 300));
+        QPainter p(&recorder);
+        EXPECT_TRUE(playMetafile(p, picture, QRectF(20, 20, 210, 210)));
+        p.end();
+        return recorder.clipPoints();
+    };
+    EXPECT_LT(handed(restoredStarClips(16000, 100)), 2 * 16000);
+    const qint64 some = handed(restoredStarClips(16000, 100, true));
+    EXPECT_GT(some, 10 * 16000);
+    EXPECT_EQ(handed(restoredStarClips(16000, 200, true)), some);
+
+    // Printed, the page holds the star once, not once a repeat.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        QPainter p(&writer);
+        EXPECT_TRUE(playMetafile(p, restoredStarClips(16000, 100), QRectF(0, 0, 3000, 3000)));
+    }
+    EXPECT_LT(pdf.size(), 1 << 20);
+
+    // What it draws: the rectangles inside the star, none outside it.
+    QImage image = blank(QSize(300, 300));
+    ASSERT_TRUE(play(image, restoredStarClips(1000, 3)));
+    EXPECT_EQ(rgbAt(image, 150, 150), 0x000000u);
+    for (const QPoint at : { QPoint(6, 6), QPoint(294, 150), QPoint(150, 294) })
+        EXPECT_EQ(rgbAt(image, at.x(), at.y()), 0xFFFFFFu) << at.x() << "," << at.y();
 }
 
 namespace {

@@ -110,23 +110,72 @@ inline QByteArray stripedRegionsXored()
         + emfRegion(3, clipStripes(400, true, 1)) + emfRegion(3, clipStripes(400, false, 1)));
 }
 
-// Two stars of 1,000 points, each point joined to the one almost opposite,
-// one a little turned and moved against the other, as clip paths kept where
-// both are.
+// A star of so many points round the middle of a frame of 1,000 x 1,000
+// pixels (moved right by shift), each point joined to the one almost
+// opposite, turned by turn and reaching radius from the middle: the points
+// of a polygon record.
+inline QByteArray starPoints(int points, double turn = 0, double shift = 0, int radius = 450)
+{
+    QByteArray bytes;
+    for (int i = 0; i < points; ++i) {
+        const double angle = turn + 2 * std::numbers::pi * i * (points / 2 - 1) / points;
+        bytes += le32(std::lround(500 + shift + radius * std::cos(angle)))
+            + le32(std::lround(500 + radius * std::sin(angle)));
+    }
+    return bytes;
+}
+
+// A star as a path made the clip as mode says (see emfRegion).
+inline QByteArray starClipPath(int points, int mode, double turn = 0, double shift = 0,
+                               int radius = 450)
+{
+    return emfRecord(59, {})
+        + emfRecord(3,
+                    QByteArray(16, '\0') + le32(points) + starPoints(points, turn, shift, radius))
+        + emfRecord(60, {}) + emfRecord(67, le32(mode));
+}
+
+// Two stars of 1,000 points, one a little turned and moved against the
+// other, as clip paths kept where both are.
 inline QByteArray crossedStarsAnded()
 {
     QByteArray clips;
-    for (const double turn : { 0.0, 0.3 }) {
-        QByteArray points;
-        for (int i = 0; i < 1000; ++i) {
-            const double angle = turn + 2 * std::numbers::pi * i * 499 / 1000;
-            points += le32(std::lround(500 + 20 * turn + 450 * std::cos(angle)))
-                + le32(std::lround(500 + 450 * std::sin(angle)));
-        }
-        clips += emfRecord(59, {}) + emfRecord(3, QByteArray(16, '\0') + le32(1000) + points)
-            + emfRecord(60, {}) + emfRecord(67, le32(1));
-    }
+    for (const double turn : { 0.0, 0.3 })
+        clips += starClipPath(1000, 1, turn, 20 * turn);
     return crossingClipsPicture(clips);
+}
+
+// So many pairs of stars of so many points: one made the clip, the other a
+// little turned and moved kept where both are, and the frame of 1,000 x
+// 1,000 pixels filled in black under each pair.
+inline QByteArray crossedStarsFilled(int points, int pairs)
+{
+    QByteArray records = emfRecord(39, le32(1) + le32(0) + le32(0) + le32(0))
+        + emfRecord(37, le32(1)) + emfRecord(37, le32(0x80000008));
+    for (int i = 0; i < pairs; ++i) {
+        records += starClipPath(points, 5, 0.1 * i) + starClipPath(points, 1, 0.1 * i + 0.3, 6)
+            + emfRecord(43, le32(0) + le32(0) + le32(1000) + le32(1000));
+    }
+    return enhancedMetafileOf(records + emfRecord(14, le32(0) + le32(16) + le32(20)),
+                              QSize(1000, 1000));
+}
+
+// A clip path of a star of so many points, then so many times over: the
+// state saved, the clip reset (a region record of no region), the state
+// restored, which brings the star back, and a rectangle drawn under it;
+// with drawnBetween a rectangle is drawn under the reset clip too. Drawn
+// with a black brush and no outline, on a frame of 1,000 x 1,000 pixels.
+inline QByteArray restoredStarClips(int points, int repeats, bool drawnBetween = false)
+{
+    QByteArray records = emfRecord(39, le32(1) + le32(0) + le32(0) + le32(0))
+        + emfRecord(37, le32(1)) + emfRecord(37, le32(0x80000008)) + starClipPath(points, 5);
+    const QByteArray rectangle = emfRecord(43, le32(0) + le32(0) + le32(1000) + le32(1000));
+    const QByteArray repeat = emfRecord(33, {}) + emfRecord(75, le32(0) + le32(5))
+        + (drawnBetween ? rectangle : QByteArray()) + emfRecord(34, le32(-1)) + rectangle;
+    for (int i = 0; i < repeats; ++i)
+        records += repeat;
+    return enhancedMetafileOf(records + emfRecord(14, le32(0) + le32(16) + le32(20)),
+                              QSize(1000, 1000));
 }
 
 inline std::uint16_t u16At(const QByteArray &b, qsizetype at)

@@ -3,6 +3,8 @@
 // of the same grid shows.
 
 #include "gridwright/core/gridfixture.h"
+#include "platform/metafiletools.h"
+#include "platform/paintrecorder.h"
 
 #include "gridwright/core/pasteimage.h"
 #include "gridwright/output/gridrender.h"
@@ -13,6 +15,9 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -130,4 +135,34 @@ TEST(PastedPictures, ADamagedMetafileDrawsAnEmptyFrame)
     EXPECT_EQ(centreOf(bitmap, 1, 1), 0xFFFFFFu);
     // The border lies on the picture's right edge, between columns 2 and 3.
     EXPECT_LT(qGray(bitmap.pixel(2 * 70 + 1, 35)), 96);
+}
+
+// Copies of a picture of about 2 KB whose clips cost much to combine: three
+// times a star of 32 points, each point joined to the one almost opposite,
+// kept where another is. Each combination reaches the painter as a clip of
+// far more points than a star. A drawing of the grid (here as print and
+// the picture export draw it) gives all its pictures one budget for their
+// clips, so once it is spent no more stars are combined, however many
+// copies there are.
+TEST(PastedPictures, CopiesOfAPictureShareOneClipBudget)
+{
+    const QByteArray picture = crossedStarsFilled(32, 3);
+    ASSERT_LT(picture.size(), 2200);
+    auto combinations = [&](int copies) {
+        const int side = int(std::ceil(std::sqrt(double(copies))));
+        TGrid grid(side, side, QString());
+        grid.SetMetrics(40);
+        for (int i = 0; i < copies; ++i)
+            addPicture(grid, pkMetafile, picture, QRect(1 + i % side, 1 + i / side, 1, 1), false);
+        grid.DrawingOnScreen = false;
+        PaintRecorder recorder(QSize(1000, 1000));
+        QPainter p(&recorder);
+        grid.DrawImages(p);
+        p.end();
+        return std::count_if(recorder.clips.begin(), recorder.clips.end(),
+                             [](qint64 points) { return points > 100; });
+    };
+    const qsizetype some = combinations(20);
+    EXPECT_GT(some, 3);
+    EXPECT_EQ(combinations(60), some);
 }
