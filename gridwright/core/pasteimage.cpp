@@ -159,14 +159,11 @@ std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, con
         image->Kind = pkBitmap;
         image->Data = bytes;
     } else {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        QImageReader reader(&buffer);
-        const QImage picture = platform::readImage(reader);
+        QString error;
+        const QImage picture = platform::imageFromData(bytes, nullptr, &error);
         if (picture.isNull())
-            throw platform::Error(
-                QStringLiteral("Cannot read the picture %1: %2").arg(name, reader.errorString()),
-                insertCaption());
+            throw platform::Error(QStringLiteral("Cannot read the picture %1: %2").arg(name, error),
+                                  insertCaption());
         image->Kind = pkBitmap;
         image->Data = bitmapFileOf(picture);
         if (image->Data.isEmpty())

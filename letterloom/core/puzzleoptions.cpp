@@ -156,9 +156,10 @@ QImage readBackgroundPicture(const QString &path)
              QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
                  .arg(size.width())
                  .arg(size.height()));
-    QImage picture = platform::readImage(reader);
+    QString error;
+    QImage picture = platform::imageFromData(*bytes, reader.format().constData(), &error);
     if (picture.isNull())
-        fail("%1 cannot be read as a picture: %2", reader.errorString());
+        fail("%1 cannot be read as a picture: %2", error);
     return picture;
 }
 
