@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
+#include <QStringList>
 #include <QtEndian>
 
 #include <algorithm>
@@ -49,6 +50,20 @@ QByteArray bitmapFileOf(const QImage &picture)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     return opaque.save(&out, "BMP") ? out.data() : QByteArray();
+}
+
+// The types under which a clipboard holds a picture Qt reads, PNG first,
+// as Qt looks for the clipboard's image: its own names, image/ and the
+// format, and the registered ones.
+QStringList pictureMimeTypes()
+{
+    QStringList types = { QStringLiteral("image/png") };
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        types.append(QStringLiteral("image/") + QString::fromLatin1(format.toLower()));
+    for (const QByteArray &mime : QImageReader::supportedMimeTypes())
+        types.append(QString::fromLatin1(mime));
+    types.removeDuplicates();
+    return types;
 }
 
 bool spanFits(std::int32_t first, std::int32_t span, int count)
@@ -208,6 +223,16 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
                     return FromBytes(bytes, name);
             }
         }
+        // The clipboard's own image is decoded by Qt from these same bytes,
+        // out of our reach; they are decoded where every outside picture is.
+        for (const QString &mime : pictureMimeTypes()) {
+            if (data->hasFormat(mime)) {
+                const QByteArray bytes = data->data(mime);
+                if (!bytes.isEmpty())
+                    return FromBytes(bytes, name);
+            }
+        }
+        // What is left is an image without bytes, as this program puts one.
         if (data->hasImage()) {
             const QImage picture
                 = platform::drawableImage(qvariant_cast<QImage>(data->imageData()));
