@@ -50,11 +50,12 @@ bool decodesIntoTheImageItIsGiven(const QByteArray &format)
 }
 
 // An image of the size and format, every byte of it zero, padding included;
-// a null image where the reader would refuse to allocate one so large, or
-// none can be made. Its memory comes from calloc, which hands out a large
-// block as fresh pages, so no time goes on zeroing what a decoder that
-// gives up early never reaches.
-QImage zeroedImage(QSize size, QImage::Format format)
+// a null image where none can be made or, when the limit is heeded, where
+// the reader would refuse to allocate one so large: Qt's readers count an
+// image of fewer bits a pixel as if it had 32. Its memory comes from
+// calloc, which hands out a large block as fresh pages, so no time goes on
+// zeroing what a decoder that gives up early never reaches.
+QImage zeroedImage(QSize size, QImage::Format format, bool heedLimit)
 {
     // A top-down bitmap gives its height as a negative number.
     if (size.height() == std::numeric_limits<int>::min())
@@ -62,17 +63,19 @@ QImage zeroedImage(QSize size, QImage::Format format)
     size.setHeight(std::abs(size.height()));
     if (size.isEmpty() || format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return {};
+    const auto bytesPerLine
+        = [size](qint64 depth) { return (qint64(size.width()) * depth + 31) / 32 * 4; };
     const qint64 depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
-    const qint64 bytes = bytesPerLine * size.height();
     const int limitInMiB = QImageReader::allocationLimit();
-    if (limitInMiB > 0 && bytes > (qint64(limitInMiB) << 20))
+    if (heedLimit && limitInMiB > 0
+        && bytesPerLine(std::max<qint64>(depth, 32)) * size.height() > (qint64(limitInMiB) << 20))
         return {};
-    void *memory = std::calloc(size_t(bytes), 1);
+    const qint64 lineBytes = bytesPerLine(depth);
+    void *memory = std::calloc(size_t(lineBytes * size.height()), 1);
     if (!memory)
         return {};
     QImage image(
-        static_cast<uchar *>(memory), size.width(), size.height(), qsizetype(bytesPerLine), format,
+        static_cast<uchar *>(memory), size.width(), size.height(), qsizetype(lineBytes), format,
         [](void *block) { std::free(block); }, memory);
     if (image.isNull())
         std::free(memory);
@@ -87,7 +90,7 @@ QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
-    QImage image = zeroedImage(reader.size(), reader.imageFormat());
+    QImage image = zeroedImage(reader.size(), reader.imageFormat(), true);
     const QSize size = image.size();
     const QImage::Format zeroedFormat = image.format();
     if (!reader.read(&image)) {
@@ -100,12 +103,13 @@ QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString
     // The header's size and format are not what the reader decodes to (a
     // top-down bitmap's, one with alpha where its header gives none), so the
     // reader made an image of its own: the bitmap is decoded again, into
-    // zeros of the size and format the reader chose.
+    // zeros of the size and format the reader chose, which it has found
+    // within its limit.
     QBuffer again;
     again.setData(data);
     again.open(QIODevice::ReadOnly);
     QImageReader second(&again, format);
-    QImage retried = zeroedImage(image.size(), image.format());
+    QImage retried = zeroedImage(image.size(), image.format(), false);
     if (retried.isNull()) {
         if (error)
             *error = unreadable();

@@ -22,6 +22,17 @@ QList<std::pair<QString, QByteArray>> allPictures()
     return pictures;
 }
 
+// Bitmaps whose size Qt's reader refuses to allocate (it counts 32 bits a
+// pixel, whatever their depth), their first bytes only.
+QList<std::pair<QString, QByteArray>> bitmapsPastTheLimit()
+{
+    const QByteArray bits(100, '\x11');
+    return {
+        { "1 bit, 8000 x 8000", bitmapFile(8000, 8000, 1, 0, distinctColours(2), bits) },
+        { "8 bits, 6000 x 6000", bitmapFile(6000, 6000, 8, 0, distinctColours(2), bits) },
+    };
+}
+
 // The image drawn over a white square, shrunk or stretched to it.
 QImage drawn(const QImage &image)
 {
@@ -42,11 +53,12 @@ QImage drawn(const QImage &image)
 // filled two ways, each gives the same image both times: what its data
 // sets, and every bit zero elsewhere (index 0, black or clear). An icon that
 // lists more colours than a bitmap can is refused. Sound pictures of every
-// kind decode as Qt decodes them.
+// kind decode as Qt decodes them, and a bitmap too large for Qt's reader is
+// refused as it refuses it.
 TEST(DecodedImage, PixelsTheDataDoesNotSetAreZero)
 {
     const QList<UnsetPixels> cases = unsetPixelsCases();
-    const QList<std::pair<QString, QByteArray>> pictures = allPictures();
+    const QList<std::pair<QString, QByteArray>> pictures = allPictures() + bitmapsPastTheLimit();
     if (heapfill::inFilledChild()) {
         heapfill::NamedImages images;
         for (const auto &[name, file] : pictures)
