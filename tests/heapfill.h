@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -211,6 +212,29 @@ inline std::string firstDifference(const QImage &a, const QImage &b)
         }
     }
     return "no difference";
+}
+
+// In a child, reports the named images that make() gives and returns none;
+// the test then ends. In the parent, runs the calling test in two children
+// of different fills, checks that they report the same images under the
+// same names, and returns the first child's.
+template<typename Make> NamedImages imagesInMemoryFilledTwoWays(const Make &make)
+{
+    if (inFilledChild()) {
+        reportToParent(imagesReport(make()));
+        return {};
+    }
+    const NamedImages first = imagesOfReport(runFilledChild(FirstFill));
+    const NamedImages second = imagesOfReport(runFilledChild(SecondFill));
+    EXPECT_EQ(second.size(), first.size());
+    for (qsizetype i = 0; i < std::min(first.size(), second.size()); ++i) {
+        SCOPED_TRACE(first[i].first.toStdString());
+        EXPECT_EQ(first[i].first, second[i].first);
+        EXPECT_TRUE(first[i].second == second[i].second)
+            << "differs in memory filled otherwise: "
+            << firstDifference(first[i].second, second[i].second);
+    }
+    return first;
 }
 
 } // namespace heapfill

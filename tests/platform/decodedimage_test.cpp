@@ -59,28 +59,21 @@ TEST(DecodedImage, PixelsTheDataDoesNotSetAreZero)
 {
     const QList<UnsetPixels> cases = unsetPixelsCases();
     const QList<std::pair<QString, QByteArray>> pictures = allPictures() + bitmapsPastTheLimit();
-    if (heapfill::inFilledChild()) {
-        heapfill::NamedImages images;
+    const heapfill::NamedImages images = heapfill::imagesInMemoryFilledTwoWays([&pictures] {
+        heapfill::NamedImages decoded;
         for (const auto &[name, file] : pictures)
-            images.append({ name, platform::imageFromData(file) });
-        heapfill::reportToParent(heapfill::imagesReport(images));
+            decoded.append({ name, platform::imageFromData(file) });
+        return decoded;
+    });
+    if (heapfill::inFilledChild())
         return;
-    }
-    const heapfill::NamedImages first
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::FirstFill));
-    const heapfill::NamedImages second
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::SecondFill));
-    ASSERT_EQ(first.size(), pictures.size());
-    ASSERT_EQ(second.size(), pictures.size());
+    ASSERT_EQ(images.size(), pictures.size());
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(pictures[i].first.toStdString());
-        const QImage &image = first[i].second;
-        EXPECT_TRUE(image == second[i].second)
-            << "decoded differently in memory filled otherwise: "
-            << heapfill::firstDifference(image, second[i].second);
         const QImage expected
             = i < cases.size() ? cases[i].expected : QImage::fromData(pictures[i].second);
-        EXPECT_TRUE(image == expected) << heapfill::firstDifference(image, expected);
+        EXPECT_TRUE(images[i].second == expected)
+            << heapfill::firstDifference(images[i].second, expected);
     }
 }
 

@@ -980,27 +980,16 @@ TEST(MetafilePlayer, BitmapPixelsTheDataDoesNotSetDrawAsIndexZero)
             }
         }
     };
-    if (heapfill::inFilledChild()) {
-        heapfill::NamedImages images;
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&eachPicture] {
+        heapfill::NamedImages played;
         eachPicture(
-            [&images](const QString &name, const BitmapRecord &record, const UnsetPixels &c) {
-                images += playedAndHanded(name, record.picture(packedBitmap(c.file)));
+            [&played](const QString &name, const BitmapRecord &record, const UnsetPixels &c) {
+                played += playedAndHanded(name, record.picture(packedBitmap(c.file)));
             });
-        heapfill::reportToParent(heapfill::imagesReport(images));
+        return played;
+    });
+    if (heapfill::inFilledChild())
         return;
-    }
-    const heapfill::NamedImages first
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::FirstFill));
-    const heapfill::NamedImages second
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::SecondFill));
-    ASSERT_EQ(first.size(), second.size());
-    for (qsizetype i = 0; i < first.size(); ++i) {
-        SCOPED_TRACE(first[i].first.toStdString());
-        EXPECT_EQ(first[i].first, second[i].first);
-        EXPECT_TRUE(first[i].second == second[i].second)
-            << "differs in memory filled otherwise: "
-            << heapfill::firstDifference(first[i].second, second[i].second);
-    }
     int drawn = 0;
     eachPicture([&](const QString &name, const BitmapRecord &record, const UnsetPixels &c) {
         SCOPED_TRACE(name.toStdString());

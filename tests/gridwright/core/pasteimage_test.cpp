@@ -54,6 +54,24 @@ QByteArray pngBytes(int w, int h)
     return bytes;
 }
 
+// The picture over a grid of 2 x 2 squares of 20 pixels, on white.
+QImage shownOnGrid(const TPasteImage &image)
+{
+    auto grid = gridFromRows({ "..", ".." });
+    grid->SetMetrics(20);
+    TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(image));
+    TImagePlacement whole;
+    whole.WidthSq = whole.HeightSq = 2;
+    grid->PlaceImage(whole, held);
+    QImage shown(40, 40, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        grid->DrawImages(painter);
+    }
+    return shown;
+}
+
 } // namespace
 
 // The dialog lists Stretch, Centre, Top Left; files store Top Left 0,
@@ -505,19 +523,7 @@ TEST(PasteImageFiles, PixelsPastTheColourTableDrawBlack)
                 pixels.insert(picture.pixel(x, y));
         EXPECT_EQ(pixels, std::set<QRgb>({ c.pixel }));
 
-        auto grid = gridFromRows({ "..", ".." });
-        grid->SetMetrics(20);
-        TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(*c.image));
-        TImagePlacement whole;
-        whole.WidthSq = whole.HeightSq = 2;
-        grid->PlaceImage(whole, held);
-        QImage shown(40, 40, QImage::Format_RGB32);
-        shown.fill(Qt::white);
-        {
-            QPainter painter(&shown);
-            grid->DrawImages(painter);
-        }
-        EXPECT_EQ(shown.pixel(20, 20), c.drawn);
+        EXPECT_EQ(shownOnGrid(*c.image).pixel(20, 20), c.drawn);
     }
 }
 
@@ -574,22 +580,6 @@ QString mimeTypeOf(const QByteArray &file)
     return QStringLiteral("image/vnd.microsoft.icon");
 }
 
-// The picture over a grid of 2 x 2 squares of 20 pixels, on white.
-QImage shownOnGrid(const TPasteImage &image)
-{
-    auto grid = gridFromRows({ "..", ".." });
-    grid->SetMetrics(20);
-    TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(image));
-    TImagePlacement whole;
-    whole.WidthSq = whole.HeightSq = 2;
-    grid->PlaceImage(whole, held);
-    QImage shown(40, 40, QImage::Format_RGB32);
-    shown.fill(Qt::white);
-    QPainter painter(&shown);
-    grid->DrawImages(painter);
-    return shown;
-}
-
 } // namespace
 
 // A picture whose data leaves pixels unset (a bitmap cut short, run-length
@@ -605,7 +595,7 @@ TEST(PasteImageFiles, PixelsTheDataDoesNotSetAreZeroHoweverThePictureComes)
     const QList<UnsetPixels> cases = unsetPixelsCases();
     const char *const roads[]
         = { "inserted from a file", "pasted from another program", "read from a puzzle" };
-    if (heapfill::inFilledChild()) {
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&] {
         QTemporaryDir dir;
         heapfill::NamedImages images;
         for (const char *road : roads) {
@@ -628,51 +618,41 @@ TEST(PasteImageFiles, PixelsTheDataDoesNotSetAreZeroHoweverThePictureComes)
                 }
                 const QString name
                     = QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(road));
-                images.append({ name, image ? image->Bitmap() : QImage() });
-                images.append({ name, image ? shownOnGrid(*image) : QImage() });
+                images.append(
+                    { name + QStringLiteral(", decoded"), image ? image->Bitmap() : QImage() });
+                images.append(
+                    { name + QStringLiteral(", drawn"), image ? shownOnGrid(*image) : QImage() });
             }
         }
-        heapfill::reportToParent(heapfill::imagesReport(images));
+        return images;
+    });
+    if (heapfill::inFilledChild())
         return;
-    }
-    const heapfill::NamedImages first
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::FirstFill));
-    const heapfill::NamedImages second
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::SecondFill));
     ASSERT_EQ(first.size(), 2 * std::size(roads) * cases.size());
-    ASSERT_EQ(second.size(), first.size());
-    for (qsizetype i = 0; i < first.size(); ++i) {
-        SCOPED_TRACE(first[i].first.toStdString() + (i % 2 ? ", drawn" : ", decoded"));
-        EXPECT_TRUE(first[i].second == second[i].second)
-            << "differs in memory filled otherwise: "
-            << heapfill::firstDifference(first[i].second, second[i].second);
-    }
     for (qsizetype r = 0; r < qsizetype(std::size(roads)); ++r) {
         for (qsizetype k = 0; k < cases.size(); ++k) {
             const UnsetPixels &c = cases[k];
             const qsizetype at = 2 * (r * cases.size() + k);
             SCOPED_TRACE(first[at].first.toStdString());
+            const bool fromPuzzle = r == 2;
+            if (fromPuzzle && c.file.startsWith("GIF"))
+                continue; // a puzzle keeps no GIF
             QImage expected = c.expected;
             if (c.file.startsWith("GIF")) {
-                // Kept as a bitmap, drawn on white; never in a puzzle but so.
-                if (r == 2)
-                    expected = QImage();
-                else if (!expected.isNull()) {
-                    QImage opaque(expected.size(), QImage::Format_RGB32);
-                    opaque.fill(Qt::white);
-                    QPainter(&opaque).drawImage(0, 0, expected);
-                    expected = opaque;
-                }
+                // Kept as a bitmap of it drawn on white.
+                expected = QImage(c.expected.size(), QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                QPainter(&expected).drawImage(0, 0, c.expected);
             }
             const QImage &decoded = first[at].second;
             EXPECT_TRUE(decoded == expected) << heapfill::firstDifference(decoded, expected);
+            // Refused, it is not drawn; an icon a puzzle holds that cannot be
+            // decoded leaves its squares white.
             TPasteImage sound;
             sound.Data = expected.isNull() ? QByteArray() : soundBitmapFile(expected);
-            const QImage shown = expected.isNull() && r != 2 ? QImage() : shownOnGrid(sound);
+            const QImage shown = expected.isNull() && !fromPuzzle ? QImage() : shownOnGrid(sound);
             const QImage &drawn = first[at + 1].second;
-            if (!(c.file.startsWith("GIF") && r == 2)) {
-                EXPECT_TRUE(drawn == shown) << heapfill::firstDifference(drawn, shown);
-            }
+            EXPECT_TRUE(drawn == shown) << heapfill::firstDifference(drawn, shown);
         }
     }
 }

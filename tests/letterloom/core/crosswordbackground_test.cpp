@@ -92,7 +92,7 @@ TEST(CrosswordPicture, BackgroundPixelsTheDataDoesNotSetAreZero)
         return crosswordImage(f.list.PuzzleArray, f.gen.Extent, false,
                               optionsOf(picture, BackgroundMode::Tile), 96);
     };
-    if (heapfill::inFilledChild()) {
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&] {
         TempHome home;
         heapfill::NamedImages images;
         for (const UnsetPixels &c : cases) {
@@ -108,26 +108,15 @@ TEST(CrosswordPicture, BackgroundPixelsTheDataDoesNotSetAreZero)
             images.append({ refusal, picture });
             images.append({ refusal, picture.isNull() ? QImage() : drawnOver(picture) });
         }
-        heapfill::reportToParent(heapfill::imagesReport(images));
+        return images;
+    });
+    if (heapfill::inFilledChild())
         return;
-    }
-    const heapfill::NamedImages first
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::FirstFill));
-    const heapfill::NamedImages second
-        = heapfill::imagesOfReport(heapfill::runFilledChild(heapfill::SecondFill));
     ASSERT_EQ(first.size(), 2 * cases.size());
-    ASSERT_EQ(second.size(), first.size());
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
         const QImage &picture = first[2 * i].second;
         const QImage &crossword = first[2 * i + 1].second;
-        EXPECT_EQ(first[2 * i].first, second[2 * i].first);
-        EXPECT_TRUE(picture == second[2 * i].second)
-            << "read differently in memory filled otherwise: "
-            << heapfill::firstDifference(picture, second[2 * i].second);
-        EXPECT_TRUE(crossword == second[2 * i + 1].second)
-            << "drawn differently in memory filled otherwise: "
-            << heapfill::firstDifference(crossword, second[2 * i + 1].second);
         EXPECT_TRUE(picture == cases[i].expected)
             << heapfill::firstDifference(picture, cases[i].expected);
         if (cases[i].expected.isNull()) {
