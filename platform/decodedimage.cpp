@@ -39,6 +39,45 @@ QString unreadable()
     return QStringLiteral("Unable to read image data");
 }
 
+// The bytes as a device whose reads past their end give zeros, though the
+// reader is told it got nothing. A reader that takes a byte it failed to
+// read as it stands (Qt's bitmap reader does, at the end of run-length
+// codes cut short) would otherwise take whatever its stack held. Unbuffered,
+// so that a read lands where the reader asked for it.
+class ZeroPaddedBytes : public QBuffer
+{
+public:
+    explicit ZeroPaddedBytes(const QByteArray &data)
+    {
+        setData(data);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 read = QBuffer::readData(data, maxSize);
+        const qint64 kept = std::max<qint64>(read, 0);
+        if (kept < maxSize)
+            std::memset(data + kept, 0, size_t(maxSize - kept));
+        return read;
+    }
+};
+
+// A reader of the bytes, in the format named or, without one, the format
+// they show.
+struct BytesReader
+{
+    BytesReader(const QByteArray &data, const QByteArray &format) : bytes(data)
+    {
+        reader.setDevice(&bytes);
+        reader.setFormat(format);
+    }
+
+    ZeroPaddedBytes bytes;
+    QImageReader reader;
+};
+
 // Qt's bitmap reader leaves the pixels as the memory it decodes into held
 // wherever the data ends before the last row, or its run-length codes end
 // early or step past the edge. It decodes into the image it is handed when
@@ -86,10 +125,8 @@ QImage zeroedImage(QSize size, QImage::Format format, bool heedLimit)
 // beforehand.
 QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString *error)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    BytesReader first(data, format);
+    QImageReader &reader = first.reader;
     QImage image = zeroedImage(reader.size(), reader.imageFormat(), true);
     const QSize size = image.size();
     const QImage::Format zeroedFormat = image.format();
@@ -105,10 +142,8 @@ QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString
     // reader made an image of its own: the bitmap is decoded again, into
     // zeros of the size and format the reader chose, which it has found
     // within its limit.
-    QBuffer again;
-    again.setData(data);
-    again.open(QIODevice::ReadOnly);
-    QImageReader second(&again, format);
+    BytesReader again(data, format);
+    QImageReader &second = again.reader;
     QImage retried = zeroedImage(image.size(), image.format(), false);
     if (retried.isNull()) {
         if (error)
@@ -131,13 +166,10 @@ QImage decode(const QByteArray &data, const QByteArray &format, QString *error)
 {
     if (decodesIntoTheImageItIsGiven(format))
         return decodeIntoZeros(data, format, error);
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    QImage image = reader.read();
+    BytesReader bytes(data, format);
+    QImage image = bytes.reader.read();
     if (image.isNull() && error)
-        *error = reader.errorString();
+        *error = bytes.reader.errorString();
     return image;
 }
 
@@ -258,12 +290,8 @@ QImage drawableImage(QImage image)
 QImage imageFromData(const QByteArray &data, const char *format, QString *error)
 {
     QByteArray found = QByteArray(format).toLower();
-    if (found.isEmpty()) {
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        found = QImageReader(&buffer).format();
-    }
+    if (found.isEmpty())
+        found = BytesReader(data, {}).reader.format();
     if (found == "gif")
         return drawableImage(decodeGif(data, error));
     if ((found == "ico" || found == "cur") && iconListsTooManyColours(data)) {

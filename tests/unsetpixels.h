@@ -263,6 +263,20 @@ inline QList<UnsetPixels> unsetPixelsCases()
                        bitmapFile(16, 16, 8, 1, four, QByteArray("\x28\x02\x00\x01", 4)),
                        expected });
     }
+    {
+        // Four pixels on the bottom row, then a run whose colours are cut
+        // off: of 7 pixels in RLE4, of 5 in RLE8.
+        QImage four4 = zeroImage(size, QImage::Format_Indexed8, sixteen);
+        QImage four8 = zeroImage(size, QImage::Format_Indexed8, four);
+        for (int x = 0; x < 4; ++x) {
+            four4.setPixel(x, 15, 1 + x % 2);
+            four8.setPixel(x, 15, 2);
+        }
+        cases.append({ "RLE4 whose last run lacks its colours",
+                       bitmapFile(16, 16, 4, 2, sixteen, QByteArray("\x04\x12\x07", 3)), four4 });
+        cases.append({ "RLE8 whose last run lacks its colour",
+                       bitmapFile(16, 16, 8, 1, four, QByteArray("\x04\x02\x05", 3)), four8 });
+    }
     // Indices 1 to 3 over the 256 bytes of a bitmap of 16 x 16, 100 of them
     // cut: 9 rows and 12 pixels are left.
     QByteArray indices;

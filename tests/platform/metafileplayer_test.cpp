@@ -958,10 +958,11 @@ heapfill::NamedImages playedAndHanded(const QString &name, const QByteArray &pic
 
 } // namespace
 
-// Run-length coded bitmaps whose codes end at once, or jump or run past
-// the edge, in every record that brings a bitmap: played in memory filled
-// two ways, the picture draws the same both times, and as a whole bitmap
-// of the pixels the codes set, and index 0 elsewhere, draws.
+// Run-length coded bitmaps whose codes end at once or in the middle of a
+// run, or jump or run past the edge, in every record that brings a bitmap:
+// played in memory filled two ways, the picture draws the same both times,
+// and as a whole bitmap of the pixels the codes set, and index 0
+// elsewhere, draws.
 TEST(MetafilePlayer, BitmapPixelsTheDataDoesNotSetDrawAsIndexZero)
 {
     QList<UnsetPixels> cases;
@@ -969,7 +970,7 @@ TEST(MetafilePlayer, BitmapPixelsTheDataDoesNotSetDrawAsIndexZero)
         if (QByteArray(c.name).startsWith("RLE"))
             cases.append(c);
     }
-    ASSERT_EQ(cases.size(), 3);
+    ASSERT_EQ(cases.size(), 5);
     const QList<BitmapRecord> records = bitmapRecords();
     const auto eachPicture = [&](const auto &take) {
         for (const BitmapRecord &record : records) {
