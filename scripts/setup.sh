@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang-format
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libjpeg62-turbo-dev
     libgtest-dev googletest
     wamerican wbritish wamerican-insane scowl wordnet-base
     libwmf-bin fonts-urw-base35 imagemagick libmagickcore-6.q16-6-extra unrtf poppler-utils

@@ -4,12 +4,16 @@
 // step took and the most memory the program held.
 //
 //   background-bench PICTURE [--mode tile|upperleft|center]
-//   background-bench --write-jpeg SIDE SCANS OUT.jpg
+//   background-bench --write-jpeg SIDE SCANS OUT.jpg [--grey] [--hidden]
 //   background-bench --write-png SIDE DOTS_PER_METRE OUT.png
 //
 // The two writers make pictures to time: a progressive JPEG of SIDE x SIDE
-// pixels of one colour in SCANS scans (its last scan repeated), and a PNG of
-// SIDE x SIDE pixels that says it has DOTS_PER_METRE pixels a metre.
+// pixels of one colour (or grey) in SCANS scans (its last scan repeated),
+// hidden or not, and a PNG of SIDE x SIDE pixels that says it has
+// DOTS_PER_METRE pixels a metre. A hidden JPEG has a comment after its
+// first scan and every later scan behind 0xFF 0x00 and a length, which a
+// walk over its markers takes for a segment to skip, where a decoder skips
+// only those four bytes and finds the scan.
 
 #include "bench/peakmemory.h"
 #include "letterloom/core/crosswordpicture.h"
@@ -45,8 +49,9 @@ int fail(const QString &message)
 }
 
 // The picture as a progressive JPEG, its last scan repeated until it has
-// scans of them; empty when the encoder's file is not laid out as expected.
-QByteArray jpegInScans(const QImage &image, int scans)
+// scans of them, hidden or not; empty when the encoder's file is not laid
+// out as expected.
+QByteArray jpegInScans(const QImage &image, int scans, bool hidden)
 {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
@@ -55,30 +60,39 @@ QByteArray jpegInScans(const QImage &image, int scans)
     writer.setProgressiveScanWrite(true);
     if (!writer.write(image))
         return {};
+    QByteArray result = jpeg.first(2);
+    QByteArray lastScan;
+    int count = 0;
+    const auto add = [&](const QByteArray &piece, bool scan) {
+        if (hidden && count > 0 && piece.size() + 2 <= 0xffff)
+            result += QByteArray("\xff\x00", 2) + char((piece.size() + 2) >> 8)
+                + char((piece.size() + 2) & 0xff);
+        result += piece;
+        if (scan && count++ == 0 && hidden)
+            result += QByteArray("\xff\xfe\x00\x08hidden", 10);
+    };
     const auto byteAt = [&jpeg](qsizetype i) { return quint8(jpeg.at(i)); };
     // Every marker with its segment, a scan's with its coded data, up to
     // the end marker.
     qsizetype i = 2;
-    QByteArray lastScan;
-    int count = 0;
     while (i + 4 <= jpeg.size() && byteAt(i) == 0xff && byteAt(i + 1) != 0xd9) {
         qsizetype end = i + 2 + ((byteAt(i + 2) << 8) | byteAt(i + 3));
-        if (byteAt(i + 1) == 0xda) {
+        const bool scan = byteAt(i + 1) == 0xda;
+        if (scan) {
             while (end + 1 < jpeg.size()
                    && !(byteAt(end) == 0xff && byteAt(end + 1) != 0
                         && (byteAt(end + 1) < 0xd0 || byteAt(end + 1) > 0xd7)))
                 ++end;
             lastScan = jpeg.mid(i, end - i);
-            ++count;
         }
+        add(jpeg.mid(i, end - i), scan);
         i = end;
     }
     if (lastScan.isEmpty() || i + 2 != jpeg.size())
         return {};
-    jpeg.chop(2);
-    for (; count < scans; ++count)
-        jpeg += lastScan;
-    return jpeg + QByteArray("\xff\xd9", 2);
+    while (count < scans)
+        add(lastScan, true);
+    return result + QByteArray("\xff\xd9", 2);
 }
 
 int write(const QString &path, const QByteArray &bytes)
@@ -107,6 +121,9 @@ int main(int argc, char **argv)
           QStringLiteral("mode"), QStringLiteral("tile") },
         { QStringLiteral("write-jpeg"),
           QStringLiteral("Write a progressive JPEG: SIDE SCANS OUT.jpg.") },
+        { QStringLiteral("grey"), QStringLiteral("With --write-jpeg: a grey picture.") },
+        { QStringLiteral("hidden"),
+          QStringLiteral("With --write-jpeg: its scans behind blocks a marker walk skips.") },
         { QStringLiteral("write-png"),
           QStringLiteral("Write a PNG with a resolution: SIDE DOTS_PER_METRE OUT.png.") },
     });
@@ -121,10 +138,12 @@ int main(int argc, char **argv)
         const int number = args.value(1).toInt(&numberOk);
         if (args.size() != 3 || !sideOk || !numberOk || side < 1)
             return fail(QStringLiteral("give SIDE, a number and the file to write"));
-        QImage image(side, side, QImage::Format_RGB32);
-        image.fill(QColor(200, 40, 40));
+        const bool grey = parser.isSet(QStringLiteral("grey"));
+        QImage image(side, side, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        image.fill(grey ? QColor(128, 128, 128) : QColor(200, 40, 40));
         if (writeJpeg)
-            return write(args.at(2), jpegInScans(image, number));
+            return write(args.at(2),
+                         jpegInScans(image, number, parser.isSet(QStringLiteral("hidden"))));
         image.setDotsPerMeterX(number);
         image.setDotsPerMeterY(number);
         QByteArray bytes;

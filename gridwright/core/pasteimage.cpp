@@ -5,6 +5,7 @@
 
 #include "platform/decodedimage.h"
 #include "platform/error.h"
+#include "platform/jpegpicture.h"
 #include "platform/metafileplayer.h"
 #include "platform/regularfile.h"
 
@@ -15,7 +16,6 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QPainter>
-#include <QStringList>
 #include <QtEndian>
 
 #include <algorithm>
@@ -52,18 +52,29 @@ QByteArray bitmapFileOf(const QImage &picture)
     return opaque.save(&out, "BMP") ? out.data() : QByteArray();
 }
 
-// The types under which a clipboard holds a picture Qt reads, PNG first,
-// as Qt looks for the clipboard's image: its own names, image/ and the
-// format, and the registered ones.
-QStringList pictureMimeTypes()
+// The picture types whose bytes Qt's clipboard turns into an image, in the
+// order it tries them: PNG, then every type it reads. They are read here
+// instead, so that a JPEG among them is read under its bounds.
+QStringList clipboardPictureTypes()
 {
-    QStringList types = { QStringLiteral("image/png") };
+    QStringList types { QStringLiteral("image/png") };
     for (const QByteArray &format : QImageReader::supportedImageFormats())
-        types.append(QStringLiteral("image/") + QString::fromLatin1(format.toLower()));
-    for (const QByteArray &mime : QImageReader::supportedMimeTypes())
-        types.append(QString::fromLatin1(mime));
-    types.removeDuplicates();
+        types << QStringLiteral("image/") + QString::fromLatin1(format.toLower());
     return types;
+}
+
+// The bytes of the first of those types the clipboard holds; empty when it
+// holds none.
+QByteArray clipboardPictureBytes(const QMimeData &data)
+{
+    for (const QString &type : clipboardPictureTypes()) {
+        if (data.hasFormat(type)) {
+            QByteArray bytes = data.data(type);
+            if (!bytes.isEmpty())
+                return bytes;
+        }
+    }
+    return {};
 }
 
 bool spanFits(std::int32_t first, std::int32_t span, int count)
@@ -174,10 +185,13 @@ std::unique_ptr<TPasteImage> TPasteImage::FromBytes(const QByteArray &bytes, con
         image->Kind = pkBitmap;
         image->Data = bytes;
     } else {
-        QString error;
-        const QImage picture = platform::imageFromData(bytes, nullptr, &error);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        QString why;
+        const QImage picture = platform::readPicture(reader, bytes, &why);
         if (picture.isNull())
-            throw platform::Error(QStringLiteral("Cannot read the picture %1: %2").arg(name, error),
+            throw platform::Error(QStringLiteral("Cannot read the picture %1: %2").arg(name, why),
                                   insertCaption());
         image->Kind = pkBitmap;
         image->Data = bitmapFileOf(picture);
@@ -223,16 +237,9 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
                     return FromBytes(bytes, name);
             }
         }
-        // The clipboard's own image is decoded by Qt from these same bytes,
-        // out of our reach; they are decoded where every outside picture is.
-        for (const QString &mime : pictureMimeTypes()) {
-            if (data->hasFormat(mime)) {
-                const QByteArray bytes = data->data(mime);
-                if (!bytes.isEmpty())
-                    return FromBytes(bytes, name);
-            }
-        }
-        // What is left is an image without bytes, as this program puts one.
+        const QByteArray bytes = clipboardPictureBytes(*data);
+        if (!bytes.isEmpty())
+            return FromBytes(bytes, name);
         if (data->hasImage()) {
             const QImage picture
                 = platform::drawableImage(qvariant_cast<QImage>(data->imageData()));
@@ -247,10 +254,14 @@ std::unique_ptr<TPasteImage> TPasteImage::FromMimeData(const QMimeData *data)
 
 bool TPasteImage::CanPaste(const QMimeData *data)
 {
-    return data
-        && (data->hasImage() || data->hasFormat(QString::fromLatin1(WmfMimeType))
-            || data->hasFormat(QString::fromLatin1(EmfMimeType))
-            || data->hasFormat(QString::fromLatin1(BmpMimeType)));
+    if (!data)
+        return false;
+    const QStringList types = clipboardPictureTypes();
+    return data->hasImage() || data->hasFormat(QString::fromLatin1(WmfMimeType))
+        || data->hasFormat(QString::fromLatin1(EmfMimeType))
+        || data->hasFormat(QString::fromLatin1(BmpMimeType))
+        || std::any_of(types.begin(), types.end(),
+                       [data](const QString &type) { return data->hasFormat(type); });
 }
 
 QSize TPasteImage::PictureSize(int pixelsPerInch) const

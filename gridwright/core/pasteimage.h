@@ -95,7 +95,9 @@ public:
     static std::unique_ptr<TPasteImage> FromBytes(const QByteArray &bytes, const QString &name);
     static std::unique_ptr<TPasteImage> FromFile(const QString &fileName);
     // The picture of the clipboard: our own metafile, an enhanced metafile,
-    // a bitmap file, or any image as a bitmap. Throws when it holds none.
+    // a bitmap file, the bytes of any other picture Qt reads (read as a
+    // file's are), or an image as a bitmap. Throws when it holds none, or
+    // when its picture cannot be read.
     static std::unique_ptr<TPasteImage> FromMimeData(const QMimeData *data);
     static bool CanPaste(const QMimeData *data);
 

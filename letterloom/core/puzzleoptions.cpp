@@ -1,7 +1,7 @@
 #include "puzzleoptions.h"
 
-#include "platform/decodedimage.h"
 #include "platform/error.h"
+#include "platform/jpegpicture.h"
 #include "platform/regularfile.h"
 
 #include <QBuffer>
@@ -46,69 +46,6 @@ TypeOptions typeOptions(PuzzleType type)
     return t;
 }
 
-namespace {
-
-// What a walk over a JPEG file's markers found before any of it is decoded.
-struct JpegScans
-{
-    int scans = 0;
-    // The file ends, with its end marker, after its last scan.
-    bool whole = false;
-};
-
-// Counts the scans (SOS segments) of the JPEG in bytes, each of which its
-// decoder makes a pass over every pixel for, and sees whether the file ends
-// as a JPEG does. Goes once over the bytes; stops counting past enough.
-JpegScans walkJpeg(const QByteArray &bytes, int enough)
-{
-    JpegScans found;
-    const auto byteAt = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
-    qsizetype i = 2; // past the start of image marker
-    while (found.scans <= enough) {
-        // A marker: 0xFF, perhaps more 0xFF as fill, and its code.
-        if (i >= bytes.size() || byteAt(i) != 0xff)
-            return found;
-        while (i < bytes.size() && byteAt(i) == 0xff)
-            ++i;
-        if (i >= bytes.size())
-            return found;
-        const quint8 code = byteAt(i++);
-        if (code == 0xd9) { // end of image
-            found.whole = true;
-            return found;
-        }
-        if (code == 0x01 || (code >= 0xd0 && code <= 0xd7))
-            continue; // markers without a segment
-        if (i + 2 > bytes.size())
-            return found;
-        const int length = (byteAt(i) << 8) | byteAt(i + 1);
-        if (length < 2 || i + length > bytes.size())
-            return found;
-        i += length;
-        if (code != 0xda)
-            continue;
-        ++found.scans;
-        // The scan's coded data runs to the next marker: 0xFF followed by a
-        // code other than 0 (a coded 0xFF) or a restart marker.
-        for (;;) {
-            i = bytes.indexOf('\xff', i);
-            if (i < 0)
-                return found;
-            qsizetype next = i + 1;
-            while (next < bytes.size() && byteAt(next) == 0xff)
-                ++next;
-            if (next >= bytes.size())
-                return found;
-            if (byteAt(next) != 0 && (byteAt(next) < 0xd0 || byteAt(next) > 0xd7))
-                break;
-            i = next + 1;
-        }
-    }
-    return found;
-}
-
-} // namespace
-
 QImage readBackgroundPicture(const QString &path)
 {
     // Worded as the list readers word it.
@@ -127,20 +64,6 @@ QImage readBackgroundPicture(const QString &path)
     QImageReader reader(&buffer);
     if (!reader.canRead())
         fail("%1 cannot be read as a picture: %2", reader.errorString());
-    // A JPEG is decoded in as many passes as it has scans, and one cut short
-    // is decoded all the same, grey where its bytes are missing: both are
-    // judged from the markers first.
-    if (reader.format() == "jpeg") {
-        const JpegScans jpeg = walkJpeg(*bytes, MaxPictureScans);
-        if (jpeg.scans > MaxPictureScans)
-            fail("%1 cannot be read as a picture: %2",
-                 QCoreApplication::translate("PuzzleOptions",
-                                             "in more than %1 scans it would take too long to read")
-                     .arg(MaxPictureScans));
-        if (!jpeg.whole)
-            fail("%1 cannot be read as a picture: %2",
-                 QCoreApplication::translate("PuzzleOptions", "it is cut short"));
-    }
     // The size the file gives is judged before a pixel is decoded, so that
     // a small file cannot claim more memory than a picture may take. One
     // that gives none is still held to the reader's own allocation limit.
@@ -156,10 +79,12 @@ QImage readBackgroundPicture(const QString &path)
              QCoreApplication::translate("PuzzleOptions", "at %1 \u00D7 %2 pixels it is too large")
                  .arg(size.width())
                  .arg(size.height()));
-    QString error;
-    QImage picture = platform::imageFromData(*bytes, reader.format().constData(), &error);
+    // A JPEG is read under the bound on its scans, and refused when cut
+    // short or damaged.
+    QString why;
+    QImage picture = platform::readPicture(reader, *bytes, &why);
     if (picture.isNull())
-        fail("%1 cannot be read as a picture: %2", error);
+        fail("%1 cannot be read as a picture: %2", why);
     return picture;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/jpegpicture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -54,18 +56,16 @@ struct PuzzleOptions
 // some 30 million pixels, far more than the largest crossword shows.
 constexpr qint64 MaxPictureBytes = qint64(128) << 20;
 
-// The most scans a JPEG background picture may have. Its decoder makes a
-// pass over the whole picture for each, so that a large picture in
-// thousands of small scans takes minutes to read; a photograph has one, a
-// progressive one about ten, a few dozen at most. At this many, the largest
-// picture (MaxPictureBytes) is read in about a second.
-constexpr int MaxPictureScans = 36;
+// The most scans a JPEG background picture may have (jpegpicture.h): in
+// this many the largest picture (MaxPictureBytes) is read in about a second.
+constexpr int MaxPictureScans = platform::MaxJpegScans;
 
 // The background picture in a file the user chose. The file is read through
 // the bounded reader, so that a device or a file without end is refused; one
 // that cannot be opened or read, holds no picture that can be read, a
-// picture too large to hold (MaxPictureBytes), or a JPEG cut short or in
-// more than MaxPictureScans scans, throws platform::Error with the reason.
+// picture too large to hold (MaxPictureBytes), or a JPEG cut short,
+// damaged or in more than MaxPictureScans scans, throws platform::Error with
+// the reason.
 QImage readBackgroundPicture(const QString &path);
 
 // The number at the start of text as the generators read it ("12abc" is 12,

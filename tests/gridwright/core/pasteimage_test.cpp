@@ -577,7 +577,7 @@ QString mimeTypeOf(const QByteArray &file)
         return QStringLiteral("image/bmp");
     if (file.startsWith("GIF"))
         return QStringLiteral("image/gif");
-    return QStringLiteral("image/vnd.microsoft.icon");
+    return QStringLiteral("image/ico");
 }
 
 } // namespace

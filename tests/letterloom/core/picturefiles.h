@@ -1,15 +1,17 @@
 #pragma once
 
+#include "jpegfiles.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QImageWriter>
 #include <QList>
 #include <QRandomGenerator>
 #include <QtEndian>
 
 // PNG files built byte by byte: damaged ones, and ones that claim more
-// pixels than a picture may have without costing the test that memory.
+// pixels than a picture may have without costing the test that memory. The
+// JPEG files are in jpegfiles.h.
 
 inline quint32 pngCrc(QByteArrayView bytes)
 {
@@ -79,75 +81,4 @@ inline QByteArray damagedPng(QByteArray png)
     if (idat > 0 && idat + 20 < png.size())
         png[idat + 20] = char(png[idat + 20] ^ 0x5a);
     return png;
-}
-
-// JPEG files: whole, progressive, cut short, or in more scans than any
-// encoder writes.
-
-inline QByteArray jpegOf(const QImage &image, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "JPEG");
-    writer.setQuality(90);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
-
-// The JPEG's pieces in file order: the start marker, each marker with its
-// segment (a scan's with its coded data, up to the next marker) and the end
-// marker; empty when the file is not laid out so.
-inline QList<QByteArray> jpegSegments(const QByteArray &jpeg)
-{
-    const auto byteAt = [&jpeg](qsizetype i) { return quint8(jpeg.at(i)); };
-    if (!jpeg.startsWith("\xff\xd8"))
-        return {};
-    QList<QByteArray> pieces = { jpeg.first(2) };
-    qsizetype i = 2;
-    while (i + 2 <= jpeg.size() && byteAt(i) == 0xff) {
-        const quint8 code = byteAt(i + 1);
-        if (code == 0xd9) {
-            pieces.append(jpeg.mid(i, 2));
-            return pieces;
-        }
-        if (i + 4 > jpeg.size())
-            return {};
-        qsizetype end = i + 2 + ((byteAt(i + 2) << 8) | byteAt(i + 3));
-        if (code == 0xda) {
-            // Coded data: 0xFF is followed by 0 or a restart marker's code.
-            while (end + 1 < jpeg.size()
-                   && !(byteAt(end) == 0xff && byteAt(end + 1) != 0
-                        && (byteAt(end + 1) < 0xd0 || byteAt(end + 1) > 0xd7)))
-                ++end;
-        }
-        if (end > jpeg.size())
-            return {};
-        pieces.append(jpeg.mid(i, end - i));
-        i = end;
-    }
-    return {};
-}
-
-// The progressive JPEG with its last scan repeated until it has scans of
-// them: a decoder takes each as one more pass over the picture.
-inline QByteArray jpegInScans(const QByteArray &progressive, int scans)
-{
-    const QList<QByteArray> pieces = jpegSegments(progressive);
-    QByteArray result;
-    QByteArray lastScan;
-    int count = 0;
-    for (qsizetype k = 0; k + 1 < pieces.size(); ++k) {
-        result += pieces.at(k);
-        if (pieces.at(k).startsWith("\xff\xda")) {
-            lastScan = pieces.at(k);
-            ++count;
-        }
-    }
-    if (lastScan.isEmpty())
-        return {};
-    for (; count < scans; ++count)
-        result += lastScan;
-    return result + QByteArray("\xff\xd9", 2);
 }
