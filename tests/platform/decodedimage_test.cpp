@@ -2,9 +2,12 @@
 #include "unsetpixels.h"
 
 #include "platform/decodedimage.h"
+#include "platform/jpegpicture.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -79,9 +82,9 @@ TEST(DecodedImage, PixelsTheDataDoesNotSetAreZero)
 
 // Seeded rounds of mutated pictures of every kind (bitmaps of each depth,
 // run-length coded and not, icons, GIF, PNG, JPEG, PPM, XPM, XBM), each
-// decoded and drawn in memory filled two ways: the same image, the same
-// reason when refused, and the same drawing, every time. The rounds are
-// WP_PICTURE_ROUNDS when set (thousands by hand).
+// read as a picture file is and drawn, in memory filled two ways: the same
+// image, the same reason when refused, and the same drawing, every time.
+// The rounds are WP_PICTURE_ROUNDS when set (thousands by hand).
 TEST(DecodedImage, SeededRoundsDecodeAndDrawTheSameWhateverMemoryHeld)
 {
     const int rounds = roundsFromEnvironment("WP_PICTURE_ROUNDS", 600);
@@ -97,8 +100,14 @@ TEST(DecodedImage, SeededRoundsDecodeAndDrawTheSameWhateverMemoryHeld)
         QByteArray report;
         QDataStream out(&report, QIODevice::WriteOnly);
         eachRound([&out](int, const QString &, const QByteArray &file) {
+            // As both programs read a picture file: a JPEG by the JPEG
+            // library, under its bound, any other through imageFromData.
+            QBuffer buffer;
+            buffer.setData(file);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
             QString error;
-            const QImage image = platform::imageFromData(file, nullptr, &error);
+            const QImage image = platform::readPicture(reader, file, &error);
             out << heapfill::digestOf(image) << error << heapfill::digestOf(drawn(image));
         });
         heapfill::reportToParent(report);
