@@ -233,10 +233,7 @@ QImage readPicture(QImageReader &reader, const QByteArray &bytes, QString *why)
             *why = jpeg.reason();
         return jpeg.image;
     }
-    QImage image = readImage(reader);
-    if (image.isNull())
-        *why = reader.errorString();
-    return image;
+    return imageFromData(bytes, reader.format().constData(), why);
 }
 
 } // namespace platform

@@ -60,7 +60,7 @@ JpegPicture readJpeg(const QByteArray &bytes);
 bool isJpeg(const QByteArray &bytes);
 
 // The picture of the reader, which reads bytes: a JPEG through readJpeg,
-// any other through readImage (decodedimage.h). Null when it cannot be
+// any other through imageFromData (decodedimage.h). Null when it cannot be
 // read, with the reason in *why.
 QImage readPicture(QImageReader &reader, const QByteArray &bytes, QString *why);
 

@@ -1,10 +1,13 @@
+#include "heapfill.h"
 #include "indexedbitmap.h"
 #include "metafiletools.h"
 #include "paintrecorder.h"
 #include "platform/metafileplayer.h"
 #include "platform/oldmetafile.h"
+#include "unsetpixels.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QImage>
 #include <QPaintEngine>
@@ -18,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -758,6 +762,232 @@ TEST(MetafilePlayer, PixelsPastTheColourTableDrawBlack)
         ASSERT_TRUE(play(image, c.picture));
         EXPECT_EQ(rgbAt(image, c.size.width() / 2, c.size.height() / 2), c.shown);
     }
+}
+
+namespace {
+
+// The size of a packed bitmap's header and colour table.
+qsizetype packedInfoBytes(const QByteArray &packed)
+{
+    if (packed.size() < 40)
+        return packed.size();
+    return std::min<qsizetype>(packed.size(), 40 + 4 * qsizetype(u32At(packed, 32)));
+}
+
+// Records hold whole words (of 4 bytes in enhanced metafiles, 2 in old
+// ones): the bitmap padded out.
+QByteArray paddedTo(QByteArray bytes, int multiple)
+{
+    return bytes + QByteArray((multiple - bytes.size() % multiple) % multiple, '\0');
+}
+
+// Each record that brings a bitmap, in a picture that shows a bitmap of 16 x
+// 16: stretched over the picture, put in its corner, or as the pattern of a
+// brush that fills it.
+struct BitmapRecord
+{
+    const char *name;
+    std::function<QByteArray(const QByteArray &packed)> picture;
+};
+
+QList<BitmapRecord> bitmapRecords()
+{
+    const auto emfBlit = [](int type, const QByteArray &packed) {
+        const qsizetype info = packedInfoBytes(packed);
+        const bool stretch = type == 77;
+        const qsizetype at = stretch ? 108 : 100;
+        QByteArray identity;
+        for (const float v : { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }) {
+            QByteArray word(4, '\0');
+            qToLittleEndian(v, word.data());
+            identity += word;
+        }
+        return emfFile(emfRecord(type,
+                                 QByteArray(16, '\0') + le32(0) + le32(0) + le32(stretch ? 254 : 16)
+                                     + le32(stretch ? 127 : 16) + le32(0x00CC0020) + le32(0)
+                                     + le32(0) + identity + le32(0) + le32(0) + le32(at)
+                                     + le32(info) + le32(at + info) + le32(packed.size() - info)
+                                     + (stretch ? le32(16) + le32(16) : QByteArray())
+                                     + paddedTo(packed, 4)));
+    };
+    const auto emfBrush = [](int type, const QByteArray &packed, const QByteArray &before) {
+        const qsizetype info = packedInfoBytes(packed);
+        return emfFile(
+            before
+            + emfFill(emfPatternBrush(type, packed.left(info), paddedTo(packed.mid(info), 4))));
+    };
+    return {
+        { "EMR_STRETCHDIBITS",
+          [](const QByteArray &packed) {
+              const qsizetype info = packedInfoBytes(packed);
+              return emfFile(emfRecord(
+                  81,
+                  QByteArray(16, '\0') + le32(0) + le32(0) + le32(0) + le32(0) + le32(16) + le32(16)
+                      + le32(80) + le32(info) + le32(80 + info) + le32(packed.size() - info)
+                      + le32(0) + le32(0x00CC0020) + le32(254) + le32(127) + paddedTo(packed, 4)));
+          } },
+        { "EMR_BITBLT", [emfBlit](const QByteArray &packed) { return emfBlit(76, packed); } },
+        { "EMR_STRETCHBLT", [emfBlit](const QByteArray &packed) { return emfBlit(77, packed); } },
+        { "EMR_CREATEDIBPATTERNBRUSHPT",
+          [emfBrush](const QByteArray &packed) { return emfBrush(94, packed, {}); } },
+        { "EMR_CREATEMONOBRUSH",
+          [emfBrush](const QByteArray &packed) {
+              return emfBrush(93, packed, emfTextAndBackground(0x00FF00, 0x0000FF));
+          } },
+        { "META_STRETCHDIB",
+          [](const QByteArray &packed) {
+              return wmfFile(wmfRecord(0x0F43,
+                                       le32(0x00CC0020) + le16(0) + le16(16) + le16(16) + le16(0)
+                                           + le16(0) + le16(50) + le16(100) + le16(0) + le16(0)
+                                           + paddedTo(packed, 2)));
+          } },
+        { "META_DIBSTRETCHBLT",
+          [](const QByteArray &packed) {
+              return wmfFile(wmfRecord(0x0B41,
+                                       le32(0x00CC0020) + le16(16) + le16(16) + le16(0) + le16(0)
+                                           + le16(50) + le16(100) + le16(0) + le16(0)
+                                           + paddedTo(packed, 2)));
+          } },
+        { "META_DIBBITBLT",
+          [](const QByteArray &packed) {
+              return wmfFile(wmfRecord(0x0940,
+                                       le32(0x00CC0020) + le16(0) + le16(0) + le16(16) + le16(16)
+                                           + le16(0) + le16(0) + paddedTo(packed, 2)));
+          } },
+        { "META_DIBCREATEPATTERNBRUSH",
+          [](const QByteArray &packed) {
+              return wmfFile(wmfFill(wmfRecord(0x0142, le16(5) + le16(0) + paddedTo(packed, 2))));
+          } },
+    };
+}
+
+// An old-format picture shows at 100 x 50, an enhanced one at 254 x 127.
+QSize pictureSize(const QByteArray &picture)
+{
+    return picture.startsWith("\xD7\xCD\xC6\x9A") ? QSize(100, 50) : QSize(254, 127);
+}
+
+// The picture drawn on white, then what its painter was handed.
+heapfill::NamedImages playedAndHanded(const QString &name, const QByteArray &picture)
+{
+    const QSize size = pictureSize(picture);
+    QImage image = blank(size);
+    play(image, picture);
+    heapfill::NamedImages images = { { name, image } };
+    ImageRecorder recorder(size);
+    {
+        QPainter p(&recorder);
+        playMetafile(p, picture, QRectF(QPointF(0, 0), size));
+    }
+    for (const QImage &handed : std::as_const(recorder.images))
+        images.append({ name + QStringLiteral(", handed to the painter"), handed });
+    return images;
+}
+
+} // namespace
+
+// Run-length coded bitmaps whose codes end at once or in the middle of a
+// run, or jump or run past the edge, in every record that brings a bitmap:
+// played in memory filled two ways, the picture draws the same both times,
+// and as a whole bitmap of the pixels the codes set, and index 0
+// elsewhere, draws.
+TEST(MetafilePlayer, BitmapPixelsTheDataDoesNotSetDrawAsIndexZero)
+{
+    QList<UnsetPixels> cases;
+    for (const UnsetPixels &c : unsetPixelsCases()) {
+        if (QByteArray(c.name).startsWith("RLE"))
+            cases.append(c);
+    }
+    ASSERT_EQ(cases.size(), 5);
+    const QList<BitmapRecord> records = bitmapRecords();
+    const auto eachPicture = [&](const auto &take) {
+        for (const BitmapRecord &record : records) {
+            for (const UnsetPixels &c : cases) {
+                take(
+                    QStringLiteral("%1, %2").arg(QLatin1String(record.name), QLatin1String(c.name)),
+                    record, c);
+            }
+        }
+    };
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&eachPicture] {
+        heapfill::NamedImages played;
+        eachPicture(
+            [&played](const QString &name, const BitmapRecord &record, const UnsetPixels &c) {
+                played += playedAndHanded(name, record.picture(packedBitmap(c.file)));
+            });
+        return played;
+    });
+    if (heapfill::inFilledChild())
+        return;
+    int drawn = 0;
+    eachPicture([&](const QString &name, const BitmapRecord &record, const UnsetPixels &c) {
+        SCOPED_TRACE(name.toStdString());
+        const auto at = std::find_if(first.begin(), first.end(),
+                                     [&name](const auto &named) { return named.first == name; });
+        ASSERT_NE(at, first.end());
+        const QImage expected
+            = playedAndHanded(name, record.picture(packedBitmap(soundBitmapFile(c.expected))))
+                  .first()
+                  .second;
+        EXPECT_TRUE(at->second == expected) << heapfill::firstDifference(at->second, expected);
+        ++drawn;
+    });
+    EXPECT_EQ(drawn, records.size() * cases.size());
+}
+
+// Seeded rounds of every record that brings a bitmap, with a mutated
+// bitmap of any kind (run-length coded or not, cut short or whole): each
+// picture drawn in memory filled two ways draws the same, and hands its
+// painter the same images, every time. The rounds are WP_PICTURE_ROUNDS
+// when set (thousands by hand).
+TEST(MetafilePlayer, SeededRoundsOfBitmapRecordsDrawTheSameWhateverMemoryHeld)
+{
+    const int rounds = roundsFromEnvironment("WP_PICTURE_ROUNDS", 400);
+    QList<QByteArray> bitmaps;
+    for (const UnsetPixels &c : unsetPixelsCases()) {
+        if (c.file.startsWith("BM"))
+            bitmaps.append(packedBitmap(c.file));
+    }
+    for (const auto &[name, file] : soundPictures()) {
+        if (file.startsWith("BM"))
+            bitmaps.append(packedBitmap(file));
+    }
+    const QList<BitmapRecord> records = bitmapRecords();
+    const auto eachRound = [&](const auto &take) {
+        QRandomGenerator random(1307);
+        for (int round = 0; round < rounds; ++round) {
+            const BitmapRecord &record = records[round % records.size()];
+            const QByteArray &bitmap = bitmaps[(round / records.size()) % bitmaps.size()];
+            take(round, record, record.picture(mutated(bitmap, random)));
+        }
+    };
+    if (heapfill::inFilledChild()) {
+        QByteArray report;
+        QDataStream out(&report, QIODevice::WriteOnly);
+        eachRound([&out](int, const BitmapRecord &, const QByteArray &picture) {
+            QList<QByteArray> digests;
+            for (const auto &[name, image] : playedAndHanded({}, picture))
+                digests.append(heapfill::digestOf(image));
+            out << digests;
+        });
+        heapfill::reportToParent(report);
+        return;
+    }
+    QDataStream first(heapfill::runFilledChild(heapfill::FirstFill));
+    QDataStream second(heapfill::runFilledChild(heapfill::SecondFill));
+    int differing = 0;
+    eachRound([&](int round, const BitmapRecord &record, const QByteArray &picture) {
+        QList<QByteArray> digests[2];
+        first >> digests[0];
+        second >> digests[1];
+        if (digests[0] != digests[1] && ++differing <= 5) {
+            ADD_FAILURE() << "round " << round << ", " << record.name << ", " << picture.size()
+                          << " bytes: drawn differently in memory filled otherwise";
+        }
+    });
+    EXPECT_EQ(first.status(), QDataStream::Ok);
+    EXPECT_EQ(second.status(), QDataStream::Ok);
+    EXPECT_EQ(differing, 0) << "of " << rounds << " rounds";
 }
 
 // The clipping records of both kinds: what lies outside the clip stays

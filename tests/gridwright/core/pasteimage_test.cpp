@@ -1,6 +1,8 @@
 #include "gridfixture.h"
+#include "heapfill.h"
 #include "indexedbitmap.h"
 #include "puzzlefixture.h"
+#include "unsetpixels.h"
 
 #include "gridwright/core/history.h"
 #include "gridwright/core/pasteimage.h"
@@ -15,6 +17,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,24 @@ QByteArray pngBytes(int w, int h)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// The picture over a grid of 2 x 2 squares of 20 pixels, on white.
+QImage shownOnGrid(const TPasteImage &image)
+{
+    auto grid = gridFromRows({ "..", ".." });
+    grid->SetMetrics(20);
+    TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(image));
+    TImagePlacement whole;
+    whole.WidthSq = whole.HeightSq = 2;
+    grid->PlaceImage(whole, held);
+    QImage shown(40, 40, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        grid->DrawImages(painter);
+    }
+    return shown;
 }
 
 } // namespace
@@ -502,19 +523,7 @@ TEST(PasteImageFiles, PixelsPastTheColourTableDrawBlack)
                 pixels.insert(picture.pixel(x, y));
         EXPECT_EQ(pixels, std::set<QRgb>({ c.pixel }));
 
-        auto grid = gridFromRows({ "..", ".." });
-        grid->SetMetrics(20);
-        TPasteImage &held = grid->AddImage(std::make_unique<TPasteImage>(*c.image));
-        TImagePlacement whole;
-        whole.WidthSq = whole.HeightSq = 2;
-        grid->PlaceImage(whole, held);
-        QImage shown(40, 40, QImage::Format_RGB32);
-        shown.fill(Qt::white);
-        {
-            QPainter painter(&shown);
-            grid->DrawImages(painter);
-        }
-        EXPECT_EQ(shown.pixel(20, 20), c.drawn);
+        EXPECT_EQ(shownOnGrid(*c.image).pixel(20, 20), c.drawn);
     }
 }
 
@@ -529,4 +538,121 @@ TEST(PasteImageFiles, MetafileSizesFromTheirHeaders)
     noInch[15] = 0;
     EXPECT_TRUE(platform::metafilePictureSize(noInch, 96).isEmpty());
     EXPECT_TRUE(platform::metafilePictureSize(QByteArray("short"), 96).isEmpty());
+}
+
+namespace {
+
+// A clipboard as another program fills it: the picture's bytes under its
+// type, and the image Qt's clipboard decodes from them.
+class DesktopClipboard : public QMimeData
+{
+public:
+    DesktopClipboard(const QString &type, const QByteArray &bytes)
+        : m_type(type), m_bytes(bytes) { }
+
+    QStringList formats() const override
+    {
+        return { m_type, QStringLiteral("application/x-qt-image") };
+    }
+    bool hasFormat(const QString &mime) const override { return formats().contains(mime); }
+
+protected:
+    QVariant retrieveData(const QString &mime, QMetaType) const override
+    {
+        if (mime == m_type)
+            return m_bytes;
+        if (mime == QStringLiteral("application/x-qt-image"))
+            return QImage::fromData(m_bytes);
+        return {};
+    }
+
+private:
+    QString m_type;
+    QByteArray m_bytes;
+};
+
+QString mimeTypeOf(const QByteArray &file)
+{
+    if (file.startsWith("BM"))
+        return QStringLiteral("image/bmp");
+    if (file.startsWith("GIF"))
+        return QStringLiteral("image/gif");
+    return QStringLiteral("image/ico");
+}
+
+} // namespace
+
+// A picture whose data leaves pixels unset (a bitmap cut short, run-length
+// codes that end early or step past its edge, a GIF whose first picture
+// covers part of its screen), inserted from a file, pasted from another
+// program or read from a puzzle, in memory filled two ways: the same
+// picture both times, what its data sets and every bit zero elsewhere (a
+// picture that is not a bitmap is kept as one, drawn on white), and the
+// same grid as that picture draws. An icon that lists more colours than a
+// bitmap can is refused, or, read from a puzzle, shows nothing.
+TEST(PasteImageFiles, PixelsTheDataDoesNotSetAreZeroHoweverThePictureComes)
+{
+    const QList<UnsetPixels> cases = unsetPixelsCases();
+    const char *const roads[]
+        = { "inserted from a file", "pasted from another program", "read from a puzzle" };
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&] {
+        QTemporaryDir dir;
+        heapfill::NamedImages images;
+        for (const char *road : roads) {
+            for (const UnsetPixels &c : cases) {
+                std::unique_ptr<TPasteImage> image;
+                try {
+                    if (road == roads[0]) {
+                        const QString path = dir.filePath(QStringLiteral("picture"));
+                        writeWholeFile(path, c.file);
+                        image = TPasteImage::FromFile(path);
+                    } else if (road == roads[1]) {
+                        const DesktopClipboard clipboard(mimeTypeOf(c.file), c.file);
+                        image = TPasteImage::FromMimeData(&clipboard);
+                    } else if (!c.file.startsWith("GIF")) { // puzzles keep GIFs as bitmaps
+                        image = std::make_unique<TPasteImage>();
+                        image->Kind = c.file.startsWith("BM") ? pkBitmap : pkIcon;
+                        image->Data = c.file;
+                    }
+                } catch (const platform::Error &) {
+                }
+                const QString name
+                    = QStringLiteral("%1, %2").arg(QLatin1String(c.name), QLatin1String(road));
+                images.append(
+                    { name + QStringLiteral(", decoded"), image ? image->Bitmap() : QImage() });
+                images.append(
+                    { name + QStringLiteral(", drawn"), image ? shownOnGrid(*image) : QImage() });
+            }
+        }
+        return images;
+    });
+    if (heapfill::inFilledChild())
+        return;
+    ASSERT_EQ(first.size(), 2 * std::size(roads) * cases.size());
+    for (qsizetype r = 0; r < qsizetype(std::size(roads)); ++r) {
+        for (qsizetype k = 0; k < cases.size(); ++k) {
+            const UnsetPixels &c = cases[k];
+            const qsizetype at = 2 * (r * cases.size() + k);
+            SCOPED_TRACE(first[at].first.toStdString());
+            const bool fromPuzzle = r == 2;
+            if (fromPuzzle && c.file.startsWith("GIF"))
+                continue; // a puzzle keeps no GIF
+            QImage expected = c.expected;
+            if (c.file.startsWith("GIF")) {
+                // Kept as a bitmap of it drawn on white.
+                expected = QImage(c.expected.size(), QImage::Format_RGB32);
+                expected.fill(Qt::white);
+                QPainter(&expected).drawImage(0, 0, c.expected);
+            }
+            const QImage &decoded = first[at].second;
+            EXPECT_TRUE(decoded == expected) << heapfill::firstDifference(decoded, expected);
+            // Refused, it is not drawn; an icon a puzzle holds that cannot be
+            // decoded leaves its squares white.
+            TPasteImage sound;
+            sound.Data = expected.isNull() ? QByteArray() : soundBitmapFile(expected);
+            const QImage shown = expected.isNull() && !fromPuzzle ? QImage() : shownOnGrid(sound);
+            const QImage &drawn = first[at + 1].second;
+            EXPECT_TRUE(drawn == shown) << heapfill::firstDifference(drawn, shown);
+        }
+    }
 }

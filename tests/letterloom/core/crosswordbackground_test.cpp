@@ -1,7 +1,10 @@
 #include "crosswordfixture.h"
+#include "heapfill.h"
+#include "unsetpixels.h"
 
 #include "letterloom/core/crosswordpicture.h"
 #include "letterloom/core/puzzleoptions.h"
+#include "platform/error.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -69,5 +72,59 @@ TEST(CrosswordPicture, BackgroundPictureOfAnyResolution)
         EXPECT_EQ(image.pixelColor(5, 5), c.corner);
         EXPECT_EQ(image.pixelColor(image.width() / 2 + 7, image.height() / 2 + 7), c.centre);
         EXPECT_EQ(image.pixelColor(image.width() - 3, image.height() - 3), c.corner);
+    }
+}
+
+// A picture file whose data leaves pixels unset (a bitmap cut short, run-
+// length codes that end early or step past its edge, a GIF whose first
+// picture covers part of its screen), chosen as the background and drawn
+// tiled over a crossword, in memory filled two ways: the same picture both
+// times, what its data sets and every bit zero elsewhere, and the same
+// crossword as that picture draws. One that cannot be held is refused the
+// same way both times.
+TEST(CrosswordPicture, BackgroundPixelsTheDataDoesNotSetAreZero)
+{
+    const QList<UnsetPixels> cases = unsetPixelsCases();
+    const auto drawnOver = [](const QImage &picture) {
+        CrosswordFixture f({ "CAT" }, 5);
+        f.start();
+        f.gen.CenterPuzzle();
+        return crosswordImage(f.list.PuzzleArray, f.gen.Extent, false,
+                              optionsOf(picture, BackgroundMode::Tile), 96);
+    };
+    const heapfill::NamedImages first = heapfill::imagesInMemoryFilledTwoWays([&] {
+        TempHome home;
+        heapfill::NamedImages images;
+        for (const UnsetPixels &c : cases) {
+            const QString path = home.file(QStringLiteral("background"));
+            writeWholeFile(path, c.file);
+            QImage picture;
+            QString refusal;
+            try {
+                picture = readBackgroundPicture(path);
+            } catch (const platform::Error &e) {
+                refusal = e.message().mid(path.size());
+            }
+            images.append({ refusal, picture });
+            images.append({ refusal, picture.isNull() ? QImage() : drawnOver(picture) });
+        }
+        return images;
+    });
+    if (heapfill::inFilledChild())
+        return;
+    ASSERT_EQ(first.size(), 2 * cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QImage &picture = first[2 * i].second;
+        const QImage &crossword = first[2 * i + 1].second;
+        EXPECT_TRUE(picture == cases[i].expected)
+            << heapfill::firstDifference(picture, cases[i].expected);
+        if (cases[i].expected.isNull()) {
+            EXPECT_EQ(first[2 * i].first.toStdString(),
+                      " cannot be read as a picture: Unable to read image data");
+        } else {
+            const QImage expected = drawnOver(cases[i].expected);
+            EXPECT_TRUE(crossword == expected) << heapfill::firstDifference(crossword, expected);
+        }
     }
 }
