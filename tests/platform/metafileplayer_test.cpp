@@ -874,7 +874,7 @@ heapfill::NamedImages playedAndHanded(const QString &name, const QByteArray &pic
     QImage image = blank(size);
     play(image, picture);
     heapfill::NamedImages images = { { name, image } };
-    ImageRecorder recorder(size);
+    PaintRecorder recorder(size);
     {
         QPainter p(&recorder);
         playMetafile(p, picture, QRectF(QPointF(0, 0), size));
