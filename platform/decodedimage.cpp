@@ -121,6 +121,22 @@ QImage zeroedImage(QSize size, QImage::Format format, bool heedLimit)
     return image;
 }
 
+// Qt holds a pixel of a 32-bit image without alpha as 0xffRRGGBB, and some
+// of its painters copy such pixels as they are into images with alpha: a
+// pixel left zero would be black to one painter and transparent to another.
+// So the pixels the data did not set are made the black Qt means by zero.
+QImage withBlackOpaque(QImage image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] |= 0xff000000u;
+    }
+    return image;
+}
+
 // The picture decoded by the reader into an image that was zero throughout
 // beforehand.
 QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString *error)
@@ -136,7 +152,7 @@ QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString
         return {};
     }
     if (!size.isEmpty() && image.size() == size && image.format() == zeroedFormat)
-        return image;
+        return withBlackOpaque(std::move(image));
     // The header's size and format are not what the reader decodes to (a
     // top-down bitmap's, one with alpha where its header gives none), so the
     // reader made an image of its own: the bitmap is decoded again, into
@@ -156,7 +172,7 @@ QImage decodeIntoZeros(const QByteArray &data, const QByteArray &format, QString
         return {};
     }
     if (retried.size() == image.size() && retried.format() == image.format())
-        return retried;
+        return withBlackOpaque(std::move(retried));
     if (error)
         *error = unreadable();
     return {};

@@ -58,6 +58,18 @@ QImage drawn(const QImage &image)
 // lists more colours than a bitmap can is refused. Sound pictures of every
 // kind decode as Qt decodes them, and a bitmap too large for Qt's reader is
 // refused as it refuses it.
+namespace {
+
+QImage overTransparency(const QImage &image)
+{
+    QImage over(image.size(), QImage::Format_ARGB32_Premultiplied);
+    over.fill(Qt::transparent);
+    QPainter(&over).drawImage(0, 0, image);
+    return over;
+}
+
+} // namespace
+
 TEST(DecodedImage, PixelsTheDataDoesNotSetAreZero)
 {
     const QList<UnsetPixels> cases = unsetPixelsCases();
@@ -77,6 +89,11 @@ TEST(DecodedImage, PixelsTheDataDoesNotSetAreZero)
             = i < cases.size() ? cases[i].expected : QImage::fromData(pictures[i].second);
         EXPECT_TRUE(images[i].second == expected)
             << heapfill::firstDifference(images[i].second, expected);
+        // Drawn over transparency, as a window keeps a picture's rendering,
+        // it covers what it covers drawn over white.
+        const QImage over = overTransparency(images[i].second);
+        const QImage expectedOver = overTransparency(expected);
+        EXPECT_TRUE(over == expectedOver) << heapfill::firstDifference(over, expectedOver);
     }
 }
 
