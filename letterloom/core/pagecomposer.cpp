@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -73,14 +74,37 @@ QString marginsProblem(const PageGeometry &page)
              cm(LeastSheetRoom));
 }
 
+namespace {
+
+// The length of text without the blanks that end it: they put no ink, and a
+// line's alignment leaves them out.
+qsizetype inkedLength(const QString &text)
+{
+    qsizetype inked = text.size();
+    while (inked > 0 && text.at(inked - 1) == QLatin1Char(' '))
+        --inked;
+    return inked;
+}
+
+} // namespace
+
+const QFontMetricsF &FontMeasure::metrics(const SheetFont &font) const
+{
+    // A sheet is measured in few fonts, many times over: finding the font
+    // each time would cost more than the measuring.
+    if (!m_metrics || m_metrics->first != font)
+        m_metrics.emplace(font, QFontMetricsF(twipsFont(font)));
+    return m_metrics->second;
+}
+
 double FontMeasure::width(const SheetFont &font, const QString &text) const
 {
-    return QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
+    return metrics(font).horizontalAdvance(text);
 }
 
 double FontMeasure::lineHeight(const SheetFont &font) const
 {
-    return QFontMetricsF(twipsFont(font)).height();
+    return metrics(font).height();
 }
 
 PageComposer::PageComposer(std::shared_ptr<const TextMeasure> measure, const PageGeometry &page)
@@ -141,16 +165,29 @@ void PageComposer::layOutHeader()
         QStringList words;
         for (const QString &part : parts)
             words << asOneParagraph(part).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words.removeDuplicates();
         SheetFont font = m_headerFont;
-        const auto widestWord = [&] {
-            double widest = 0;
-            for (const QString &word : std::as_const(words))
-                widest = std::max(widest, m_measure->width(font, word));
-            return widest;
+        // The word found too wide at one size is as a rule too wide at the
+        // next size down as well: the others are measured again only where
+        // it fits, so a long title is not measured whole at every size.
+        qsizetype tooWide = -1;
+        const auto everyWordFits = [&] {
+            if (tooWide >= 0 && m_measure->width(font, words.at(tooWide)) > width)
+                return false;
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                if (i != tooWide && m_measure->width(font, words.at(i)) > width) {
+                    tooWide = i;
+                    return false;
+                }
+            }
+            return true;
         };
-        while (font.size > least && widestWord() > width)
+        bool wordsFit = everyWordFits();
+        while (!wordsFit && font.size > least) {
             --font.size;
-        if (widestWord() > width)
+            wordsFit = everyWordFits();
+        }
+        if (!wordsFit)
             m_headerCramped = true;
 
         QList<QStringList> lines;
@@ -160,16 +197,33 @@ void PageComposer::layOutHeader()
         // between the margins, so the sheet keeps the rest.
         const double most = (m_page.height - m_page.marginTop - m_page.marginBottom) / 3.0;
         while (true) {
+            lineHeight = m_measure->lineHeight(font);
+            const auto fitsIn = [&](qsizetype lineCount) {
+                const double height = double(lineCount) * lineHeight;
+                const bool inMargin = height + TwipsPerInch / 4 <= m_page.marginTop;
+                return inMargin || height + lineHeight / 2 <= most;
+            };
+            // A line more than can stand is enough to tell that the header
+            // does not fit at this size: the rest of a long title is not
+            // laid out at every size on the way down.
+            qsizetype limit = -1;
+            if (lineHeight > 0) {
+                const double room
+                    = std::max(m_page.marginTop - TwipsPerInch / 4.0, most - lineHeight / 2);
+                qsizetype standing = qsizetype(std::max(0.0, std::floor(room / lineHeight)));
+                while (fitsIn(standing + 1))
+                    ++standing;
+                while (standing > 0 && !fitsIn(standing))
+                    --standing;
+                limit = standing + 1;
+            }
             lines.clear();
             count = 0;
             for (const QString &part : parts) {
-                lines << (part.isEmpty() ? QStringList() : wrap(part, width, font));
+                lines << (part.isEmpty() ? QStringList() : wrap(part, width, font, -1, limit));
                 count = std::max(count, lines.last().size());
             }
-            lineHeight = m_measure->lineHeight(font);
-            const double height = double(count) * lineHeight;
-            const bool inMargin = height + TwipsPerInch / 4 <= m_page.marginTop;
-            if (inMargin || height + lineHeight / 2 <= most)
+            if (fitsIn(count))
                 break;
             if (font.size <= least) {
                 m_headerCramped = true;
@@ -266,49 +320,105 @@ void PageComposer::takePendingBreak()
         newPage();
 }
 
-QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font,
-                               int restWidth) const
+QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font, int restWidth,
+                               qsizetype most) const
 {
     QStringList lines;
     // A line break would print the rest over the line below.
-    QString rest = asOneParagraph(text);
+    const QString all = asOneParagraph(text);
     const QChar blank = QLatin1Char(' ');
-    while (true) {
-        if (!lines.isEmpty() && restWidth >= 0)
-            width = restWidth;
-        // Blanks at the end of a line take no room: a text of blanks alone
-        // is one line, not several lines that print nothing.
-        qsizetype inked = rest.size();
-        while (inked > 0 && rest.at(inked - 1) == blank)
-            --inked;
-        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest.left(inked)) <= width) {
-            lines << rest;
+    // Blanks at the end of a line take no room: a text of blanks alone is
+    // one line, not several lines that print nothing.
+    const qsizetype inked = inkedLength(all);
+    qsizetype start = 0;
+    qsizetype lastLength = 0;
+    while (most < 0 || lines.size() < most) {
+        const int room = !lines.isEmpty() && restWidth >= 0 ? restWidth : width;
+        // Widths measured for this line, by where it would end.
+        QHash<qsizetype, double> widths;
+        const auto widthTo = [&](qsizetype end) {
+            auto known = widths.constFind(end);
+            if (known == widths.cend())
+                known = widths.insert(end, m_measure->width(font, all.mid(start, end - start)));
+            return *known;
+        };
+        const auto fits = [&](qsizetype end) { return widthTo(end) <= room; };
+        if (room <= 0 || all.size() - start <= 1 || inked <= start) {
+            lines << all.mid(start);
             break;
         }
-        // The longest start that ends before a blank and fits.
-        int cut = -1;
-        for (int i = int(rest.size()) - 1; i > 0; --i) {
-            if (rest.at(i) == blank && rest.at(i - 1) != blank
-                && m_measure->width(font, rest.left(i)) <= width) {
-                cut = i;
+        // A rest no longer than a few lines is tried whole first: it is
+        // the last line as a rule. A longer one is never measured whole, or
+        // a long text would be measured once for every line of it.
+        const bool shortRest = inked - start <= std::max<qsizetype>(256, 4 * lastLength);
+        if (shortRest && fits(inked)) {
+            lines << all.mid(start);
+            break;
+        }
+        // The places where the line may end, after a word, found as far as
+        // the search below reaches.
+        QList<qsizetype> ends;
+        qsizetype scanned = start;
+        const auto endAt = [&](qsizetype k) {
+            while (ends.size() <= k && scanned < inked) {
+                const qsizetype i = ++scanned;
+                if (i == inked || (all.at(i) == blank && all.at(i - 1) != blank))
+                    ends << i;
+            }
+            return k < ends.size() ? ends.at(k) : qsizetype(-1);
+        };
+        // The longest start that ends after a word and fits: ends twice as
+        // far each time until one does not fit, then halving between.
+        qsizetype fitting = -1;
+        qsizetype tooLong = -1;
+        for (qsizetype k = 0;; k = 2 * k + 1) {
+            const qsizetype end = endAt(k);
+            if (end < 0) {
+                const qsizetype last = ends.size() - 1;
+                if (last > fitting) {
+                    if (fits(ends.at(last)))
+                        fitting = last;
+                    else
+                        tooLong = last;
+                }
                 break;
             }
+            if (!fits(end)) {
+                tooLong = k;
+                break;
+            }
+            fitting = k;
         }
-        int next = cut;
-        if (cut < 0) {
+        while (tooLong >= 0 && tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            if (fits(ends.at(middle)))
+                fitting = middle;
+            else
+                tooLong = middle;
+        }
+        if (fitting >= 0 && ends.at(fitting) == inked) {
+            lines << all.mid(start);
+            break;
+        }
+        qsizetype cut = 0;
+        qsizetype next = 0;
+        if (fitting >= 0) {
+            cut = ends.at(fitting);
+            next = cut;
+            while (next < all.size() && all.at(next) == blank)
+                ++next;
+        } else {
             // A word wider than the line is cut where the line ends, keeping
             // at least one character so the text always moves on.
-            cut = 1;
-            while (cut < rest.size() && m_measure->width(font, rest.left(cut + 1)) <= width)
+            cut = start + 1;
+            while (cut < all.size() && fits(cut + 1))
                 ++cut;
             next = cut;
-        } else {
-            while (next < rest.size() && rest.at(next) == blank)
-                ++next;
         }
-        lines << rest.left(cut);
-        rest = rest.mid(next);
-        if (rest.isEmpty())
+        lines << all.mid(start, cut - start);
+        lastLength = cut - start;
+        start = next;
+        if (start >= all.size())
             break;
     }
     return lines;

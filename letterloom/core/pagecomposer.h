@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFont;
 class QPageLayout;
@@ -52,12 +54,18 @@ public:
     virtual double lineHeight(const SheetFont &font) const = 0;
 };
 
-// Measures with the installed fonts, through twipsFont.
+// Measures with the installed fonts, through twipsFont. It keeps the
+// metrics of the font it measured last, so one measure serves one thread.
 class FontMeasure : public TextMeasure
 {
 public:
     double width(const SheetFont &font, const QString &text) const override;
     double lineHeight(const SheetFont &font) const override;
+
+private:
+    const QFontMetricsF &metrics(const SheetFont &font) const;
+
+    mutable std::optional<std::pair<SheetFont, QFontMetricsF>> m_metrics;
 };
 
 // The paper and its margins.
@@ -259,9 +267,10 @@ private:
     void placed() { m_kept.reset(); }
     void takePendingBreak();
     // Lines of text; those after the first are restWidth wide (by default
-    // width, too).
-    QStringList wrap(const QString &text, int width, const SheetFont &font,
-                     int restWidth = -1) const;
+    // width, too). With most set, no more than that many lines are laid
+    // out.
+    QStringList wrap(const QString &text, int width, const SheetFont &font, int restWidth = -1,
+                     qsizetype most = -1) const;
     void addText(const QRectF &rect, const QString &text, const SheetFont &font,
                  Qt::Alignment align);
     static QList<Column> tableColumns(const QString &format);

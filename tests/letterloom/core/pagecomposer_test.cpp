@@ -538,3 +538,91 @@ TEST(PageComposerTest, ABlankLineTakesNoRoomAtTheTopOfALaterPage)
         }
     }
 }
+
+namespace {
+
+// Thrown by CountingMeasure once its budget is spent.
+struct BudgetSpent
+{
+};
+
+// The reference device, counting the characters it measures. Past its
+// budget it stops the layout, so that work growing with the square of a
+// text ends in a failure rather than in a wait.
+class CountingMeasure : public GridMeasure
+{
+public:
+    explicit CountingMeasure(qint64 budget) : m_budget(budget) { }
+    double width(const SheetFont &font, const QString &text) const override
+    {
+        m_measured += text.size();
+        if (m_measured > m_budget)
+            throw BudgetSpent();
+        return GridMeasure::width(font, text);
+    }
+    qint64 measured() const { return m_measured; }
+
+private:
+    qint64 m_budget;
+    mutable qint64 m_measured = 0;
+};
+
+// A title of about length characters, of words that differ from each other
+// as a pasted text's do.
+QString longTitle(int length)
+{
+    QString title;
+    for (int k = 0; title.size() < length; ++k)
+        title += QStringLiteral("castle%1 of the keep ").arg(k);
+    return title.left(length).trimmed();
+}
+
+} // namespace
+
+// A long title is laid out in work that grows with its length: each of its
+// characters is measured a bounded number of times, besides the lines a
+// page can show, tried at each size; the rest of a title that overflows its
+// room is not laid out at every size. It keeps its layout: set smaller, down
+// to the least legible size, until it takes no more than a third of the room
+// between the margins; past that, the lines that fit there, from its start.
+TEST(PageComposerTest, ALongTitleIsLaidOutInWorkThatGrowsWithItsLength)
+{
+    // Letter, one-inch margins: a third of 12960 twips is 4320; the title
+    // font (16 points bold, as over a list in 12 points) gets smaller.
+    constexpr qint64 MeasuredPerCharacter = 10;
+    constexpr qint64 MeasuredForTheLines = 250000;
+    for (const int length : { 2000, 10000, 40000 }) {
+        SCOPED_TRACE(length);
+        const QString title = longTitle(length);
+        auto measure = std::make_shared<CountingMeasure>(MeasuredPerCharacter * length
+                                                         + MeasuredForTheLines);
+        PageComposer doc(measure);
+        try {
+            doc.setHeaderFont({ QStringLiteral("Arial"), 16, true });
+            doc.setHeader(title);
+        } catch (const BudgetSpent &) {
+            ADD_FAILURE() << "more than " << MeasuredPerCharacter << " characters measured for "
+                          << "each character of the title, and " << MeasuredForTheLines
+                          << " for its lines";
+            continue;
+        }
+        const QStringList lines = doc.pageLines(0);
+        const int size = doc.headerFontUsed().size;
+        // A line of 6 points is 120 twips: (4320 - 60) / 120 = 35 lines.
+        if (length == 2000) {
+            EXPECT_GT(size, LeastLegibleSize);
+            EXPECT_LT(size, 16);
+            EXPECT_FALSE(doc.cramped());
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), title);
+        } else {
+            EXPECT_EQ(size, LeastLegibleSize);
+            EXPECT_TRUE(doc.cramped());
+            EXPECT_EQ(lines.size(), 35);
+            EXPECT_TRUE(title.startsWith(lines.join(QLatin1Char(' '))));
+        }
+        for (const QString &line : lines)
+            EXPECT_LE(line.size() * size * 10, 9360) << line.toStdString();
+        EXPECT_LE(double(lines.size()) * size * 20 + size * 10, 4320);
+        EXPECT_EQ(doc.contentTop(), Top + int(std::ceil(lines.size() * size * 20 + size * 10)));
+    }
+}
