@@ -590,12 +590,15 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     } lists[] = { { QStringLiteral("Across Clues:"), clues(true) },
                   { QStringLiteral("Down Clues:"), clues(false) } };
 
-    // Each heading on one line, and each word of a clue beside its number:
-    // where the font is too large for that, the letters get smaller.
+    // Each heading on one line, on a page with the first line of its first
+    // clue, and each word of a clue beside its number: where the font is
+    // too large for that, the letters get smaller. A heading that starts a
+    // page stays there, so a page that held it alone would part it from
+    // its clue.
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
     const bool fitted = shrinkUntil(doc, [&] {
-        if (paragraphLine(doc) > doc.roomDown())
+        if (2 * paragraphLine(doc) > doc.roomDown())
             return false;
         for (const auto &l : lists) {
             if (doc.textWidth(l.heading) > room)

@@ -1167,3 +1167,67 @@ TEST(SheetsTest, NarrowedColumnsKeepABlankBetweenTheirTexts)
         }
     }
 }
+
+// Where a page holds only one line in the sheet's letters (72 points under
+// a title on short paper, the crossword picture on the page before), clue
+// headings would stand alone on their pages: the letters get smaller, so
+// that every heading stands on the page of its first clue, and no page ends
+// with one.
+TEST(SheetsTest, AClueHeadingStandsWithItsFirstClueWhereAPageHoldsOneLargeLine)
+{
+    Letterloom1 list;
+    fillNumberedWords(list, 24);
+    list.PuzzleArray = emptyGrid(12);
+    for (int k = 0; k < 12; ++k) {
+        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
+        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
+        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
+    }
+    const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
+    static const QRegularExpression clue(QStringLiteral("^ +\\d+\\. "));
+    // A5 landscape, margins of 0.2, 1.84, 0.65 and 3.22 inches (left,
+    // right, top, bottom): 1.96 inches down between them.
+    PageGeometry a5 = paper(11906, 8391);
+    a5.marginLeft = 288;
+    a5.marginRight = 2650;
+    a5.marginTop = 936;
+    a5.marginBottom = 4637;
+    QList<std::pair<PageGeometry, QString>> setups
+        = { { a5, QStringLiteral("Word Meanings") }, { a5, QString() } };
+    // Letter with one-inch margins, cut from the least room down to three
+    // lines of 72 points.
+    for (int down = LeastSheetRoom; down <= 3 * 1540; down += 40)
+        setups.append({ paper(12240, 2 * 1440 + down), QStringLiteral("Word Meanings") });
+    for (const auto &[page, title] : setups) {
+        for (const bool picture : { true, false }) {
+            SCOPED_TRACE(testing::Message()
+                         << page.height << " twips high, title \"" << title.toStdString() << "\""
+                         << (picture ? ", a picture" : ""));
+            PageComposer doc(gridMeasure(), page);
+            SheetRequest r = request(PuzzleType::Crossword, false);
+            r.title = title;
+            r.fonts.NormalFont.size = 72;
+            r.fonts.WSFont.size = 72;
+            if (picture)
+                r.picture = sixInchPicture();
+            SeededRandom random(1);
+            RefreshPuzzle(doc, r, list, random);
+            EXPECT_FALSE(doc.cramped());
+            int found = 0;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                const QStringList lines = doc.pageLines(p);
+                for (qsizetype at = 0; at < lines.size(); ++at) {
+                    if (!headings.contains(lines.at(at)))
+                        continue;
+                    ++found;
+                    ASSERT_LT(at + 1, lines.size())
+                        << "page " << p + 1 << " ends with " << lines.at(at).toStdString();
+                    EXPECT_TRUE(clue.match(lines.at(at + 1)).hasMatch())
+                        << lines.at(at).toStdString() << " on page " << p + 1 << " is followed by "
+                        << lines.at(at + 1).toStdString();
+                }
+            }
+            EXPECT_EQ(found, 2);
+        }
+    }
+}
