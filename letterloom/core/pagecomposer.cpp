@@ -86,6 +86,11 @@ qsizetype inkedLength(const QString &text)
     return inked;
 }
 
+bool isBlank(const PageItem &item)
+{
+    return item.kind == PageItem::Kind::Text && item.text.trimmed().isEmpty();
+}
+
 } // namespace
 
 const QFontMetricsF &FontMeasure::metrics(const SheetFont &font) const
@@ -291,15 +296,18 @@ void PageComposer::newPage()
 {
     // A heading at the foot of the page goes on with what follows it,
     // unless it starts the page: there, it would only leave a page empty.
+    // Blank lines kept with it are left out: at the foot of this page they
+    // part nothing, and on the next they would only push the heading down.
     QList<PageItem> carried;
-    if (m_kept) {
+    if (const std::optional<qsizetype> from = keptFrom()) {
         QList<PageItem> &items = m_pages.last().items;
-        if (m_kept->first > 0 && m_kept->first < items.size()) {
-            carried = items.mid(m_kept->first);
+        if (std::any_of(items.begin(), items.begin() + *from,
+                        [](const PageItem &item) { return !isBlank(item); })) {
+            carried = items.mid(*from);
             items.resize(m_kept->first);
         }
-        m_kept.reset();
     }
+    m_kept.reset();
     const int oldY = m_y;
     m_pages.append(ComposedPage());
     m_y = m_contentTop;
@@ -318,6 +326,37 @@ void PageComposer::takePendingBreak()
 {
     if (m_breakPending)
         newPage();
+}
+
+std::optional<qsizetype> PageComposer::keptFrom() const
+{
+    if (!m_kept)
+        return std::nullopt;
+    const QList<PageItem> &items = m_pages.last().items;
+    qsizetype from = m_kept->first;
+    while (from < items.size() && isBlank(items.at(from)))
+        ++from;
+    if (from >= items.size())
+        return std::nullopt;
+    // Blank cells of the row it stands in are part of that row, not blank
+    // lines.
+    while (from > m_kept->first && items.at(from - 1).rect.top() == items.at(from).rect.top())
+        --from;
+    return from;
+}
+
+bool PageComposer::blankLineLeftOut(int height)
+{
+    // A blank line parts what stands above it from what follows; at the top
+    // of a page that a break started there is nothing above it, and one
+    // that would start a new page only starts it for what follows.
+    if (m_pages.size() > 1 && m_y == m_contentTop)
+        return true;
+    if (m_y > m_contentTop && m_y + m_spaceBefore + height > bottomLimit()) {
+        m_breakPending = true;
+        return true;
+    }
+    return false;
 }
 
 QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font, int restWidth,
@@ -443,16 +482,8 @@ void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWi
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
     const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     takePendingBreak();
-    // A blank line parts what stands above it from what follows; at the top
-    // of a page that a break started there is nothing above it, and one
-    // that would start a new page only starts it for what follows.
-    const bool blankLine = text.trimmed().isEmpty();
-    if (blankLine && m_pages.size() > 1 && m_y == m_contentTop)
+    if (text.trimmed().isEmpty() && blankLineLeftOut(height))
         return;
-    if (blankLine && m_y > m_contentTop && m_y + m_spaceBefore + height > bottomLimit()) {
-        m_breakPending = true;
-        return;
-    }
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     qsizetype first = m_pages.last().items.size();
@@ -510,21 +541,25 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
+    if (std::all_of(cells.begin(), cells.end(),
+                    [](const QString &c) { return c.trimmed().isEmpty(); })
+        && blankLineLeftOut(height))
+        return;
     // What is kept with this row goes where it goes: the row is whole only
-    // where a page holds it together with that.
-    std::optional<qsizetype> chain;
+    // where a page holds it together with that. Its first item on this
+    // page, or -1:
+    qsizetype chain = keptFrom().value_or(-1);
     int keptHeight = 0;
-    if (m_kept && m_kept->first < m_pages.last().items.size()) {
-        chain = m_kept->first;
+    if (chain >= 0) {
         keptHeight
-            = m_y - (*chain > 0 ? int(m_pages.last().items.at(*chain).rect.top()) : m_contentTop);
+            = m_y - (chain > 0 ? int(m_pages.last().items.at(chain).rect.top()) : m_contentTop);
     }
     // A page too short for what is kept and this row's first line cannot
     // take them together: they part here, or that line would print past the
     // bottom margin.
-    if (chain && keptHeight + m_spaceBefore + height > roomDown()) {
+    if (chain >= 0 && keptHeight + m_spaceBefore + height > roomDown()) {
         m_kept.reset();
-        chain.reset();
+        chain = -1;
         keptHeight = 0;
     }
     // A row goes whole to the next page where it fits there; one taller
@@ -536,7 +571,7 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         newPage();
     // The row and what is kept with it, from here on this page.
     const qsizetype keptFirst
-        = pageCount() != page ? 0 : chain.value_or(m_pages.last().items.size());
+        = pageCount() != page ? 0 : (chain >= 0 ? chain : m_pages.last().items.size());
     bool split = false;
     int y = m_y + m_spaceBefore;
     for (int first = 0; first < lineCount;) {

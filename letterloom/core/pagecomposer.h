@@ -184,7 +184,8 @@ public:
 
     // Prints text as a paragraph at the current position, broken into lines
     // at blanks where it is wider than the space between the margins; an
-    // empty text gives an empty line. A line break in text is a blank.
+    // empty text gives an empty line, which takes no room at the top of a
+    // page that a break started. A line break in text is a blank.
     // The lines after the first start hangingIndent further in. A paragraph
     // kept with the next (a heading) goes on to the page of what follows it
     // where that would start a new page: it never stands alone at a page's
@@ -195,7 +196,8 @@ public:
     // "|", rows ended by ";". With an empty body the header row is printed;
     // otherwise the body rows are, each below the one before, a row that
     // does not fit going whole to the next page; a row taller than a page
-    // goes on over the next page line by line.
+    // goes on over the next page line by line. A row of blank cells is a
+    // blank line, as an empty paragraph is.
     void table(const QString &format, const QString &header, const QString &body);
     // The same with the body's rows given as cells, so that text holding
     // "|" or ";" stays whole in its cell. Rows kept with the next (column
@@ -266,6 +268,13 @@ private:
     // again.
     void placed() { m_kept.reset(); }
     void takePendingBreak();
+    // The first item of what is kept with the next, on the last page, that
+    // is no blank line; nothing where all of it is blank.
+    std::optional<qsizetype> keptFrom() const;
+    // A blank line at the current position takes no room where it would
+    // open a page (a page a break started, or the next one): true where it
+    // is left out.
+    bool blankLineLeftOut(int height);
     // Lines of text; those after the first are restWidth wide (by default
     // width, too). With most set, no more than that many lines are laid
     // out.

@@ -626,3 +626,71 @@ TEST(PageComposerTest, ALongTitleIsLaidOutInWorkThatGrowsWithItsLength)
         EXPECT_EQ(doc.contentTop(), Top + int(std::ceil(lines.size() * size * 20 + size * 10)));
     }
 }
+
+// A blank line, whether an empty paragraph or a table row of blank cells,
+// parts what is above it from what follows: at the top of a page that a
+// break started there is nothing above it, so it takes no room there, and
+// blank lines kept with what follows do not go on to its page with it. On
+// the first page, and between texts, it keeps its line.
+TEST(PageComposerTest, ABlankRowOrKeptBlankLineTakesNoRoomAtTheTopOfALaterPage)
+{
+    const QString format = QStringLiteral("<9360;");
+    const QString none = QStringLiteral(";");
+    const auto blankRow = [&](PageComposer &doc, bool kept) {
+        doc.table(format, none, QList<QStringList> { { QStringLiteral("  ") } }, kept);
+    };
+    const auto blankParagraph
+        = [](PageComposer &doc, bool kept) { doc.paragraph(QStringLiteral("     "), 0, kept); };
+    // 54 lines of 240 twips fill a page.
+    const struct
+    {
+        const char *what;
+        int before; // lines above the blank ones
+        std::function<void(PageComposer &)> blanks;
+        int nextPage;
+        int nextTop;
+    } cases[] = {
+        { "a blank row past the last line", 54, [&](PageComposer &doc) { blankRow(doc, false); }, 1,
+          Top },
+        { "a blank row on the last line", 53, [&](PageComposer &doc) { blankRow(doc, false); }, 1,
+          Top },
+        { "a kept blank line on the last line, a blank row past it", 53,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          1, Top },
+        { "a kept blank line and a kept blank row on the last two lines", 52,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          1, Top },
+        { "a blank row in the middle", 20, [&](PageComposer &doc) { blankRow(doc, false); }, 0,
+          Top + 21 * 240 },
+        { "a kept blank line and a kept blank row in the middle", 20,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          0, Top + 22 * 240 },
+        { "a blank row at the top of the first page", 0,
+          [&](PageComposer &doc) { blankRow(doc, false); }, 0, Top + 240 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageComposer doc = composer();
+        for (int i = 0; i < c.before; ++i)
+            doc.paragraph(QStringLiteral("line"));
+        c.blanks(doc);
+        doc.table(format, none, QList<QStringList> { { QStringLiteral("next") } });
+        doc.endDoc();
+        ASSERT_EQ(doc.pageCount(), c.nextPage + 1);
+        const QList<PageItem> &items = doc.pages().last().items;
+        EXPECT_EQ(items.last().text, QStringLiteral("next"));
+        EXPECT_EQ(items.last().rect.top(), c.nextTop);
+        if (c.nextPage > 0) {
+            EXPECT_EQ(items.first().text, QStringLiteral("next"));
+        }
+    }
+}

@@ -1231,3 +1231,54 @@ TEST(SheetsTest, AClueHeadingStandsWithItsFirstClueWhereAPageHoldsOneLargeLine)
         }
     }
 }
+
+// Where the word-search grid fills the first page (72-point fonts), the
+// words to find start on the next page as high as on every later one: the
+// blank line and the empty row that part them from the grid take no room at
+// the top of a page.
+TEST(SheetsTest, TheWordsToFindStartAtTheTopOfEveryPageAfterTheGrid)
+{
+    const auto margins = [](PageGeometry page, int margin) {
+        page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = margin;
+        return page;
+    };
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+    } papers[] = {
+        { "Letter, 1 in margins", LetterPortrait },
+        { "A5 landscape, 2 in margins", margins(paper(11906, 8391), 2 * TwipsPerInch) },
+    };
+    const int N = 15;
+    QStringList words;
+    for (int k = 0; k < 40; ++k)
+        words << QStringLiteral("WORD%1").arg(k, 2, 10, QLatin1Char('0'));
+    Letterloom1 list;
+    fillList(list, words);
+    list.PuzzleArray = emptyGrid(N);
+    for (int k = 0; k < words.size(); ++k)
+        list.WordPlaced[k] = -1;
+    for (const auto &p : papers) {
+        SCOPED_TRACE(p.name);
+        PageComposer doc(gridMeasure(), p.page);
+        SheetRequest r = request(PuzzleType::WordSearch, false);
+        r.fonts.NormalFont.size = 72;
+        r.fonts.WSFont.size = 72;
+        SeededRandom random(1);
+        RefreshPuzzle(doc, r, list, random);
+        // The pages after the grid's, each opened by words to find.
+        QList<double> tops;
+        for (int page = 1; page < doc.pageCount(); ++page) {
+            const QList<PageItem> &items = doc.pages().at(page).items;
+            ASSERT_FALSE(items.isEmpty()) << "page " << page + 1;
+            EXPECT_TRUE(words.contains(items.first().text))
+                << "page " << page + 1 << " opens with \"" << items.first().text.toStdString()
+                << "\"";
+            tops << items.first().rect.top();
+        }
+        ASSERT_GE(tops.size(), 2);
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            EXPECT_EQ(tops.at(0), tops.at(i)) << "pages 2 and " << i + 2;
+    }
+}
