@@ -93,6 +93,22 @@ bool isBlank(const PageItem &item)
 
 } // namespace
 
+InkSpan TextMeasure::ink(const SheetFont &font, const QString &text) const
+{
+    return { 0, width(font, text.left(inkedLength(text))) };
+}
+
+double TextMeasure::extent(const SheetFont &font, const QString &text) const
+{
+    return extent(font, text, width(font, text));
+}
+
+double TextMeasure::extent(const SheetFont &font, const QString &text, double width) const
+{
+    const InkSpan span = ink(font, text);
+    return std::max(0.0, -span.left) + std::max(width, span.right);
+}
+
 const QFontMetricsF &FontMeasure::metrics(const SheetFont &font) const
 {
     // A sheet is measured in few fonts, many times over: finding the font
@@ -105,6 +121,16 @@ const QFontMetricsF &FontMeasure::metrics(const SheetFont &font) const
 double FontMeasure::width(const SheetFont &font, const QString &text) const
 {
     return metrics(font).horizontalAdvance(text);
+}
+
+InkSpan FontMeasure::ink(const SheetFont &font, const QString &text) const
+{
+    // The outlines of the letters as drawn: a slanted letter or the hook of
+    // an italic "j" reaches past the advance that lines them up.
+    const QRectF inked = metrics(font).tightBoundingRect(text);
+    if (inked.isEmpty())
+        return {};
+    return { inked.left(), inked.right() };
 }
 
 double FontMeasure::lineHeight(const SheetFont &font) const
@@ -177,10 +203,10 @@ void PageComposer::layOutHeader()
         // it fits, so a long title is not measured whole at every size.
         qsizetype tooWide = -1;
         const auto everyWordFits = [&] {
-            if (tooWide >= 0 && m_measure->width(font, words.at(tooWide)) > width)
+            if (tooWide >= 0 && m_measure->extent(font, words.at(tooWide)) > width)
                 return false;
             for (qsizetype i = 0; i < words.size(); ++i) {
-                if (i != tooWide && m_measure->width(font, words.at(i)) > width) {
+                if (i != tooWide && m_measure->extent(font, words.at(i)) > width) {
                     tooWide = i;
                     return false;
                 }
@@ -253,7 +279,9 @@ void PageComposer::layOutHeader()
         for (qsizetype p = 0; p < lines.size(); ++p)
             for (qsizetype i = 0; i < lines.at(p).size(); ++i)
                 m_headerLines.append(
-                    { QRectF(m_page.marginLeft, top + double(i) * lineHeight, width, lineHeight),
+                    { inkInside(QRectF(m_page.marginLeft, top + double(i) * lineHeight, width,
+                                       lineHeight),
+                                lines.at(p).at(i), font, aligns[p]),
                       lines.at(p).at(i), aligns[p] });
     }
     // A document with nothing in it yet starts below the new header.
@@ -285,6 +313,11 @@ double PageComposer::textWidth(const QString &text) const
 double PageComposer::textWidth(const QString &text, const SheetFont &font) const
 {
     return m_measure->width(font, text);
+}
+
+double PageComposer::textExtent(const QString &text, const SheetFont &font) const
+{
+    return m_measure->extent(font, text);
 }
 
 int PageComposer::lineHeight() const
@@ -382,6 +415,9 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
             return *known;
         };
         const auto fits = [&](qsizetype end) { return widthTo(end) <= room; };
+        const auto inkFits = [&](qsizetype end) {
+            return m_measure->extent(font, all.mid(start, end - start), widthTo(end)) <= room;
+        };
         if (room <= 0 || all.size() - start <= 1 || inked <= start) {
             lines << all.mid(start);
             break;
@@ -390,7 +426,7 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
         // the last line as a rule. A longer one is never measured whole, or
         // a long text would be measured once for every line of it.
         const bool shortRest = inked - start <= std::max<qsizetype>(256, 4 * lastLength);
-        if (shortRest && fits(inked)) {
+        if (shortRest && fits(inked) && inkFits(inked)) {
             lines << all.mid(start);
             break;
         }
@@ -435,6 +471,10 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
             else
                 tooLong = middle;
         }
+        // Its ink too: a letter leaning out past the end of the line takes
+        // the last word down to the next.
+        while (fitting >= 0 && !inkFits(ends.at(fitting)))
+            --fitting;
         if (fitting >= 0 && ends.at(fitting) == inked) {
             lines << all.mid(start);
             break;
@@ -452,6 +492,8 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
             cut = start + 1;
             while (cut < all.size() && fits(cut + 1))
                 ++cut;
+            while (cut > start + 1 && !inkFits(cut))
+                --cut;
             next = cut;
         }
         lines << all.mid(start, cut - start);
@@ -463,13 +505,36 @@ QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &
     return lines;
 }
 
+QRectF PageComposer::inkInside(QRectF rect, const QString &text, const SheetFont &font,
+                               Qt::Alignment align) const
+{
+    const InkSpan ink = m_measure->ink(font, text);
+    const bool aligned = align & (Qt::AlignHCenter | Qt::AlignRight);
+    const double width = aligned ? m_measure->width(font, text.left(inkedLength(text))) : 0;
+    double start = rect.left();
+    if (align & Qt::AlignHCenter)
+        start += (rect.width() - width) / 2;
+    else if (align & Qt::AlignRight)
+        start = rect.right() - width;
+    // Where the ink cannot stay inside on both sides (a letter wider than
+    // its line), the start of the text stays in.
+    const double lowest = rect.left() - std::min(0.0, ink.left);
+    const double moved = std::max(lowest, std::min(start, rect.right() - ink.right));
+    if (moved == start)
+        return rect;
+    if (aligned)
+        return QRectF(moved, rect.top(), width, rect.height());
+    rect.setLeft(moved);
+    return rect;
+}
+
 void PageComposer::addText(const QRectF &rect, const QString &text, const SheetFont &font,
                            Qt::Alignment align)
 {
     if (text.isEmpty())
         return;
     PageItem item;
-    item.rect = rect;
+    item.rect = inkInside(rect, text, font, align);
     item.text = text;
     item.font = font;
     item.align = align;

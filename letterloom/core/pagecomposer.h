@@ -43,6 +43,15 @@ QFont twipsFont(const SheetFont &font);
 // or paragraph separator) becomes one blank.
 QString asOneParagraph(const QString &text);
 
+// How far the ink of a text reaches across, in twips from where the text
+// starts: left of 0 where a letter slants or hooks back past the start (an
+// italic "j"), past the text's width where one leans out beyond its end.
+struct InkSpan
+{
+    double left = 0;
+    double right = 0;
+};
+
 // Where text is measured: the reference device of every sheet, so a sheet
 // breaks its lines and pages the same way on screen, on paper and in a file.
 class TextMeasure
@@ -52,6 +61,14 @@ public:
     virtual double width(const SheetFont &font, const QString &text) const = 0;
     // The height of one line at 100 % line spacing.
     virtual double lineHeight(const SheetFont &font) const = 0;
+    // Where the letters of text put ink; by default, within its width.
+    virtual InkSpan ink(const SheetFont &font, const QString &text) const;
+
+    // The room text takes on a line so that both its width and its ink stay
+    // inside: its width, and as much more as its ink reaches past either end.
+    double extent(const SheetFont &font, const QString &text) const;
+    // The same for text of a width measured already.
+    double extent(const SheetFont &font, const QString &text, double width) const;
 };
 
 // Measures with the installed fonts, through twipsFont. It keeps the
@@ -61,6 +78,7 @@ class FontMeasure : public TextMeasure
 public:
     double width(const SheetFont &font, const QString &text) const override;
     double lineHeight(const SheetFont &font) const override;
+    InkSpan ink(const SheetFont &font, const QString &text) const override;
 
 private:
     const QFontMetricsF &metrics(const SheetFont &font) const;
@@ -179,6 +197,10 @@ public:
     // The printed width of text in the current font, or in font.
     double textWidth(const QString &text) const;
     double textWidth(const QString &text, const SheetFont &font) const;
+    // The room text takes on a line in font, its ink included
+    // (TextMeasure::extent): lines are broken to it, and each line is drawn
+    // where its ink stays between the margins.
+    double textExtent(const QString &text, const SheetFont &font) const;
     // One line's height in the current font and line spacing.
     int lineHeight() const;
 
@@ -275,11 +297,15 @@ private:
     // open a page (a page a break started, or the next one): true where it
     // is left out.
     bool blankLineLeftOut(int height);
-    // Lines of text; those after the first are restWidth wide (by default
-    // width, too). With most set, no more than that many lines are laid
-    // out.
+    // Lines of text, each within its room (TextMeasure::extent); those after
+    // the first are restWidth wide (by default width, too). With most set,
+    // no more than that many lines are laid out.
     QStringList wrap(const QString &text, int width, const SheetFont &font, int restWidth = -1,
                      qsizetype most = -1) const;
+    // Where text aligned in rect is drawn so that its ink stays inside the
+    // rect across.
+    QRectF inkInside(QRectF rect, const QString &text, const SheetFont &font,
+                     Qt::Alignment align) const;
     void addText(const QRectF &rect, const QString &text, const SheetFont &font,
                  Qt::Alignment align);
     static QList<Column> tableColumns(const QString &format);

@@ -694,3 +694,97 @@ TEST(PageComposerTest, ABlankRowOrKeptBlankLineTakesNoRoomAtTheTopOfALaterPage)
         }
     }
 }
+
+namespace {
+
+// The reference device with letters whose ink reaches past their advance,
+// as slanted and hooked letters do: a "j" that starts a text reaches a
+// character's width (10 twips a point) left of its start, and an "f" that
+// ends one a character's width right of its end.
+class InkyMeasure : public GridMeasure
+{
+public:
+    InkSpan ink(const SheetFont &font, const QString &text) const override
+    {
+        const QString inked = text.trimmed();
+        const double start = double(text.indexOf(inked)) * font.size * 10;
+        InkSpan span { start, start + width(font, inked) };
+        if (inked.startsWith(QLatin1Char('j')))
+            span.left -= font.size * 10;
+        if (inked.endsWith(QLatin1Char('f')))
+            span.right += font.size * 10;
+        return span;
+    }
+};
+
+} // namespace
+
+// A line is drawn where its ink stays between the margins and inside its
+// cell, and is broken where its ink would reach past either end of the
+// line.
+TEST(PageComposerTest, InkThatReachesPastALinesEndsStaysBetweenTheMargins)
+{
+    // 12 points: characters and ink past them of 120 twips; 78 characters
+    // fill the 9360 twips between the margins.
+    const QString a(75, QLatin1Char('a'));
+    const struct
+    {
+        const char *what;
+        std::function<void(PageComposer &)> print;
+        QStringList lines;
+        QList<double> lefts;
+    } cases[] = {
+        { "a hooked letter at the margin",
+          [](PageComposer &doc) { doc.paragraph(QStringLiteral("jam jar")); },
+          { "jam jar" },
+          { Left + 120 } },
+        { "a leaning letter at the end of a full line",
+          [&](PageComposer &doc) { doc.paragraph(a + QStringLiteral(" if not")); },
+          { a, "if not" },
+          { Left, Left } },
+        { "a full line that starts with a hooked letter",
+          [&](PageComposer &doc) { doc.paragraph(QStringLiteral("jab ") + a.mid(1)); },
+          { "jab", a.mid(1) },
+          { Left + 120, Left } },
+        { "a hooked letter in a table cell at the margin",
+          [](PageComposer &doc) {
+              doc.table(QStringLiteral("<2000|<7360;"), QStringLiteral(";"),
+                        QList<QStringList> { { QStringLiteral("jam"), QStringLiteral("jar") } });
+          },
+          { "jam", "jar" },
+          { Left + PageComposer::CellPadding + 120,
+            Left + 2000 + PageComposer::CellPadding + 120 } },
+        { "a hooked letter in a centred line nearly as wide as the page",
+          [&](PageComposer &doc) {
+              doc.setTextAlign(PageComposer::AlignCentre);
+              doc.paragraph(QStringLiteral("j") + a + QStringLiteral("a"));
+          },
+          { QStringLiteral("j") + a + QStringLiteral("a") },
+          { Left + 120 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto measure = std::make_shared<InkyMeasure>();
+        PageComposer doc(measure);
+        doc.setFont({ QStringLiteral("Arial"), 12 });
+        c.print(doc);
+        doc.endDoc();
+        EXPECT_EQ(doc.pageLines(0), c.lines);
+        const QList<PageItem> &items = doc.pages().at(0).items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const PageItem &line = items.at(i);
+            SCOPED_TRACE(line.text.toStdString());
+            if (i < c.lefts.size()) {
+                EXPECT_EQ(line.rect.left(), c.lefts.at(i));
+            }
+            // Where it is drawn: from the left, or centred by its width.
+            const double width = measure->width(line.font, line.text);
+            const double start = line.align & Qt::AlignHCenter
+                ? line.rect.left() + (line.rect.width() - width) / 2
+                : line.rect.left();
+            const InkSpan ink = measure->ink(line.font, line.text);
+            EXPECT_GE(start + ink.left, Left);
+            EXPECT_LE(start + ink.right, Left + 9360);
+        }
+    }
+}
