@@ -87,6 +87,19 @@ PageGeometry paper(int width, int height)
     return page;
 }
 
+// Fills list with 24 words and a grid whose first column starts an across
+// and a down word in each of its 12 cells, numbered 1 to 12.
+void fillTwelveClues(Letterloom1 &list)
+{
+    fillNumberedWords(list, 24);
+    list.PuzzleArray = emptyGrid(12);
+    for (int k = 0; k < 12; ++k) {
+        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
+        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
+        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
+    }
+}
+
 const PageGeometry LetterPortrait = paper(12240, 15840);
 const PageGeometry LetterLandscape = paper(15840, 12240);
 const PageGeometry A4Portrait = paper(11906, 16838);
@@ -960,13 +973,7 @@ TEST(SheetsTest, AWordSearchGridStaysWholeOnItsFirstPageWhereItMeetsTheBottomMar
 TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
 {
     Letterloom1 list;
-    fillNumberedWords(list, 24);
-    list.PuzzleArray = emptyGrid(12);
-    for (int k = 0; k < 12; ++k) {
-        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
-        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
-        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
-    }
+    fillTwelveClues(list);
     const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
     for (int height = 4000; height <= 12000; height += 20) {
         SCOPED_TRACE(height);
@@ -1176,13 +1183,7 @@ TEST(SheetsTest, NarrowedColumnsKeepABlankBetweenTheirTexts)
 TEST(SheetsTest, AClueHeadingStandsWithItsFirstClueWhereAPageHoldsOneLargeLine)
 {
     Letterloom1 list;
-    fillNumberedWords(list, 24);
-    list.PuzzleArray = emptyGrid(12);
-    for (int k = 0; k < 12; ++k) {
-        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
-        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
-        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
-    }
+    fillTwelveClues(list);
     const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
     static const QRegularExpression clue(QStringLiteral("^ +\\d+\\. "));
     // A5 landscape, margins of 0.2, 1.84, 0.65 and 3.22 inches (left,
