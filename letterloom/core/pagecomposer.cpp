@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -73,14 +74,68 @@ QString marginsProblem(const PageGeometry &page)
              cm(LeastSheetRoom));
 }
 
+namespace {
+
+// The length of text without the blanks that end it: they put no ink, and a
+// line's alignment leaves them out.
+qsizetype inkedLength(const QString &text)
+{
+    qsizetype inked = text.size();
+    while (inked > 0 && text.at(inked - 1) == QLatin1Char(' '))
+        --inked;
+    return inked;
+}
+
+bool isBlank(const PageItem &item)
+{
+    return item.kind == PageItem::Kind::Text && item.text.trimmed().isEmpty();
+}
+
+} // namespace
+
+InkSpan TextMeasure::ink(const SheetFont &font, const QString &text) const
+{
+    return { 0, width(font, text.left(inkedLength(text))) };
+}
+
+double TextMeasure::extent(const SheetFont &font, const QString &text) const
+{
+    return extent(font, text, width(font, text));
+}
+
+double TextMeasure::extent(const SheetFont &font, const QString &text, double width) const
+{
+    const InkSpan span = ink(font, text);
+    return std::max(0.0, -span.left) + std::max(width, span.right);
+}
+
+const QFontMetricsF &FontMeasure::metrics(const SheetFont &font) const
+{
+    // A sheet is measured in few fonts, many times over: finding the font
+    // each time would cost more than the measuring.
+    if (!m_metrics || m_metrics->first != font)
+        m_metrics.emplace(font, QFontMetricsF(twipsFont(font)));
+    return m_metrics->second;
+}
+
 double FontMeasure::width(const SheetFont &font, const QString &text) const
 {
-    return QFontMetricsF(twipsFont(font)).horizontalAdvance(text);
+    return metrics(font).horizontalAdvance(text);
+}
+
+InkSpan FontMeasure::ink(const SheetFont &font, const QString &text) const
+{
+    // The outlines of the letters as drawn: a slanted letter or the hook of
+    // an italic "j" reaches past the advance that lines them up.
+    const QRectF inked = metrics(font).tightBoundingRect(text);
+    if (inked.isEmpty())
+        return {};
+    return { inked.left(), inked.right() };
 }
 
 double FontMeasure::lineHeight(const SheetFont &font) const
 {
-    return QFontMetricsF(twipsFont(font)).height();
+    return metrics(font).height();
 }
 
 PageComposer::PageComposer(std::shared_ptr<const TextMeasure> measure, const PageGeometry &page)
@@ -141,16 +196,29 @@ void PageComposer::layOutHeader()
         QStringList words;
         for (const QString &part : parts)
             words << asOneParagraph(part).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        words.removeDuplicates();
         SheetFont font = m_headerFont;
-        const auto widestWord = [&] {
-            double widest = 0;
-            for (const QString &word : std::as_const(words))
-                widest = std::max(widest, m_measure->width(font, word));
-            return widest;
+        // The word found too wide at one size is as a rule too wide at the
+        // next size down as well: the others are measured again only where
+        // it fits, so a long title is not measured whole at every size.
+        qsizetype tooWide = -1;
+        const auto everyWordFits = [&] {
+            if (tooWide >= 0 && m_measure->extent(font, words.at(tooWide)) > width)
+                return false;
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                if (i != tooWide && m_measure->extent(font, words.at(i)) > width) {
+                    tooWide = i;
+                    return false;
+                }
+            }
+            return true;
         };
-        while (font.size > least && widestWord() > width)
+        bool wordsFit = everyWordFits();
+        while (!wordsFit && font.size > least) {
             --font.size;
-        if (widestWord() > width)
+            wordsFit = everyWordFits();
+        }
+        if (!wordsFit)
             m_headerCramped = true;
 
         QList<QStringList> lines;
@@ -160,16 +228,33 @@ void PageComposer::layOutHeader()
         // between the margins, so the sheet keeps the rest.
         const double most = (m_page.height - m_page.marginTop - m_page.marginBottom) / 3.0;
         while (true) {
+            lineHeight = m_measure->lineHeight(font);
+            const auto fitsIn = [&](qsizetype lineCount) {
+                const double height = double(lineCount) * lineHeight;
+                const bool inMargin = height + TwipsPerInch / 4 <= m_page.marginTop;
+                return inMargin || height + lineHeight / 2 <= most;
+            };
+            // A line more than can stand is enough to tell that the header
+            // does not fit at this size: the rest of a long title is not
+            // laid out at every size on the way down.
+            qsizetype limit = -1;
+            if (lineHeight > 0) {
+                const double room
+                    = std::max(m_page.marginTop - TwipsPerInch / 4.0, most - lineHeight / 2);
+                qsizetype standing = qsizetype(std::max(0.0, std::floor(room / lineHeight)));
+                while (fitsIn(standing + 1))
+                    ++standing;
+                while (standing > 0 && !fitsIn(standing))
+                    --standing;
+                limit = standing + 1;
+            }
             lines.clear();
             count = 0;
             for (const QString &part : parts) {
-                lines << (part.isEmpty() ? QStringList() : wrap(part, width, font));
+                lines << (part.isEmpty() ? QStringList() : wrap(part, width, font, -1, limit));
                 count = std::max(count, lines.last().size());
             }
-            lineHeight = m_measure->lineHeight(font);
-            const double height = double(count) * lineHeight;
-            const bool inMargin = height + TwipsPerInch / 4 <= m_page.marginTop;
-            if (inMargin || height + lineHeight / 2 <= most)
+            if (fitsIn(count))
                 break;
             if (font.size <= least) {
                 m_headerCramped = true;
@@ -194,7 +279,9 @@ void PageComposer::layOutHeader()
         for (qsizetype p = 0; p < lines.size(); ++p)
             for (qsizetype i = 0; i < lines.at(p).size(); ++i)
                 m_headerLines.append(
-                    { QRectF(m_page.marginLeft, top + double(i) * lineHeight, width, lineHeight),
+                    { inkInside(QRectF(m_page.marginLeft, top + double(i) * lineHeight, width,
+                                       lineHeight),
+                                lines.at(p).at(i), font, aligns[p]),
                       lines.at(p).at(i), aligns[p] });
     }
     // A document with nothing in it yet starts below the new header.
@@ -228,6 +315,11 @@ double PageComposer::textWidth(const QString &text, const SheetFont &font) const
     return m_measure->width(font, text);
 }
 
+double PageComposer::textExtent(const QString &text, const SheetFont &font) const
+{
+    return m_measure->extent(font, text);
+}
+
 int PageComposer::lineHeight() const
 {
     return int(std::lround(m_measure->lineHeight(m_font) * m_lineSpacing / 100.0));
@@ -237,15 +329,18 @@ void PageComposer::newPage()
 {
     // A heading at the foot of the page goes on with what follows it,
     // unless it starts the page: there, it would only leave a page empty.
+    // Blank lines kept with it are left out: at the foot of this page they
+    // part nothing, and on the next they would only push the heading down.
     QList<PageItem> carried;
-    if (m_kept) {
+    if (const std::optional<qsizetype> from = keptFrom()) {
         QList<PageItem> &items = m_pages.last().items;
-        if (m_kept->first > 0 && m_kept->first < items.size()) {
-            carried = items.mid(m_kept->first);
+        if (std::any_of(items.begin(), items.begin() + *from,
+                        [](const PageItem &item) { return !isBlank(item); })) {
+            carried = items.mid(*from);
             items.resize(m_kept->first);
         }
-        m_kept.reset();
     }
+    m_kept.reset();
     const int oldY = m_y;
     m_pages.append(ComposedPage());
     m_y = m_contentTop;
@@ -266,52 +361,171 @@ void PageComposer::takePendingBreak()
         newPage();
 }
 
-QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font,
-                               int restWidth) const
+std::optional<qsizetype> PageComposer::keptFrom() const
+{
+    if (!m_kept)
+        return std::nullopt;
+    const QList<PageItem> &items = m_pages.last().items;
+    qsizetype from = m_kept->first;
+    while (from < items.size() && isBlank(items.at(from)))
+        ++from;
+    if (from >= items.size())
+        return std::nullopt;
+    // Blank cells of the row it stands in are part of that row, not blank
+    // lines.
+    while (from > m_kept->first && items.at(from - 1).rect.top() == items.at(from).rect.top())
+        --from;
+    return from;
+}
+
+bool PageComposer::blankLineLeftOut(int height)
+{
+    // A blank line parts what stands above it from what follows; at the top
+    // of a page that a break started there is nothing above it, and one
+    // that would start a new page only starts it for what follows.
+    if (m_pages.size() > 1 && m_y == m_contentTop)
+        return true;
+    if (m_y > m_contentTop && m_y + m_spaceBefore + height > bottomLimit()) {
+        m_breakPending = true;
+        return true;
+    }
+    return false;
+}
+
+QStringList PageComposer::wrap(const QString &text, int width, const SheetFont &font, int restWidth,
+                               qsizetype most) const
 {
     QStringList lines;
     // A line break would print the rest over the line below.
-    QString rest = asOneParagraph(text);
+    const QString all = asOneParagraph(text);
     const QChar blank = QLatin1Char(' ');
-    while (true) {
-        if (!lines.isEmpty() && restWidth >= 0)
-            width = restWidth;
-        // Blanks at the end of a line take no room: a text of blanks alone
-        // is one line, not several lines that print nothing.
-        qsizetype inked = rest.size();
-        while (inked > 0 && rest.at(inked - 1) == blank)
-            --inked;
-        if (width <= 0 || rest.size() <= 1 || m_measure->width(font, rest.left(inked)) <= width) {
-            lines << rest;
+    // Blanks at the end of a line take no room: a text of blanks alone is
+    // one line, not several lines that print nothing.
+    const qsizetype inked = inkedLength(all);
+    qsizetype start = 0;
+    qsizetype lastLength = 0;
+    while (most < 0 || lines.size() < most) {
+        const int room = !lines.isEmpty() && restWidth >= 0 ? restWidth : width;
+        // Widths measured for this line, by where it would end.
+        QHash<qsizetype, double> widths;
+        const auto widthTo = [&](qsizetype end) {
+            auto known = widths.constFind(end);
+            if (known == widths.cend())
+                known = widths.insert(end, m_measure->width(font, all.mid(start, end - start)));
+            return *known;
+        };
+        const auto fits = [&](qsizetype end) { return widthTo(end) <= room; };
+        const auto inkFits = [&](qsizetype end) {
+            return m_measure->extent(font, all.mid(start, end - start), widthTo(end)) <= room;
+        };
+        if (room <= 0 || all.size() - start <= 1 || inked <= start) {
+            lines << all.mid(start);
             break;
         }
-        // The longest start that ends before a blank and fits.
-        int cut = -1;
-        for (int i = int(rest.size()) - 1; i > 0; --i) {
-            if (rest.at(i) == blank && rest.at(i - 1) != blank
-                && m_measure->width(font, rest.left(i)) <= width) {
-                cut = i;
+        // A rest no longer than a few lines is tried whole first: it is
+        // the last line as a rule. A longer one is never measured whole, or
+        // a long text would be measured once for every line of it.
+        const bool shortRest = inked - start <= std::max<qsizetype>(256, 4 * lastLength);
+        if (shortRest && fits(inked) && inkFits(inked)) {
+            lines << all.mid(start);
+            break;
+        }
+        // The places where the line may end, after a word, found as far as
+        // the search below reaches.
+        QList<qsizetype> ends;
+        qsizetype scanned = start;
+        const auto endAt = [&](qsizetype k) {
+            while (ends.size() <= k && scanned < inked) {
+                const qsizetype i = ++scanned;
+                if (i == inked || (all.at(i) == blank && all.at(i - 1) != blank))
+                    ends << i;
+            }
+            return k < ends.size() ? ends.at(k) : qsizetype(-1);
+        };
+        // The longest start that ends after a word and fits: ends twice as
+        // far each time until one does not fit, then halving between.
+        qsizetype fitting = -1;
+        qsizetype tooLong = -1;
+        for (qsizetype k = 0;; k = 2 * k + 1) {
+            const qsizetype end = endAt(k);
+            if (end < 0) {
+                const qsizetype last = ends.size() - 1;
+                if (last > fitting) {
+                    if (fits(ends.at(last)))
+                        fitting = last;
+                    else
+                        tooLong = last;
+                }
                 break;
             }
+            if (!fits(end)) {
+                tooLong = k;
+                break;
+            }
+            fitting = k;
         }
-        int next = cut;
-        if (cut < 0) {
+        while (tooLong >= 0 && tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            if (fits(ends.at(middle)))
+                fitting = middle;
+            else
+                tooLong = middle;
+        }
+        // Its ink too: a letter leaning out past the end of the line takes
+        // the last word down to the next.
+        while (fitting >= 0 && !inkFits(ends.at(fitting)))
+            --fitting;
+        if (fitting >= 0 && ends.at(fitting) == inked) {
+            lines << all.mid(start);
+            break;
+        }
+        qsizetype cut = 0;
+        qsizetype next = 0;
+        if (fitting >= 0) {
+            cut = ends.at(fitting);
+            next = cut;
+            while (next < all.size() && all.at(next) == blank)
+                ++next;
+        } else {
             // A word wider than the line is cut where the line ends, keeping
             // at least one character so the text always moves on.
-            cut = 1;
-            while (cut < rest.size() && m_measure->width(font, rest.left(cut + 1)) <= width)
+            cut = start + 1;
+            while (cut < all.size() && fits(cut + 1))
                 ++cut;
+            while (cut > start + 1 && !inkFits(cut))
+                --cut;
             next = cut;
-        } else {
-            while (next < rest.size() && rest.at(next) == blank)
-                ++next;
         }
-        lines << rest.left(cut);
-        rest = rest.mid(next);
-        if (rest.isEmpty())
+        lines << all.mid(start, cut - start);
+        lastLength = cut - start;
+        start = next;
+        if (start >= all.size())
             break;
     }
     return lines;
+}
+
+QRectF PageComposer::inkInside(QRectF rect, const QString &text, const SheetFont &font,
+                               Qt::Alignment align) const
+{
+    const InkSpan ink = m_measure->ink(font, text);
+    const bool aligned = align & (Qt::AlignHCenter | Qt::AlignRight);
+    const double width = aligned ? m_measure->width(font, text.left(inkedLength(text))) : 0;
+    double start = rect.left();
+    if (align & Qt::AlignHCenter)
+        start += (rect.width() - width) / 2;
+    else if (align & Qt::AlignRight)
+        start = rect.right() - width;
+    // Where the ink cannot stay inside on both sides (a letter wider than
+    // its line), the start of the text stays in.
+    const double lowest = rect.left() - std::min(0.0, ink.left);
+    const double moved = std::max(lowest, std::min(start, rect.right() - ink.right));
+    if (moved == start)
+        return rect;
+    if (aligned)
+        return QRectF(moved, rect.top(), width, rect.height());
+    rect.setLeft(moved);
+    return rect;
 }
 
 void PageComposer::addText(const QRectF &rect, const QString &text, const SheetFont &font,
@@ -320,7 +534,7 @@ void PageComposer::addText(const QRectF &rect, const QString &text, const SheetF
     if (text.isEmpty())
         return;
     PageItem item;
-    item.rect = rect;
+    item.rect = inkInside(rect, text, font, align);
     item.text = text;
     item.font = font;
     item.align = align;
@@ -333,16 +547,8 @@ void PageComposer::paragraph(const QString &text, int hangingIndent, bool keepWi
     const int textHeight = int(std::lround(m_measure->lineHeight(m_font)));
     const int indent = std::clamp(hangingIndent, 0, std::max(0, contentWidth()));
     takePendingBreak();
-    // A blank line parts what stands above it from what follows; at the top
-    // of a page that a break started there is nothing above it, and one
-    // that would start a new page only starts it for what follows.
-    const bool blankLine = text.trimmed().isEmpty();
-    if (blankLine && m_pages.size() > 1 && m_y == m_contentTop)
+    if (text.trimmed().isEmpty() && blankLineLeftOut(height))
         return;
-    if (blankLine && m_y > m_contentTop && m_y + m_spaceBefore + height > bottomLimit()) {
-        m_breakPending = true;
-        return;
-    }
     m_y += m_spaceBefore;
     const QStringList lines = wrap(text, contentWidth(), m_font, contentWidth() - indent);
     qsizetype first = m_pages.last().items.size();
@@ -400,21 +606,25 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
     }
     const int rowHeight = m_spaceBefore + lineCount * height + m_spaceAfter;
     takePendingBreak();
+    if (std::all_of(cells.begin(), cells.end(),
+                    [](const QString &c) { return c.trimmed().isEmpty(); })
+        && blankLineLeftOut(height))
+        return;
     // What is kept with this row goes where it goes: the row is whole only
-    // where a page holds it together with that.
-    std::optional<qsizetype> chain;
+    // where a page holds it together with that. Its first item on this
+    // page, or -1:
+    qsizetype chain = keptFrom().value_or(-1);
     int keptHeight = 0;
-    if (m_kept && m_kept->first < m_pages.last().items.size()) {
-        chain = m_kept->first;
+    if (chain >= 0) {
         keptHeight
-            = m_y - (*chain > 0 ? int(m_pages.last().items.at(*chain).rect.top()) : m_contentTop);
+            = m_y - (chain > 0 ? int(m_pages.last().items.at(chain).rect.top()) : m_contentTop);
     }
     // A page too short for what is kept and this row's first line cannot
     // take them together: they part here, or that line would print past the
     // bottom margin.
-    if (chain && keptHeight + m_spaceBefore + height > roomDown()) {
+    if (chain >= 0 && keptHeight + m_spaceBefore + height > roomDown()) {
         m_kept.reset();
-        chain.reset();
+        chain = -1;
         keptHeight = 0;
     }
     // A row goes whole to the next page where it fits there; one taller
@@ -426,7 +636,7 @@ void PageComposer::tableRow(const QList<Column> &columns, const QStringList &cel
         newPage();
     // The row and what is kept with it, from here on this page.
     const qsizetype keptFirst
-        = pageCount() != page ? 0 : chain.value_or(m_pages.last().items.size());
+        = pageCount() != page ? 0 : (chain >= 0 ? chain : m_pages.last().items.size());
     bool split = false;
     int y = m_y + m_spaceBefore;
     for (int first = 0; first < lineCount;) {

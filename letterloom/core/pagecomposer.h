@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFont;
 class QPageLayout;
@@ -41,6 +43,15 @@ QFont twipsFont(const SheetFont &font);
 // or paragraph separator) becomes one blank.
 QString asOneParagraph(const QString &text);
 
+// How far the ink of a text reaches across, in twips from where the text
+// starts: left of 0 where a letter slants or hooks back past the start (an
+// italic "j"), past the text's width where one leans out beyond its end.
+struct InkSpan
+{
+    double left = 0;
+    double right = 0;
+};
+
 // Where text is measured: the reference device of every sheet, so a sheet
 // breaks its lines and pages the same way on screen, on paper and in a file.
 class TextMeasure
@@ -50,14 +61,29 @@ public:
     virtual double width(const SheetFont &font, const QString &text) const = 0;
     // The height of one line at 100 % line spacing.
     virtual double lineHeight(const SheetFont &font) const = 0;
+    // Where the letters of text put ink; by default, within its width.
+    virtual InkSpan ink(const SheetFont &font, const QString &text) const;
+
+    // The room text takes on a line so that both its width and its ink stay
+    // inside: its width, and as much more as its ink reaches past either end.
+    double extent(const SheetFont &font, const QString &text) const;
+    // The same for text of a width measured already.
+    double extent(const SheetFont &font, const QString &text, double width) const;
 };
 
-// Measures with the installed fonts, through twipsFont.
+// Measures with the installed fonts, through twipsFont. It keeps the
+// metrics of the font it measured last, so one measure serves one thread.
 class FontMeasure : public TextMeasure
 {
 public:
     double width(const SheetFont &font, const QString &text) const override;
     double lineHeight(const SheetFont &font) const override;
+    InkSpan ink(const SheetFont &font, const QString &text) const override;
+
+private:
+    const QFontMetricsF &metrics(const SheetFont &font) const;
+
+    mutable std::optional<std::pair<SheetFont, QFontMetricsF>> m_metrics;
 };
 
 // The paper and its margins.
@@ -171,12 +197,17 @@ public:
     // The printed width of text in the current font, or in font.
     double textWidth(const QString &text) const;
     double textWidth(const QString &text, const SheetFont &font) const;
+    // The room text takes on a line in font, its ink included
+    // (TextMeasure::extent): lines are broken to it, and each line is drawn
+    // where its ink stays between the margins.
+    double textExtent(const QString &text, const SheetFont &font) const;
     // One line's height in the current font and line spacing.
     int lineHeight() const;
 
     // Prints text as a paragraph at the current position, broken into lines
     // at blanks where it is wider than the space between the margins; an
-    // empty text gives an empty line. A line break in text is a blank.
+    // empty text gives an empty line, which takes no room at the top of a
+    // page that a break started. A line break in text is a blank.
     // The lines after the first start hangingIndent further in. A paragraph
     // kept with the next (a heading) goes on to the page of what follows it
     // where that would start a new page: it never stands alone at a page's
@@ -187,7 +218,8 @@ public:
     // "|", rows ended by ";". With an empty body the header row is printed;
     // otherwise the body rows are, each below the one before, a row that
     // does not fit going whole to the next page; a row taller than a page
-    // goes on over the next page line by line.
+    // goes on over the next page line by line. A row of blank cells is a
+    // blank line, as an empty paragraph is.
     void table(const QString &format, const QString &header, const QString &body);
     // The same with the body's rows given as cells, so that text holding
     // "|" or ";" stays whole in its cell. Rows kept with the next (column
@@ -258,10 +290,22 @@ private:
     // again.
     void placed() { m_kept.reset(); }
     void takePendingBreak();
-    // Lines of text; those after the first are restWidth wide (by default
-    // width, too).
-    QStringList wrap(const QString &text, int width, const SheetFont &font,
-                     int restWidth = -1) const;
+    // The first item of what is kept with the next, on the last page, that
+    // is no blank line; nothing where all of it is blank.
+    std::optional<qsizetype> keptFrom() const;
+    // A blank line at the current position takes no room where it would
+    // open a page (a page a break started, or the next one): true where it
+    // is left out.
+    bool blankLineLeftOut(int height);
+    // Lines of text, each within its room (TextMeasure::extent); those after
+    // the first are restWidth wide (by default width, too). With most set,
+    // no more than that many lines are laid out.
+    QStringList wrap(const QString &text, int width, const SheetFont &font, int restWidth = -1,
+                     qsizetype most = -1) const;
+    // Where text aligned in rect is drawn so that its ink stays inside the
+    // rect across.
+    QRectF inkInside(QRectF rect, const QString &text, const SheetFont &font,
+                     Qt::Alignment align) const;
     void addText(const QRectF &rect, const QString &text, const SheetFont &font,
                  Qt::Alignment align);
     static QList<Column> tableColumns(const QString &format);

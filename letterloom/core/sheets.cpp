@@ -9,6 +9,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QSettings>
 
 #include <algorithm>
@@ -97,12 +98,25 @@ int paragraphLine(const PageComposer &doc)
     return doc.spaceBefore() + doc.lineHeight() + doc.spaceAfter();
 }
 
-// The widest of the words of text, split at blanks.
-double widestWord(const PageComposer &doc, const QString &text, const SheetFont &font)
+// The room of each word measured so far in one font: a sheet's texts use
+// the same words over and over.
+using WordRooms = QHash<QString, double>;
+
+// The widest of the words of text, split at blanks, with their ink.
+double widestWord(const PageComposer &doc, const QString &text, const SheetFont &font,
+                  WordRooms *measured = nullptr)
 {
     double widest = 0;
-    for (const QString &word : asOneParagraph(text).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widest = std::max(widest, doc.textWidth(word, font));
+    for (const QString &word : asOneParagraph(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!measured) {
+            widest = std::max(widest, doc.textExtent(word, font));
+            continue;
+        }
+        auto known = measured->constFind(word);
+        if (known == measured->cend())
+            known = measured->insert(word, doc.textExtent(word, font));
+        widest = std::max(widest, *known);
+    }
     return widest;
 }
 
@@ -172,11 +186,15 @@ int columnNeed(const PageComposer &doc, const SheetColumn &column, bool followed
     bold.bold = true;
     const QString blank = followed ? QStringLiteral(" ") : QString();
     double need = widestWord(doc, column.heading, bold) + doc.textWidth(blank, bold);
-    for (qsizetype row = 0; row < column.cells.size(); ++row)
+    const double blankWidth = doc.textWidth(blank);
+    WordRooms measured;
+    for (qsizetype row = 0; row < column.cells.size(); ++row) {
+        const QString label = column.labels.value(row);
         need = std::max(need,
-                        doc.textWidth(column.labels.value(row))
-                            + widestWord(doc, column.cells.at(row), doc.font())
-                            + doc.textWidth(blank));
+                        (label.isEmpty() ? 0 : doc.textWidth(label))
+                            + widestWord(doc, column.cells.at(row), doc.font(), &measured)
+                            + blankWidth);
+    }
     return int(std::ceil(need)) + 2 * PageComposer::CellPadding;
 }
 
@@ -324,7 +342,7 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
     QString widest;
     double widestWidth = -1;
     for (const QString &line : lines) {
-        const double width = doc.textWidth(line);
+        const double width = doc.textExtent(line, doc.font());
         if (width > widestWidth) {
             widest = line;
             widestWidth = width;
@@ -337,7 +355,7 @@ SheetFont fittingFont(PageComposer &doc, const QStringList &lines)
     while (font.size > 1 && (widestWidth > room || height() > roomBelow)) {
         --font.size;
         doc.setFont(font);
-        widestWidth = doc.textWidth(widest);
+        widestWidth = doc.textExtent(widest, font);
     }
     doc.setFont(sheetFont);
     // A grid of many cells may take letters smaller than can be read: it
@@ -370,7 +388,8 @@ void listWordsToFind(PageComposer &doc, const QStringList &words)
         const int nominal = whole(13 * doc.textWidth(QStringLiteral("W")));
         int widest = 0;
         for (const QString &word : words)
-            widest = std::max(widest, int(std::ceil(doc.textWidth(word + QLatin1Char(' ')))));
+            widest = std::max(widest,
+                              int(std::ceil(doc.textExtent(word + QLatin1Char(' '), doc.font()))));
         const int needed = widest + 2 * PageComposer::CellPadding;
         for (columns = 4; columns > 0; --columns) {
             width = std::min(std::max(nominal, needed), room / columns);
@@ -590,15 +609,18 @@ void BuildCPClueList(PageComposer &doc, const Letterloom1 &list)
     } lists[] = { { QStringLiteral("Across Clues:"), clues(true) },
                   { QStringLiteral("Down Clues:"), clues(false) } };
 
-    // Each heading on one line, and each word of a clue beside its number:
-    // where the font is too large for that, the letters get smaller.
+    // Each heading on one line, on a page with the first line of its first
+    // clue, and each word of a clue beside its number: where the font is
+    // too large for that, the letters get smaller. A heading that starts a
+    // page stays there, so a page that held it alone would part it from
+    // its clue.
     const SheetFont sheetFont = doc.font();
     const int room = restOfPage(doc, 0);
     const bool fitted = shrinkUntil(doc, [&] {
-        if (paragraphLine(doc) > doc.roomDown())
+        if (2 * paragraphLine(doc) > doc.roomDown())
             return false;
         for (const auto &l : lists) {
-            if (doc.textWidth(l.heading) > room)
+            if (doc.textExtent(l.heading, doc.font()) > room)
                 return false;
             for (const Clue &clue : l.clues)
                 if (doc.textWidth(clue.lead) + widestWord(doc, clue.text, doc.font()) > room)

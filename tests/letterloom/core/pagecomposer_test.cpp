@@ -538,3 +538,253 @@ TEST(PageComposerTest, ABlankLineTakesNoRoomAtTheTopOfALaterPage)
         }
     }
 }
+
+namespace {
+
+// Thrown by CountingMeasure once its budget is spent.
+struct BudgetSpent
+{
+};
+
+// The reference device, counting the characters it measures. Past its
+// budget it stops the layout, so that work growing with the square of a
+// text ends in a failure rather than in a wait.
+class CountingMeasure : public GridMeasure
+{
+public:
+    explicit CountingMeasure(qint64 budget) : m_budget(budget) { }
+    double width(const SheetFont &font, const QString &text) const override
+    {
+        m_measured += text.size();
+        if (m_measured > m_budget)
+            throw BudgetSpent();
+        return GridMeasure::width(font, text);
+    }
+    qint64 measured() const { return m_measured; }
+
+private:
+    qint64 m_budget;
+    mutable qint64 m_measured = 0;
+};
+
+// A title of about length characters, of words that differ from each other
+// as a pasted text's do.
+QString longTitle(int length)
+{
+    QString title;
+    for (int k = 0; title.size() < length; ++k)
+        title += QStringLiteral("castle%1 of the keep ").arg(k);
+    return title.left(length).trimmed();
+}
+
+} // namespace
+
+// A long title is laid out in work that grows with its length: each of its
+// characters is measured a bounded number of times, besides the lines a
+// page can show, tried at each size; the rest of a title that overflows its
+// room is not laid out at every size. It keeps its layout: set smaller, down
+// to the least legible size, until it takes no more than a third of the room
+// between the margins; past that, the lines that fit there, from its start.
+TEST(PageComposerTest, ALongTitleIsLaidOutInWorkThatGrowsWithItsLength)
+{
+    // Letter, one-inch margins: a third of 12960 twips is 4320; the title
+    // font (16 points bold, as over a list in 12 points) gets smaller.
+    constexpr qint64 MeasuredPerCharacter = 10;
+    constexpr qint64 MeasuredForTheLines = 250000;
+    for (const int length : { 2000, 10000, 40000 }) {
+        SCOPED_TRACE(length);
+        const QString title = longTitle(length);
+        auto measure = std::make_shared<CountingMeasure>(MeasuredPerCharacter * length
+                                                         + MeasuredForTheLines);
+        PageComposer doc(measure);
+        try {
+            doc.setHeaderFont({ QStringLiteral("Arial"), 16, true });
+            doc.setHeader(title);
+        } catch (const BudgetSpent &) {
+            ADD_FAILURE() << "more than " << MeasuredPerCharacter << " characters measured for "
+                          << "each character of the title, and " << MeasuredForTheLines
+                          << " for its lines";
+            continue;
+        }
+        const QStringList lines = doc.pageLines(0);
+        const int size = doc.headerFontUsed().size;
+        // A line of 6 points is 120 twips: (4320 - 60) / 120 = 35 lines.
+        if (length == 2000) {
+            EXPECT_GT(size, LeastLegibleSize);
+            EXPECT_LT(size, 16);
+            EXPECT_FALSE(doc.cramped());
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), title);
+        } else {
+            EXPECT_EQ(size, LeastLegibleSize);
+            EXPECT_TRUE(doc.cramped());
+            EXPECT_EQ(lines.size(), 35);
+            EXPECT_TRUE(title.startsWith(lines.join(QLatin1Char(' '))));
+        }
+        for (const QString &line : lines)
+            EXPECT_LE(line.size() * size * 10, 9360) << line.toStdString();
+        EXPECT_LE(double(lines.size()) * size * 20 + size * 10, 4320);
+        EXPECT_EQ(doc.contentTop(), Top + int(std::ceil(lines.size() * size * 20 + size * 10)));
+    }
+}
+
+// A blank line, whether an empty paragraph or a table row of blank cells,
+// parts what is above it from what follows: at the top of a page that a
+// break started there is nothing above it, so it takes no room there, and
+// blank lines kept with what follows do not go on to its page with it. On
+// the first page, and between texts, it keeps its line.
+TEST(PageComposerTest, ABlankRowOrKeptBlankLineTakesNoRoomAtTheTopOfALaterPage)
+{
+    const QString format = QStringLiteral("<9360;");
+    const QString none = QStringLiteral(";");
+    const auto blankRow = [&](PageComposer &doc, bool kept) {
+        doc.table(format, none, QList<QStringList> { { QStringLiteral("  ") } }, kept);
+    };
+    const auto blankParagraph
+        = [](PageComposer &doc, bool kept) { doc.paragraph(QStringLiteral("     "), 0, kept); };
+    // 54 lines of 240 twips fill a page.
+    const struct
+    {
+        const char *what;
+        int before; // lines above the blank ones
+        std::function<void(PageComposer &)> blanks;
+        int nextPage;
+        int nextTop;
+    } cases[] = {
+        { "a blank row past the last line", 54, [&](PageComposer &doc) { blankRow(doc, false); }, 1,
+          Top },
+        { "a blank row on the last line", 53, [&](PageComposer &doc) { blankRow(doc, false); }, 1,
+          Top },
+        { "a kept blank line on the last line, a blank row past it", 53,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          1, Top },
+        { "a kept blank line and a kept blank row on the last two lines", 52,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          1, Top },
+        { "a blank row in the middle", 20, [&](PageComposer &doc) { blankRow(doc, false); }, 0,
+          Top + 21 * 240 },
+        { "a kept blank line and a kept blank row in the middle", 20,
+          [&](PageComposer &doc) {
+              blankParagraph(doc, true);
+              blankRow(doc, true);
+          },
+          0, Top + 22 * 240 },
+        { "a blank row at the top of the first page", 0,
+          [&](PageComposer &doc) { blankRow(doc, false); }, 0, Top + 240 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PageComposer doc = composer();
+        for (int i = 0; i < c.before; ++i)
+            doc.paragraph(QStringLiteral("line"));
+        c.blanks(doc);
+        doc.table(format, none, QList<QStringList> { { QStringLiteral("next") } });
+        doc.endDoc();
+        ASSERT_EQ(doc.pageCount(), c.nextPage + 1);
+        const QList<PageItem> &items = doc.pages().last().items;
+        EXPECT_EQ(items.last().text, QStringLiteral("next"));
+        EXPECT_EQ(items.last().rect.top(), c.nextTop);
+        if (c.nextPage > 0) {
+            EXPECT_EQ(items.first().text, QStringLiteral("next"));
+        }
+    }
+}
+
+namespace {
+
+// The reference device with letters whose ink reaches past their advance,
+// as slanted and hooked letters do: a "j" that starts a text reaches a
+// character's width (10 twips a point) left of its start, and an "f" that
+// ends one a character's width right of its end.
+class InkyMeasure : public GridMeasure
+{
+public:
+    InkSpan ink(const SheetFont &font, const QString &text) const override
+    {
+        const QString inked = text.trimmed();
+        const double start = double(text.indexOf(inked)) * font.size * 10;
+        InkSpan span { start, start + width(font, inked) };
+        if (inked.startsWith(QLatin1Char('j')))
+            span.left -= font.size * 10;
+        if (inked.endsWith(QLatin1Char('f')))
+            span.right += font.size * 10;
+        return span;
+    }
+};
+
+} // namespace
+
+// A line is drawn where its ink stays between the margins and inside its
+// cell, and is broken where its ink would reach past either end of the
+// line.
+TEST(PageComposerTest, InkThatReachesPastALinesEndsStaysBetweenTheMargins)
+{
+    // 12 points: characters and ink past them of 120 twips; 78 characters
+    // fill the 9360 twips between the margins.
+    const QString a(75, QLatin1Char('a'));
+    const struct
+    {
+        const char *what;
+        std::function<void(PageComposer &)> print;
+        QStringList lines;
+        QList<double> lefts;
+    } cases[] = {
+        { "a hooked letter at the margin",
+          [](PageComposer &doc) { doc.paragraph(QStringLiteral("jam jar")); },
+          { "jam jar" },
+          { Left + 120 } },
+        { "a leaning letter at the end of a full line",
+          [&](PageComposer &doc) { doc.paragraph(a + QStringLiteral(" if not")); },
+          { a, "if not" },
+          { Left, Left } },
+        { "a full line that starts with a hooked letter",
+          [&](PageComposer &doc) { doc.paragraph(QStringLiteral("jab ") + a.mid(1)); },
+          { "jab", a.mid(1) },
+          { Left + 120, Left } },
+        { "a hooked letter in a table cell at the margin",
+          [](PageComposer &doc) {
+              doc.table(QStringLiteral("<2000|<7360;"), QStringLiteral(";"),
+                        QList<QStringList> { { QStringLiteral("jam"), QStringLiteral("jar") } });
+          },
+          { "jam", "jar" },
+          { Left + PageComposer::CellPadding + 120,
+            Left + 2000 + PageComposer::CellPadding + 120 } },
+        { "a hooked letter in a centred line nearly as wide as the page",
+          [&](PageComposer &doc) {
+              doc.setTextAlign(PageComposer::AlignCentre);
+              doc.paragraph(QStringLiteral("j") + a + QStringLiteral("a"));
+          },
+          { QStringLiteral("j") + a + QStringLiteral("a") },
+          { Left + 120 } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto measure = std::make_shared<InkyMeasure>();
+        PageComposer doc(measure);
+        doc.setFont({ QStringLiteral("Arial"), 12 });
+        c.print(doc);
+        doc.endDoc();
+        EXPECT_EQ(doc.pageLines(0), c.lines);
+        const QList<PageItem> &items = doc.pages().at(0).items;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const PageItem &line = items.at(i);
+            SCOPED_TRACE(line.text.toStdString());
+            if (i < c.lefts.size()) {
+                EXPECT_EQ(line.rect.left(), c.lefts.at(i));
+            }
+            // Where it is drawn: from the left, or centred by its width.
+            const double width = measure->width(line.font, line.text);
+            const double start = line.align & Qt::AlignHCenter
+                ? line.rect.left() + (line.rect.width() - width) / 2
+                : line.rect.left();
+            const InkSpan ink = measure->ink(line.font, line.text);
+            EXPECT_GE(start + ink.left, Left);
+            EXPECT_LE(start + ink.right, Left + 9360);
+        }
+    }
+}

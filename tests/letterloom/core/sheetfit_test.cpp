@@ -1,10 +1,15 @@
 #include "composedsheet.h"
 #include "sheetfixture.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -185,6 +190,91 @@ TEST(SheetFitTest, EverySheetStaysBetweenTheMarginsInWholeWords)
                         picture = picture || item.kind == PageItem::Kind::Picture;
                 EXPECT_TRUE(picture);
             }
+        }
+    }
+}
+
+namespace {
+
+// How far, in points, the ink of a page reaches past its left and its right
+// margin (0 where it stays inside), drawn as the preview and the printer
+// draw it, at 144 dots per inch: an inch about each margin is looked at.
+std::pair<double, double> inkPastTheMargins(const PageComposer &doc, int index)
+{
+    constexpr double DotsPerTwip = 144.0 / TwipsPerInch;
+    constexpr int Half = 72; // dots either side of the margin
+    const PageGeometry &page = doc.page();
+    // The columns of dots about the margin at x twips that hold ink.
+    const auto inkedColumns = [&](int x) {
+        QImage strip(2 * Half, int(std::ceil(page.height * DotsPerTwip)),
+                     QImage::Format_Grayscale8);
+        strip.fill(Qt::white);
+        {
+            QPainter painter(&strip);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(Half - x * DotsPerTwip, 0);
+            painter.scale(DotsPerTwip, DotsPerTwip);
+            doc.paintPage(painter, index);
+        }
+        QList<bool> inked(strip.width(), false);
+        for (int y = 0; y < strip.height(); ++y) {
+            const uchar *line = strip.constScanLine(y);
+            for (int d = 0; d < strip.width(); ++d)
+                inked[d] = inked[d] || line[d] < 255;
+        }
+        return inked;
+    };
+    // Dot Half starts at the margin.
+    std::pair<double, double> past { 0, 0 };
+    const QList<bool> left = inkedColumns(page.marginLeft);
+    for (int d = 0; d < Half; ++d) {
+        if (left[d]) {
+            past.first = (Half - d) * 0.5;
+            break;
+        }
+    }
+    const QList<bool> right = inkedColumns(page.width - page.marginRight);
+    for (int d = 2 * Half - 1; d >= Half; --d) {
+        if (right[d]) {
+            past.second = (d + 1 - Half) * 0.5;
+            break;
+        }
+    }
+    return past;
+}
+
+} // namespace
+
+// In large bold, italic and underlined letters, the ink of every sheet and
+// key stays between the side margins, drawn with the installed fonts: the
+// hook of an italic "j" and the slanted ends of a row of "_" at the start
+// of a line, and letters leaning out at its end, stay inside.
+TEST(SheetFitTest, SlantedAndHookedLettersKeepTheirInkBetweenTheMargins)
+{
+    const QStringList words = { "jigsaw", "jumper", "jackal", "joust" };
+    for (const auto &s : Sheets) {
+        SCOPED_TRACE(testing::Message() << "sheet " << int(s.type) << (s.key ? " key" : " puzzle"));
+        GeneratorFixture f { words, 12, 4, true, 4 };
+        for (int k = 0; k < words.size(); ++k)
+            f.list.Definitions[k]
+                = QStringLiteral("jolly jig of the fief's jesters, %1 of the fort's just reef")
+                      .arg(k);
+        SheetRequest request;
+        request.type = s.type;
+        request.key = s.key;
+        request.title = QStringLiteral("jumping jackdaws of the reef");
+        for (SheetFont *font : { &request.fonts.NormalFont, &request.fonts.WSFont }) {
+            font->size = 72;
+            font->bold = font->italic = font->underline = true;
+        }
+        // Letter paper, one-inch margins.
+        PageComposer doc(nullptr);
+        composeSheet(doc, f, request);
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            // Half a point: a dot at this resolution.
+            const auto [left, right] = inkPastTheMargins(doc, p);
+            EXPECT_LE(left, 0.5) << "page " << p + 1;
+            EXPECT_LE(right, 0.5) << "page " << p + 1;
         }
     }
 }

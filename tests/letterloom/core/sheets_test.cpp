@@ -87,6 +87,19 @@ PageGeometry paper(int width, int height)
     return page;
 }
 
+// Fills list with 24 words and a grid whose first column starts an across
+// and a down word in each of its 12 cells, numbered 1 to 12.
+void fillTwelveClues(Letterloom1 &list)
+{
+    fillNumberedWords(list, 24);
+    list.PuzzleArray = emptyGrid(12);
+    for (int k = 0; k < 12; ++k) {
+        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
+        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
+        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
+    }
+}
+
 const PageGeometry LetterPortrait = paper(12240, 15840);
 const PageGeometry LetterLandscape = paper(15840, 12240);
 const PageGeometry A4Portrait = paper(11906, 16838);
@@ -960,13 +973,7 @@ TEST(SheetsTest, AWordSearchGridStaysWholeOnItsFirstPageWhereItMeetsTheBottomMar
 TEST(SheetsTest, AClueHeadingStandsOnThePageOfItsFirstClue)
 {
     Letterloom1 list;
-    fillNumberedWords(list, 24);
-    list.PuzzleArray = emptyGrid(12);
-    for (int k = 0; k < 12; ++k) {
-        list.PuzzleArray[0][k].AcrossWord = std::int16_t(k);
-        list.PuzzleArray[0][k].DownWord = std::int16_t(12 + k);
-        list.PuzzleArray[0][k].ClueNumber = QString::number(k + 1);
-    }
+    fillTwelveClues(list);
     const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
     for (int height = 4000; height <= 12000; height += 20) {
         SCOPED_TRACE(height);
@@ -1165,5 +1172,114 @@ TEST(SheetsTest, NarrowedColumnsKeepABlankBetweenTheirTexts)
                 }
             }
         }
+    }
+}
+
+// Where a page holds only one line in the sheet's letters (72 points under
+// a title on short paper, the crossword picture on the page before), clue
+// headings would stand alone on their pages: the letters get smaller, so
+// that every heading stands on the page of its first clue, and no page ends
+// with one.
+TEST(SheetsTest, AClueHeadingStandsWithItsFirstClueWhereAPageHoldsOneLargeLine)
+{
+    Letterloom1 list;
+    fillTwelveClues(list);
+    const QStringList headings = { QStringLiteral("Across Clues:"), QStringLiteral("Down Clues:") };
+    static const QRegularExpression clue(QStringLiteral("^ +\\d+\\. "));
+    // A5 landscape, margins of 0.2, 1.84, 0.65 and 3.22 inches (left,
+    // right, top, bottom): 1.96 inches down between them.
+    PageGeometry a5 = paper(11906, 8391);
+    a5.marginLeft = 288;
+    a5.marginRight = 2650;
+    a5.marginTop = 936;
+    a5.marginBottom = 4637;
+    QList<std::pair<PageGeometry, QString>> setups
+        = { { a5, QStringLiteral("Word Meanings") }, { a5, QString() } };
+    // Letter with one-inch margins, cut from the least room down to three
+    // lines of 72 points.
+    for (int down = LeastSheetRoom; down <= 3 * 1540; down += 40)
+        setups.append({ paper(12240, 2 * 1440 + down), QStringLiteral("Word Meanings") });
+    for (const auto &[page, title] : setups) {
+        for (const bool picture : { true, false }) {
+            SCOPED_TRACE(testing::Message()
+                         << page.height << " twips high, title \"" << title.toStdString() << "\""
+                         << (picture ? ", a picture" : ""));
+            PageComposer doc(gridMeasure(), page);
+            SheetRequest r = request(PuzzleType::Crossword, false);
+            r.title = title;
+            r.fonts.NormalFont.size = 72;
+            r.fonts.WSFont.size = 72;
+            if (picture)
+                r.picture = sixInchPicture();
+            SeededRandom random(1);
+            RefreshPuzzle(doc, r, list, random);
+            EXPECT_FALSE(doc.cramped());
+            int found = 0;
+            for (int p = 0; p < doc.pageCount(); ++p) {
+                const QStringList lines = doc.pageLines(p);
+                for (qsizetype at = 0; at < lines.size(); ++at) {
+                    if (!headings.contains(lines.at(at)))
+                        continue;
+                    ++found;
+                    ASSERT_LT(at + 1, lines.size())
+                        << "page " << p + 1 << " ends with " << lines.at(at).toStdString();
+                    EXPECT_TRUE(clue.match(lines.at(at + 1)).hasMatch())
+                        << lines.at(at).toStdString() << " on page " << p + 1 << " is followed by "
+                        << lines.at(at + 1).toStdString();
+                }
+            }
+            EXPECT_EQ(found, 2);
+        }
+    }
+}
+
+// Where the word-search grid fills the first page (72-point fonts), the
+// words to find start on the next page as high as on every later one: the
+// blank line and the empty row that part them from the grid take no room at
+// the top of a page.
+TEST(SheetsTest, TheWordsToFindStartAtTheTopOfEveryPageAfterTheGrid)
+{
+    const auto margins = [](PageGeometry page, int margin) {
+        page.marginLeft = page.marginRight = page.marginTop = page.marginBottom = margin;
+        return page;
+    };
+    const struct
+    {
+        const char *name;
+        PageGeometry page;
+    } papers[] = {
+        { "Letter, 1 in margins", LetterPortrait },
+        { "A5 landscape, 2 in margins", margins(paper(11906, 8391), 2 * TwipsPerInch) },
+    };
+    const int N = 15;
+    QStringList words;
+    for (int k = 0; k < 40; ++k)
+        words << QStringLiteral("WORD%1").arg(k, 2, 10, QLatin1Char('0'));
+    Letterloom1 list;
+    fillList(list, words);
+    list.PuzzleArray = emptyGrid(N);
+    for (int k = 0; k < words.size(); ++k)
+        list.WordPlaced[k] = -1;
+    for (const auto &p : papers) {
+        SCOPED_TRACE(p.name);
+        PageComposer doc(gridMeasure(), p.page);
+        SheetRequest r = request(PuzzleType::WordSearch, false);
+        r.fonts.NormalFont.size = 72;
+        r.fonts.WSFont.size = 72;
+        SeededRandom random(1);
+        RefreshPuzzle(doc, r, list, random);
+        // The pages after the grid's, each opened by words to find.
+        QList<double> tops;
+        for (int page = 1; page < doc.pageCount(); ++page) {
+            const QList<PageItem> &items = doc.pages().at(page).items;
+            ASSERT_FALSE(items.isEmpty()) << "page " << page + 1;
+            EXPECT_TRUE(words.contains(items.first().text))
+                << "page " << page + 1 << " opens with \"" << items.first().text.toStdString()
+                << "\"";
+            tops << items.first().rect.top();
+        }
+        ASSERT_GE(tops.size(), 2);
+        for (qsizetype i = 1; i < tops.size(); ++i)
+            EXPECT_EQ(tops.at(0), tops.at(i)) << "pages 2 and " << i + 2;
     }
 }
