@@ -118,21 +118,6 @@ QString placedClueText(const std::vector<TPlacedItem> &placed)
     return all;
 }
 
-// Where two long texts part, readably.
-std::string firstDifference(const QString &text, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        ++at;
-    if (at == text.size() && at == expected.size())
-        return {};
-    return QStringLiteral("at %1: \"%2\" where \"%3\" belongs")
-        .arg(at)
-        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
-             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
-        .toStdString();
-}
-
 TEST(ClueLists, AcrossLeftDownRightWithHeadings)
 {
     auto grid = lattice(5);

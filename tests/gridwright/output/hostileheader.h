@@ -12,8 +12,9 @@
 #include <QRandomGenerator>
 
 #include <initializer_list>
+#include <iterator>
 
-namespace hostile {
+namespace hostileheader {
 
 inline int pick(QRandomGenerator &random, std::initializer_list<int> values)
 {
@@ -169,4 +170,4 @@ inline QByteArray headerRtf(QRandomGenerator &random)
     return rtf + '}';
 }
 
-} // namespace hostile
+} // namespace hostileheader

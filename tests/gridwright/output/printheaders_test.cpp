@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <string>
 
@@ -33,22 +32,6 @@ QString withoutBlanks(QString text)
 {
     text.removeIf([](QChar c) { return c.isSpace() || c == QChar::ParagraphSeparator; });
     return text;
-}
-
-// Where two texts part, readably.
-std::string firstDifference(const QString &text, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        ++at;
-    if (at == text.size() && at == expected.size())
-        return {};
-    return QStringLiteral("at %1 of %2: \"%3\" where \"%4\" belongs")
-        .arg(at)
-        .arg(expected.size())
-        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
-             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
-        .toStdString();
 }
 
 // Within two twips; a box may have no width.
@@ -455,9 +438,16 @@ class RandomHeaders : public testing::TestWithParam<int>
 
 TEST_P(RandomHeaders, PrintWholeAboveEveryClue)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // Where every access is checked, a few rounds are enough to catch one
+    // out of bounds, and hundreds would take minutes.
+    constexpr int DefaultRounds = 40;
+#else
+    constexpr int DefaultRounds = 200;
+#endif
     const int rounds = qEnvironmentVariableIsSet("GW_HEADER_ROUNDS")
         ? qEnvironmentVariableIntValue("GW_HEADER_ROUNDS")
-        : 200;
+        : DefaultRounds;
     const int first = qEnvironmentVariableIntValue("GW_HEADER_FIRST_ROUND");
     const int from = first + rounds * GetParam() / RandomBlocks;
     const int to = first + rounds * (GetParam() + 1) / RandomBlocks;
@@ -466,9 +456,9 @@ TEST_P(RandomHeaders, PrintWholeAboveEveryClue)
     for (int round = from; round < to && failed < 5; ++round) {
         QRandomGenerator random(quint32(round) + 7717);
         HeaderPrint c;
-        c.headers.TopLeft = hostile::headerRtf(random);
-        c.headers.TopRight = hostile::headerRtf(random);
-        c.headers.Main = hostile::headerRtf(random);
+        c.headers.TopLeft = hostileheader::headerRtf(random);
+        c.headers.TopRight = hostileheader::headerRtf(random);
+        c.headers.Main = hostileheader::headerRtf(random);
         c.eachPage = random.bounded(2) == 0;
         c.paper = random.bounded(2) == 0 ? A4 : Letter;
         SCOPED_TRACE("round " + std::to_string(round) + ": "
