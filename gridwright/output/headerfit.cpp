@@ -187,25 +187,27 @@ QRectF inkOf(const QTextDocument &document)
 
 // What the document's lines cover, laid out width twips wide: that width,
 // and from its first line's top to its last line's bottom (spacing above
-// the one or below the other takes no room).
+// the one or below the other takes no room). What a line holds past the
+// width is left to its ink: Qt can give a line a natural width of millions
+// of twips where a tab meets a far indent, with nothing drawn out there.
 QRectF linesOf(QTextDocument &document, int width)
 {
     document.setTextWidth(width);
     document.documentLayout()->documentSize();
-    QRectF extent;
+    double top = 0;
+    double bottom = 0;
+    bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            const QRectF covered
-                = QRectF(line.x(), line.y(), line.naturalTextWidth(), line.height())
-                      .translated(layout->position());
-            if (extent.isNull())
-                extent = QRectF(0, covered.top(), width, covered.height());
-            extent |= covered;
+            const double lineTop = layout->position().y() + line.y();
+            top = first ? lineTop : std::min(top, lineTop);
+            bottom = std::max(bottom, lineTop + line.height());
+            first = false;
         }
     }
-    return extent;
+    return QRectF(0, top, width, bottom - top);
 }
 
 // The scale the extent fits the box at, no larger than its own size.

@@ -196,11 +196,16 @@ std::vector<std::string> faultsOf(const HeaderPrint &c)
                 continue;
             // A header's text is drawn clipped to its box; the clue lists'
             // labels and headings without a clip, their text clipped below
-            // the headers.
-            std::size_t k = 0;
-            while (d.clipped && k < boxes.size()
-                   && !boxes[k].adjusted(-2, -2, 2, 2).contains(d.clip.center()))
-                ++k;
+            // the headers. A header's box may touch another's.
+            std::size_t k = boxes.size();
+            qreal most = 0;
+            for (std::size_t b = 0; d.clipped && b < boxes.size(); ++b) {
+                const QRectF shared = boxes[b] & d.clip;
+                if (shared.width() * shared.height() > most) {
+                    most = shared.width() * shared.height();
+                    k = b;
+                }
+            }
             // The ink, not the box: raised and lowered letters are drawn
             // smaller than their box says, and a glyph's ink can reach past
             // its box (an italic's overhang, stacked marks). Blanks have
@@ -386,8 +391,9 @@ DrawnMain drawnMain(const QByteArray &rtf)
 
 // A header set smaller to fit keeps its letters as large as its lines and
 // its room allow: huge letters keep their lines apart, paragraph spacing
-// far past the page does not shrink the words, and a long paragraph is
-// laid out wide enough to fill its box across.
+// far past the page does not shrink the words, nor a line that Qt takes to
+// be millions of twips long, and a long paragraph is laid out wide enough
+// to fill its box across.
 TEST(HeaderPrint, FittedHeadersStayLegible)
 {
     {
@@ -406,6 +412,15 @@ TEST(HeaderPrint, FittedHeadersStayLegible)
         const DrawnMain main = drawnMain(rtf);
         ASSERT_EQ(main.pieces.size(), 3u);
         // Capitals of 12 points stand some 170 twips tall.
+        for (const TDrawnText &d : main.pieces)
+            EXPECT_GT(d.ink.height(), 120) << qPrintable(d.text);
+    }
+    {
+        SCOPED_TRACE("a line starting with a tab to a stop far past the page");
+        const QByteArray rtf = "{\\rtf1\\pard\\tqr\\tx2147483647\\fs24 \\tab Tab\\tab stop\\par}";
+        EXPECT_TRUE(printedWhole({ { {}, {}, rtf }, true, A4 }));
+        const DrawnMain main = drawnMain(rtf);
+        ASSERT_FALSE(main.pieces.empty());
         for (const TDrawnText &d : main.pieces)
             EXPECT_GT(d.ink.height(), 120) << qPrintable(d.text);
     }
