@@ -67,23 +67,32 @@ void boundLetters(QTextDocument &document)
 
 // A mark typed after a blank is drawn over it, as a letter of its own; but
 // a line that ends there leaves its trailing blanks undrawn, and the mark
-// with them. Over a no-break space, the usual base for a mark alone, it is
-// drawn wherever the line ends.
+// with them, and after a tab the mark can go with the tab. Over a no-break
+// space, the usual base for a mark alone, it is drawn wherever it falls:
+// a blank before it becomes one, and after a tab or a line break one is
+// put in.
 void keepMarksOnBlanks(QTextDocument &document)
 {
-    std::vector<int> blanks;
+    struct TBase
+    {
+        int at;
+        bool blank;
+    };
+    std::vector<TBase> bases;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         for (qsizetype i = 1; i < text.size(); ++i) {
-            if (text[i].isMark() && text[i - 1] == QLatin1Char(' '))
-                blanks.push_back(block.position() + int(i) - 1);
+            if (text[i].isMark() && text[i - 1].isSpace() && text[i - 1] != QChar::Nbsp)
+                bases.push_back({ block.position() + int(i), text[i - 1] == QLatin1Char(' ') });
         }
     }
-    for (const int at : blanks) {
+    // From the end, so that the positions before each stay as they were.
+    for (auto base = bases.rbegin(); base != bases.rend(); ++base) {
         QTextCursor cursor(&document);
-        cursor.setPosition(at + 1);
+        cursor.setPosition(base->at);
         const QTextCharFormat format = cursor.charFormat();
-        cursor.setPosition(at, QTextCursor::KeepAnchor);
+        if (base->blank)
+            cursor.setPosition(base->at - 1, QTextCursor::KeepAnchor);
         cursor.insertText(QString(QChar::Nbsp), format);
     }
 }
