@@ -28,10 +28,11 @@ constexpr double MaxLayoutWidth = 1 << 24;
 constexpr double CloseEnough = 1.1;
 constexpr int MostLayouts = 4;
 
-// Qt's measures of a font go wrong once its letters are some 16,000 device
-// pixels tall (the ascent reads as negative): near 800 points at the 1440
-// dots an inch of a layout in twips. No header has room for letters of even
-// half that, so they are set no larger before anything is measured.
+// Qt's measures of a font go wrong once its ascent reaches 16,384 device
+// pixels (it reads as negative): between 800 and 1,000 points at the 1440
+// dots an inch of a layout in twips, and lines of such letters are laid out
+// over one another. No header has room for letters of even half that, so
+// they are set no larger before anything is measured.
 constexpr double MaxLetterPoints = 400;
 
 // Paragraph spacing is kept in pixels of a screen of 96 dots an inch.
