@@ -2,6 +2,7 @@
 
 #include "codegrid.h"
 #include "gridrender.h"
+#include "headerfit.h"
 #include "printtarget.h"
 #include "richlayout.h"
 
@@ -25,6 +26,9 @@
 namespace {
 
 const QString PrintCaption = QStringLiteral("Print");
+
+// The space below the page headers, hundredths of a millimetre.
+constexpr int HeaderSpace = 500;
 
 // The grid's print mode for the grid parts of a copy, given back to the
 // screen however the parts end.
@@ -93,7 +97,8 @@ void loadHeader(QTextDocument &document, const QByteArray &rtf)
 
 TPrintout::TPrintout(TPrintTarget &target, TPrintHost &host, const TPrintOptions &options,
                      const TPrintSettings &settings)
-    : m_target(target), m_host(host), m_options(options), m_settings(settings)
+    : m_target(target), m_host(host), m_options(options), m_settings(settings),
+      m_headerFits(std::make_unique<THeaderFits>())
 {
 }
 
@@ -347,22 +352,54 @@ void TPrintout::PrintHeaders()
         { &m_settings.Headers.TopRight, w / 2, w / 2 + w / 2 },
         { &m_settings.Headers.Main, 0, w },
     };
+    const int top = TwipsFromHimetric(CurY);
+    // Headers repeated on every page take at most half of it, so that each
+    // page keeps room for its body; headers on the first page alone may
+    // take all of it above the space below them, the body going on over
+    // the next page.
+    const int share = std::max(
+        (m_options.EachPage ? HeightTwips / 2 : HeightTwips - TwipsFromHimetric(HeaderSpace)) - top,
+        1);
+    QTextDocument documents[3];
+    std::shared_ptr<const TFittedHeader> fitted[3];
+    const auto fit = [&](int i, int height) {
+        fitted[i] = m_headerFits->Fit(*boxes[i].rtf, documents[i], boxes[i].right - boxes[i].left,
+                                      height);
+    };
+    for (int i = 0; i < 3; ++i) {
+        loadHeader(documents[i], *boxes[i].rtf);
+        ExpandHeaderCodes(documents[i]);
+        if (TextLength(documents[i]) > 0)
+            fit(i, share);
+    }
+    const auto heightOf = [&fitted](int i) { return fitted[i] ? fitted[i]->Height() : 0; };
+    const int topHeight = std::max(heightOf(0), heightOf(1));
+    const int mainHeight = heightOf(2);
+    if (topHeight + mainHeight > share) {
+        // Too tall together: the shorter keeps its height where that is
+        // within half the share, and the taller gets the rest; else each
+        // gets half.
+        int topRoom = share / 2;
+        if (mainHeight <= share / 2)
+            topRoom = share - mainHeight;
+        else if (topHeight <= share / 2)
+            topRoom = topHeight;
+        const int rooms[] = { topRoom, topRoom, share - topRoom };
+        for (int i = 0; i < 3; ++i) {
+            if (heightOf(i) > rooms[i])
+                fit(i, rooms[i]);
+        }
+    }
     int tallest = 0;
     for (int i = 0; i < 3; ++i) {
         const Box &box = boxes[i];
-        const int top = TwipsFromHimetric(CurY);
-        QTextDocument document;
-        loadHeader(document, *box.rtf);
-        ExpandHeaderCodes(document);
-        if (TextLength(document) > 0) {
-            LayOutInTwips(document, box.right - box.left);
-            // A header taller than the page is cut at the bottom margin.
-            const TTextBand band = FormatRange(document, 0, HeightTwips - top);
-            DisplayBand(canvas, document, band, QPoint(LeftTwips + box.left, TopTwips + top));
+        const int y = TwipsFromHimetric(CurY);
+        if (fitted[i]) {
+            fitted[i]->Draw(canvas, QPoint(LeftTwips + box.left, TopTwips + y));
             place(TPlacedItem::Header,
-                  QRect(LeftTwips + box.left, top, box.right - box.left, band.Height),
-                  document.toPlainText());
-            tallest = std::max(tallest, band.Height);
+                  QRect(LeftTwips + box.left, y, box.right - box.left, fitted[i]->Height()),
+                  documents[i].toPlainText());
+            tallest = std::max(tallest, fitted[i]->Height());
         }
         if (i >= 1) {
             CurY += HimetricFromTwips(tallest);
@@ -371,7 +408,7 @@ void TPrintout::PrintHeaders()
     }
     canvas.restore();
     if (CurY != 0)
-        CurY += 500;
+        CurY += HeaderSpace;
     BodyTop = CurY;
 }
 

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
 class TGrid;
+class THeaderFits;
 class TPrintTarget;
 
 // The run was cancelled; the run itself swallows it.
@@ -149,4 +151,5 @@ private:
     TPrintHost &m_host;
     TPrintOptions m_options;
     TPrintSettings m_settings;
+    std::unique_ptr<THeaderFits> m_headerFits;
 };

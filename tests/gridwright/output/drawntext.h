@@ -10,10 +10,28 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextItem>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
+
+// Where two long texts part, readably; empty where they do not.
+inline std::string firstDifference(const QString &text, const QString &expected)
+{
+    qsizetype at = 0;
+    while (at < text.size() && at < expected.size() && text[at] == expected[at])
+        ++at;
+    if (at == text.size() && at == expected.size())
+        return {};
+    return QStringLiteral("at %1: \"%2\" where \"%3\" belongs")
+        .arg(at)
+        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
+             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
+        .toStdString();
+}
 
 struct TDrawnText
 {
@@ -23,6 +41,11 @@ struct TDrawnText
     QRectF box;
     bool clipped;
     QRectF clip;
+    // What its glyphs cover, as the device draws them, where the target
+    // measures ink: raised or lowered letters, drawn in a smaller font than
+    // the box gives, can reach past the box without their ink doing so, and
+    // a glyph's ink can reach past its box. Empty for blanks.
+    QRectF ink;
     // Whether the clip leaves none, or all, of the text's box.
     bool hidden() const { return clipped && !clip.intersects(box); }
     bool whole() const { return !clipped || clip.adjusted(-2, -2, 2, 2).contains(box); }
@@ -57,6 +80,8 @@ public:
     int pages = 0;
     bool ended = false;
     std::vector<TDrawnText> drawn;
+    // Ink is measured by drawing each glyph's outline, which takes time.
+    bool measureInk = false;
 
 private:
     class Engine : public QPaintEngine
@@ -69,9 +94,14 @@ private:
         bool begin(QPaintDevice *) override { return true; }
         bool end() override { return true; }
         void updateState(const QPaintEngineState &) override { }
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+        void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override { addInk(r); }
+        void drawImage(const QRectF &r, const QImage &, const QRectF &,
+                       Qt::ImageConversionFlags) override
+        {
+            addInk(r);
+        }
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-        void drawPath(const QPainterPath &) override { }
+        void drawPath(const QPainterPath &path) override { addInk(path.boundingRect()); }
         Type type() const override { return QPaintEngine::User; }
         void drawTextItem(const QPointF &p, const QTextItem &item) override
         {
@@ -90,13 +120,31 @@ private:
                              std::max(item.width() - trailing, 0.0),
                              metrics.ascent() + metrics.descent());
             const QTransform toDevice = painter->deviceTransform();
-            m_target.drawn.push_back({ m_target.pages, text, toDevice.mapRect(box),
-                                       painter->hasClipping(),
-                                       toDevice.mapRect(painter->clipBoundingRect()) });
+            const bool clipped = painter->hasClipping();
+            const QRectF clip = toDevice.mapRect(painter->clipBoundingRect());
+            // Qt draws the glyphs of a device that has no text of its own
+            // as their outlines (or pictures, for a font of coloured
+            // ones), through the painter: what that draws is the ink.
+            m_ink = QRectF();
+            if (m_target.measureInk) {
+                m_inText = true;
+                QPaintEngine::drawTextItem(p, item);
+                m_inText = false;
+            }
+            m_target.drawn.push_back(
+                { m_target.pages, text, toDevice.mapRect(box), clipped, clip, m_ink });
         }
 
     private:
+        void addInk(const QRectF &rect)
+        {
+            if (m_inText && !rect.isEmpty())
+                m_ink |= painter()->deviceTransform().mapRect(rect);
+        }
+
         TDrawnTextTarget &m_target;
+        bool m_inText = false;
+        QRectF m_ink;
     };
 
     class Device : public QPaintDevice
