@@ -118,18 +118,3 @@ inline std::vector<TPlacedItem> placedOf(const std::vector<TPlacedItem> &all,
     }
     return items;
 }
-
-// Where two long texts part, readably.
-inline std::string firstDifference(const QString &text, const QString &expected)
-{
-    qsizetype at = 0;
-    while (at < text.size() && at < expected.size() && text[at] == expected[at])
-        ++at;
-    if (at == text.size() && at == expected.size())
-        return {};
-    return QStringLiteral("at %1: \"%2\" where \"%3\" belongs")
-        .arg(at)
-        .arg(text.mid(std::max<qsizetype>(at - 20, 0), 60),
-             expected.mid(std::max<qsizetype>(at - 20, 0), 60))
-        .toStdString();
-}
